@@ -1,0 +1,46 @@
+include(GoogleTest)
+
+# One library per folder: every .cpp of the folder (not of its sub-folders) belongs to it.
+# A program's entry (main.cpp) stays out of the library; see xqm_program.
+function(xqm_library name)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_link_libraries(${name} ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+endfunction()
+
+# A program: its folder's main.cpp linked against the folder's library.
+function(xqm_program name library)
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${library})
+endfunction()
+
+# One test program per test source file, so a test can be built and run on its own.
+# The target is named after the folder and the file: tests/geodesy/test_ecef.cpp -> geodesy_test_ecef.
+function(xqm_tests prefix)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(_src ${_tests})
+    get_filename_component(_stem ${_src} NAME_WE)
+    set(_target ${prefix}_${_stem})
+    add_executable(${_target} ${_src})
+    target_link_libraries(${_target} ${ARGN} xqm_test_support GTest::gtest GTest::gmock)
+    target_compile_definitions(${_target} PRIVATE
+      XQM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  endforeach()
+endfunction()
+
+# One benchmark program per bench source file.
+function(xqm_benchmarks)
+  file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(_src ${_benches})
+    get_filename_component(_stem ${_src} NAME_WE)
+    add_executable(${_stem} ${_src})
+    target_link_libraries(${_stem} ${ARGN})
+  endforeach()
+endfunction()

@@ -1,0 +1,126 @@
+#pragma once
+// Strings, numbers, dates, exceptions and files with the class library's semantics.
+#include <cstdarg>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+// ---- Exceptions ----------------------------------------------------------------------------------
+class Exception : public std::exception {
+public:
+    explicit Exception(String message) : Message(std::move(message)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+    String Message;
+};
+class EConvertError : public Exception { using Exception::Exception; };
+// Silent exception: handlers abandon their work and nothing is shown.
+class EAbort : public Exception { using Exception::Exception; };
+class EInOutError : public Exception { using Exception::Exception; };
+class EStringListError : public Exception { using Exception::Exception; };
+[[noreturn]] void Abort();
+
+// ---- Format settings -----------------------------------------------------------------------------
+struct TFormatSettings {
+    char DecimalSeparator = '.';
+    char ThousandSeparator = ',';
+    char ListSeparator = ',';
+    char DateSeparator = '-';
+    char TimeSeparator = ':';
+    String ShortDateFormat = "yyyy-mm-dd";
+    String LongDateFormat = "yyyy-mm-dd";
+    String ShortTimeFormat = "hh:nn";
+    String LongTimeFormat = "hh:nn:ss";
+};
+// The one global set of format settings; each program sets it at start-up.
+extern TFormatSettings FormatSettings;
+
+// ---- Strings -------------------------------------------------------------------------------------
+String IntToStr(long long value);
+String IntToHex(long long value, int digits);
+int StrToInt(const String& s);                       // EConvertError when not an integer; "$1F" and "0x1F" are hex
+int StrToIntDef(const String& s, int def);
+bool TryStrToInt(const String& s, int& value);
+long long StrToInt64(const String& s);
+long long StrToInt64Def(const String& s, long long def);
+String Trim(const String& s);                        // drops control characters and blanks at both ends
+String TrimLeft(const String& s);
+String TrimRight(const String& s);
+String UpperCase(const String& s);                   // ASCII letters only
+String LowerCase(const String& s);
+String AnsiUpperCase(const String& s);               // all letters
+String AnsiLowerCase(const String& s);
+int CompareText(const String& a, const String& b);   // case-insensitive (ASCII)
+bool SameText(const String& a, const String& b);
+int Pos(const String& sub, const String& s);         // 1-based; 0 when not found
+String Copy(const String& s, int index, int count);  // 1-based, clamped
+String StringReplace(const String& s, const String& oldPattern, const String& newPattern, bool all = true,
+                     bool ignoreCase = false);
+String StringOfChar(char c, int count);
+String QuotedStr(const String& s);
+bool StartsText(const String& sub, const String& s);
+bool EndsText(const String& sub, const String& s);
+bool ContainsText(const String& s, const String& sub);
+
+// ---- Numbers -------------------------------------------------------------------------------------
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+
+// General form with 15 significant digits; scientific when the exponent is 15 or more or |x| < 1e-5.
+String FloatToStr(long double value);
+String FloatToStr(long double value, const TFormatSettings& settings);
+// Precision P (significant digits, at most 18), Digits D as the class library defines them per format.
+String FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
+String FloatToStrF(long double value, TFloatFormat format, int precision, int digits,
+                   const TFormatSettings& settings);
+// Picture formats: "0.00", "0.#", "#,##0.000", "0.###E+00"; sections separated by ';'.
+String FormatFloat(const String& pattern, long double value);
+long double StrToFloat(const String& s);             // EConvertError "'abc' is not a valid floating point value"
+long double StrToFloat(const String& s, const TFormatSettings& settings);
+long double StrToFloatDef(const String& s, long double def);
+bool TryStrToFloat(const String& s, long double& value);
+bool TryStrToFloat(const String& s, double& value);
+bool TryStrToFloat(const String& s, long double& value, const TFormatSettings& settings);
+// printf-style formatting as the class library's Format does it for its common cases.
+String Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+String FormatV(const char* format, va_list args);
+
+// ---- Dates and times -----------------------------------------------------------------------------
+// Now() reads this clock; tests replace it to get fixed times. An empty function restores the system clock.
+void SetNowClock(std::function<TDateTime()> clock);
+TDateTime Now();
+TDateTime Date();
+TDateTime Time();
+TDateTime EncodeDate(int year, int month, int day);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+void DecodeDate(TDateTime value, int& year, int& month, int& day);
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+// "yyyy-mm-dd", "hhnnsszzz", "dd/mm/yyyy hh:nn:ss"; "mm" right after "h" or before "s" means minutes.
+String FormatDateTime(const String& format, TDateTime value);
+String DateTimeToStr(TDateTime value);               // no time part at exactly midnight
+String DateToStr(TDateTime value);
+String TimeToStr(TDateTime value);
+// Local time to UTC and back, with the system's time zone.
+TDateTime LocalTimeToUTC(TDateTime value);
+TDateTime UTCToLocalTime(TDateTime value);
+
+// ---- Files ---------------------------------------------------------------------------------------
+bool FileExists(const String& path);
+bool DirectoryExists(const String& path);
+bool ForceDirectories(const String& path);
+bool CreateDir(const String& path);
+bool DeleteFile(const String& path);
+bool RenameFile(const String& oldName, const String& newName);
+String ExtractFileName(const String& path);          // after the last '/' or '\'
+String ExtractFilePath(const String& path);          // up to and including the last '/' or '\'
+String ExtractFileDir(const String& path);           // without the trailing separator
+String ExtractFileExt(const String& path);           // with the dot; "" when none
+String ChangeFileExt(const String& path, const String& ext);
+String IncludeTrailingPathDelimiter(const String& path);
+String ExcludeTrailingPathDelimiter(const String& path);
+String GetCurrentDir();
+// Appends one line to a text file (created when missing), ending it with CR LF. False when it cannot write.
+bool AppendTextLine(const String& path, const String& line);
+// Writes a whole file through a temporary file in the same folder and a rename: all or nothing.
+bool WriteFileAtomically(const String& path, const String& contents);
+bool ReadFileBytes(const String& path, String& contents);
