@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   zlib1g-dev libzip-dev
   googletest libgtest-dev libgmock-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core locales-all
   proj-bin geographiclib-tools
   clang libclang-rt-14-dev
 )
