@@ -75,6 +75,7 @@ String FloatToStrF(long double value, TFloatFormat format, int precision, int di
                    const TFormatSettings& settings);
 // Picture formats: "0.00", "0.#", "#,##0.000", "0.###E+00"; sections separated by ';'.
 String FormatFloat(const String& pattern, long double value);
+String FormatFloat(const String& pattern, long double value, const TFormatSettings& settings);
 long double StrToFloat(const String& s);             // EConvertError "'abc' is not a valid floating point value"
 long double StrToFloat(const String& s, const TFormatSettings& settings);
 long double StrToFloatDef(const String& s, long double def);
