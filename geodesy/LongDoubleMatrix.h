@@ -53,3 +53,19 @@ LongDoubleMatrix MatrixSubtract(LongDoubleMatrix A, int rowsA, int colsA, LongDo
 
 // A new cols x rows matrix, the transpose of the rows x cols matrix A.
 LongDoubleMatrix MatrixTranspose(LongDoubleMatrix A, int rows, int cols);
+
+// Owns a matrix and its row count for the length of a scope, so that a failure on the way releases it too.
+class ScopedMatrix {
+public:
+    ScopedMatrix(LongDoubleMatrix m, int rows) : m_(m), rows_(rows) {}
+    ~ScopedMatrix() { MatrixFree(m_, rows_); }
+    ScopedMatrix(const ScopedMatrix&) = delete;
+    ScopedMatrix& operator=(const ScopedMatrix&) = delete;
+
+    LongDoubleMatrix get() const { return m_; }
+    long double* operator[](int row) const { return m_[row]; }
+
+private:
+    LongDoubleMatrix m_;
+    int rows_;
+};
