@@ -54,12 +54,13 @@ bool ReadAllNumbers(const String& text, std::span<long double> values, NumberWid
 
 String GeneralText(long double value)
 {
-    return FloatToStr(value, DotFormat());
+    // Adding +0 turns a negative zero into zero: "-0" would read back as a negative angle in a DMS text.
+    return FloatToStr(value + 0.0L, DotFormat());
 }
 
 String FixedText(long double value, int decimals)
 {
-    return FloatToStrF(value, ffFixed, 20, decimals, DotFormat());
+    return FloatToStrF(value + 0.0L, ffFixed, 20, decimals, DotFormat());
 }
 
 String JoinTexts(std::initializer_list<String> parts, const String& separator)

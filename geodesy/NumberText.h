@@ -32,6 +32,7 @@ int ReadNumbers(const String& text, std::span<long double> values, NumberWidth w
 bool ReadAllNumbers(const String& text, std::span<long double> values, NumberWidth width);
 
 // General form: at most 15 significant digits, trailing zeros dropped, scientific for very large or small values.
+// A negative zero is written "0" (also by FixedText).
 String GeneralText(long double value);
 
 // Fixed form: exactly `decimals` decimals (0 to 18), halves rounded away from zero, '-' for negative values.

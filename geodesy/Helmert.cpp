@@ -1,0 +1,146 @@
+#include "geodesy/Helmert.h"
+
+#include <array>
+#include <cmath>
+
+#include "geodesy/Angles.h"
+#include "geodesy/Ecef.h"
+#include "geodesy/LongDoubleMatrix.h"
+#include "geodesy/NumberText.h"
+
+namespace {
+
+// One datum of a DatumPairText: ellipsoid and its seven parameters to WGS-84.
+struct Datum {
+    long double a = 0;
+    long double f = 0;
+    std::array<long double, 7> toWgs{}; // ppm, rx, ry, rz, dx, dy, dz
+};
+
+// The datum of a pair text's 18 numbers that starts at `base` (0 or 9).
+Datum DatumAt(const std::array<long double, 18>& v, std::size_t base)
+{
+    Datum datum{v[base], v[base + 1], {}};
+    for (std::size_t i = 0; i < 7; ++i)
+        datum.toWgs[i] = v[base + 2 + i];
+    return datum;
+}
+
+bool ReadDatumPair(const String& text, NumberWidth width, Datum& first, Datum& second)
+{
+    std::array<long double, 18> v{};
+    if (!ReadAllNumbers(text, v, width))
+        return false;
+    first = DatumAt(v, 0);
+    second = DatumAt(v, 9);
+    return true;
+}
+
+// An ECEF text followed by a datum's seven parameters: the input of HelmertTransform.
+String WithParameters(const String& ecef, const Datum& datum)
+{
+    return ecef + BlankSeparator + JoinGeneral(datum.toWgs, BlankSeparator);
+}
+
+// Owns a LongDoubleMatrix for the length of a scope, so that a failing inversion releases it too.
+class OwnedMatrix {
+public:
+    OwnedMatrix(LongDoubleMatrix m, int rows) : m_(m), rows_(rows) {}
+    ~OwnedMatrix() { MatrixFree(m_, rows_); }
+    OwnedMatrix(const OwnedMatrix&) = delete;
+    OwnedMatrix& operator=(const OwnedMatrix&) = delete;
+    LongDoubleMatrix get() const { return m_; }
+
+private:
+    LongDoubleMatrix m_;
+    int rows_;
+};
+
+} // namespace
+
+String HelmertTransform(const String& direction, const String& input)
+{
+    std::array<long double, 10> v{};
+    if (!ReadAllNumbers(input, v, NumberWidth::Double))
+        return FailureText;
+    const auto [x, y, z, ppm, rx, ry, rz, dx, dy, dz] = v;
+
+    const long double wx = ConvertAngle(rx / 3600, "R");
+    const long double wy = ConvertAngle(ry / 3600, "R");
+    const long double wz = ConvertAngle(rz / 3600, "R");
+    const long double k = ppm * 1e-6L + 1;
+    const long double cx = cosl(wx), sx = sinl(wx);
+    const long double cy = cosl(wy), sy = sinl(wy);
+    const long double cz = cosl(wz), sz = sinl(wz);
+    // R = R3(rz)·R2(ry)·R1(rx), coordinate frame rotation.
+    const long double r[3][3] = {
+        {cy * cz, cx * sz + sx * sy * cz, sx * sz - cx * sy * cz},
+        {-cy * sz, cx * cz - sx * sy * sz, sx * cz + cx * sy * sz},
+        {sy, -sx * cy, cx * cy},
+    };
+
+    if (direction == "WGS") {
+        const long double out[3] = {
+            (r[0][0] * x + r[0][1] * y + r[0][2] * z) * k + dx,
+            (r[1][0] * x + r[1][1] * y + r[1][2] * z) * k + dy,
+            (r[2][0] * x + r[2][1] * y + r[2][2] * z) * k + dz,
+        };
+        return JoinGeneral({out[0], out[1], out[2]}, TabSeparator);
+    }
+
+    OwnedMatrix m(MatrixAllocate(3, 3), 3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m.get()[i][j] = k * r[i][j];
+    try {
+        MatrixInvert(m.get(), 3);
+    } catch (const ESingularMatrix&) {
+        return FailureText; // a scale of zero (ppm = −1e6) has no inverse
+    }
+    OwnedMatrix shifted(MatrixAllocate(3, 1), 3);
+    shifted.get()[0][0] = x - dx;
+    shifted.get()[1][0] = y - dy;
+    shifted.get()[2][0] = z - dz;
+    OwnedMatrix out(MatrixMultiply(m.get(), 3, 3, shifted.get(), 3, 1), 3);
+    return JoinGeneral({out.get()[0][0], out.get()[1][0], out.get()[2][0]}, TabSeparator);
+}
+
+String ConvertCoordinates(const String& mode, const String& geographic, const String& datumPair)
+{
+    std::array<long double, 3> point{};
+    Datum first, second;
+    if (!ReadAllNumbers(geographic, point, NumberWidth::Double)
+        || !ReadDatumPair(datumPair, NumberWidth::Double, first, second))
+        return FailureText;
+
+    const String ecef = GeodeticToEcef(point[0], point[1], point[2], first.a, first.f);
+    const String wgs = HelmertTransform("WGS", WithParameters(ecef, first));
+    const String local = HelmertTransform("Local", WithParameters(wgs, second));
+    if (mode == "XYZ")
+        return local;
+    std::array<long double, 3> xyz{};
+    if (!ReadAllNumbers(local, xyz, NumberWidth::Extended))
+        return FailureText;
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], second.a, second.f);
+}
+
+String ConvertEcefCoordinates(const String& mode, const String& ecef, const String& datumPair)
+{
+    std::array<long double, 3> point{};
+    Datum first, second;
+    if (!ReadDatumPair(datumPair, NumberWidth::Extended, first, second)
+        || !ReadAllNumbers(ecef, point, NumberWidth::Double))
+        return FailureText;
+
+    // Only the first three numbers go on: extra numbers must not shift the parameters behind them.
+    const String wgs = HelmertTransform("WGS", WithParameters(JoinGeneral(point, BlankSeparator), second));
+    const String local = HelmertTransform("Local", WithParameters(wgs, first));
+    if (local == FailureText)
+        return FailureText;
+    if (mode == "XYZ")
+        return local;
+    std::array<long double, 3> xyz{};
+    if (!ReadAllNumbers(local, xyz, NumberWidth::Extended))
+        return FailureText;
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], first.a, first.f);
+}

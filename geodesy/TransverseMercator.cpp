@@ -1,0 +1,179 @@
+#include "geodesy/TransverseMercator.h"
+
+#include <array>
+#include <cmath>
+
+#include "geodesy/Angles.h"
+#include "geodesy/EngineSettings.h"
+#include "geodesy/Helmert.h"
+#include "geodesy/NumberText.h"
+
+namespace {
+
+struct TmParameters {
+    long double lambda0 = 0; // central meridian, rad
+    long double phi0 = 0;    // latitude of origin, rad
+    long double k0 = 0;      // scale factor on the central meridian
+    long double falseEasting = 0;
+    long double falseNorthing = 0;
+};
+
+struct Ellipsoid {
+    long double a = 0;  // semi-major axis, m
+    long double e2 = 0; // first eccentricity squared
+};
+
+bool ReadTmParameters(const String& text, TmParameters& parameters)
+{
+    std::array<long double, 5> v{};
+    if (!ReadAllNumbers(text, v, NumberWidth::Extended))
+        return false;
+    parameters = {ConvertAngle(v[0], "R"), ConvertAngle(v[1], "R"), v[2], v[3], v[4]};
+    return true;
+}
+
+// Reads the pair "a1 f1 a2 f2" and keeps the ellipsoid `which`.
+bool ReadEllipsoid(const String& text, TmEllipsoid which, Ellipsoid& ellipsoid)
+{
+    std::array<long double, 4> v{};
+    if (!ReadAllNumbers(text, v, NumberWidth::Extended))
+        return false;
+    const std::size_t first = which == TmEllipsoid::First ? 0 : 2;
+    const long double f = v[first + 1];
+    ellipsoid = {v[first], (2 - f) * f};
+    return true;
+}
+
+// Meridian arc length (m) from the equator to latitude phi (rad), series to e⁶.
+long double MeridianArc(const Ellipsoid& ell, long double phi)
+{
+    const long double e2 = ell.e2;
+    const long double e4 = e2 * e2;
+    const long double e6 = e4 * e2;
+    return ell.a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi
+                    - (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sinl(2 * phi)
+                    + (15 * e4 / 256 + 45 * e6 / 1024) * sinl(4 * phi) - (35 * e6 / 3072) * sinl(6 * phi));
+}
+
+// Longitude difference reduced to (−π, π].
+long double ReducedLongitudeDifference(long double lambda, long double lambda0)
+{
+    long double d = remainderl(lambda - lambda0, 2 * EnginePi);
+    if (d <= -EnginePi)
+        d += 2 * EnginePi;
+    return d;
+}
+
+// The datum step of the grid conversions: geographic "lat lon" on the pair's first datum, at height 0, to the
+// second datum; reads back latitude and longitude. False when the step gives no two numbers.
+bool DatumStep(const String& geographic, const String& datumPair, std::array<long double, 2>& latLon)
+{
+    const String shifted = ConvertCoordinates("BLH", geographic + " 0", datumPair);
+    return ReadAllNumbers(shifted, latLon, NumberWidth::Extended);
+}
+
+} // namespace
+
+String GeodeticToTm(const String& geographic, const String& tmParameters, const String& ellipsoidPair)
+{
+    std::array<long double, 2> point{};
+    TmParameters p;
+    Ellipsoid ell;
+    if (!ReadAllNumbers(geographic, point, NumberWidth::Extended) || !ReadTmParameters(tmParameters, p)
+        || !ReadEllipsoid(ellipsoidPair, CurrentEngineSettings().TmProjectionEllipsoid, ell))
+        return FailureText;
+
+    const long double phi = ConvertAngle(point[0], "R");
+    const long double lambda = ConvertAngle(point[1], "R");
+    const long double ep2 = ell.e2 / (1 - ell.e2);
+    const long double sinPhi = sinl(phi);
+    const long double cosPhi = cosl(phi);
+    const long double tanPhi = tanl(phi);
+    const long double t = tanPhi * tanPhi;
+    const long double c = ep2 * cosPhi * cosPhi;
+    const long double aa = ReducedLongitudeDifference(lambda, p.lambda0) * cosPhi;
+    const long double n = ell.a / sqrtl(1 - ell.e2 * sinPhi * sinPhi);
+    const long double a2 = aa * aa;
+    const long double a3 = a2 * aa;
+    const long double a4 = a2 * a2;
+    const long double a5 = a4 * aa;
+    const long double a6 = a3 * a3;
+
+    const long double easting =
+        p.k0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120)
+        + p.falseEasting;
+    const long double northing =
+        p.k0
+            * (MeridianArc(ell, phi) - MeridianArc(ell, p.phi0)
+               + n * tanPhi
+                     * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24
+                        + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720))
+        + p.falseNorthing;
+    return JoinGeneral({easting, northing}, BlankSeparator);
+}
+
+String TmToGeodetic(const String& grid, const String& tmParameters, const String& ellipsoidPair)
+{
+    std::array<long double, 2> point{};
+    TmParameters p;
+    Ellipsoid ell;
+    if (!ReadAllNumbers(grid, point, NumberWidth::Extended) || !ReadTmParameters(tmParameters, p)
+        || !ReadEllipsoid(ellipsoidPair, TmEllipsoid::First, ell))
+        return FailureText;
+
+    const long double e2 = ell.e2;
+    const long double e4 = e2 * e2;
+    const long double e6 = e4 * e2;
+    const long double ep2 = e2 / (1 - e2);
+    const long double root = sqrtl(1 - e2);
+    const long double e1 = (1 - root) / (1 + root);
+    const long double m = (point[1] - p.falseNorthing) / p.k0 + MeridianArc(ell, p.phi0);
+    const long double mu = m / (ell.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
+    const long double phi1 = mu + (3 * e1 / 2 - 27 * powl(e1, 3) / 32) * sinl(2 * mu)
+                             + (21 * e1 * e1 / 16 - 55 * powl(e1, 4) / 32) * sinl(4 * mu)
+                             + (151 * powl(e1, 3) / 96) * sinl(6 * mu) + (1097 * powl(e1, 4) / 512) * sinl(8 * mu);
+
+    const long double sin1 = sinl(phi1);
+    const long double cos1 = cosl(phi1);
+    const long double tan1 = tanl(phi1);
+    const long double t1 = tan1 * tan1;
+    const long double c1 = ep2 * cos1 * cos1;
+    const long double w = 1 - e2 * sin1 * sin1;
+    const long double n1 = ell.a / sqrtl(w);
+    const long double r1 = ell.a * (1 - e2) / powl(w, 1.5L);
+    const long double d = (point[0] - p.falseEasting) / (n1 * p.k0);
+    const long double d2 = d * d;
+    const long double d3 = d2 * d;
+    const long double d4 = d2 * d2;
+    const long double d5 = d4 * d;
+    const long double d6 = d3 * d3;
+
+    const long double phi =
+        phi1
+        - (n1 * tan1 / r1)
+              * (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * c1 * c1 - 9 * ep2) * d4 / 24
+                 + (61 + 90 * t1 + 298 * c1 + 45 * t1 * t1 - 252 * ep2 - 3 * c1 * c1) * d6 / 720);
+    const long double lambda =
+        p.lambda0
+        + (d - (1 + 2 * t1 + c1) * d3 / 6 + (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120)
+              / cos1;
+    return JoinGeneral({ConvertAngle(phi, "D"), ConvertAngle(lambda, "D")}, BlankSeparator);
+}
+
+String GeoToGrid(const String& geographic, const String& datumPair, const String& tmParameters,
+                 const String& ellipsoidPair)
+{
+    std::array<long double, 2> latLon{};
+    if (!DatumStep(geographic, datumPair, latLon))
+        return FailureText;
+    return GeodeticToTm(JoinGeneral(latLon, BlankSeparator), tmParameters, ellipsoidPair);
+}
+
+String GridToGeo(const String& grid, const String& datumPair, const String& tmParameters,
+                 const String& ellipsoidPair)
+{
+    std::array<long double, 2> latLon{};
+    if (!DatumStep(TmToGeodetic(grid, tmParameters, ellipsoidPair), datumPair, latLon))
+        return FailureText;
+    return JoinGeneral(latLon, BlankSeparator);
+}

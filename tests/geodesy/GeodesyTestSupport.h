@@ -1,0 +1,70 @@
+#pragma once
+// Helpers of the geodetic engine's tests: reference tables under tests/data/geodesy/, numbers of engine texts,
+// and engine settings installed for one test.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "geodesy/EngineSettings.h"
+#include "geodesy/NumberText.h"
+
+namespace geodesy_test {
+
+// The rows of numbers of a table made by tests/data/geodesy/make_fixtures.sh ('#' lines are comments).
+inline std::vector<std::vector<long double>> ReadTable(const std::string& name)
+{
+    std::ifstream in(std::string(XQM_TEST_DATA) + "/geodesy/" + name);
+    EXPECT_TRUE(in.good()) << "missing reference table " << name;
+    std::vector<std::vector<long double>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::vector<long double> row;
+        std::string field;
+        while (fields >> field)
+            row.push_back(std::stold(field));
+        rows.push_back(row);
+    }
+    EXPECT_FALSE(rows.empty()) << name;
+    return rows;
+}
+
+// Every number of an engine result text, in order.
+inline std::vector<long double> Numbers(const String& text)
+{
+    std::vector<long double> values(32);
+    values.resize(ReadNumbers(text, values, NumberWidth::Extended));
+    return values;
+}
+
+// Installs engine settings for the life of a test and brings back `Zentova`'s defaults afterwards.
+class ScopedEngineSettings {
+public:
+    explicit ScopedEngineSettings(EngineSettings settings) { InstallEngineSettings(std::move(settings)); }
+    ~ScopedEngineSettings() { InstallEngineSettings(ZentovaEngineSettings()); }
+    ScopedEngineSettings(const ScopedEngineSettings&) = delete;
+    ScopedEngineSettings& operator=(const ScopedEngineSettings&) = delete;
+};
+
+// `Zentova`'s form with other precision texts.
+inline EngineSettings Precision(const char* uDist, const char* uDeg, const char* uMin = "6", const char* uSec = "4")
+{
+    EngineSettings s = ZentovaEngineSettings();
+    s.UDist = [v = String(uDist)] { return v; };
+    s.UDeg = [v = String(uDeg)] { return v; };
+    s.UMin = [v = String(uMin)] { return v; };
+    s.USec = [v = String(uSec)] { return v; };
+    return s;
+}
+
+inline const String Wgs84A = "6378137";
+inline const String Wgs84F = "0.0033528106647474";
+// WGS-84 with zero parameters: the first or second half of a DatumPairText.
+inline const String Wgs84Datum = "6378137 0.0033528106647474 0 0 0 0 0 0 0";
+
+} // namespace geodesy_test

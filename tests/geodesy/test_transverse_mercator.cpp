@@ -1,0 +1,115 @@
+// Transverse Mercator projection and the grid conversions across datums.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "geodesy/TransverseMercator.h"
+#include "tests/geodesy/GeodesyTestSupport.h"
+
+using namespace geodesy_test;
+
+namespace {
+
+const String Wgs84Pair = "6378137 0.0033528106647474 6378137 0.0033528106647474";
+const String Utm39 = "51 0 0.9996 500000 0";
+
+String TmText(const std::vector<long double>& row) // CM k0 FE FN of a tmerc_proj.txt row
+{
+    return JoinGeneral({row[0], 0, row[1], row[2], row[3]}, BlankSeparator);
+}
+
+// Longitude difference in (−180, 180].
+long double LongitudeDifference(long double a, long double b)
+{
+    long double d = std::remainder(a - b, 360.0L);
+    return d <= -180 ? d + 360 : d;
+}
+
+TEST(GeodeticToTm, ProjectsTheReferencePoint)
+{
+    const auto en = Numbers(GeodeticToTm("30 52", Utm39, Wgs84Pair));
+    ASSERT_EQ(en.size(), 2u);
+    EXPECT_NEAR(en[0], 596450.152567017L, 1e-6);
+    EXPECT_NEAR(en[1], 3319206.22278395L, 1e-6);
+    EXPECT_EQ(GeodeticToTm("0 51", "51 0 1 0 0", Wgs84Pair), "0 0");
+    EXPECT_EQ(GeodeticToTm("0 51", "51 0 1 9500000 0", Wgs84Pair), "9500000 0");
+}
+
+// Reference: tests/data/geodesy/tmerc_proj.txt, PROJ's exact tmerc, points up to 3° from the central meridian
+// at latitudes -80..80 and points across the antimeridian from their central meridian; tolerance 1 mm.
+TEST(GeodeticToTm, AgreesWithExactTransverseMercatorWithinThreeDegrees)
+{
+    for (const auto& row : ReadTable("tmerc_proj.txt")) {
+        ASSERT_EQ(row.size(), 8u);
+        const String point = JoinGeneral({row[4], row[5]}, BlankSeparator);
+        const auto en = Numbers(GeodeticToTm(point, TmText(row), Wgs84Pair));
+        ASSERT_EQ(en.size(), 2u) << point;
+        EXPECT_NEAR(en[0], row[6], 1e-3) << point << " / " << TmText(row);
+        EXPECT_NEAR(en[1], row[7], 1e-3) << point << " / " << TmText(row);
+    }
+}
+
+// The inverse returns the starting point to 1e-8 degrees; across the antimeridian the longitude comes back
+// as CM plus the offset, the same meridian.
+TEST(TmToGeodetic, RoundTripsWithinThreeDegrees)
+{
+    for (const auto& row : ReadTable("tmerc_proj.txt")) {
+        const String grid = JoinGeneral({row[6], row[7]}, BlankSeparator);
+        const auto latLon = Numbers(TmToGeodetic(grid, TmText(row), Wgs84Pair));
+        ASSERT_EQ(latLon.size(), 2u) << grid;
+        EXPECT_NEAR(latLon[0], row[4], 1e-8) << grid << " / " << TmText(row);
+        EXPECT_NEAR(LongitudeDifference(latLon[1], row[5]), 0, 1e-8) << grid << " / " << TmText(row);
+    }
+}
+
+TEST(TransverseMercator, ShortTextsGiveTheFailureText)
+{
+    EXPECT_EQ(GeodeticToTm("30", Utm39, Wgs84Pair), "0");
+    EXPECT_EQ(TmToGeodetic("500000", Utm39, Wgs84Pair), "0");
+    EXPECT_EQ(GridToGeo("500000", Wgs84Datum + " " + Wgs84Datum, Utm39, Wgs84Pair), "0");
+    EXPECT_EQ(GeoToGrid("30", Wgs84Datum + " " + Wgs84Datum, Utm39, Wgs84Pair), "0");
+    // Parameter texts short of their numbers, as an empty TM edit or an unchosen datum leaves them.
+    for (const String& tm : {String(), String("51 0 0.9996 500000")}) {
+        EXPECT_EQ(GeodeticToTm("30 52", tm, Wgs84Pair), "0") << tm;
+        EXPECT_EQ(TmToGeodetic("596450 3319206", tm, Wgs84Pair), "0") << tm;
+    }
+    for (const String& ellipsoids : {String(), String("6378137 0.0033528106647474 6378388")}) {
+        EXPECT_EQ(GeodeticToTm("30 52", Utm39, ellipsoids), "0") << ellipsoids;
+        EXPECT_EQ(TmToGeodetic("596450 3319206", Utm39, ellipsoids), "0") << ellipsoids;
+    }
+    EXPECT_EQ(GeoToGrid("30 52", Wgs84Datum, Utm39, Wgs84Pair), "0");
+    EXPECT_EQ(GridToGeo("596450 3319206", Wgs84Datum, Utm39, Wgs84Pair), "0");
+}
+
+TEST(GeodeticToTm, VelmoraFormProjectsOnTheSecondEllipsoid)
+{
+    const String pair = "6378137 0.0033528106647474 6378388 0.0033670033670033669";
+    const String onIntl = GeodeticToTm("30 52", Utm39, "6378388 0.0033670033670033669 6378137 0.0033528106647474");
+    const String onWgs = GeodeticToTm("30 52", Utm39, pair);
+    EXPECT_NE(onIntl, onWgs);
+    ScopedEngineSettings velmora(VelmoraEngineSettings());
+    EXPECT_EQ(GeodeticToTm("30 52", Utm39, pair), onIntl);
+}
+
+TEST(GeoToGrid, IdenticalDatumsProjectThePointRoundedToTheDegreeDecimals)
+{
+    const String pair = Wgs84Datum + " " + Wgs84Datum;
+    EXPECT_EQ(GeoToGrid("30.1234567891 52.9876543219", pair, Utm39, Wgs84Pair),
+              GeodeticToTm("30.12345679 52.98765432", Utm39, Wgs84Pair));
+    // A pole of the second datum has no geographic result in the datum step.
+    EXPECT_EQ(GeoToGrid("90 52", pair, Utm39, Wgs84Pair), "0");
+}
+
+TEST(GridToGeo, InvertsGeoToGridAcrossTwoDatums)
+{
+    const String intl = "6378388 0.0033670033670033669 1.2 -0.5 0.2 0.9 -87 -98 -121";
+    const String intlPair = "6378388 0.0033670033670033669 6378388 0.0033670033670033669";
+    const String grid = GeoToGrid("41 29", Wgs84Datum + " " + intl, "27 0 0.9996 500000 0", intlPair);
+    ASSERT_EQ(Numbers(grid).size(), 2u);
+    const auto latLon = Numbers(GridToGeo(grid, intl + " " + Wgs84Datum, "27 0 0.9996 500000 0", intlPair));
+    ASSERT_EQ(latLon.size(), 2u);
+    EXPECT_NEAR(latLon[0], 41, 2e-8);
+    EXPECT_NEAR(latLon[1], 29, 2e-8);
+}
+
+} // namespace
