@@ -54,7 +54,7 @@ HELMERT_POINTS="
         set -- $zone
         for lat in -80 -60 -45 -30 -10 0 10 30 45 60 80; do
             for dlon in -3 -2 -1 -0.5 0 0.5 1 2 3; do
-                lon=$(echo "$1 + $dlon" | bc -l)
+                lon=$(awk -v c="$1" -v d="$dlon" 'BEGIN { print c + d }')
                 out=$(echo "$lon $lat 0 0" | cct -d 9 +proj=tmerc +lat_0=0 +lon_0="$1" +k="$2" +x_0="$3" \
                       +y_0="$4" +ellps=WGS84 | awk '{print $1, $2}')
                 echo "$1 $2 $3 $4 $lat $lon $out"
