@@ -16,6 +16,11 @@ struct InversionCase {
     MatrixRows inverse;
 };
 
+void PrintTo(const InversionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MatrixInversion : public ::testing::TestWithParam<InversionCase> {};
 
 TEST_P(MatrixInversion, GivesTheInverseInPlace)
@@ -55,6 +60,11 @@ struct SingularCase {
     const char* name;
     MatrixRows matrix;
 };
+
+void PrintTo(const SingularCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MatrixInvertSingular : public ::testing::TestWithParam<SingularCase> {};
 
