@@ -1,0 +1,8 @@
+#pragma once
+// The data root: the folder under which the programs keep their day folders, logs and the serial port
+// mapping ("c:\XQM\" of the Windows programs).
+#include "platform/vcl/Types.h"
+
+// $XQM_ROOT when it is set and not empty, else ~/XQM; always ends with '/'. Paths below it are composed
+// with '/'. The folder itself is not created here.
+String DataRoot();

@@ -1,0 +1,89 @@
+#include "platform/os/SerialPort.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/os/SerialPortNames.h"
+#include "platform/os/TermiosSerialPort.h"
+
+namespace {
+
+std::unique_ptr<ISerialPort> OpenDevice(const String& portName)
+{
+    const String device = SerialPortDevice(portName);
+    if (device.empty())
+        return nullptr;
+    return OpenTermiosSerialPort(device);
+}
+
+struct THandleTable {
+    std::mutex Lock;
+    TSerialPortFactory Factory;
+    std::map<THandle, std::shared_ptr<ISerialPort>> Ports;
+    THandle LastHandle = 0;
+};
+
+THandleTable& Table()
+{
+    static THandleTable table;
+    return table;
+}
+
+}  // namespace
+
+void SetSerialPortFactory(TSerialPortFactory factory)
+{
+    THandleTable& table = Table();
+    std::lock_guard<std::mutex> lock(table.Lock);
+    table.Factory = std::move(factory);
+}
+
+THandle SerialOpen(const String& portName)
+{
+    THandleTable& table = Table();
+    TSerialPortFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(table.Lock);
+        factory = table.Factory;
+    }
+    // Opening a device may take a while; it runs outside the lock.
+    std::unique_ptr<ISerialPort> port = factory ? factory(portName) : OpenDevice(portName);
+    if (!port)
+        return INVALID_HANDLE_VALUE;
+    std::lock_guard<std::mutex> lock(table.Lock);
+    const THandle handle = ++table.LastHandle;
+    table.Ports.emplace(handle, std::move(port));
+    return handle;
+}
+
+std::shared_ptr<ISerialPort> SerialPortOf(THandle handle)
+{
+    THandleTable& table = Table();
+    std::lock_guard<std::mutex> lock(table.Lock);
+    const auto it = table.Ports.find(handle);
+    return it == table.Ports.end() ? nullptr : it->second;
+}
+
+bool SerialClose(THandle handle)
+{
+    std::shared_ptr<ISerialPort> port;
+    THandleTable& table = Table();
+    {
+        std::lock_guard<std::mutex> lock(table.Lock);
+        const auto it = table.Ports.find(handle);
+        if (it == table.Ports.end())
+            return false;
+        port = std::move(it->second);
+        table.Ports.erase(it);
+    }
+    // The device closes here, or when a thread still writing to it lets go.
+    port.reset();
+    return true;
+}
+
+bool SerialWrite(THandle handle, const void* buffer, size_t count)
+{
+    const std::shared_ptr<ISerialPort> port = SerialPortOf(handle);
+    size_t written = 0;
+    return port && port->WriteFile(buffer, count, written) && written == count;
+}

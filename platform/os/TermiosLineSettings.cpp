@@ -1,0 +1,48 @@
+#include "platform/os/TermiosLineSettings.h"
+
+bool ValidLineSettings(const TSerialState& state)
+{
+    return state.BaudRate > 0 && state.ByteSize >= 5 && state.ByteSize <= 8 && state.Parity >= NOPARITY &&
+           state.Parity <= SPACEPARITY && state.StopBits >= ONESTOPBIT && state.StopBits <= TWOSTOPBITS;
+}
+
+void ApplyLineSettings(const TSerialState& state, termios2& t)
+{
+    t.c_cflag &= ~(CBAUD | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+    t.c_cflag |= BOTHER;
+    t.c_ispeed = t.c_ospeed = static_cast<speed_t>(state.BaudRate);
+    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag |= sizes[state.ByteSize - 5];
+    switch (state.Parity) {
+    case ODDPARITY: t.c_cflag |= PARENB | PARODD; break;
+    case EVENPARITY: t.c_cflag |= PARENB; break;
+    case MARKPARITY: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case SPACEPARITY: t.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+    }
+    if (state.StopBits != ONESTOPBIT)
+        t.c_cflag |= CSTOPB;
+    if (state.ParityCheck)
+        t.c_iflag |= INPCK;
+    else
+        t.c_iflag &= ~INPCK;
+}
+
+void ReadLineSettings(const termios2& t, TSerialState& state)
+{
+    state.BaudRate = static_cast<int>(t.c_ospeed);
+    switch (t.c_cflag & CSIZE) {
+    case CS5: state.ByteSize = 5; break;
+    case CS6: state.ByteSize = 6; break;
+    case CS7: state.ByteSize = 7; break;
+    default: state.ByteSize = 8; break;
+    }
+    if (!(t.c_cflag & PARENB))
+        state.Parity = NOPARITY;
+    else if (t.c_cflag & CMSPAR)
+        state.Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+    else
+        state.Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
+    state.StopBits = (t.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
+    state.ParityCheck = (t.c_iflag & INPCK) != 0;
+}

@@ -1,0 +1,170 @@
+// How "COMn" finds its device (environment, mapping file, automatic numbering), the port list, and the
+// data root that holds the mapping file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/os/DataRoot.h"
+#include "platform/os/SerialPort.h"
+#include "platform/os/SerialPortNames.h"
+#include "tests/support/PtyPair.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh data root (and so an own mapping file) and no XQM_COMn from outside.
+class SerialPortNamesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Root = fs::temp_directory_path() / ("xqm-ports-" + std::to_string(::getpid()));
+        fs::remove_all(Root);
+        fs::create_directories(Root);
+        ::setenv("XQM_ROOT", Root.c_str(), 1);
+        for (int n = 1; n <= 40; ++n)
+            ::unsetenv(("XQM_COM" + std::to_string(n)).c_str());
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XQM_ROOT");
+        fs::remove_all(Root);
+    }
+
+    void WriteMapFile(const std::string& text) const { std::ofstream(SerialPortMapFile()) << text; }
+
+    // A file standing in for a device node.
+    std::string MakeDevice(const std::string& relative) const
+    {
+        const fs::path path = Root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path).put('\0');
+        return path.string();
+    }
+
+    fs::path Root;
+};
+
+TEST_F(SerialPortNamesTest, MappingFileAndEnvironmentNameDevices)
+{
+    const std::string usb = MakeDevice("dev/ttyUSB0");
+    const std::string pts = MakeDevice("dev/pts/4");
+    WriteMapFile("# serial ports of this machine\r\n"
+                 "\r\n"
+                 "COM3=" + usb + "\r\n"
+                 "  com5 = " + pts + "  \n"
+                 "#COM6=/dev/ttyS5\n"
+                 "COM7=/dev/no-such-serial-device\n"
+                 "not a mapping\n"
+                 "LPT1=/dev/lp0\n");
+    EXPECT_EQ(SerialPortMapFile(), Root.string() + "/serial-ports.txt");
+    EXPECT_EQ(SerialPortDevice("COM3"), usb);
+    EXPECT_EQ(SerialPortDevice("com5"), pts);
+    EXPECT_EQ(SerialPortDevice("COM6"), "");
+    EXPECT_EQ(SerialPortDevice("COM7"), "/dev/no-such-serial-device") << "so that the open fails";
+    EXPECT_EQ(SerialPortDevice("LPT1"), "");
+    EXPECT_EQ(SerialPortDevice("COM"), "");
+    EXPECT_EQ(SerialPortDevice("COM3x"), "");
+
+    ::setenv("XQM_COM3", pts.c_str(), 1);
+    EXPECT_EQ(SerialPortDevice("COM3"), pts) << "the environment wins over the file";
+    ::unsetenv("XQM_COM3");
+}
+
+TEST_F(SerialPortNamesTest, PortListHoldsTheNamesThatResolveInNumberOrder)
+{
+    const std::string a = MakeDevice("dev/a");
+    const std::string b = MakeDevice("dev/b");
+    WriteMapFile("COM10=" + a + "\nCOM2=" + b + "\nCOM4=/dev/no-such-serial-device\n");
+    TPtyPair pty;
+    pty.MapPort(1);
+
+    std::vector<String> names;
+    for (const TSerialPortEntry& entry : ScanSerialPorts(Root.string() + "/empty-system"))
+        names.push_back(entry.Name + " " + entry.Device + " " + entry.Source);
+    EXPECT_EQ(names, (std::vector<String>{"COM1 " + pty.SlavePath() + " environment", "COM2 " + b + " mapping file",
+                                          "COM10 " + a + " mapping file"}));
+}
+
+// A pretend system: /dev nodes, the by-id links of USB adapters, and the sysfs type of the built-in ports.
+struct TSystemCase {
+    const char* What;
+    std::vector<std::string> Nodes;                          // under dev/
+    std::vector<std::pair<std::string, std::string>> ById;   // link name -> target under dev/
+    std::vector<std::pair<int, int>> BuiltInTypes;           // ttyS number -> sysfs type
+    std::string MapFile;                                     // "COMn=dev/..." relative to the root
+    std::vector<std::string> Expected;                       // "COMn device" with device relative to dev/
+};
+
+TEST_F(SerialPortNamesTest, AutomaticNumbering)
+{
+    const TSystemCase cases[] = {
+        {"nothing", {}, {}, {}, "", {}},
+        {"built-in ports without hardware are left out", {"ttyS0", "ttyS1"}, {}, {{0, 0}, {1, 0}}, "", {}},
+        {"built-in ttySn is COM(n+1); adapters take the lowest free numbers",
+         {"ttyS0", "ttyS1", "ttyS2", "ttyUSB0"}, {}, {{0, 4}, {1, 0}, {2, 4}}, "",
+         {"COM1 ttyS0", "COM2 ttyUSB0", "COM3 ttyS2"}},
+        {"adapters in by-id order, each once; ACM before USB among the rest",
+         {"ttyUSB0", "ttyUSB1", "ttyACM0", "ttyUSB2"},
+         {{"usb-Prolific_B-if00-port0", "ttyUSB0"}, {"usb-FTDI_A-if00-port0", "ttyUSB1"}}, {}, "",
+         {"COM1 serial/by-id/usb-FTDI_A-if00-port0", "COM2 serial/by-id/usb-Prolific_B-if00-port0", "COM3 ttyACM0",
+          "COM4 ttyUSB2"}},
+        {"numbers by device number, not by name", {"ttyUSB10", "ttyUSB9"}, {}, {}, "",
+         {"COM1 ttyUSB9", "COM2 ttyUSB10"}},
+        {"a mapped device is not numbered again and its number is skipped",
+         {"ttyS0", "ttyUSB0", "ttyUSB1"}, {}, {{0, 4}}, "COM2=dev/ttyUSB1\nCOM1=dev/ttyUSB0\n",
+         {"COM1 ttyUSB0", "COM2 ttyUSB1", "COM3 ttyS0"}},
+    };
+    for (const TSystemCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path system = Root / "system";
+        fs::remove_all(system);
+        const std::string dev = (system / "dev").string() + "/";
+        for (const std::string& node : c.Nodes)
+            MakeDevice("system/dev/" + node);
+        fs::create_directories(system / "dev/serial/by-id");
+        for (const auto& [link, target] : c.ById)
+            fs::create_symlink("../../" + target, system / "dev/serial/by-id" / link);
+        for (const auto& [number, type] : c.BuiltInTypes) {
+            const fs::path folder = system / ("sys/class/tty/ttyS" + std::to_string(number));
+            fs::create_directories(folder);
+            std::ofstream(folder / "type") << type << "\n";
+        }
+        std::string mapFile = c.MapFile;
+        for (size_t at = 0; (at = mapFile.find("=dev/", at)) != std::string::npos; at += dev.size())
+            mapFile.replace(at + 1, 4, dev);
+        WriteMapFile(mapFile);
+
+        std::vector<std::string> got;
+        for (const TSerialPortEntry& entry : ScanSerialPorts(system.string()))
+            got.push_back(entry.Name + " " + entry.Device.substr(dev.size()));
+        EXPECT_EQ(got, c.Expected);
+    }
+}
+
+TEST_F(SerialPortNamesTest, PseudoTerminalOpensThroughItsName)
+{
+    TPtyPair pty;
+    pty.MapPort(12);
+    EXPECT_EQ(SerialPortDevice("COM12"), pty.SlavePath());
+    const THandle handle = SerialOpen("COM12");
+    EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+    SerialClose(handle);
+}
+
+TEST(DataRoot, FromTheEnvironmentElseTheHomeFolder)
+{
+    ::setenv("HOME", "/home/surveyor", 1);
+    ::setenv("XQM_ROOT", "/data/xqm", 1);
+    EXPECT_EQ(DataRoot(), "/data/xqm/");
+    ::setenv("XQM_ROOT", "/data/xqm/", 1);
+    EXPECT_EQ(DataRoot(), "/data/xqm/");
+    ::setenv("XQM_ROOT", "", 1);
+    EXPECT_EQ(DataRoot(), "/home/surveyor/XQM/");
+    ::unsetenv("XQM_ROOT");
+    EXPECT_EQ(DataRoot(), "/home/surveyor/XQM/");
+}
+
+}  // namespace
