@@ -1,0 +1,7 @@
+#pragma once
+// The date text of the day folders and log names, shared by Velmora and Brisko.
+#include "platform/vcl/Types.h"
+
+// Today's local date (the class library's clock, Now()) as year-month-day: the year in plain decimal, month
+// and day with a leading zero below 10. 7 March 2025 gives "2025-03-07".
+AnsiString DateStamp();
