@@ -1,0 +1,134 @@
+// Files, folders and path names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/xqm-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        FDir = String(pattern) + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(FDir); }
+    static String Read(const String& path)
+    {
+        String contents;
+        EXPECT_TRUE(ReadFileBytes(path, contents)) << path;
+        return contents;
+    }
+    static size_t EntryCount(const String& dir)
+    {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+    }
+    String FDir;
+};
+
+TEST(PathNames, BothSeparatorsSplitPaths)
+{
+    const struct {
+        const char* Path;
+        const char* Name;
+        const char* FilePath;
+        const char* Dir;
+        const char* Ext;
+    } cases[] = {
+        {"c:\\XQM\\2024-03-07\\LOG\\a.log", "a.log", "c:\\XQM\\2024-03-07\\LOG\\", "c:\\XQM\\2024-03-07\\LOG", ".log"},
+        {"/home/u/XQM/b.tar.gz", "b.tar.gz", "/home/u/XQM/", "/home/u/XQM", ".gz"},
+        {"/opt/x.d/Velmora", "Velmora", "/opt/x.d/", "/opt/x.d", ""},
+        {"mixed/dir\\f.INI", "f.INI", "mixed/dir\\", "mixed/dir", ".INI"},
+        {"plain", "plain", "", "", ""},
+        {"/root.txt", "root.txt", "/", "/", ".txt"},
+        {"dir/", "", "dir/", "dir", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExtractFileName(c.Path), c.Name) << c.Path;
+        EXPECT_EQ(ExtractFilePath(c.Path), c.FilePath) << c.Path;
+        EXPECT_EQ(ExtractFileDir(c.Path), c.Dir) << c.Path;
+        EXPECT_EQ(ExtractFileExt(c.Path), c.Ext) << c.Path;
+    }
+    EXPECT_EQ(ChangeFileExt("/opt/bin/Velmora", ".INI"), "/opt/bin/Velmora.INI");
+    EXPECT_EQ(ChangeFileExt("/opt/bin/Velmora.exe", ".INI"), "/opt/bin/Velmora.INI");
+    EXPECT_EQ(ChangeFileExt("/opt/x.d/Velmora", ".INI"), "/opt/x.d/Velmora.INI");
+    EXPECT_EQ(ChangeFileExt("a.txt", ""), "a");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("/a"), "/a/");
+    EXPECT_EQ(IncludeTrailingPathDelimiter("c:\\a\\"), "c:\\a\\");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/a/"), "/a");
+    EXPECT_EQ(ExcludeTrailingPathDelimiter("/"), "/");
+}
+
+TEST_F(FilesTest, FoldersAndFiles)
+{
+    const String deep = FDir + "a/b/c";
+    EXPECT_FALSE(DirectoryExists(deep));
+    EXPECT_TRUE(ForceDirectories(deep + "/"));
+    EXPECT_TRUE(DirectoryExists(deep));
+    EXPECT_TRUE(ForceDirectories(deep)) << "an existing folder is fine";
+    EXPECT_FALSE(FileExists(deep)) << "a folder is not a file";
+    EXPECT_FALSE(CreateDir(deep)) << "exists already";
+    EXPECT_TRUE(CreateDir(deep + "/d"));
+    EXPECT_FALSE(ForceDirectories(""));
+
+    const String file = deep + "/f.txt";
+    ASSERT_TRUE(WriteFileAtomically(file, "x"));
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(DirectoryExists(file));
+    EXPECT_FALSE(ForceDirectories(file + "/sub")) << "a file is in the way";
+
+    ASSERT_TRUE(WriteFileAtomically(deep + "/g.txt", "y"));
+    EXPECT_FALSE(RenameFile(file, deep + "/g.txt")) << "an existing target is not replaced";
+    EXPECT_EQ(Read(deep + "/g.txt"), "y");
+    EXPECT_TRUE(RenameFile(file, deep + "/h.txt"));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(DeleteFile(deep + "/h.txt"));
+    EXPECT_FALSE(DeleteFile(deep + "/h.txt"));
+    EXPECT_FALSE(DeleteFile(deep)) << "folders are not deleted as files";
+    EXPECT_TRUE(DirectoryExists(GetCurrentDir()));
+}
+
+TEST_F(FilesTest, AppendTextLineEndsEachLineWithCrLf)
+{
+    const String log = FDir + "Events.log";
+    EXPECT_TRUE(AppendTextLine(log, "first"));
+    EXPECT_TRUE(AppendTextLine(log, ""));
+    EXPECT_TRUE(AppendTextLine(log, "\xC3\xA7ift"));
+    EXPECT_EQ(Read(log), "first\r\n\r\n\xC3\xA7ift\r\n");
+    EXPECT_FALSE(AppendTextLine(FDir + "missing/x.log", "line"));
+}
+
+TEST_F(FilesTest, WriteFileAtomicallyReplacesTheWholeFileAndLeavesNoTemporary)
+{
+    const String path = FDir + "settings.INI";
+    ASSERT_TRUE(WriteFileAtomically(path, "old contents that are longer\r\n"));
+    ::chmod(path.c_str(), 0640);
+    ASSERT_TRUE(WriteFileAtomically(path, "new\r\n"));
+    EXPECT_EQ(Read(path), "new\r\n");
+    EXPECT_EQ(EntryCount(FDir), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+
+    EXPECT_FALSE(WriteFileAtomically(FDir + "missing/x.INI", "x"));
+    EXPECT_FALSE(WriteFileAtomically(FDir, "x")) << "no file name";
+    EXPECT_EQ(EntryCount(FDir), 1u);
+}
+
+TEST_F(FilesTest, ReadFileBytesKeepsEveryByte)
+{
+    const String data("a\0b\r\n\xFF", 6);
+    ASSERT_TRUE(WriteFileAtomically(FDir + "bin", data));
+    EXPECT_EQ(Read(FDir + "bin"), data);
+    String contents = "kept";
+    EXPECT_FALSE(ReadFileBytes(FDir + "none", contents));
+    EXPECT_FALSE(ReadFileBytes(FDir, contents));
+    EXPECT_EQ(contents, "kept");
+}
+
+}  // namespace
