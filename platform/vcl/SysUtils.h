@@ -19,6 +19,9 @@ class EConvertError : public Exception { using Exception::Exception; };
 class EAbort : public Exception { using Exception::Exception; };
 class EInOutError : public Exception { using Exception::Exception; };
 class EStringListError : public Exception { using Exception::Exception; };
+// A file that cannot be opened for reading or created for writing.
+class EFOpenError : public Exception { using Exception::Exception; };
+class EFCreateError : public Exception { using Exception::Exception; };
 [[noreturn]] void Abort();
 
 // ---- Format settings -----------------------------------------------------------------------------
