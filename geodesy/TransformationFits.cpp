@@ -1,5 +1,6 @@
 #include "geodesy/TransformationFits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,53 +24,76 @@ void RequirePoints(const TPointGrid& grid, int minimum)
 // equations once more for the residual of the current solution and gains the lost digits back.
 constexpr int kRefinementSteps = 3;
 
-// The least-squares solution of A·x ≈ l with weights P, for an m x u design matrix A, with N⁻¹ = (AᵀPA)⁻¹.
-struct Solution {
-    std::vector<long double> x;
-    std::vector<std::vector<long double>> inverseNormal; // u x u
+// The normal equations N = AᵀPA of A·x ≈ l for an m x u design matrix A and weights P, inverted once.
+class NormalEquations {
+public:
+    NormalEquations(LongDoubleMatrix A, LongDoubleMatrix P, int m, int u)
+        : A_(A), m_(m), u_(u), AtP_(TransposeTimes(A, P, m, u), u),
+          inverse_(MatrixMultiply(AtP_.get(), u, m, A, m, u), u)
+    {
+        try {
+            MatrixInvert(inverse_.get(), u);
+        } catch (const ESingularMatrix&) {
+            throw ESingularMatrix(ControlPointGeometryMessage);
+        }
+    }
+
+    // The least-squares solution x = N⁻¹·AᵀP·l, refined.
+    std::vector<long double> Solve(LongDoubleMatrix l) const
+    {
+        ScopedMatrix x(SolveOnce(l), u_);
+        for (int step = 0; step < kRefinementSteps; ++step) {
+            ScopedMatrix fitted(MatrixMultiply(A_, m_, u_, x.get(), u_, 1), m_);
+            ScopedMatrix misfit(MatrixSubtract(l, m_, 1, fitted.get(), m_, 1), m_);
+            ScopedMatrix correction(SolveOnce(misfit.get()), u_);
+            for (int i = 0; i < u_; ++i)
+                x[i][0] += correction[i][0];
+        }
+        std::vector<long double> solution(u_);
+        for (int i = 0; i < u_; ++i)
+            solution[i] = x[i][0];
+        return solution;
+    }
+
+    // Element (j, k) of N⁻¹.
+    long double Inverse(int j, int k) const { return inverse_[j][k]; }
+
+private:
+    static LongDoubleMatrix TransposeTimes(LongDoubleMatrix A, LongDoubleMatrix P, int m, int u)
+    {
+        ScopedMatrix At(MatrixTranspose(A, m, u), u);
+        return MatrixMultiply(At.get(), u, m, P, m, m);
+    }
+
+    // N⁻¹·AᵀP·b as a new u x 1 matrix.
+    LongDoubleMatrix SolveOnce(LongDoubleMatrix b) const
+    {
+        ScopedMatrix AtPb(MatrixMultiply(AtP_.get(), u_, m_, b, m_, 1), u_);
+        return MatrixMultiply(inverse_.get(), u_, u_, AtPb.get(), u_, 1);
+    }
+
+    LongDoubleMatrix A_;
+    int m_, u_;
+    ScopedMatrix AtP_;
+    ScopedMatrix inverse_;
 };
 
-Solution Solve(LongDoubleMatrix A, LongDoubleMatrix P, LongDoubleMatrix l, int m, int u)
+// x as a new u x 1 matrix.
+LongDoubleMatrix ColumnOf(const std::vector<long double>& x)
 {
-    ScopedMatrix At(MatrixTranspose(A, m, u), u);
-    ScopedMatrix AtP(MatrixMultiply(At.get(), u, m, P, m, m), u);
-    ScopedMatrix N(MatrixMultiply(AtP.get(), u, m, A, m, u), u);
-    try {
-        MatrixInvert(N.get(), u);
-    } catch (const ESingularMatrix&) {
-        throw ESingularMatrix(ControlPointGeometryMessage);
-    }
-    // N⁻¹·AᵀP·b, as a new u x 1 matrix.
-    auto solveFor = [&](LongDoubleMatrix b) {
-        ScopedMatrix AtPb(MatrixMultiply(AtP.get(), u, m, b, m, 1), u);
-        return MatrixMultiply(N.get(), u, u, AtPb.get(), u, 1);
-    };
-    ScopedMatrix x(solveFor(l), u);
-    for (int step = 0; step < kRefinementSteps; ++step) {
-        ScopedMatrix fitted(MatrixMultiply(A, m, u, x.get(), u, 1), m);
-        ScopedMatrix misfit(MatrixSubtract(l, m, 1, fitted.get(), m, 1), m);
-        ScopedMatrix correction(solveFor(misfit.get()), u);
-        for (int i = 0; i < u; ++i)
-            x[i][0] += correction[i][0];
-    }
-
-    Solution s{std::vector<long double>(u), std::vector<std::vector<long double>>(u)};
-    for (int i = 0; i < u; ++i) {
-        s.x[i] = x[i][0];
-        s.inverseNormal[i].assign(N[i], N[i] + u);
-    }
-    return s;
-}
-
-// v = A·x − l and the adjusted observations l2 + v (l2 the caller's second copy of the observations).
-void FillResiduals(FitResiduals& fit, LongDoubleMatrix A, const std::vector<long double>& x, LongDoubleMatrix l2,
-                   LongDoubleMatrix l, int m, int u)
-{
-    ScopedMatrix column(MatrixAllocate(u, 1), u);
+    const int u = int(x.size());
+    LongDoubleMatrix column = MatrixAllocate(u, 1);
     for (int i = 0; i < u; ++i)
         column[i][0] = x[i];
-    ScopedMatrix fitted(MatrixMultiply(A, m, u, column.get(), u, 1), m);
-    ScopedMatrix v(MatrixSubtract(fitted.get(), m, 1, l, m, 1), m);
+    return column;
+}
+
+// Residuals v = fitted − l and the adjusted observations l2 + v (l2 the second copy of the observations), for
+// m observations and u parameters.
+void FillResiduals(FitResiduals& fit, LongDoubleMatrix fitted, LongDoubleMatrix l, LongDoubleMatrix l2, int m,
+                   int u)
+{
+    ScopedMatrix v(MatrixSubtract(fitted, m, 1, l, m, 1), m);
     ScopedMatrix adjusted(MatrixAdd(l2, m, 1, v.get(), m, 1), m);
     fit.Residuals.resize(m);
     fit.Adjusted.resize(m);
@@ -78,6 +102,31 @@ void FillResiduals(FitResiduals& fit, LongDoubleMatrix A, const std::vector<long
         fit.Adjusted[i] = adjusted[i][0];
     }
     fit.DegreesOfFreedom = m - u;
+}
+
+// Residuals of a linear model: fitted = A·x.
+void FillLinearResiduals(FitResiduals& fit, LongDoubleMatrix A, const std::vector<long double>& x,
+                         LongDoubleMatrix l, LongDoubleMatrix l2, int m)
+{
+    const int u = int(x.size());
+    ScopedMatrix column(ColumnOf(x), u);
+    ScopedMatrix fitted(MatrixMultiply(A, m, u, column.get(), u, 1), m);
+    FillResiduals(fit, fitted.get(), l, l2, m, u);
+}
+
+// Gauss-Newton steps of the seven-parameter fit after its linearised start, at most; they stop once a step
+// moves no fitted coordinate by more than kConvergedMove.
+constexpr int kMaxNonlinearSteps = 10;
+constexpr long double kConvergedMove = 1e-9L; // m
+
+// The seven-parameter model t + k·M(ω, φ, κ)·Xloc at parameters x = [k, ω, φ, κ, tX, tY, tZ], for m
+// observations, from the Jacobian J at x (its column 0 is M·Xloc).
+LongDoubleMatrix HelmertModel(LongDoubleMatrix J, const std::vector<long double>& x, int m)
+{
+    LongDoubleMatrix f = MatrixAllocate(m, 1);
+    for (int i = 0; i < m; ++i)
+        f[i][0] = x[0] * J[i][0] + x[4 + i % 3];
+    return f;
 }
 
 } // namespace
@@ -90,16 +139,16 @@ AffineFit EstimateAffine(const TPointGrid& grid)
     ScopedMatrix l2(ControlPointObservations2(grid), m);
     ScopedMatrix A(AffineDesignMatrix(grid), m);
     ScopedMatrix P(IdentityWeights(grid), m);
-    const Solution s = Solve(A.get(), P.get(), l.get(), m, 6);
+    const std::vector<long double> x = NormalEquations(A.get(), P.get(), m, 6).Solve(l.get());
 
     AffineFit fit;
-    fit.A0 = s.x[0];
-    fit.A1 = s.x[1];
-    fit.A2 = s.x[2];
-    fit.B0 = s.x[3];
-    fit.B1 = s.x[4];
-    fit.B2 = s.x[5];
-    FillResiduals(fit, A.get(), s.x, l2.get(), l.get(), m, 6);
+    fit.A0 = x[0];
+    fit.A1 = x[1];
+    fit.A2 = x[2];
+    fit.B0 = x[3];
+    fit.B1 = x[4];
+    fit.B2 = x[5];
+    FillLinearResiduals(fit, A.get(), x, l.get(), l2.get(), m);
     return fit;
 }
 
@@ -111,19 +160,19 @@ SimilarityFit EstimateSimilarity(const TPointGrid& grid)
     ScopedMatrix l2(ControlPointObservations2(grid), m);
     ScopedMatrix A(SimilarityDesignMatrix(grid), m);
     ScopedMatrix P(SimilarityWeights(grid), m);
-    const Solution s = Solve(A.get(), P.get(), l.get(), m, 4);
+    const std::vector<long double> x = NormalEquations(A.get(), P.get(), m, 4).Solve(l.get());
 
     SimilarityFit fit;
-    fit.XOrigin = s.x[0];
-    fit.YOrigin = s.x[1];
-    fit.a = s.x[2];
-    fit.b = s.x[3];
+    fit.XOrigin = x[0];
+    fit.YOrigin = x[1];
+    fit.a = x[2];
+    fit.b = x[3];
     // The arctangent of the quotient, without quadrant correction: θ stays in (−90°, 90°] and the scale takes
     // the sign that reproduces a and b.
     const long double theta = fit.a == 0 ? EnginePi / 2 : std::atan(fit.b / fit.a);
     fit.Scale = fit.b == 0 ? fit.a : fit.b / std::sin(theta);
     fit.RotationDegrees = theta * 180 / EnginePi;
-    FillResiduals(fit, A.get(), s.x, l2.get(), l.get(), m, 4);
+    FillLinearResiduals(fit, A.get(), x, l.get(), l2.get(), m);
     return fit;
 }
 
@@ -135,20 +184,45 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
     ScopedMatrix l2(HelmertWgsVector2(grid), m);
     ScopedMatrix P(HelmertWeights(grid), m);
 
-    // Pass 1 at unit scale only gives the scale for the rotation terms of pass 2.
+    // The linearised estimate at zero angles: a solve at unit scale gives the scale of the rotation terms of a
+    // second solve. Its rotations are first-order: rotations of a few arc-seconds leave centimetres of
+    // misclosure on exact points, which the Gauss-Newton steps on the exact model then remove.
     long double firstScale = 0;
     {
         ScopedMatrix J(HelmertJacobian(grid, 1, 0, 0, 0), m);
-        firstScale = Solve(J.get(), P.get(), l.get(), m, 7).x[0];
+        firstScale = NormalEquations(J.get(), P.get(), m, 7).Solve(l.get())[0];
     }
-    ScopedMatrix J(HelmertJacobian(grid, firstScale, 0, 0, 0), m);
-    const Solution s = Solve(J.get(), P.get(), l.get(), m, 7);
+    std::vector<long double> x;
+    {
+        ScopedMatrix J(HelmertJacobian(grid, firstScale, 0, 0, 0), m);
+        x = NormalEquations(J.get(), P.get(), m, 7).Solve(l.get());
+    }
+    for (int step = 0; step < kMaxNonlinearSteps; ++step) {
+        ScopedMatrix J(HelmertJacobian(grid, x[0], x[1], x[2], x[3]), m);
+        ScopedMatrix f(HelmertModel(J.get(), x, m), m);
+        ScopedMatrix misfit(MatrixSubtract(l.get(), m, 1, f.get(), m, 1), m);
+        const std::vector<long double> dx = NormalEquations(J.get(), P.get(), m, 7).Solve(misfit.get());
+        ScopedMatrix column(ColumnOf(dx), 7);
+        ScopedMatrix move(MatrixMultiply(J.get(), m, 7, column.get(), 7, 1), m);
+        long double largestMove = 0;
+        for (int i = 0; i < m; ++i)
+            largestMove = std::max(largestMove, std::fabs(move[i][0]));
+        for (int j = 0; j < 7; ++j)
+            x[j] += dx[j];
+        if (largestMove <= kConvergedMove)
+            break;
+    }
 
+    ScopedMatrix J(HelmertJacobian(grid, x[0], x[1], x[2], x[3]), m);
+    const NormalEquations normal(J.get(), P.get(), m, 7);
     HelmertFit fit;
-    fit.Scale = s.x[0];
-    fit.Rotation = {s.x[1], s.x[2], s.x[3]};
-    fit.Translation = {s.x[4], s.x[5], s.x[6]};
-    FillResiduals(fit, J.get(), s.x, l2.get(), l.get(), m, 7);
+    fit.Scale = x[0];
+    fit.Rotation = {x[1], x[2], x[3]};
+    fit.Translation = {x[4], x[5], x[6]};
+    {
+        ScopedMatrix f(HelmertModel(J.get(), x, m), m);
+        FillResiduals(fit, f.get(), l.get(), l2.get(), m, 7);
+    }
 
     long double weightedSquares = 0; // vᵀPv
     for (int i = 0; i < m; ++i)
@@ -161,7 +235,7 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
         long double q = 0;
         for (int j = 0; j < 7; ++j)
             for (int k = 0; k < 7; ++k)
-                q += J[i][j] * s.inverseNormal[j][k] * J[i][k];
+                q += J[i][j] * normal.Inverse(j, k) * J[i][k];
         fit.StandardDeviations[i] = std::sqrt(fit.Sigma0Squared * q);
     }
     return fit;

@@ -4,8 +4,10 @@
 // (Helmert) between local ECEF and WGS-84 ECEF coordinates.
 //
 // Each estimate builds its matrices with FitMatrices.h and solves the normal equations with equal weights:
-// N = AᵀPA, x = N⁻¹·AᵀPl, residuals v = A·x − l (fitted minus observed), adjusted observations l + v. All
-// arithmetic is in 80-bit extended precision; coordinates in metres.
+// N = AᵀPA, x = N⁻¹·AᵀPl, residuals v = A·x − l (fitted minus observed), adjusted observations l + v. The
+// solution is refined by solving again for the misfit of the current one, since N of uncentred coordinates of
+// millions of metres is too ill-conditioned for a single solve. All arithmetic is in 80-bit extended
+// precision; coordinates in metres.
 //
 // Failures raise, and nothing is returned:
 // - too few points: Exception "Warning: There is no solution; \nThe minimum control points required are N.";
@@ -15,6 +17,7 @@
 #include <array>
 #include <vector>
 
+#include "geodesy/LongDoubleMatrix.h"
 #include "geodesy/PointGrid.h"
 #include "platform/vcl/Types.h"
 
@@ -67,7 +70,11 @@ struct HelmertFit : FitResiduals {
 };
 
 // Seven-parameter estimate from a 3-D control-point grid (columns 1-3 WGS-84 X, Y, Z; 4-6 local X, Y, Z).
-// The model is linearised at zero angles: a first solve at scale 1 gives the scale k1, a second solve with the
-// rotation terms scaled by k1 gives the parameters. That holds for the small rotations of datum shifts (a few
-// arc-seconds); it is not meant for frames rotated by large angles. Needs three points that are not collinear.
+// It starts from the model linearised at zero angles (a first solve at scale 1 gives the scale k1, a second
+// solve with the rotation terms scaled by k1 gives the start), then takes Gauss-Newton steps on the exact model
+// until a step moves no fitted coordinate by more than 1e-9 m (at most ten steps): the linearised start alone
+// leaves centimetres of misclosure on exact points once the rotations reach ten arc-seconds. Meant for the
+// rotations of datum shifts; frames rotated by large angles need not converge from the zero-angle start.
+// Residuals, standard deviations and σ0 are those of the exact model at the result. Needs three points that are
+// not collinear.
 HelmertFit EstimateHelmert(const TPointGrid& grid);
