@@ -1,0 +1,97 @@
+#include "geodesy/ParameterTexts.h"
+
+#include <array>
+
+#include "geodesy/Dms.h"
+#include "geodesy/EngineSettings.h"
+#include "geodesy/NumberText.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+// Flattening in general form from an inverse-flattening text (EConvertError when it is not a number).
+String FlatteningText(const String& inverseFlattening)
+{
+    return GeneralText(1 / StrToFloat(inverseFlattening));
+}
+
+String DatumText(const DatumParameterTexts& d)
+{
+    return JoinTexts({d.a, FlatteningText(d.f_1), d.m, d.rx, d.ry, d.rz, d.dx, d.dy, d.dz}, BlankSeparator);
+}
+
+// How many numbers an angle text holds, up to the three of a DMS text.
+int AngleFieldCount(const String& text)
+{
+    std::array<long double, 3> fields{};
+    return ReadNumbers(text, fields, NumberWidth::Extended);
+}
+
+// A D or DM text rewritten in the given FormatDms form, through its value in general form (read back with the
+// engine's reader, which takes the '.' that GeneralText writes whatever the program's decimal separator).
+String ReformatAngle(const String& text, const String& selector)
+{
+    std::array<long double, 1> value{};
+    ReadNumbers(GeneralText(ParseDms(text)), value, NumberWidth::Extended);
+    return FormatDms(value[0], selector);
+}
+
+} // namespace
+
+std::optional<DatumOrder> SelectedDatumOrder(const String& nameA, const String& nameB, const String& first,
+                                             const String& second)
+{
+    using enum DatumChoice;
+    if (first == nameA && second == nameB)
+        return DatumOrder{A, B};
+    if (first == nameB && second == nameA)
+        return DatumOrder{B, A};
+    if (first == nameA && second == nameA)
+        return DatumOrder{A, A};
+    if (first == nameB && second == nameB)
+        return DatumOrder{B, B};
+    return std::nullopt;
+}
+
+String ComposeDatumPair(const String& nameA, const String& nameB, const String& first, const String& second,
+                        const DatumParameterTexts& datumA, const DatumParameterTexts& datumB)
+{
+    const auto order = SelectedDatumOrder(nameA, nameB, first, second);
+    if (!order)
+        return String();
+    const auto datum = [&](DatumChoice c) { return DatumText(c == DatumChoice::A ? datumA : datumB); };
+    return datum(order->First) + BlankSeparator + datum(order->Second);
+}
+
+String ComposeEllipsoidPair(const String& nameA, const String& nameB, const String& first, const String& second,
+                            const String& aA, const String& f_1A, const String& aB, const String& f_1B)
+{
+    const auto order = SelectedDatumOrder(nameA, nameB, first, second);
+    if (!order)
+        return String();
+    const auto ellipsoid = [&](DatumChoice c) {
+        return c == DatumChoice::A ? aA + BlankSeparator + FlatteningText(f_1A)
+                                   : aB + BlankSeparator + FlatteningText(f_1B);
+    };
+    return ellipsoid(order->First) + BlankSeparator + ellipsoid(order->Second);
+}
+
+String ComposeTmParameters(const String& cm, const String& rl, const String& sf, const String& fe,
+                           const String& fn)
+{
+    return JoinTexts({GeneralText(ParseDms(cm)), GeneralText(ParseDms(rl)), sf, fe, fn}, BlankSeparator);
+}
+
+std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, const String& longitude)
+{
+    const int latitudeFields = AngleFieldCount(latitude);
+    const int longitudeFields = AngleFieldCount(longitude);
+    if (latitudeFields == 0 && longitudeFields == 0)
+        return std::nullopt;
+    if (latitudeFields == 3 || longitudeFields == 3) {
+        const int decimals = DegreeDecimals();
+        return std::pair{FixedText(ParseDms(latitude), decimals), FixedText(ParseDms(longitude), decimals)};
+    }
+    const String selector = latitudeFields == 2 || longitudeFields == 2 ? "DMS" : "DM";
+    return std::pair{ReformatAngle(latitude, selector), ReformatAngle(longitude, selector)};
+}

@@ -1,0 +1,128 @@
+// Parameter texts built from the texts of the datum, selector and TM parameter edits.
+#include <gtest/gtest.h>
+
+#include "geodesy/ParameterTexts.h"
+#include "platform/vcl/SysUtils.h"
+#include "tests/geodesy/GeodesyTestSupport.h"
+
+using namespace geodesy_test;
+
+namespace {
+
+const String NameA = "WGS84";
+const String NameB = "ED50X";
+const String Placeholder = "[CLICK TO SELECT DATUM]";
+const DatumParameterTexts DatumA{"6378137", "298.257223563", "0", "0", "0", "0", "0", "0", "0"};
+const DatumParameterTexts DatumB{"6378388", "297", "1.2", "-0.5", "0.2", "0.9", "-87", "-98", "-121"};
+const String FieldsA = "6378137 0.00335281066474748 0 0 0 0 0 0 0";
+const String FieldsB = "6378388 0.00336700336700337 1.2 -0.5 0.2 0.9 -87 -98 -121";
+
+struct SelectorCase {
+    String first, second;
+    String datumPair;
+    String ellipsoidPair;
+};
+
+TEST(ComposeDatumPair, OrdersTheDatumsAsTheSelectorsNameThem)
+{
+    const String ellipsoidA = "6378137 0.00335281066474748";
+    const String ellipsoidB = "6378388 0.00336700336700337";
+    for (const SelectorCase& c : {
+             SelectorCase{NameA, NameB, FieldsA + " " + FieldsB, ellipsoidA + " " + ellipsoidB},
+             SelectorCase{NameB, NameA, FieldsB + " " + FieldsA, ellipsoidB + " " + ellipsoidA},
+             SelectorCase{NameA, NameA, FieldsA + " " + FieldsA, ellipsoidA + " " + ellipsoidA},
+             SelectorCase{NameB, NameB, FieldsB + " " + FieldsB, ellipsoidB + " " + ellipsoidB},
+             SelectorCase{Placeholder, NameB, "", ""},
+             SelectorCase{NameA, Placeholder, "", ""},
+             SelectorCase{"wgs84", NameB, "", ""}, // names compare case-sensitively
+             SelectorCase{"", "", "", ""},
+         }) {
+        EXPECT_EQ(ComposeDatumPair(NameA, NameB, c.first, c.second, DatumA, DatumB), c.datumPair)
+            << c.first << " / " << c.second;
+        EXPECT_EQ(ComposeEllipsoidPair(NameA, NameB, c.first, c.second, DatumA.a, DatumA.f_1, DatumB.a,
+                                       DatumB.f_1),
+                  c.ellipsoidPair)
+            << c.first << " / " << c.second;
+    }
+}
+
+// With two equal names every selector names both datums; the first case (A then B) always applies.
+TEST(ComposeDatumPair, EqualNamesAlwaysGiveAThenB)
+{
+    EXPECT_EQ(ComposeDatumPair("SAME", "SAME", "SAME", "SAME", DatumA, DatumB), FieldsA + " " + FieldsB);
+    EXPECT_EQ(ComposeDatumPair("", "", "", "", DatumA, DatumB), FieldsA + " " + FieldsB);
+}
+
+TEST(ComposeDatumPair, PassesParameterTextsAsTypedButRequiresANumericInverseFlattening)
+{
+    DatumParameterTexts odd = DatumA;
+    odd.a = " 6378137.000";
+    odd.dz = "abc";
+    EXPECT_EQ(ComposeDatumPair(NameA, NameB, NameA, NameA, odd, DatumB),
+              " 6378137.000 0.00335281066474748 0 0 0 0 0 0 abc  6378137.000 0.00335281066474748 0 0 0 0 0 0 abc");
+
+    DatumParameterTexts noFlattening = DatumB;
+    for (const char* text : {"", "flat", "297x"}) {
+        noFlattening.f_1 = text;
+        EXPECT_THROW(ComposeDatumPair(NameA, NameB, NameA, NameB, DatumA, noFlattening), EConvertError) << text;
+        EXPECT_THROW(ComposeEllipsoidPair(NameA, NameB, NameB, NameA, "1", "298", "2", text), EConvertError)
+            << text;
+    }
+    // A datum that no selector names is not read.
+    EXPECT_NO_THROW(ComposeDatumPair(NameA, NameB, NameA, NameA, DatumA, noFlattening));
+}
+
+TEST(ComposeTmParameters, ReadsTheAnglesAsDDmOrDmsAndPassesTheRestAsTyped)
+{
+    EXPECT_EQ(ComposeTmParameters("-30  44  55.876", "0", "1", "9500000", "0"),
+              "-30.7488544444444 0 1 9500000 0");
+    EXPECT_EQ(ComposeTmParameters("51", "30 30", "0.9996", "500000", "10000000"), "51 30.5 0.9996 500000 10000000");
+    EXPECT_EQ(ComposeTmParameters("", "x", "", "", ""), "0 0   ");
+}
+
+// D -> DM -> DMS -> D with the precision window's decimals.
+TEST(NextAngleForm, CyclesThePairThroughTheThreeForms)
+{
+    const std::pair<String, String> dms{"46  25  30.255", "-30  44  55.876"};
+    const auto degrees = NextAngleForm(dms.first, dms.second);
+    ASSERT_TRUE(degrees);
+    EXPECT_EQ(*degrees, (std::pair<String, String>{"46.42507083", "-30.74885444"}));
+    const auto minutes = NextAngleForm(degrees->first, degrees->second);
+    ASSERT_TRUE(minutes);
+    EXPECT_EQ(*minutes, (std::pair<String, String>{"46  25.504250", "-30  44.931266"}));
+    const auto seconds = NextAngleForm(minutes->first, minutes->second);
+    ASSERT_TRUE(seconds);
+    EXPECT_EQ(*seconds, (std::pair<String, String>{"46  25  30.2550", "-30  44  55.8760"}));
+}
+
+TEST(NextAngleForm, MovesBothTextsToTheSameForm)
+{
+    struct Case {
+        String latitude, longitude;
+        String nextLatitude, nextLongitude;
+    };
+    for (const Case& c : {
+             Case{"10  30  0", "20.5", "10.50000000", "20.50000000"}, // either in DMS: both to D
+             Case{"10.5", "20  30", "10  30  0.0000", "20  30  0.0000"}, // either in DM: both to DMS
+             Case{"", "20.25", "0  0.000000", "20  15.000000"},           // no number counts as 0
+             Case{"north", "20  15", "0  0  0.0000", "20  15  0.0000"},
+         }) {
+        const auto next = NextAngleForm(c.latitude, c.longitude);
+        ASSERT_TRUE(next) << c.latitude << " / " << c.longitude;
+        EXPECT_EQ(*next, (std::pair{c.nextLatitude, c.nextLongitude})) << c.latitude << " / " << c.longitude;
+    }
+    EXPECT_FALSE(NextAngleForm("", ""));
+    EXPECT_FALSE(NextAngleForm("north", "east"));
+}
+
+TEST(NextAngleForm, FollowsThePrecisionTexts)
+{
+    {
+        ScopedEngineSettings four(Precision("3", "4"));
+        EXPECT_EQ(NextAngleForm("1  30  0", "2")->first, "1.5000");
+    }
+    ScopedEngineSettings broken(Precision("3", "eight"));
+    EXPECT_THROW(NextAngleForm("1  30  0", "2"), EConvertError);
+}
+
+} // namespace
