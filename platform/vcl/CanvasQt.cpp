@@ -1,0 +1,523 @@
+// Drawing on Qt images and painters with the Windows pixel rules.
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/LineRaster.h"
+
+namespace {
+
+// What a pen or a figure's brush puts on the surface under the pen mode (the Windows ROP2 codes).
+struct TInk {
+    bool Visible = true;
+    QColor Color;
+    QPainter::CompositionMode Mode = QPainter::CompositionMode_SourceOver;
+};
+
+TInk InkFor(TColor color, TPenMode mode)
+{
+    TInk ink{true, ToQColor(color), QPainter::CompositionMode_SourceOver};
+    switch (mode) {
+    case pmBlack: ink.Color = Qt::black; break;
+    case pmWhite: ink.Color = Qt::white; break;
+    case pmNop: ink.Visible = false; break;
+    case pmNot: ink.Mode = QPainter::RasterOp_NotDestination; break;
+    case pmCopy: break;
+    case pmNotCopy: ink.Mode = QPainter::RasterOp_NotSource; break;
+    case pmMergePenNot: ink.Mode = QPainter::RasterOp_SourceOrNotDestination; break;
+    case pmMaskPenNot: ink.Mode = QPainter::RasterOp_SourceAndNotDestination; break;
+    case pmMergeNotPen: ink.Mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    case pmMaskNotPen: ink.Mode = QPainter::RasterOp_NotSourceAndDestination; break;
+    case pmMerge: ink.Mode = QPainter::RasterOp_SourceOrDestination; break;
+    case pmNotMerge: ink.Mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case pmMask: ink.Mode = QPainter::RasterOp_SourceAndDestination; break;
+    case pmNotMask: ink.Mode = QPainter::RasterOp_NotSourceOrNotDestination; break;
+    case pmXor: ink.Mode = QPainter::RasterOp_SourceXorDestination; break;
+    case pmNotXor: ink.Mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    }
+    return ink;
+}
+
+// On and off runs, in pixels, of the dash styles of one-pixel pens as Windows draws them; empty for solid.
+std::span<const int> DashRuns(TPenStyle style)
+{
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashDot;
+    case psDashDotDot: return dashDotDot;
+    default: return {};
+    }
+}
+
+// Whether pixel i of a dashed line is drawn.
+bool DashOn(std::span<const int> runs, int64_t i)
+{
+    if (runs.empty())
+        return true;
+    int64_t k = i % std::accumulate(runs.begin(), runs.end(), 0);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        if (k < runs[r])
+            return r % 2 == 0;
+        k -= runs[r];
+    }
+    return true;
+}
+
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle style)
+{
+    switch (style) {
+    case bsSolid: return Qt::SolidPattern;
+    case bsClear: return Qt::NoBrush;
+    case bsHorizontal: return Qt::HorPattern;
+    case bsVertical: return Qt::VerPattern;
+    case bsFDiagonal: return Qt::FDiagPattern;
+    case bsBDiagonal: return Qt::BDiagPattern;
+    case bsCross: return Qt::CrossPattern;
+    case bsDiagCross: return Qt::DiagCrossPattern;
+    }
+    return Qt::NoBrush;
+}
+
+QString ToQString(const String& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QRect ToQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void ResetPainter(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::NoBrush);
+}
+
+// Puts the corners of a box in order; false when it holds no pixel.
+bool NormalizeBox(int& x1, int& y1, int& x2, int& y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    return x2 > x1 && y2 > y1;
+}
+
+// The point of the cubic Bezier p0..p3 at t.
+QPointF BezierPoint(const TPoint* p, double t)
+{
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p[0].X + b * p[1].X + c * p[2].X + d * p[3].X, a * p[0].Y + b * p[1].Y + c * p[2].Y + d * p[3].Y};
+}
+
+} // namespace
+
+QColor ToQColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor FromQRgb(QRgb rgb)
+{
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+QFont ToQFont(const TFont& font)
+{
+    EnsureQtApplication();
+    QFont q(ToQString(SubstituteFontName(font.Name)));
+    q.setPixelSize(font.PixelSize());
+    const TFontStyles style = font.Style;
+    q.setBold(style.Contains(fsBold));
+    q.setItalic(style.Contains(fsItalic));
+    q.setUnderline(style.Contains(fsUnderline));
+    q.setStrikeOut(style.Contains(fsStrikeOut));
+    q.setStyleStrategy(QFont::NoAntialias);
+    q.setKerning(false); // Windows text output does not kern
+    return q;
+}
+
+void TQtCanvas::AttachImage(QImage* image)
+{
+    FImage = image;
+    FPainter = nullptr;
+}
+
+void TQtCanvas::AttachPainter(QPainter* painter)
+{
+    FPainter = painter;
+    FImage = nullptr;
+}
+
+void TQtCanvas::Detach()
+{
+    FImage = nullptr;
+    FPainter = nullptr;
+}
+
+QImage* TQtCanvas::TargetImage() const
+{
+    if (FImage)
+        return FImage;
+    if (FPainter && FPainter->device() && FPainter->device()->devType() == QInternal::Image)
+        return static_cast<QImage*>(FPainter->device());
+    return nullptr;
+}
+
+template <class Paint>
+void TQtCanvas::WithPainter(Paint&& paint)
+{
+    if (FPainter) {
+        FPainter->save();
+        ResetPainter(*FPainter);
+        paint(*FPainter);
+        FPainter->restore();
+    } else if (FImage && !FImage->isNull()) {
+        QPainter painter(FImage);
+        ResetPainter(painter);
+        paint(painter);
+    }
+}
+
+TRect TQtCanvas::ClipRect()
+{
+    QRect r;
+    if (FImage) {
+        r = FImage->rect();
+    } else if (FPainter && FPainter->device()) {
+        r = QRect(0, 0, FPainter->device()->width(), FPainter->device()->height());
+        if (FPainter->hasClipping())
+            r &= FPainter->clipBoundingRect().toAlignedRect();
+    }
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// One-pixel pens are walked pixel by pixel (exact Windows pixels, each drawn once, so pmXor twice restores);
+// wider pens are solid with round ends and joins, centred on the pixels.
+void TQtCanvas::StrokePath(QPainter& painter, std::span<const TPoint> points, bool closed)
+{
+    if (points.size() < 2 || Pen->Style == psClear)
+        return;
+    const TInk ink = InkFor(Pen->Color, Pen->Mode);
+    if (!ink.Visible)
+        return;
+    painter.setCompositionMode(ink.Mode);
+    painter.setBrush(Qt::NoBrush);
+    if (Pen->Width <= 1) {
+        const std::span<const int> runs = DashRuns(Pen->Style);
+        const TRect clip = ClipRect();
+        std::vector<QPoint> pixels;
+        int64_t along = 0;
+        auto segment = [&](TPoint a, TPoint b) {
+            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
+                if (DashOn(runs, along + i))
+                    pixels.emplace_back(x, y);
+            });
+            along += std::max(std::llabs(int64_t(b.X) - a.X), std::llabs(int64_t(b.Y) - a.Y));
+        };
+        for (size_t i = 1; i < points.size(); ++i)
+            segment(points[i - 1], points[i]);
+        if (closed)
+            segment(points.back(), points.front());
+        painter.setPen(QPen(ink.Color, 1));
+        painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    } else {
+        painter.setPen(QPen(ink.Color, Pen->Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPolygonF polygon;
+        for (const TPoint& p : points)
+            polygon << QPointF(p.X + 0.5, p.Y + 0.5);
+        if (closed)
+            painter.drawPolygon(polygon);
+        else
+            painter.drawPolyline(polygon);
+    }
+}
+
+// The interior of a figure: the brush under the pen mode; a clear brush leaves it.
+void TQtCanvas::FillWithBrush(QPainter& painter, const QPainterPath& area)
+{
+    if (Brush->Style == bsClear || area.isEmpty())
+        return;
+    const TInk ink = InkFor(Brush->Color, Pen->Mode);
+    if (!ink.Visible)
+        return;
+    painter.setCompositionMode(ink.Mode);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(ink.Color, ToQtBrushStyle(Brush->Style)));
+    painter.drawPath(area);
+}
+
+template <class Shape>
+void TQtCanvas::DrawBoxFigure(int x1, int y1, int x2, int y2, Shape&& shape)
+{
+    if (!NormalizeBox(x1, y1, x2, y2))
+        return;
+    const bool outlined = Pen->Style != psClear;
+    // The outline runs through the centres of the pixels x1..x2-1; a null pen leaves the filled figure one
+    // pixel smaller, as on Windows.
+    QPainterPath outline;
+    shape(outline, QRectF(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1));
+    QPainterPath area;
+    if (outlined)
+        area = outline;
+    else
+        shape(area, QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    WithPainter([&](QPainter& p) {
+        FillWithBrush(p, area);
+        if (!outlined)
+            return;
+        const TInk ink = InkFor(Pen->Color, Pen->Mode);
+        if (!ink.Visible)
+            return;
+        p.setCompositionMode(ink.Mode);
+        p.setBrush(Qt::NoBrush);
+        if (Pen->Width <= 1) {
+            QPen pen(ink.Color, 0);
+            const std::span<const int> runs = DashRuns(Pen->Style);
+            if (!runs.empty())
+                pen.setDashPattern(QList<qreal>(runs.begin(), runs.end()));
+            p.setPen(pen);
+        } else {
+            p.setPen(QPen(ink.Color, Pen->Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+        p.drawPath(outline);
+    });
+}
+
+void TQtCanvas::LineTo(int x, int y)
+{
+    const TPoint line[] = {PenPos, {x, y}};
+    PenPos = {x, y};
+    WithPainter([&](QPainter& p) { StrokePath(p, line, false); });
+}
+
+void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!NormalizeBox(x1, y1, x2, y2))
+        return;
+    const bool outlined = Pen->Style != psClear;
+    WithPainter([&](QPainter& p) {
+        QPainterPath interior;
+        if (!outlined)
+            interior.addRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+        else if (x2 - x1 > 2 && y2 - y1 > 2)
+            interior.addRect(x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2);
+        FillWithBrush(p, interior);
+        const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+        StrokePath(p, corners, true);
+    });
+}
+
+void TQtCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight)
+{
+    DrawBoxFigure(x1, y1, x2, y2, [&](QPainterPath& path, const QRectF& box) {
+        path.addRoundedRect(box, std::abs(cornerWidth) / 2.0, std::abs(cornerHeight) / 2.0);
+    });
+}
+
+void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    DrawBoxFigure(x1, y1, x2, y2, [](QPainterPath& path, const QRectF& box) { path.addEllipse(box); });
+}
+
+void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (!NormalizeBox(x1, y1, x2, y2) || Pen->Style == psClear)
+        return;
+    const TInk ink = InkFor(Pen->Color, Pen->Mode);
+    if (!ink.Visible)
+        return;
+    const QRectF box(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1);
+    const QPointF centre = box.center();
+    // Qt's angles run counter-clockwise from three o'clock like the Windows arc, with y pointing up.
+    const double start = std::atan2(centre.y() - (y3 + 0.5), (x3 + 0.5) - centre.x()) * 180 / M_PI;
+    const double end = std::atan2(centre.y() - (y4 + 0.5), (x4 + 0.5) - centre.x()) * 180 / M_PI;
+    double sweep = std::fmod(end - start + 360.0, 360.0);
+    if (sweep == 0)
+        sweep = 360; // equal rays: the whole ellipse
+    QPainterPath path;
+    path.arcMoveTo(box, start);
+    path.arcTo(box, start, sweep);
+    WithPainter([&](QPainter& p) {
+        p.setCompositionMode(ink.Mode);
+        if (Pen->Width <= 1)
+            p.setPen(QPen(ink.Color, 0));
+        else
+            p.setPen(QPen(ink.Color, Pen->Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(path);
+    });
+}
+
+void TQtCanvas::FillRect(const TRect& r)
+{
+    if (r.Right <= r.Left || r.Bottom <= r.Top || Brush->Style == bsClear)
+        return;
+    WithPainter([&](QPainter& p) { p.fillRect(ToQRect(r), QBrush(ToQColor(Brush->Color), ToQtBrushStyle(Brush->Style))); });
+}
+
+void TQtCanvas::FrameRect(const TRect& r)
+{
+    if (r.Right <= r.Left || r.Bottom <= r.Top || Brush->Style == bsClear)
+        return;
+    WithPainter([&](QPainter& p) {
+        const QColor color = ToQColor(Brush->Color);
+        const int w = r.Width(), h = r.Height();
+        p.fillRect(QRect(r.Left, r.Top, w, 1), color);
+        if (h > 1)
+            p.fillRect(QRect(r.Left, r.Bottom - 1, w, 1), color);
+        if (h > 2) {
+            p.fillRect(QRect(r.Left, r.Top + 1, 1, h - 2), color);
+            if (w > 1)
+                p.fillRect(QRect(r.Right - 1, r.Top + 1, 1, h - 2), color);
+        }
+    });
+}
+
+void TQtCanvas::Polygon(std::span<const TPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath area;
+    area.setFillRule(Qt::OddEvenFill);
+    area.moveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        area.lineTo(points[i].X, points[i].Y);
+    area.closeSubpath();
+    WithPainter([&](QPainter& p) {
+        FillWithBrush(p, area);
+        StrokePath(p, points, true);
+    });
+}
+
+void TQtCanvas::Polyline(std::span<const TPoint> points)
+{
+    WithPainter([&](QPainter& p) { StrokePath(p, points, false); });
+}
+
+// Each curve is flattened into short chords (about 4 pixels of its control polygon each, at most 256) that
+// are drawn like a polyline.
+void TQtCanvas::PolyBezier(std::span<const TPoint> points)
+{
+    if (points.size() < 4)
+        return;
+    std::vector<TPoint> chords{points[0]};
+    for (size_t k = 0; k + 3 < points.size(); k += 3) {
+        const TPoint* p = &points[k];
+        double length = 0;
+        for (int j = 0; j < 3; ++j)
+            length += std::hypot(double(p[j + 1].X) - p[j].X, double(p[j + 1].Y) - p[j].Y);
+        const int steps = static_cast<int>(std::clamp(length / 4, 1.0, 256.0));
+        for (int s = 1; s <= steps; ++s) {
+            const QPointF q = BezierPoint(p, double(s) / steps);
+            const TPoint pixel(static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y())));
+            if (!(pixel == chords.back()))
+                chords.push_back(pixel);
+        }
+    }
+    if (chords.size() < 2)
+        return;
+    WithPainter([&](QPainter& p) { StrokePath(p, chords, false); });
+}
+
+// Text ignores the pen mode; a solid brush paints the cell (or the clip rectangle) behind it.
+void TQtCanvas::DrawText(const TRect* clip, int x, int y, const String& text)
+{
+    const QFont font = ToQFont(*Font);
+    const QString s = ToQString(text);
+    WithPainter([&](QPainter& p) {
+        p.setFont(font);
+        const QFontMetrics metrics = p.fontMetrics();
+        const QColor background = ToQColor(Brush->Color);
+        const bool opaque = Brush->Style == bsSolid;
+        if (clip) {
+            p.setClipRect(ToQRect(*clip), Qt::IntersectClip);
+            if (opaque)
+                p.fillRect(ToQRect(*clip), background);
+        }
+        p.translate(x, y);
+        if (Font->Orientation % 3600 != 0)
+            p.rotate(-Font->Orientation / 10.0);
+        if (opaque && !clip)
+            p.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()), background);
+        p.setPen(ToQColor(Font->Color));
+        p.drawText(QPoint(0, metrics.ascent()), s);
+    });
+}
+
+void TQtCanvas::TextOut(int x, int y, const String& text)
+{
+    DrawText(nullptr, x, y, text);
+    PenPos = {x + TextWidth(text), y};
+}
+
+void TQtCanvas::TextRect(const TRect& r, int x, int y, const String& text)
+{
+    DrawText(&r, x, y, text);
+}
+
+int TQtCanvas::TextWidth(const String& text)
+{
+    const QImage* image = TargetImage();
+    const QFontMetrics metrics = image ? QFontMetrics(ToQFont(*Font), image) : QFontMetrics(ToQFont(*Font));
+    return metrics.horizontalAdvance(ToQString(text));
+}
+
+int TQtCanvas::TextHeight(const String&)
+{
+    const QImage* image = TargetImage();
+    const QFontMetrics metrics = image ? QFontMetrics(ToQFont(*Font), image) : QFontMetrics(ToQFont(*Font));
+    return metrics.height();
+}
+
+TColor TQtCanvas::GetPixel(int x, int y)
+{
+    const QImage* image = TargetImage();
+    if (!image || !image->valid(x, y))
+        return -1;
+    return FromQRgb(image->pixel(x, y));
+}
+
+void TQtCanvas::SetPixel(int x, int y, TColor color)
+{
+    if (FImage) {
+        if (FImage->valid(x, y))
+            FImage->setPixel(x, y, ToQColor(color).rgb());
+        return;
+    }
+    WithPainter([&](QPainter& p) { p.fillRect(QRect(x, y, 1, 1), ToQColor(color)); });
+}
+
+void TQtCanvas::Draw(int x, int y, const TBitmap* bitmap)
+{
+    if (!bitmap)
+        return;
+    const QImage source = BitmapImage(*bitmap); // shares the pixels until this canvas writes to them
+    WithPainter([&](QPainter& p) { p.drawImage(QPoint(x, y), source); });
+}
+
+void TQtCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect)
+{
+    const auto* qtSource = dynamic_cast<TQtCanvas*>(source);
+    const QImage* sourceImage = qtSource ? qtSource->TargetImage() : nullptr;
+    if (!sourceImage)
+        return;
+    const QImage pixels = *sourceImage; // a copy on write, so a canvas may copy within itself
+    WithPainter([&](QPainter& p) { p.drawImage(ToQRect(dest), pixels, ToQRect(srcRect)); });
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The pixels of a one-pixel line as Windows draws them, clipped before they are walked so that a line with
+// far-away ends costs no more than its visible part.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/vcl/Types.h"
+
+namespace line_raster {
+
+// floor(a / b) for b > 0.
+inline int64_t FloorDiv(__int128 a, int64_t b)
+{
+    return static_cast<int64_t>(a >= 0 ? a / b : -((-a + b - 1) / b));
+}
+
+// Calls visit(x, y, i) for every pixel of the line from a to b that lies in clip, leaving out b itself.
+// i counts the pixels from a (0 at a), so dash patterns stay fixed to the line wherever it is clipped.
+// Pixel i steps one unit along the longer axis; the other coordinate is the exact one rounded, halves up.
+template <class Visit>
+void ForEachPixel(TPoint a, TPoint b, const TRect& clip, Visit&& visit)
+{
+    const int64_t dx = int64_t(b.X) - a.X;
+    const int64_t dy = int64_t(b.Y) - a.Y;
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    if (n == 0 || clip.Right <= clip.Left || clip.Bottom <= clip.Top)
+        return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t majorStart = xMajor ? a.X : a.Y;
+    const int64_t majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int64_t minorStart = xMajor ? a.Y : a.X;
+    const int64_t minorDelta = xMajor ? dy : dx;
+    const int64_t clipLow = xMajor ? clip.Left : clip.Top;
+    const int64_t clipHigh = (xMajor ? clip.Right : clip.Bottom) - 1;
+    const int64_t minorLow = xMajor ? clip.Top : clip.Left;
+    const int64_t minorHigh = (xMajor ? clip.Bottom : clip.Right) - 1;
+
+    // Indices whose major coordinate falls inside the clip.
+    int64_t first = 0;
+    int64_t last = n - 1;
+    if (majorStep > 0) {
+        first = std::max(first, clipLow - majorStart);
+        last = std::min(last, clipHigh - majorStart);
+    } else {
+        first = std::max(first, majorStart - clipHigh);
+        last = std::min(last, majorStart - clipLow);
+    }
+    for (int64_t i = first; i <= last; ++i) {
+        const int64_t major = majorStart + i * majorStep;
+        // Both factors reach 2^32, so the product needs 128 bits; the quotient fits again.
+        const __int128 scaled = static_cast<__int128>(2 * i) * minorDelta + n;
+        const int64_t minor = minorStart + FloorDiv(scaled, 2 * n);
+        if (minor < minorLow || minor > minorHigh)
+            continue;
+        if (xMajor)
+            visit(static_cast<int>(major), static_cast<int>(minor), i);
+        else
+            visit(static_cast<int>(minor), static_cast<int>(major), i);
+    }
+}
+
+} // namespace line_raster

@@ -1,0 +1,21 @@
+// The one Qt application of the process, made on first use.
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/vcl/GraphicsQt.h"
+
+void EnsureQtApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    // A test or a tool run without a desktop still gets fonts and images.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "xqm";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv); // lives as long as the process
+    // Qt has set the locale from the environment; sscanf("%lf") must keep reading '.' decimals.
+    std::setlocale(LC_NUMERIC, "C");
+}

@@ -1,0 +1,263 @@
+// Pixels that the canvas draws into a bitmap, against the Windows rules.
+#include <gtest/gtest.h>
+
+#include "tests/platform/vcl/GraphicsTesting.h"
+
+namespace {
+
+class CanvasPixelsTest : public BitmapTest {};
+
+TEST_F(CanvasPixelsTest, FillRectLeavesOutRightColumnAndBottomRow)
+{
+    struct Case {
+        TRect Given;
+        TRect Painted; // empty when nothing is painted
+    };
+    const Case cases[] = {
+        {Rect(2, 3, 7, 9), Rect(2, 3, 7, 9)},
+        {Rect(0, 0, 1, 1), Rect(0, 0, 1, 1)},
+        {Rect(7, 9, 2, 3), Rect(0, 0, 0, 0)}, // inverted: nothing, as Windows FillRect
+        {Rect(5, 5, 5, 9), Rect(0, 0, 0, 0)},
+        {Rect(-5, -5, 3, 2), Rect(0, 0, 3, 2)},
+    };
+    for (const Case& c : cases) {
+        Bitmap.SetSize(0, 0);
+        Bitmap.SetSize(40, 30);
+        Canvas().Brush->Color = clRed;
+        Canvas().FillRect(c.Given);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(At(x, y), c.Painted.Contains({x, y}) ? clRed : clWhite)
+                    << "FillRect(" << c.Given.Left << "," << c.Given.Top << "," << c.Given.Right << ","
+                    << c.Given.Bottom << ") at " << x << "," << y;
+    }
+}
+
+TEST_F(CanvasPixelsTest, RectangleOutlinesInsideItsBoxAndFillsTheInterior)
+{
+    Canvas().Pen->Color = clBlack;
+    Canvas().Brush->Color = clRed;
+    Canvas().Rectangle(9, 8, 2, 3); // corners in any order
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            TColor expected = clWhite;
+            if (x >= 2 && x < 9 && y >= 3 && y < 8)
+                expected = (x == 2 || x == 8 || y == 3 || y == 7) ? clBlack : clRed;
+            ASSERT_EQ(At(x, y), expected) << x << "," << y;
+        }
+}
+
+TEST_F(CanvasPixelsTest, RectangleWithClearPenFillsOnePixelLess)
+{
+    Canvas().Pen->Style = psClear;
+    Canvas().Brush->Color = clRed;
+    Canvas().Rectangle(2, 3, 9, 8);
+    EXPECT_EQ(PaintedBounds(), Rect(2, 3, 8, 7));
+}
+
+TEST_F(CanvasPixelsTest, FrameRectDrawsOnePixelInTheBrushColour)
+{
+    Canvas().Brush->Color = clBlue;
+    Canvas().FrameRect(Rect(2, 3, 9, 8));
+    EXPECT_EQ(PaintedBounds(), Rect(2, 3, 9, 8));
+    EXPECT_EQ(At(2, 3), clBlue);
+    EXPECT_EQ(At(8, 7), clBlue);
+    EXPECT_EQ(At(5, 5), clWhite);
+}
+
+TEST_F(CanvasPixelsTest, LineToPaintsFromItsStartAndLeavesOutItsEnd)
+{
+    struct Case {
+        TPoint From, To;
+    };
+    const Case cases[] = {
+        {{3, 4}, {20, 4}},  {{20, 4}, {3, 4}},  {{5, 2}, {5, 25}}, {{5, 25}, {5, 2}},
+        {{2, 2}, {22, 22}}, {{22, 2}, {2, 22}}, {{4, 1}, {9, 28}}, {{30, 3}, {1, 9}},
+    };
+    for (const Case& c : cases) {
+        Bitmap.SetSize(0, 0);
+        Bitmap.SetSize(40, 30);
+        Canvas().MoveTo(c.From.X, c.From.Y);
+        Canvas().LineTo(c.To.X, c.To.Y);
+        const auto painted = Painted();
+        const size_t length = std::max(std::abs(c.To.X - c.From.X), std::abs(c.To.Y - c.From.Y));
+        EXPECT_EQ(painted.size(), length) << c.From.X << "," << c.From.Y << " -> " << c.To.X << "," << c.To.Y;
+        EXPECT_EQ(At(c.From.X, c.From.Y), clBlack);
+        EXPECT_EQ(At(c.To.X, c.To.Y), clWhite);
+        EXPECT_EQ(Canvas().PenPos, c.To);
+    }
+}
+
+TEST_F(CanvasPixelsTest, LineWithFarAwayEndDrawsItsVisiblePart)
+{
+    Canvas().MoveTo(0, 5);
+    Canvas().LineTo(2000000000, 5);
+    Canvas().MoveTo(-2000000000, -2000000000);
+    Canvas().LineTo(2000000000, 2000000000);
+    EXPECT_EQ(At(0, 5), clBlack);
+    EXPECT_EQ(At(39, 5), clBlack);
+    EXPECT_EQ(At(0, 0), clBlack);
+    EXPECT_EQ(At(29, 29), clBlack);
+}
+
+TEST_F(CanvasPixelsTest, DottedPenDrawsThreeOnThreeOff)
+{
+    Canvas().Pen->Style = psDot;
+    Canvas().MoveTo(0, 1);
+    Canvas().LineTo(12, 1);
+    String row;
+    for (int x = 0; x < 12; ++x)
+        row += At(x, 1) == clBlack ? '#' : '.';
+    EXPECT_EQ(row, "###...###...");
+}
+
+TEST_F(CanvasPixelsTest, PolylineDrawsEachJointOnce)
+{
+    const TPoint path[] = {{5, 5}, {20, 5}, {20, 20}, {5, 20}};
+    Canvas().Pen->Mode = pmXor;
+    Canvas().Pen->Color = clWhite;
+    Canvas().Polyline(path);
+    EXPECT_EQ(At(20, 5), clBlack); // painted once: white xor white
+    EXPECT_EQ(At(20, 20), clBlack);
+    EXPECT_EQ(At(5, 20), clWhite); // the end pixel stays out
+    EXPECT_EQ(Painted().size(), 15u + 15u + 15u);
+}
+
+TEST_F(CanvasPixelsTest, PolygonFillsEvenOdd)
+{
+    // A five-pointed star drawn in one stroke: its centre is inside twice, so even-odd leaves it empty.
+    const TPoint star[] = {{20, 1}, {31, 28}, {3, 11}, {37, 11}, {9, 28}};
+    Canvas().Pen->Color = clBlack;
+    Canvas().Brush->Color = clRed;
+    Canvas().Polygon(star);
+    EXPECT_EQ(At(20, 15), clWhite); // centre pentagon
+    EXPECT_EQ(At(20, 6), clRed);    // top point
+    EXPECT_EQ(At(8, 12), clRed);    // left point
+    EXPECT_EQ(At(20, 1), clBlack);  // a vertex lies on the outline
+    EXPECT_EQ(At(37, 11), clBlack);
+}
+
+TEST_F(CanvasPixelsTest, EllipseStaysInsideItsBox)
+{
+    Canvas().Brush->Color = clRed;
+    Canvas().Ellipse(4, 3, 30, 21);
+    EXPECT_EQ(PaintedBounds(), Rect(4, 3, 30, 21));
+    EXPECT_EQ(At(17, 12), clRed);
+    EXPECT_EQ(At(4, 3), clWhite); // the corners of the box stay out
+}
+
+// Drawing twice with pmXor, or with pmNot, gives back the picture, whatever the figure.
+TEST_F(CanvasPixelsTest, XorAndNotDrawnTwiceRestore)
+{
+    const TPoint triangle[] = {{3, 3}, {35, 8}, {12, 27}};
+    const std::pair<const char*, std::function<void(TCanvas&)>> figures[] = {
+        {"line", [](TCanvas& c) { c.MoveTo(1, 2); c.LineTo(37, 26); }},
+        {"rectangle", [](TCanvas& c) { c.Rectangle(3, 4, 30, 25); }},
+        {"ellipse", [](TCanvas& c) { c.Ellipse(3, 4, 30, 25); }},
+        {"polygon", [&](TCanvas& c) { c.Polygon(triangle); }},
+        {"polyline", [&](TCanvas& c) { c.Polyline(triangle); }},
+    };
+    for (TPenMode mode : {pmXor, pmNot}) {
+        for (int width : {1, 3}) {
+            for (const auto& [name, draw] : figures) {
+                PaintBands();
+                const auto before = Snapshot();
+                Canvas().Pen->Mode = mode;
+                Canvas().Pen->Width = width;
+                Canvas().Pen->Color = RGB(0x5A, 0xC3, 0x0F);
+                Canvas().Brush->Style = bsClear;
+                draw(Canvas());
+                EXPECT_NE(Snapshot(), before) << name;
+                draw(Canvas());
+                EXPECT_EQ(Snapshot(), before) << name << " mode " << mode << " width " << width;
+                Canvas().Pen->Mode = pmCopy;
+                Canvas().Brush->Style = bsSolid;
+            }
+        }
+    }
+}
+
+TEST_F(CanvasPixelsTest, XorWithWhiteInvertsThePixels)
+{
+    PaintBands();
+    Canvas().Pen->Mode = pmXor;
+    Canvas().Pen->Color = clWhite;
+    Canvas().MoveTo(0, 2);
+    Canvas().LineTo(40, 2);
+    EXPECT_EQ(At(7, 2), RGB(0, 255, 255)); // red band inverted
+}
+
+TEST_F(CanvasPixelsTest, PixelsSetOnePixelWhateverThePenMode)
+{
+    Canvas().Pen->Mode = pmXor;
+    Canvas().Pixels[3][4] = clBlue;
+    EXPECT_EQ(At(3, 4), clBlue);
+    EXPECT_EQ(Painted().size(), 1u);
+    EXPECT_EQ(At(40, 0), -1);
+    EXPECT_EQ(At(-1, 0), -1);
+    Canvas().Pixels[-1][0] = clRed; // ignored
+    EXPECT_EQ(Painted().size(), 1u);
+}
+
+class CanvasTextTest : public BitmapTest {
+protected:
+    CanvasTextTest()
+    {
+        Bitmap.SetSize(120, 80);
+        Canvas().Brush->Color = clBlue;
+        Canvas().FillRect(Rect(0, 0, 120, 80));
+        Canvas().Font->Name = "Arial";
+        Canvas().Font->Size = 10;
+        Canvas().Font->Color = clBlack;
+    }
+};
+
+TEST_F(CanvasTextTest, OpaqueTextPaintsItsCellWithTheBrush)
+{
+    Canvas().Brush->Color = clYellow;
+    Canvas().TextOut(10, 20, "Hg");
+    const TSize cell = Canvas().TextExtent("Hg");
+    ASSERT_GT(cell.cx, 0);
+    EXPECT_EQ(PaintedBounds(clBlue), Rect(10, 20, 10 + cell.cx, 20 + cell.cy));
+    int ink = 0;
+    for (const TPoint& p : Painted(clBlue)) {
+        const TColor c = At(p.X, p.Y);
+        EXPECT_TRUE(c == clYellow || c == clBlack) << "antialiased or stray colour at " << p.X << "," << p.Y;
+        ink += c == clBlack;
+    }
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(Canvas().PenPos, Point(10 + cell.cx, 20));
+}
+
+TEST_F(CanvasTextTest, TransparentTextLeavesTheBackground)
+{
+    Canvas().Brush->Style = bsClear;
+    Canvas().TextOut(10, 20, "Hg");
+    const TSize cell = Canvas().TextExtent("Hg");
+    const TRect bounds = PaintedBounds(clBlue);
+    EXPECT_GE(bounds.Left, 10);
+    EXPECT_GE(bounds.Top, 20);
+    EXPECT_LE(bounds.Right, 10 + cell.cx);
+    EXPECT_LE(bounds.Bottom, 20 + cell.cy);
+    for (const TPoint& p : Painted(clBlue))
+        EXPECT_EQ(At(p.X, p.Y), clBlack);
+}
+
+TEST_F(CanvasTextTest, OrientationRotatesCounterClockwiseAboutTheOrigin)
+{
+    Canvas().Brush->Color = clYellow;
+    Canvas().Font->Orientation = 900;
+    Canvas().TextOut(30, 70, "Hg");
+    const TSize cell = Canvas().TextExtent("Hg");
+    // Turned a quarter left, the cell runs upwards from (30, 70) with its top side on the left.
+    EXPECT_EQ(PaintedBounds(clBlue), Rect(30, 70 - cell.cx, 30 + cell.cy, 70));
+}
+
+TEST_F(CanvasTextTest, TextRectClipsAndPaintsTheWholeRectangle)
+{
+    Canvas().Brush->Color = clYellow;
+    Canvas().TextRect(Rect(10, 10, 16, 40), 12, 12, "Wide text");
+    EXPECT_EQ(PaintedBounds(clBlue), Rect(10, 10, 16, 40));
+}
+
+} // namespace
