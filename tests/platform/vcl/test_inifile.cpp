@@ -1,0 +1,255 @@
+// TIniFile with the Windows profile semantics, and where the programs' INI files live.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/IniPath.h"
+
+namespace {
+
+class IniFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/xqm-ini-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        FDir = String(pattern) + "/";
+        FPath = FDir + "Velmora.INI";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(FDir);
+        FormatSettings = TFormatSettings();
+    }
+    void Given(const String& contents) const { ASSERT_TRUE(WriteFileAtomically(FPath, contents)); }
+    String Contents() const
+    {
+        String contents;
+        EXPECT_TRUE(ReadFileBytes(FPath, contents));
+        return contents;
+    }
+    String FDir;
+    String FPath;
+};
+
+TEST_F(IniFileTest, MissingFileOrKeyGivesTheDefault)
+{
+    const TIniFile ini(FDir + "none/Missing.INI");
+    EXPECT_EQ(ini.ReadString("FILE", "Last File Saved", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger("FILE", "Count", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("FILE", "Flag", true));
+    EXPECT_EQ(ini.ReadFloat("FILE", "X", 2.5), 2.5);
+    EXPECT_FALSE(ini.SectionExists("FILE"));
+    EXPECT_FALSE(ini.ValueExists("FILE", "X"));
+    TStringList list;
+    list.Add("old");
+    ini.ReadSection("FILE", &list);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(FileExists(FDir + "none/Missing.INI")) << "reading creates nothing";
+
+    Given("[FILE]\r\nOther=1\r\n");
+    EXPECT_EQ(TIniFile(FPath).ReadString("FILE", "Last File Saved", "def"), "def");
+    EXPECT_EQ(TIniFile(FPath).ReadString("OTHER", "Other", "def"), "def");
+}
+
+TEST_F(IniFileTest, WritesReachTheFileAtOnceWithCrLf)
+{
+    TIniFile ini(FPath);
+    ini.WriteString("FILE", "Last File Saved", "c:\\XQM\\a.xqm");
+    EXPECT_EQ(Contents(), "[FILE]\r\nLast File Saved=c:\\XQM\\a.xqm\r\n");
+    ini.WriteInteger("FORM", "Left", -20);
+    ini.WriteBool("FORM", "Visible", true);
+    ini.WriteFloat("FORM", "Scale", 0.1);
+    EXPECT_EQ(Contents(), "[FILE]\r\nLast File Saved=c:\\XQM\\a.xqm\r\n[FORM]\r\nLeft=-20\r\nVisible=1\r\nScale=0.1\r\n");
+    EXPECT_EQ(ini.FileName(), FPath);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir), {}), 1) << "no temporary file is left";
+}
+
+TEST_F(IniFileTest, PaddedKeyReplacesTheBareOne)
+{
+    Given("[TERMINAL]\r\nPort No=COM1\r\nBaud=9600\r\n");
+    TIniFile ini(FPath);
+    ini.WriteString("TERMINAL", "Port No        ", "COM3");
+    EXPECT_EQ(Contents(), "[TERMINAL]\r\nPort No        =COM3\r\nBaud=9600\r\n");
+    EXPECT_EQ(ini.ReadString("TERMINAL", "Port No", ""), "COM3");
+    EXPECT_EQ(ini.ReadString("TERMINAL", "Port No        ", ""), "COM3");
+    EXPECT_TRUE(ini.ValueExists("TERMINAL", "Port No        "));
+    ini.WriteString("terminal", "PORT NO", "COM4");
+    EXPECT_EQ(Contents(), "[TERMINAL]\r\nPORT NO=COM4\r\nBaud=9600\r\n") << "no duplicate appears";
+}
+
+TEST_F(IniFileTest, MatchingIgnoresCaseAndBlanks)
+{
+    Given("; settings\n[ Terminal ]\n  port no  =  COM2  \n");
+    const TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadString("TERMINAL", "Port No", ""), "COM2");
+    EXPECT_EQ(ini.ReadString(" terminal ", "PORT NO", ""), "COM2");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    EXPECT_EQ(sections.Text(), "Terminal\r\n");
+}
+
+TEST_F(IniFileTest, ValuesAreTrimmedAndLoseEnclosingQuotes)
+{
+    Given("[V]\r\n"
+          "a=  plain  \r\n"
+          "b=\"  spaced  \"\r\n"
+          "c='single'\r\n"
+          "d=\"unbalanced\r\n"
+          "e=\r\n"
+          "f=x=y\r\n"
+          "g=\"\"\r\n"
+          ";h=comment\r\n"
+          "i=first\r\n"
+          "i=second\r\n");
+    const TIniFile ini(FPath);
+    const struct {
+        const char* Key;
+        const char* Expected;
+    } cases[] = {{"a", "plain"}, {"b", "  spaced  "}, {"c", "single"}, {"d", "\"unbalanced"}, {"e", ""},
+                 {"f", "x=y"},   {"g", ""},           {";h", "def"},   {"h", "def"},          {"i", "first"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString("V", c.Key, "def"), c.Expected) << c.Key;
+}
+
+TEST_F(IniFileTest, NewKeysGoToTheEndOfTheirSectionAndOtherLinesSurvive)
+{
+    Given("; top comment\n[A]\nx=1\n; note\n\n[B]\ny=2\n");
+    TIniFile ini(FPath);
+    ini.WriteString("A", "z", "3");
+    ini.WriteString("C", "w", "4");
+    EXPECT_EQ(Contents(), "; top comment\r\n[A]\r\nx=1\r\n; note\r\nz=3\r\n\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n");
+}
+
+TEST_F(IniFileTest, NumbersAndFlags)
+{
+    Given("[N]\r\nhex=$1F\r\nchex=0x10\r\nbad=12abc\r\nneg= -5 \r\n"
+          "t=1\r\nf=0\r\ntwo=2\r\nword=true\r\n"
+          "x=1.5\r\ny=abc\r\nz=1,5\r\n");
+    const TIniFile ini(FPath);
+    EXPECT_EQ(ini.ReadInteger("N", "hex", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("N", "chex", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("N", "bad", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("N", "neg", 0), -5);
+    EXPECT_TRUE(ini.ReadBool("N", "t", false));
+    EXPECT_FALSE(ini.ReadBool("N", "f", true));
+    EXPECT_TRUE(ini.ReadBool("N", "two", false));
+    EXPECT_FALSE(ini.ReadBool("N", "word", false)) << "not an integer: the default";
+    EXPECT_EQ(ini.ReadFloat("N", "x", 0), 1.5);
+    EXPECT_EQ(ini.ReadFloat("N", "y", -1), -1);
+    EXPECT_EQ(ini.ReadFloat("N", "z", -1), -1);
+    FormatSettings.DecimalSeparator = ',';
+    EXPECT_EQ(ini.ReadFloat("N", "z", -1), 1.5);
+}
+
+TEST_F(IniFileTest, SectionsKeysAndDeletion)
+{
+    Given("[A]\r\nk1=v1\r\nk2 = \"v2\"\r\n[Empty]\r\n[B]\r\nk=v\r\n[a]\r\nlater=1\r\n");
+    TIniFile ini(FPath);
+    TStringList list;
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.CommaText(), "A,Empty,B");
+    ini.ReadSection("a", &list);
+    EXPECT_EQ(list.CommaText(), "k1,k2") << "the first of repeated sections counts";
+    ini.ReadSectionValues("A", &list);
+    EXPECT_EQ(list.Text(), "k1=v1\r\nk2=v2\r\n");
+    EXPECT_TRUE(ini.SectionExists("A"));
+    EXPECT_FALSE(ini.SectionExists("Empty")) << "a section exists when it holds a key";
+    EXPECT_TRUE(ini.ValueExists("A", "K2"));
+    EXPECT_FALSE(ini.ValueExists("A", "k3"));
+
+    ini.DeleteKey("A", "k1");
+    ini.DeleteKey("A", "none");
+    ini.EraseSection("b");
+    ini.EraseSection("none");
+    ini.UpdateFile();
+    EXPECT_EQ(Contents(), "[A]\r\nk2 = \"v2\"\r\n[Empty]\r\n[a]\r\nlater=1\r\n");
+}
+
+TEST_F(IniFileTest, SeesChangesMadeByAnotherWriter)
+{
+    TIniFile first(FPath);
+    TIniFile second(FPath);
+    first.WriteString("S", "k", "1");
+    EXPECT_EQ(second.ReadString("S", "k", ""), "1");
+    second.WriteString("S", "k", "2");
+    EXPECT_EQ(first.ReadString("S", "k", ""), "2");
+    first.WriteString("S", "j", "3");
+    EXPECT_EQ(Contents(), "[S]\r\nk=2\r\nj=3\r\n");
+}
+
+TEST_F(IniFileTest, ValueWithLineBreaksCannotStartNewLines)
+{
+    TIniFile ini(FPath);
+    ini.WriteString("A", "k", "x\r\n[B]\r\ny=1");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "x  [B]  y=1");
+}
+
+TEST_F(IniFileTest, FailedWriteRaises)
+{
+    TIniFile ini(FDir + "none/x.INI");
+    try {
+        ini.WriteString("A", "k", "v");
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI");
+    }
+    EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
+}
+
+// XQM_INI_DIR, XDG_CONFIG_HOME and HOME set for one test and restored afterwards.
+class IniPathTest : public IniFileTest {
+protected:
+    void SetUp() override
+    {
+        IniFileTest::SetUp();
+        Save("XQM_INI_DIR");
+        Save("XDG_CONFIG_HOME");
+        Save("HOME");
+        unsetenv("XQM_INI_DIR");
+        setenv("XDG_CONFIG_HOME", (FDir + "config").c_str(), 1);
+        setenv("HOME", (FDir + "home").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : FSaved)
+            if (value.second)
+                setenv(name.c_str(), value.first.c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        IniFileTest::TearDown();
+    }
+    void Save(const String& name)
+    {
+        const char* value = std::getenv(name.c_str());
+        FSaved[name] = {value ? value : "", value != nullptr};
+    }
+    std::map<String, std::pair<String, bool>> FSaved;
+};
+
+TEST_F(IniPathTest, BesideTheExecutableWithTheExtensionReplaced)
+{
+    EXPECT_EQ(ProgramIniFileName(FDir + "Velmora"), FDir + "Velmora.INI");
+    EXPECT_EQ(ProgramIniFileName(FDir + "Zentova.exe"), FDir + "Zentova.INI");
+}
+
+TEST_F(IniPathTest, RedirectedByTheEnvironment)
+{
+    setenv("XQM_INI_DIR", (FDir + "inis").c_str(), 1);
+    EXPECT_EQ(ProgramIniFileName(FDir + "Velmora"), FDir + "inis/Velmora.INI");
+    EXPECT_TRUE(DirectoryExists(FDir + "inis"));
+}
+
+TEST_F(IniPathTest, UserConfigFolderWhenTheExecutableFolderIsNotWritable)
+{
+    EXPECT_EQ(ProgramIniFileName(FDir + "gone/bin/Brisko"), FDir + "config/xqm/Brisko.INI");
+    EXPECT_TRUE(DirectoryExists(FDir + "config/xqm"));
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ProgramIniFileName(FDir + "gone/bin/Brisko"), FDir + "home/.config/xqm/Brisko.INI");
+}
+
+}  // namespace
