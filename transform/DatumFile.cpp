@@ -1,0 +1,24 @@
+#include "transform/DatumFile.h"
+
+#include <algorithm>
+
+#include "platform/vcl/StringList.h"
+
+DatumFileTexts ReadDatumFile(const String& fileName)
+{
+    TStringList lines;
+    lines.LoadFromFile(fileName);
+    DatumFileTexts texts;
+    const int count = std::min(lines.Count(), DatumFileLineCount);
+    for (int i = 0; i < count; ++i)
+        texts[i] = lines[i].substr(0, DatumFileMaxLineLength);
+    return texts;
+}
+
+void WriteDatumFile(const String& fileName, const DatumFileTexts& texts)
+{
+    TStringList lines;
+    for (const String& text : texts)
+        lines.Add(text);
+    lines.SaveToFile(fileName);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Datum files (".datum"): one datum of the datum window as ten lines of text, CR LF after each, every line the
+// text of one edit exactly as it stands (no labels, no blanks added or removed), in this order:
+//   1 name, 2 scale difference (ppm), 3-5 rotations about X, Y, Z (arc-seconds), 6-8 shifts along X, Y, Z (m),
+//   9 semi-major axis a (m), 10 inverse flattening 1/f.
+// The seven parameters come before the ellipsoid, unlike the window and the settings file. The file names no
+// datum slot, so a file saved from datum A loads into datum B unchanged and the other way round. Nothing in it
+// is validated: a value that is not a number fails later, in the conversion that reads it.
+#include <array>
+
+#include "platform/vcl/Types.h"
+
+inline constexpr int DatumFileLineCount = 10;
+// Longer lines are read cut to this many characters.
+inline constexpr int DatumFileMaxLineLength = 4096;
+
+using DatumFileTexts = std::array<String, DatumFileLineCount>;
+
+// Reads a datum file: a file with fewer than ten lines leaves the missing values empty; lines after the tenth
+// are ignored. A byte order mark is dropped. EFOpenError when the file cannot be read.
+DatumFileTexts ReadDatumFile(const String& fileName);
+
+// Writes the ten texts as a datum file, replacing any file of that name. EFCreateError when it cannot be
+// written; an existing file is then left as it was.
+void WriteDatumFile(const String& fileName, const DatumFileTexts& texts);
