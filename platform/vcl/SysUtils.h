@@ -69,14 +69,23 @@ bool ContainsText(const String& s, const String& sub);
 // ---- Numbers -------------------------------------------------------------------------------------
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 
-// General form with 15 significant digits; scientific when the exponent is 15 or more or |x| < 1e-5.
+// All number texts use the decimal separator of the settings (the global FormatSettings unless given), never
+// the C library's LC_NUMERIC. Rounding is half away from zero on the exact binary value. A result that shows
+// only zeros, and a negative zero, are written without a minus sign. NaN and infinities: "NAN", "INF", "-INF".
+//
+// General form with 15 significant digits, trailing zeros dropped: fixed notation while the value rounded to 15
+// digits is at least 0.0001 and has at most 15 integer digits, else scientific with no '+' ("1.5E-7", "1E15").
 String FloatToStr(long double value);
 String FloatToStr(long double value, const TFormatSettings& settings);
-// Precision P (significant digits, at most 18), Digits D as the class library defines them per format.
+// Precision P: significant digits, 1 to 18. ffGeneral: the general form with P digits, exponent of at least
+// D digits. ffExponent: "d.dddE+dd" with P digits and at least D exponent digits. ffFixed: exactly D decimals
+// (at most 18) of at most P significant digits (zeros beyond), the general form when the integer part has more
+// than P digits. ffNumber and ffCurrency: ffFixed with thousands separators (no currency symbol).
 String FloatToStrF(long double value, TFloatFormat format, int precision, int digits);
 String FloatToStrF(long double value, TFloatFormat format, int precision, int digits,
                    const TFormatSettings& settings);
-// Picture formats: "0.00", "0.#", "#,##0.000", "0.###E+00"; sections separated by ';'.
+// Picture formats: "0.00", "0.#", "#,##0.000", "0.###E+00", quoted literals; sections "positive;negative;zero"
+// (the negative section is written without a sign). An empty pattern gives the general form.
 String FormatFloat(const String& pattern, long double value);
 String FormatFloat(const String& pattern, long double value, const TFormatSettings& settings);
 long double StrToFloat(const String& s);             // EConvertError "'abc' is not a valid floating point value"
@@ -85,7 +94,8 @@ long double StrToFloatDef(const String& s, long double def);
 bool TryStrToFloat(const String& s, long double& value);
 bool TryStrToFloat(const String& s, double& value);
 bool TryStrToFloat(const String& s, long double& value, const TFormatSettings& settings);
-// printf-style formatting as the class library's Format does it for its common cases.
+// printf-style formatting with C arguments. Floating-point conversions use FormatSettings.DecimalSeparator;
+// %f rounds as FloatToStrF does (0.125 with "%.2f" is "0.13"), %e, %g and %a as the C library does.
 String Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 String FormatV(const char* format, va_list args);
 
