@@ -120,7 +120,7 @@ TEST_P(ApplySimilarity, MapsBothWays)
 INSTANTIATE_TEST_SUITE_P(
     Table, ApplySimilarity,
     ::testing::Values(
-        SimilarityCase{"Ninety", "90", "1", {"Q", "1.000", "2.000", "x"}, {"Q", "102.000", "199.000", "x"}},
+        SimilarityCase{"Ninety", "90", "1", {"Q", "1234.500", "2345.250", "x"}, {"Q", "2445.250", "-1034.500", "x"}},
         SimilarityCase{"MinusNinety", "-90", "2", {"Q", "3.000", "-4.000", ""}, {"Q", "108.000", "206.000", ""}},
         SimilarityCase{"Zero", "0", "0.5", {"Q", "10.000", "20.000", "7"}, {"Q", "105.000", "210.000", "7"}},
         SimilarityCase{"OneEighty", "180", "1", {"Q", "1.000", "2.000", "7"}, {"Q", "99.000", "198.000", "7"}},
