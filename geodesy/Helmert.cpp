@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geodesy/Angles.h"
+#include "geodesy/CoordinateFrameRotation.h"
 #include "geodesy/Ecef.h"
 #include "geodesy/LongDoubleMatrix.h"
 #include "geodesy/NumberText.h"
@@ -42,20 +43,6 @@ String WithParameters(const String& ecef, const Datum& datum)
     return ecef + BlankSeparator + JoinGeneral(datum.toWgs, BlankSeparator);
 }
 
-// Owns a LongDoubleMatrix for the length of a scope, so that a failing inversion releases it too.
-class OwnedMatrix {
-public:
-    OwnedMatrix(LongDoubleMatrix m, int rows) : m_(m), rows_(rows) {}
-    ~OwnedMatrix() { MatrixFree(m_, rows_); }
-    OwnedMatrix(const OwnedMatrix&) = delete;
-    OwnedMatrix& operator=(const OwnedMatrix&) = delete;
-    LongDoubleMatrix get() const { return m_; }
-
-private:
-    LongDoubleMatrix m_;
-    int rows_;
-};
-
 } // namespace
 
 String HelmertTransform(const String& direction, const String& input)
@@ -69,26 +56,14 @@ String HelmertTransform(const String& direction, const String& input)
     const long double wy = ConvertAngle(ry / 3600, "R");
     const long double wz = ConvertAngle(rz / 3600, "R");
     const long double k = ppm * 1e-6L + 1;
-    const long double cx = cosl(wx), sx = sinl(wx);
-    const long double cy = cosl(wy), sy = sinl(wy);
-    const long double cz = cosl(wz), sz = sinl(wz);
-    // R = R3(rz)·R2(ry)·R1(rx), coordinate frame rotation.
-    const long double r[3][3] = {
-        {cy * cz, cx * sz + sx * sy * cz, sx * sz - cx * sy * cz},
-        {-cy * sz, cx * cz - sx * sy * sz, sx * cz + cx * sy * sz},
-        {sy, -sx * cy, cx * cy},
-    };
+    const Matrix3 r = CoordinateFrameRotation(wx, wy, wz);
 
     if (direction == "WGS") {
-        const long double out[3] = {
-            (r[0][0] * x + r[0][1] * y + r[0][2] * z) * k + dx,
-            (r[1][0] * x + r[1][1] * y + r[1][2] * z) * k + dy,
-            (r[2][0] * x + r[2][1] * y + r[2][2] * z) * k + dz,
-        };
-        return JoinGeneral({out[0], out[1], out[2]}, TabSeparator);
+        const auto rotated = Rotate(r, {x, y, z});
+        return JoinGeneral({rotated[0] * k + dx, rotated[1] * k + dy, rotated[2] * k + dz}, TabSeparator);
     }
 
-    OwnedMatrix m(MatrixAllocate(3, 3), 3);
+    ScopedMatrix m(MatrixAllocate(3, 3), 3);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             m.get()[i][j] = k * r[i][j];
@@ -97,11 +72,11 @@ String HelmertTransform(const String& direction, const String& input)
     } catch (const ESingularMatrix&) {
         return FailureText; // a scale of zero (ppm = −1e6) has no inverse
     }
-    OwnedMatrix shifted(MatrixAllocate(3, 1), 3);
+    ScopedMatrix shifted(MatrixAllocate(3, 1), 3);
     shifted.get()[0][0] = x - dx;
     shifted.get()[1][0] = y - dy;
     shifted.get()[2][0] = z - dz;
-    OwnedMatrix out(MatrixMultiply(m.get(), 3, 3, shifted.get(), 3, 1), 3);
+    ScopedMatrix out(MatrixMultiply(m.get(), 3, 3, shifted.get(), 3, 1), 3);
     return JoinGeneral({out.get()[0][0], out.get()[1][0], out.get()[2][0]}, TabSeparator);
 }
 
