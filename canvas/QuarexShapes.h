@@ -1,0 +1,221 @@
+#pragma once
+// The shapes of the map canvas. Each keeps its data in world units (y up), draws itself onto a canvas for a
+// world window, tests whether a world point hits it, keeps its bounding box, and moves, scales and rotates.
+// The canvas owns its shapes and always deletes them through a TQShape pointer.
+#include <vector>
+
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Types.h"
+
+class TQShape {
+public:
+    virtual ~TQShape() = default;
+
+    int Id = 0;       // unique within the canvas
+    int LayerId = 0;
+    int Kind = 0;     // 1 rectangle, 3 line, 5/6/8/10 polyline, 10 arc, 11 text, 17 point, 19 circle, 20 ellipse
+    TColor PenColor = clBlack;
+    int PenWidth = 1;          // pixels
+    int PenStyle = 0;          // stored and saved; outlines are always solid
+    TColor BrushColor = clWhite;
+    TColor BrushBackColor = clWhite; // stored only
+    TBrushStyle BrushStyle = bsClear;
+    int BrushMode = 0;         // stored only
+    bool Selected = false;     // selected shapes draw in red
+    bool Visible = true;       // invisible shapes are neither drawn nor hit
+    int ZOrder = 0;            // stored only; the canvas's list order is the drawing order
+    UnicodeString Notes;
+    UnicodeString Text;        // free text of any shape, not what a text shape draws
+    double MinX = 0;           // bounding box in world units, kept by UpdateBounds
+    double MinY = 0;
+    double MaxX = 0;
+    double MaxY = 0;
+
+    // Paints the shape for the world window (left, right, top, bottom) shown in width x height pixels.
+    virtual void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+                      int height) const = 0;
+    // Whether the world point (x, y) lies within tol world units of the shape.
+    virtual bool HitTest(double x, double y, double tol) const = 0;
+    virtual void UpdateBounds() = 0;
+    // Each transform ends with UpdateBounds.
+    virtual void Translate(double dx, double dy) = 0;
+    // Scales about the world point (cx, cy): p -> c + (p - c) * s per axis.
+    virtual void Scale(double sx, double sy, double cx, double cy) = 0;
+    // Rotates about the world point (cx, cy), counter-clockwise for positive degrees.
+    virtual void Rotate(double degrees, double cx, double cy) = 0;
+
+protected:
+    // Red when selected, else PenColor.
+    TColor DrawColor() const;
+    // The canvas pen gets the drawing colour, PenWidth and a solid style.
+    void ApplyPen(TCanvas* canvas) const;
+    // The canvas brush gets BrushColor and BrushStyle.
+    void ApplyBrush(TCanvas* canvas) const;
+    // The bounds of the box with the opposite corners (x1, y1) and (x2, y2).
+    void SetBoxBounds(double x1, double y1, double x2, double y2);
+};
+
+// A marker of a fixed pixel size at a world point.
+class TQPoint : public TQShape {
+public:
+    TQPoint() { Kind = 17; }
+    double X = 0;
+    double Y = 0;
+    double Value = 0;
+    int Size = 3; // half-size in pixels before the pen width is added
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+class TQLine : public TQShape {
+public:
+    TQLine() { Kind = 3; }
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+class TQCircle : public TQShape {
+public:
+    TQCircle() { Kind = 19; }
+    double CX = 0;
+    double CY = 0;
+    double Radius = 0; // world units
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+// Axis-parallel; also the cell of an XYZ grid (pen width 0, solid brush).
+class TQRectangle : public TQShape {
+public:
+    TQRectangle() { Kind = 1; }
+    double X1 = 0; // two opposite corners
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+    double Value = 0;           // z value of a grid cell
+    bool Rounded = false;
+    double CornerRadius = 10.0; // world units
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+class TQEllipse : public TQShape {
+public:
+    TQEllipse() { Kind = 20; }
+    double X1 = 0; // opposite corners of the ellipse's box
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+// A caption of a fixed point size anchored at a world point.
+class TQText : public TQShape {
+public:
+    TQText() { Kind = 11; }
+    double X = 0; // anchor
+    double Y = 0;
+    UnicodeString Caption;
+    int FontIndex = 0;   // font-table index given at creation
+    double Angle = 0;    // degrees counter-clockwise
+    int Align = 0;       // 0 left, 1 centre, 2 right of the anchor
+    int Justify = 0;     // 0 top, 1 middle, 2 bottom at the anchor
+    double Height = 10.0; // font size in points
+    UnicodeString FontName = "Arial";
+    bool Bold = false;
+    bool Italic = false;
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+// A polyline vertex in world units. Doubles, so that grid coordinates of millions of metres keep millimetres.
+struct TWorldPoint {
+    double X = 0;
+    double Y = 0;
+    friend constexpr bool operator==(const TWorldPoint&, const TWorldPoint&) = default;
+};
+
+// Kinds 5 (open), 6 (closed polygon), 8 (smooth curve through the vertices), 10 (three-point arc).
+class TQPolyline : public TQShape {
+public:
+    TQPolyline() { Kind = 5; }
+    std::vector<TWorldPoint> Points; // the vertex count is Points.size()
+    bool Closed = false;
+
+    // Appends a vertex and updates the bounds.
+    void AddPoint(double x, double y);
+    // The coordinates of vertex i; 0 when i is out of range.
+    double GetPointX(int i) const;
+    double GetPointY(int i) const;
+    // Replaces vertex i and updates the bounds; nothing when i is out of range.
+    void SetPoint(int i, double x, double y);
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
+
+// An arc through three points, shown as its two chords.
+class TQArc : public TQShape {
+public:
+    TQArc() { Kind = 10; }
+    double X1 = 0; // start
+    double Y1 = 0;
+    double X2 = 0; // middle
+    double Y2 = 0;
+    double X3 = 0; // end
+    double Y3 = 0;
+
+    void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
+              int height) const override;
+    bool HitTest(double x, double y, double tol) const override;
+    void UpdateBounds() override;
+    void Translate(double dx, double dy) override;
+    void Scale(double sx, double sy, double cx, double cy) override;
+    void Rotate(double degrees, double cx, double cy) override;
+};
