@@ -1,0 +1,349 @@
+#include "gnss/QuarexSerialGPS.h"
+
+#include <algorithm>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+constexpr int DefaultDelay = 50;
+constexpr int MonitorNoDataPeriod = 5000;
+constexpr int DefaultNoDataPeriod = 10000;
+constexpr size_t ReadChunk = 1023;
+constexpr size_t PartialLineLimit = 4097;
+constexpr size_t PartialLineKept = 2048;
+constexpr double KilometresPerNauticalMile = 1.852;
+
+// Fields of a sentence split at every ','; n commas give n + 1 fields, empty ones included.
+std::vector<AnsiString> SplitFields(const AnsiString& sentence)
+{
+    std::vector<AnsiString> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = sentence.find(',', start)) != AnsiString::npos; start = comma + 1)
+        fields.push_back(sentence.substr(start, comma - start));
+    fields.push_back(sentence.substr(start));
+    return fields;
+}
+
+// A decimal field with the process-wide number format; 0 when it is not a number.
+double NumberField(const AnsiString& field)
+{
+    return static_cast<double>(StrToFloatDef(field, 0));
+}
+
+// NMEA latitude "ddmm.mmmm" or longitude "dddmm.mmmm" with its hemisphere letter, in degrees: degrees plus
+// minutes / 60, negative for "S" and "W". Three degree digits only for "E" and "W" exactly, so a lower-case
+// letter counts as a northern latitude. 0 when the value is empty or its '.' comes before the third
+// character or is missing.
+double ParseLatLon(const AnsiString& value, const AnsiString& hemisphere)
+{
+    const size_t dot = value.find('.');
+    if (dot == AnsiString::npos || dot < 2)
+        return 0;
+    const bool east = hemisphere == "E";
+    const bool west = hemisphere == "W";
+    const size_t degreeDigits = east || west ? 3 : 2;
+    const double degrees = NumberField(value.substr(0, degreeDigits));
+    const double minutes = NumberField(value.substr(std::min(degreeDigits, value.size())));
+    const double result = degrees + minutes / 60;
+    return hemisphere == "S" || west ? -result : result;
+}
+
+}  // namespace
+
+TQuarexSerialGPS::TQuarexSerialGPS(TComponent* AOwner, TSerialGPSBuild Build) : TComponent(AOwner), FBuild(Build)
+{
+    PollTimer = new TTimer(this);
+    PollTimer->Enabled = false;
+    PollTimer->Interval = DefaultDelay;
+    PollTimer->OnTimer = [this](TObject* Sender) { PollTimerTick(Sender); };
+    NoDataTimer = new TTimer(this);
+    NoDataTimer->Enabled = false;
+    NoDataTimer->Interval = FBuild == TSerialGPSBuild::Monitor ? MonitorNoDataPeriod : DefaultNoDataPeriod;
+    NoDataTimer->OnTimer = [this](TObject* Sender) { NoDataTimerTick(Sender); };
+}
+
+TQuarexSerialGPS::~TQuarexSerialGPS()
+{
+    if (FBuild == TSerialGPSBuild::Navigation) {
+        // The host may be half destroyed already: nothing reaches it from here on.
+        PollTimer->Enabled = false;
+        NoDataTimer->Enabled = false;
+        PollTimer->OnTimer = nullptr;
+        NoDataTimer->OnTimer = nullptr;
+        OnConnect = nullptr;
+        OnDisconnect = nullptr;
+        OnIdle = nullptr;
+        OnTimeout = nullptr;
+        OnNewCommand = nullptr;
+        OnSend = nullptr;
+        OnPosition3DChange = nullptr;
+        OnSpeedChange = nullptr;
+    }
+    Close();
+    // The timers are owned and freed by TComponent.
+}
+
+void TQuarexSerialGPS::Open()
+{
+    if (Active)
+        return;
+    Handle = SerialOpen(PortNumberToName(Port));
+    if (Handle == INVALID_HANDLE_VALUE)
+        return;
+    FPort = SerialPortOf(Handle);
+    TSerialState state;
+    if (!FPort || !FPort->GetCommState(state))
+        return AbandonOpen();
+    state.BaudRate = BaudRate;
+    state.ByteSize = DataWidth + 4;
+    if (Parity >= NOPARITY && Parity <= SPACEPARITY)
+        state.Parity = Parity;
+    state.StopBits = StopBits == 2 ? ONE5STOPBITS : (StopBits == 3 ? TWOSTOPBITS : ONESTOPBIT);
+    state.Binary = true;
+    state.ParityCheck = Parity != 0;
+    state.DtrEnabled = EnableDTR;
+    state.RtsEnabled = EnableRTS;
+    if (!FPort->SetCommState(state))
+        return AbandonOpen();
+
+    // Reads return at once with what is queued; a write may take a second.
+    TSerialTimeouts timeouts;
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.WriteTotalTimeoutConstant = 1000;
+    FPort->SetCommTimeouts(timeouts);
+    FPort->PurgeComm(true, true);
+
+    Active = true;
+    LineBuffer.clear();
+    DataSeen = false;
+    if (NMEALog && !LogFileName.empty())
+        LogFile = std::fopen(LogFileName.c_str(), "ab");
+    PollTimer->Interval = Delay < 1 ? DefaultDelay : Delay;
+    PollTimer->Enabled = true;
+    if (FBuild == TSerialGPSBuild::Monitor) {
+        NoDataTimer->Interval = MonitorNoDataPeriod;
+    } else {
+        NoDataTimer->Interval = NoDataPeriod < 1 ? DefaultNoDataPeriod : NoDataPeriod;
+        IdleLatch = false;
+    }
+    NoDataTimer->Enabled = true;
+    if (OnConnect)
+        OnConnect(this, Port);
+}
+
+void TQuarexSerialGPS::AbandonOpen()
+{
+    FPort.reset();
+    SerialClose(Handle);
+    Handle = INVALID_HANDLE_VALUE;
+}
+
+void TQuarexSerialGPS::Close()
+{
+    PollTimer->Enabled = false;
+    NoDataTimer->Enabled = false;
+    if (!Active)
+        return;
+    if (Handle != INVALID_HANDLE_VALUE) {
+        FPort.reset();
+        SerialClose(Handle);
+        Handle = INVALID_HANDLE_VALUE;
+    }
+    if (LogFile) {
+        std::fclose(LogFile);
+        LogFile = nullptr;
+    }
+    Active = false;
+    FLatitude = FLongitude = FAltitude = FSpeed = FCourse = 0;
+    FFixQuality = FSatellites = 0;
+    if (OnDisconnect)
+        OnDisconnect(this, Port);
+}
+
+void TQuarexSerialGPS::WriteString(const AnsiString& Text)
+{
+    if (!Active || Handle == INVALID_HANDLE_VALUE)
+        return;
+    size_t written = 0;
+    FPort->WriteFile(Text.data(), Text.size(), written);
+    if (OnSend)
+        OnSend(this, Text);
+}
+
+int TQuarexSerialGPS::PortNameToNumber(const AnsiString& Name)
+{
+    AnsiString text = AnsiUpperCase(Name);
+    if (text.compare(0, 3, "COM") == 0)
+        text.erase(0, 3);
+    return std::clamp(StrToIntDef(text, 1), 1, 20);
+}
+
+AnsiString TQuarexSerialGPS::PortNumberToName(int Number)
+{
+    return "COM" + IntToStr(Number);
+}
+
+int TQuarexSerialGPS::ValidBaudRate(int Rate)
+{
+    static const int offered[] = {110, 300, 600, 1200, 2400, 4800, 14400, 19200, 38400, 57600, 115200, 230400};
+    return std::find(std::begin(offered), std::end(offered), Rate) != std::end(offered) ? Rate : 9600;
+}
+
+void TQuarexSerialGPS::PollTimerTick(TObject*)
+{
+    for (size_t taken = 0; taken < MaxBytesPerPoll;) {
+        // A handler of the previous lines may have closed the port.
+        if (!Active || Handle == INVALID_HANDLE_VALUE || !FPort)
+            return;
+        unsigned errors = 0;
+        TSerialStatus status;
+        if (!FPort->ClearCommError(errors, status) || status.InQueue <= 0)
+            return;
+        char buffer[ReadChunk + 1];
+        size_t read = 0;
+        if (!FPort->ReadFile(buffer, std::min(static_cast<size_t>(status.InQueue), ReadChunk), read) || read == 0)
+            return;
+        buffer[read] = '\0';
+        LineBuffer += buffer;  // up to the first NUL of the read
+        taken += read;
+        DataSeen = true;
+        if (FBuild == TSerialGPSBuild::Monitor) {
+            NoDataTimer->Enabled = false;
+            NoDataTimer->Enabled = true;
+        } else {
+            IdleLatch = false;
+        }
+        ProcessBuffer();
+    }
+}
+
+void TQuarexSerialGPS::ProcessBuffer()
+{
+    for (size_t end; (end = LineBuffer.find('\n')) != AnsiString::npos;) {
+        const AnsiString line = Trim(LineBuffer.substr(0, end + 1));
+        LineBuffer.erase(0, end + 1);
+        if (line.empty())
+            continue;
+        WriteLogLine(line);
+        if (OnNewCommand)
+            OnNewCommand(this, line);
+        if (line[0] == '$')
+            ParseNMEA(line);
+    }
+    if (LineBuffer.size() >= PartialLineLimit)
+        LineBuffer.erase(0, LineBuffer.size() - PartialLineKept);
+}
+
+void TQuarexSerialGPS::NoDataTimerTick(TObject*)
+{
+    if (!Active)
+        return;
+    if (FBuild == TSerialGPSBuild::Monitor) {
+        if (DataSeen) {
+            SharedIdleLatch = false;
+        } else if (!SharedIdleLatch) {
+            SharedIdleLatch = true;
+            if (OnIdle)
+                OnIdle(this);
+            if (OnTimeout)
+                OnTimeout(this);
+        }
+        DataSeen = false;
+        return;
+    }
+    if (DataSeen) {
+        DataSeen = false;
+        IdleLatch = false;
+    } else if (!IdleLatch) {
+        IdleLatch = true;
+        if (OnIdle)
+            OnIdle(this);
+    }
+}
+
+void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
+{
+    if (!NMEALog || !LogFile)
+        return;
+    AnsiString text = Line;
+    if (LogTime) {
+        const char* stamp =
+            FBuild == TSerialGPSBuild::Monitor ? "yyyy-mm-dd hhnnsszzz" : "yyyy-mm-dd hh:nn:ss.zzz";
+        text = FormatDateTime(stamp, Now()) + " " + Line;
+    }
+    // Text files of the suite end their lines with CR LF.
+    std::fprintf(LogFile, "%s\r\n", text.c_str());
+    std::fflush(LogFile);
+}
+
+void TQuarexSerialGPS::ParseNMEA(AnsiString Sentence)
+{
+    // The checksum is not checked.
+    if (const size_t star = Sentence.find('*'); star != AnsiString::npos)
+        Sentence.resize(star);
+    if (Sentence.size() < 6)
+        return;
+    // Characters 4 to 6 whatever the talker: $GPGGA, $GNGGA and $INGGA are all GGA. ZDA and GSA are known
+    // and not used.
+    const AnsiString type = Sentence.substr(3, 3);
+    if (type == "GGA")
+        ParseGGA(SplitFields(Sentence));
+    else if (type == "RMC")
+        ParseRMC(SplitFields(Sentence));
+    else if (type == "VTG")
+        ParseVTG(SplitFields(Sentence));
+}
+
+void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
+{
+    if (Fields.size() < 10)
+        return;
+    if (!Fields[6].empty())
+        FFixQuality = StrToIntDef(Fields[6], 0);
+    if (!Fields[7].empty())
+        FSatellites = StrToIntDef(Fields[7], 0);
+    // Without a fix receivers send empty coordinates; they must not put the vessel at 0°, 0°.
+    if (Fields[2].empty() || Fields[4].empty())
+        return;
+    const double latitude = ParseLatLon(Fields[2], Fields[3]);
+    const double longitude = ParseLatLon(Fields[4], Fields[5]);
+    const double altitude = Fields[9].empty() ? FAltitude : NumberField(Fields[9]);
+    if (latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
+        return;
+    FLatitude = latitude;
+    FLongitude = longitude;
+    FAltitude = altitude;
+    if (OnPosition3DChange)
+        OnPosition3DChange(this, latitude, longitude, altitude);
+}
+
+void TQuarexSerialGPS::ParseRMC(const std::vector<AnsiString>& Fields)
+{
+    if (Fields.size() < 8)
+        return;
+    if (!Fields[7].empty())
+        ChangeSpeed(NumberField(Fields[7]) * KilometresPerNauticalMile);
+    if (Fields.size() >= 9 && !Fields[8].empty())
+        FCourse = NumberField(Fields[8]);
+}
+
+void TQuarexSerialGPS::ParseVTG(const std::vector<AnsiString>& Fields)
+{
+    if (Fields.size() < 8)
+        return;
+    if (!Fields[1].empty())
+        FCourse = NumberField(Fields[1]);
+    if (!Fields[7].empty())
+        ChangeSpeed(NumberField(Fields[7]));
+}
+
+// Speed in km/h; OnSpeedChange only when it differs from the last one.
+void TQuarexSerialGPS::ChangeSpeed(double Speed)
+{
+    if (Speed == FSpeed)
+        return;
+    FSpeed = Speed;
+    if (OnSpeedChange)
+        OnSpeedChange(this, Speed);
+}

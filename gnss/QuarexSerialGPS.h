@@ -1,0 +1,140 @@
+#pragma once
+// TQuarexSerialGPS: owns one serial port on the main thread. It polls the port on a timer, cuts the bytes
+// into lines, hands every line to the host, parses the NMEA sentences GGA, RMC and VTG into the current fix,
+// watches for silence on the line, writes text to the port and can keep a raw log of every line.
+//
+// Two builds of the one component, chosen where it is constructed:
+// - TSerialGPSBuild::Navigation (the survey program): a silence raises OnIdle once, between one and two
+//   no-data periods (10 to 20 s) after the last byte; destruction raises no event; the log stamp is
+//   "yyyy-mm-dd hh:nn:ss.zzz"; the fix is read through the getters.
+// - TSerialGPSBuild::Monitor (the serial monitor): the no-data timer runs at 5000 ms and every read restarts
+//   it, so OnIdle and then OnTimeout come 10 s after the last byte; the latch that lets them come once per
+//   silence is one flag shared by all monitor-build instances; destroying an open component raises
+//   OnDisconnect; the log stamp is "yyyy-mm-dd hhnnsszzz", the form the sounding merge reads.
+//
+// Lines: every received line, trimmed of bytes <= 32 at both ends, reaches OnNewCommand unless empty. A read
+// is taken up to its first NUL byte (the rest of that read is dropped). A partial line that reaches 4097
+// bytes is cut to its newest 2048. Each poll reads until the port's queue is empty (at most
+// MaxBytesPerPoll), so a slow timer loses nothing at the offered rates.
+//
+// NMEA: the checksum is not checked; any two-letter talker is accepted. A GGA without latitude or longitude
+// (a receiver without a fix) keeps the position and raises no position event; its fix quality and
+// satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
+//
+// Input and output failures are silent: a port that does not open leaves Active false and Handle -1.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/os/SerialPort.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Timer.h"
+
+using TSerialGPSPortEvent = std::function<void(TObject* Sender, int Port)>;
+using TSerialGPSCommandEvent = std::function<void(TObject* Sender, const AnsiString& Line)>;
+// Latitude and longitude in degrees (south and west negative), altitude in metres.
+using TSerialGPSPosition3DEvent =
+    std::function<void(TObject* Sender, long double Latitude, long double Longitude, long double Altitude)>;
+// Speed over ground in km/h.
+using TSerialGPSSpeedEvent = std::function<void(TObject* Sender, long double Speed)>;
+
+enum class TSerialGPSBuild { Navigation, Monitor };
+
+class TQuarexSerialGPS : public TComponent {
+public:
+    explicit TQuarexSerialGPS(TComponent* AOwner, TSerialGPSBuild Build = TSerialGPSBuild::Navigation);
+    ~TQuarexSerialGPS() override;
+
+    // Opens "COM<Port>" with the configuration below; does nothing when already open.
+    void Open();
+    // Stops the timers, closes the port and the log, clears the fix; OnDisconnect when it was open.
+    void Close();
+    // Writes the bytes unchanged (no terminator added), then OnSend; nothing when closed.
+    void WriteString(const AnsiString& Text);
+
+    // "COM5", "com5" and "5" give 5; anything not a number gives 1; the result is kept within 1..20.
+    static int PortNameToNumber(const AnsiString& Name);
+    // "COM" and the number in decimal.
+    static AnsiString PortNumberToName(int Number);
+    // The rate when it is one of the offered rates (110 ... 230400, 14400 included), else 9600.
+    static int ValidBaudRate(int Rate);
+
+    // The current fix (navigation build); cleared by Close.
+    int FixQuality() const { return FFixQuality; }
+    int Satellites() const { return FSatellites; }
+    long double Course() const { return FCourse; }        // degrees
+    long double Latitude() const { return FLatitude; }    // degrees, south negative
+    long double Longitude() const { return FLongitude; }  // degrees, west negative
+    long double Altitude() const { return FAltitude; }    // metres
+
+    // Read by the host (the NTRIP client writes corrections through Handle); set by Open and Close only.
+    THandle Handle = INVALID_HANDLE_VALUE;
+    bool Active = false;
+
+    // Configuration, set by the host before Open; read at the next Open.
+    int Port = 1;
+    int BaudRate = 9600;
+    int DataWidth = 4;     // byte size - 4: 1 = 5 bits ... 4 = 8 bits
+    int StopBits = 1;      // 1 one, 2 one and a half, 3 two, other values one
+    int Parity = 0;        // 0 none, 1 odd, 2 even, 3 mark, 4 space; other values keep the device's
+    std::uint8_t Priority = 3;  // kept for the hosts; not used
+    int Delay = 50;        // poll interval in ms; below 1 means 50
+    bool NMEALog = false;
+    bool LogTime = false;
+    bool EnableDTR = false;
+    bool EnableRTS = false;
+    AnsiString LogFileName;
+    AnsiString TimeFormat = "hhnnsszzz";   // kept for the hosts; not used
+    AnsiString DateFormat = "YYYY-MM-DD";  // kept for the hosts; not used
+
+    // Owned by the component; tests raise their ticks directly.
+    TTimer* PollTimer = nullptr;
+    TTimer* NoDataTimer = nullptr;
+
+    TSerialGPSPortEvent OnConnect;
+    TSerialGPSPortEvent OnDisconnect;
+    TNotifyEvent OnIdle;
+    TNotifyEvent OnTimeout;   // raised by the monitor build only, right after OnIdle
+    TSerialGPSCommandEvent OnNewCommand;
+    TSerialGPSCommandEvent OnSend;
+    TSerialGPSPosition3DEvent OnPosition3DChange;
+    TSerialGPSSpeedEvent OnSpeedChange;
+
+    // Bytes one poll takes at most: 64 KiB is almost 3 s of a 230400 baud line, so a main thread that
+    // stalls that long still loses nothing, and a flooding device cannot hold the main thread.
+    static constexpr size_t MaxBytesPerPoll = 65536;
+
+private:
+    void PollTimerTick(TObject* Sender);
+    void NoDataTimerTick(TObject* Sender);
+    void ProcessBuffer();
+    void WriteLogLine(const AnsiString& Line);
+    void ParseNMEA(AnsiString Sentence);
+    void ParseGGA(const std::vector<AnsiString>& Fields);
+    void ParseRMC(const std::vector<AnsiString>& Fields);
+    void ParseVTG(const std::vector<AnsiString>& Fields);
+    void ChangeSpeed(double Speed);
+    void AbandonOpen();
+
+    const TSerialGPSBuild FBuild;
+    std::shared_ptr<ISerialPort> FPort;
+
+    double FLatitude = 0;
+    double FLongitude = 0;
+    double FAltitude = 0;
+    double FSpeed = 0;      // km/h
+    double FCourse = 0;     // degrees
+    int FFixQuality = 0;
+    int FSatellites = 0;
+
+    AnsiString LineBuffer;
+    int NoDataPeriod = 10000;   // navigation build; no host changes it
+    bool DataSeen = false;
+    bool IdleLatch = false;     // navigation build: OnIdle already raised for this silence
+    std::FILE* LogFile = nullptr;
+
+    // Monitor build: the OnIdle latch of every instance in the process.
+    static inline bool SharedIdleLatch = false;
+};
