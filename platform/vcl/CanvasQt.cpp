@@ -73,6 +73,38 @@ bool DashOn(std::span<const int> runs, int64_t i)
     return true;
 }
 
+// Images whose pixels a one-pixel pen writes directly: 32 bits, opaque.
+bool IsDirectFormat(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The Windows raster operation of the pen mode on one opaque pixel.
+QRgb Rop2(TPenMode mode, QRgb pen, QRgb dest)
+{
+    QRgb result = dest;
+    switch (mode) {
+    case pmBlack: result = 0; break;
+    case pmWhite: result = 0xFFFFFF; break;
+    case pmNop: break;
+    case pmNot: result = ~dest; break;
+    case pmCopy: result = pen; break;
+    case pmNotCopy: result = ~pen; break;
+    case pmMergePenNot: result = pen | ~dest; break;
+    case pmMaskPenNot: result = pen & ~dest; break;
+    case pmMergeNotPen: result = ~pen | dest; break;
+    case pmMaskNotPen: result = ~pen & dest; break;
+    case pmMerge: result = pen | dest; break;
+    case pmNotMerge: result = ~(pen | dest); break;
+    case pmMask: result = pen & dest; break;
+    case pmNotMask: result = ~(pen & dest); break;
+    case pmXor: result = pen ^ dest; break;
+    case pmNotXor: result = ~(pen ^ dest); break;
+    }
+    return result | 0xFF000000u;
+}
+
 Qt::BrushStyle ToQtBrushStyle(TBrushStyle style)
 {
     switch (style) {
@@ -209,45 +241,59 @@ TRect TQtCanvas::ClipRect()
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// One-pixel pens are walked pixel by pixel (exact Windows pixels, each drawn once, so pmXor twice restores);
-// wider pens are solid with round ends and joins, centred on the pixels.
-void TQtCanvas::StrokePath(QPainter& painter, std::span<const TPoint> points, bool closed)
+// One-pixel pens are walked pixel by pixel (exact Windows pixels, each drawn once, so pmXor twice restores)
+// and written straight into a 32-bit image, or drawn as points through a painter; wider pens are solid with
+// round ends and joins, centred on the pixels.
+void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
 {
-    if (points.size() < 2 || Pen->Style == psClear)
+    if (points.size() < 2 || Pen->Style == psClear || Pen->Mode == pmNop)
         return;
-    const TInk ink = InkFor(Pen->Color, Pen->Mode);
-    if (!ink.Visible)
-        return;
-    painter.setCompositionMode(ink.Mode);
-    painter.setBrush(Qt::NoBrush);
-    if (Pen->Width <= 1) {
-        const std::span<const int> runs = DashRuns(Pen->Style);
-        const TRect clip = ClipRect();
-        std::vector<QPoint> pixels;
-        int64_t along = 0;
-        auto segment = [&](TPoint a, TPoint b) {
-            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
-                if (DashOn(runs, along + i))
-                    pixels.emplace_back(x, y);
-            });
-            along += std::max(std::llabs(int64_t(b.X) - a.X), std::llabs(int64_t(b.Y) - a.Y));
-        };
-        for (size_t i = 1; i < points.size(); ++i)
-            segment(points[i - 1], points[i]);
-        if (closed)
-            segment(points.back(), points.front());
-        painter.setPen(QPen(ink.Color, 1));
-        painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
-    } else {
-        painter.setPen(QPen(ink.Color, Pen->Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (Pen->Width > 1) {
+        const TInk ink = InkFor(Pen->Color, Pen->Mode);
         QPolygonF polygon;
         for (const TPoint& p : points)
             polygon << QPointF(p.X + 0.5, p.Y + 0.5);
-        if (closed)
-            painter.drawPolygon(polygon);
-        else
-            painter.drawPolyline(polygon);
+        WithPainter([&](QPainter& painter) {
+            painter.setCompositionMode(ink.Mode);
+            painter.setPen(QPen(ink.Color, Pen->Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (closed)
+                painter.drawPolygon(polygon);
+            else
+                painter.drawPolyline(polygon);
+        });
+        return;
     }
+    const std::span<const int> runs = DashRuns(Pen->Style);
+    const TRect clip = ClipRect();
+    std::vector<QPoint> pixels;
+    int64_t along = 0;
+    auto segment = [&](TPoint a, TPoint b) {
+        line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
+            if (DashOn(runs, along + i))
+                pixels.emplace_back(x, y);
+        });
+        along += std::max(std::llabs(int64_t(b.X) - a.X), std::llabs(int64_t(b.Y) - a.Y));
+    };
+    for (size_t i = 1; i < points.size(); ++i)
+        segment(points[i - 1], points[i]);
+    if (closed)
+        segment(points.back(), points.front());
+
+    if (FImage && IsDirectFormat(FImage->format())) {
+        const QRgb pen = ToQColor(Pen->Color).rgb();
+        const TPenMode mode = Pen->Mode;
+        for (const QPoint& p : pixels) {
+            auto* line = reinterpret_cast<QRgb*>(FImage->scanLine(p.y()));
+            line[p.x()] = Rop2(mode, pen, line[p.x()]);
+        }
+        return;
+    }
+    const TInk ink = InkFor(Pen->Color, Pen->Mode);
+    WithPainter([&](QPainter& painter) {
+        painter.setCompositionMode(ink.Mode);
+        painter.setPen(QPen(ink.Color, 1));
+        painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+    });
 }
 
 // The interior of a figure: the brush under the pen mode; a clear brush leaves it.
@@ -305,7 +351,7 @@ void TQtCanvas::LineTo(int x, int y)
 {
     const TPoint line[] = {PenPos, {x, y}};
     PenPos = {x, y};
-    WithPainter([&](QPainter& p) { StrokePath(p, line, false); });
+    StrokePath(line, false);
 }
 
 void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -320,9 +366,9 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2)
         else if (x2 - x1 > 2 && y2 - y1 > 2)
             interior.addRect(x1 + 1, y1 + 1, x2 - x1 - 2, y2 - y1 - 2);
         FillWithBrush(p, interior);
-        const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
-        StrokePath(p, corners, true);
     });
+    const TPoint corners[] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
+    StrokePath(corners, true);
 }
 
 void TQtCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight)
@@ -400,15 +446,13 @@ void TQtCanvas::Polygon(std::span<const TPoint> points)
     for (size_t i = 1; i < points.size(); ++i)
         area.lineTo(points[i].X, points[i].Y);
     area.closeSubpath();
-    WithPainter([&](QPainter& p) {
-        FillWithBrush(p, area);
-        StrokePath(p, points, true);
-    });
+    WithPainter([&](QPainter& p) { FillWithBrush(p, area); });
+    StrokePath(points, true);
 }
 
 void TQtCanvas::Polyline(std::span<const TPoint> points)
 {
-    WithPainter([&](QPainter& p) { StrokePath(p, points, false); });
+    StrokePath(points, false);
 }
 
 // Each curve is flattened into short chords (about 4 pixels of its control polygon each, at most 256) that
@@ -433,7 +477,7 @@ void TQtCanvas::PolyBezier(std::span<const TPoint> points)
     }
     if (chords.size() < 2)
         return;
-    WithPainter([&](QPainter& p) { StrokePath(p, chords, false); });
+    StrokePath(chords, false);
 }
 
 // Text ignores the pen mode; a solid brush paints the cell (or the clip rectangle) behind it.

@@ -61,7 +61,7 @@ public:
 private:
     template <class Paint>
     void WithPainter(Paint&& paint);
-    void StrokePath(QPainter& painter, std::span<const TPoint> points, bool closed);
+    void StrokePath(std::span<const TPoint> points, bool closed);
     void FillWithBrush(QPainter& painter, const QPainterPath& area);
     void DrawText(const TRect* clip, int x, int y, const String& text);
     // The outline of an ellipse-like figure in the box: pen, brush, and the null-pen rule.

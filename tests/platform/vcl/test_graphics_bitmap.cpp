@@ -130,6 +130,24 @@ TEST(PainterCanvasTest, DrawsThroughAnActivePainterAndReadsItsImage)
     EXPECT_EQ(FromQRgb(image.pixel(5, 9)), clWhite);
 }
 
+// Through a painter one-pixel lines are drawn as points under the raster operation, not written directly.
+TEST(PainterCanvasTest, XorThroughAPainterDrawnTwiceRestores)
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    const QImage before = image.copy();
+    QPainter painter(&image);
+    TQtCanvas canvas(&painter);
+    canvas.Pen->Mode = pmXor;
+    canvas.Pen->Color = clWhite;
+    const TPoint path[] = {{0, 0}, {19, 9}, {0, 9}};
+    canvas.Polyline(path);
+    EXPECT_EQ(canvas.GetPixel(19, 9), RGB(245, 55, 225));
+    canvas.Polyline(path);
+    painter.end();
+    EXPECT_EQ(image, before);
+}
+
 TEST(PainterCanvasTest, DetachedCanvasDrawsNothingAndReadsNothing)
 {
     TQtCanvas canvas;
