@@ -11,22 +11,26 @@
 // Shows the exception being handled. Call it only inside a catch block.
 void HandleCurrentException(TObject* Sender) noexcept;
 
+// Runs the handler; false when it ended in an exception (which has been shown).
 template <class Handler>
-void RunGuarded(TObject* Sender, Handler&& handler) noexcept
+bool RunGuarded(TObject* Sender, Handler&& handler) noexcept
 {
     try {
         handler();
+        return true;
     } catch (...) {
         HandleCurrentException(Sender);
+        return false;
     }
 }
 
-// Raises an event when it is set. The event is copied first, because a handler may replace it.
+// Raises an event when it is set; false when the handler ended in an exception. The event is copied first,
+// because a handler may replace it.
 template <class Event, class... Args>
-void RaiseEvent(const Event& event, TObject* Sender, Args&&... args) noexcept
+bool RaiseEvent(const Event& event, TObject* Sender, Args&&... args) noexcept
 {
     if (!event)
-        return;
+        return true;
     Event handler = event;
-    RunGuarded(Sender, [&] { handler(Sender, args...); });
+    return RunGuarded(Sender, [&] { handler(Sender, args...); });
 }

@@ -1,0 +1,119 @@
+#include "platform/vcl/Answerer.h"
+
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
+namespace {
+
+struct Script {
+    std::optional<bool> Scripted;
+    std::deque<TDialogAnswer> Queue;
+    std::function<TDialogAnswer(const TDialogRequest&)> Responder;
+    std::vector<TDialogRequest> Requests;
+};
+
+Script& TheScript()
+{
+    static Script script;
+    return script;
+}
+
+// Headless platforms have nobody to answer, so they start scripted.
+bool HeadlessPlatform()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform)
+        return false;
+    const String name = platform;
+    return name.starts_with("offscreen") || name.starts_with("minimal");
+}
+
+bool IsScripted()
+{
+    Script& script = TheScript();
+    if (!script.Scripted)
+        script.Scripted = HeadlessPlatform();
+    return *script.Scripted;
+}
+
+} // namespace
+
+namespace Answerer {
+
+void UseScript()
+{
+    Script& script = TheScript();
+    script.Scripted = true;
+    script.Queue.clear();
+    script.Responder = nullptr;
+    script.Requests.clear();
+}
+
+void UseInteractive()
+{
+    TheScript().Scripted = false;
+}
+
+bool Scripted()
+{
+    return IsScripted();
+}
+
+void QueueAnswer(const TDialogAnswer& answer)
+{
+    TheScript().Queue.push_back(answer);
+}
+
+void SetResponder(std::function<TDialogAnswer(const TDialogRequest&)> responder)
+{
+    TheScript().Responder = std::move(responder);
+}
+
+const std::vector<TDialogRequest>& Requests()
+{
+    return TheScript().Requests;
+}
+
+int PendingAnswers()
+{
+    return static_cast<int>(TheScript().Queue.size());
+}
+
+TDialogAnswer CancelAnswer(const TDialogRequest& request)
+{
+    TDialogAnswer answer;
+    if (request.Kind != TDialogKind::Message) {
+        answer.Result = mrCancel;
+        return answer;
+    }
+    for (TMsgDlgBtn button : {mbCancel, mbNo, mbOK, mbClose, mbAbort}) {
+        if (request.Buttons.Contains(button)) {
+            answer.Result = ModalResultOf(button);
+            return answer;
+        }
+    }
+    answer.Result = mrOk;
+    return answer;
+}
+
+TDialogAnswer Ask(const TDialogRequest& request, const std::function<TDialogAnswer()>& interactive)
+{
+    if (!IsScripted())
+        return interactive();
+    Script& script = TheScript();
+    script.Requests.push_back(request);
+    if (!script.Queue.empty()) {
+        TDialogAnswer answer = script.Queue.front();
+        script.Queue.pop_front();
+        return answer;
+    }
+    if (script.Responder) {
+        // A copy: the responder may replace itself.
+        auto responder = script.Responder;
+        return responder(request);
+    }
+    return CancelAnswer(request);
+}
+
+} // namespace Answerer

@@ -1,0 +1,71 @@
+#pragma once
+// TApplication: the one application object, `Application`.
+//
+// Initialize creates the Qt application (and puts LC_NUMERIC back to "C", which Qt changes to the desktop's
+// locale, so that sscanf("%lf") keeps reading "1.5"). CreateForm creates the auto-created forms in order;
+// the first becomes the main form. Run shows the main form and runs the message loop until Terminate or
+// until the main form closes. The application owns its forms and frees them when the process ends.
+#include <functional>
+#include <new>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Property.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/UITypes.h"
+
+class TCustomForm;
+
+using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    Property<String> Title{"", [this] { TitleChanged(); }};
+    Property<TCustomForm*> MainForm{nullptr};
+    Property<bool> ShowMainForm{true};
+    const String ExeName;                      // full path of the executable
+    ComputedProperty<bool> Terminated{[this] { return FTerminated; }, [this](bool t) { if (t) Terminate(); }};
+    TExceptionEvent OnException;
+
+    // Creates a form with the application as owner. `ref` points at the form before its constructor and
+    // OnCreate run, so code run from them can reach the form through its global.
+    template <class T>
+    void CreateForm(T*& ref)
+    {
+        void* memory = ::operator new(sizeof(T));
+        ref = static_cast<T*>(memory);
+        try {
+            ::new (memory) T(this);
+        } catch (...) {
+            ref = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        FormCreated(ref);
+    }
+
+    void Run();
+    // Handles every pending event, then returns.
+    void ProcessMessages();
+    // Ends the message loop, modal loops included.
+    void Terminate();
+    // Shows the exception being handled (call inside a catch): OnException when set, else ShowException.
+    // EAbort is silent.
+    void HandleException(TObject* Sender);
+    // A message box with the application title and the message, ended with a period as the class library
+    // does. A message identical to one still on screen is not shown again.
+    void ShowException(const Exception* E);
+    // Win32 MessageBox: flags MB_YESNO | MB_ICONQUESTION...; answers IDYES, IDNO...; caption "" is the title.
+    int MessageBox(const String& Text, const String& Caption = "", int Flags = MB_OK);
+
+private:
+    void TitleChanged();
+    void FormCreated(TCustomForm* form);
+
+    bool FTerminated = false;
+};
+
+extern TApplication* Application;

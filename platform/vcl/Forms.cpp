@@ -1,0 +1,529 @@
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/vcl/Answerer.h"
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/MenusQt.h"
+
+namespace {
+
+std::vector<TCustomForm*>& AllForms()
+{
+    static std::vector<TCustomForm*> forms;
+    return forms;
+}
+
+TRect RectOf(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+} // namespace
+
+// The top-level window of a form: the menu bar on top, the client part below. The window system's requests
+// (close, resize, move, minimise, activation) go to the form.
+class TFormWindow : public QWidget {
+public:
+    TFormWindow(TCustomForm* form, QWidget* client) : FForm(form), FClient(client)
+    {
+        client->setParent(this);
+        client->setFocusPolicy(Qt::NoFocus);
+    }
+    void Detach() { FForm = nullptr; }
+    void SetMenuBar(QWidget* bar)
+    {
+        if (FMenuBar && FMenuBar != bar)
+            FMenuBar->hide();
+        FMenuBar = bar;
+        if (bar) {
+            bar->setParent(this);
+            bar->show();
+        }
+        LayOut();
+    }
+    int MenuHeight() const { return FMenuBar ? FMenuBar->sizeHint().height() : 0; }
+    void LayOut()
+    {
+        const int menu = MenuHeight();
+        if (FMenuBar)
+            FMenuBar->setGeometry(0, 0, width(), menu);
+        FClient->setGeometry(0, menu, width(), std::max(height() - menu, 0));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The form decides: it may refuse, hide, free itself or end the program.
+        event->ignore();
+        if (FForm) {
+            TCustomForm* form = FForm;
+            RunGuarded(form, [form] { form->Close(); });
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        LayOut();
+        if (FForm && isWindow())
+            FForm->ApplyBounds(FForm->Left, FForm->Top, width(), height());
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        if (FForm && isVisible()) {
+            FForm->Left.Store(x());
+            FForm->Top.Store(y());
+        }
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (!FForm)
+            return;
+        if (event->type() == QEvent::WindowStateChange) {
+            const Qt::WindowStates states = windowState();
+            FForm->WindowState.Store(states & Qt::WindowMinimized   ? wsMinimized
+                                     : states & Qt::WindowMaximized ? wsMaximized
+                                                                    : wsNormal);
+        } else if (event->type() == QEvent::ActivationChange) {
+            RaiseEvent(isActiveWindow() ? FForm->OnActivate : FForm->OnDeactivate, FForm);
+        }
+    }
+
+private:
+    TCustomForm* FForm;
+    QWidget* FClient;
+    QPointer<QWidget> FMenuBar;
+};
+
+namespace {
+
+TFormWindow* WindowOf(TCustomForm* form)
+{
+    return static_cast<TFormWindow*>(WidgetOf(form));
+}
+
+} // namespace
+
+// ---- TCustomForm ---------------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    Visible.Store(false);
+    Width.Store(320);
+    Height.Store(240);
+    AllForms().push_back(this);
+}
+
+TCustomForm::~TCustomForm()
+{
+    auto& forms = AllForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (Application->MainForm == this)
+        Application->MainForm.Store(nullptr);
+    if (WidgetCreated())
+        WindowOf(this)->Detach();
+}
+
+void TCustomForm::operator delete(TCustomForm* form, std::destroying_delete_t)
+{
+    if (!form->FDestroyed) {
+        form->FDestroyed = true;
+        RaiseEvent(form->OnDestroy, form);
+    }
+    void* memory = dynamic_cast<void*>(form);
+    form->~TCustomForm();
+    ::operator delete(memory);
+}
+
+void TCustomForm::CreateWidget()
+{
+    QWidget* client = NewPaintWidget(this);
+    auto* window = new TFormWindow(this, client);
+    SetWidget(this, window, client);
+    CaptionChanged();
+    WindowFlagsChanged();
+    MenuChanged();
+}
+
+void TCustomForm::DoCreate()
+{
+    if (FCreated)
+        return;
+    FCreated = true;
+    RaiseEvent(OnCreate, this);
+}
+
+void TCustomForm::Paint()
+{
+    RaiseEvent(OnPaint, this);
+}
+
+TRect TCustomForm::ClientRect() const
+{
+    return {0, 0, std::max(Width.Get(), 0), std::max(Height - MenuHeight(), 0)};
+}
+
+int TCustomForm::MenuHeight() const
+{
+    if (!WidgetCreated())
+        return 0;
+    return WindowOf(const_cast<TCustomForm*>(this))->MenuHeight();
+}
+
+void TCustomForm::PlaceWidget()
+{
+    if (!WidgetCreated())
+        return;
+    TFormWindow* window = WindowOf(this);
+    window->move(Left, Top);
+    const QSize size(std::max(Width.Get(), 1), std::max(Height.Get(), 1));
+    // A fixed border keeps the user from resizing; code still can.
+    if (FixedBorder())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+    window->LayOut();
+}
+
+void TCustomForm::LayOutWindow()
+{
+    if (WidgetCreated())
+        WindowOf(this)->LayOut();
+    Realign();
+}
+
+void TCustomForm::CaptionChanged()
+{
+    if (WidgetCreated())
+        WidgetOf(this)->setWindowTitle(QString::fromStdString(Caption));
+}
+
+void TCustomForm::WindowFlagsChanged()
+{
+    if (!WidgetCreated())
+        return;
+    QWidget* window = WidgetOf(this);
+    Qt::WindowFlags flags = Qt::Window;
+    switch (BorderStyle) {
+    case bsNone: flags |= Qt::FramelessWindowHint; break;
+    case bsDialog: flags = Qt::Dialog; break;
+    case bsToolWindow:
+    case bsSizeToolWin: flags = Qt::Tool; break;
+    default: break;
+    }
+    if (BorderStyle != bsNone) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (BorderIcons->Contains(biSystemMenu)) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (BorderStyle != bsDialog && BorderStyle != bsToolWindow && BorderStyle != bsSizeToolWin) {
+                if (BorderIcons->Contains(biMinimize))
+                    flags |= Qt::WindowMinimizeButtonHint;
+                if (BorderIcons->Contains(biMaximize))
+                    flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    if (FormStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    const bool visible = window->isVisible();
+    window->setWindowFlags(flags);
+    if (!FixedBorder()) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    PlaceWidget();
+    // Qt hides a window whose flags change.
+    if (visible)
+        window->show();
+}
+
+bool TCustomForm::FixedBorder() const
+{
+    return BorderStyle == bsSingle || BorderStyle == bsDialog || BorderStyle == bsToolWindow;
+}
+
+void TCustomForm::WindowStateChanged()
+{
+    if (!WidgetCreated() || !Visible)
+        return;
+    QWidget* window = WidgetOf(this);
+    switch (WindowState) {
+    case wsMinimized: window->showMinimized(); break;
+    case wsMaximized: window->showMaximized(); break;
+    default: window->showNormal(); break;
+    }
+}
+
+void TCustomForm::MenuChanged()
+{
+    if (!WidgetCreated())
+        return;
+    WindowOf(this)->SetMenuBar(Menu ? MenuBarOf(Menu) : nullptr);
+    Realign();
+}
+
+void TCustomForm::PlaceOnShow()
+{
+    TRect area = Screen->WorkAreaRect();
+    TCustomForm* around = nullptr;
+    switch (Position) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        break;
+    case poMainFormCenter:
+        around = Application->MainForm;
+        break;
+    case poOwnerFormCenter:
+        around = dynamic_cast<TCustomForm*>(Owner());
+        break;
+    default:
+        return;
+    }
+    if (around && around != this)
+        area = around->BoundsRect;
+    SetBounds(area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2, Width, Height);
+}
+
+void TCustomForm::VisibleChanged()
+{
+    if (Visible) {
+        DoCreate();
+        if (!Visible)
+            return;
+        RaiseEvent(OnShow, this);
+        // A handler may hide the form again.
+        if (!Visible)
+            return;
+        WidgetNeeded();
+        PlaceOnShow();
+        PlaceWidget();
+        QWidget* window = WidgetOf(this);
+        switch (WindowState) {
+        case wsMinimized: window->showMinimized(); break;
+        case wsMaximized: window->showMaximized(); break;
+        default: window->show(); break;
+        }
+        LayOutWindow();
+    } else {
+        RaiseEvent(OnHide, this);
+        if (WidgetCreated())
+            WidgetOf(this)->hide();
+        if (FModal && ModalResult == mrNone)
+            ModalResult = mrCancel;
+    }
+}
+
+void TCustomForm::Show()
+{
+    if (!Visible) {
+        Visible = true;
+        return;
+    }
+    // Shown already: bring it to the front.
+    QWidget* window = WidgetOf(this);
+    window->raise();
+    window->activateWindow();
+}
+
+bool TCustomForm::Active() const
+{
+    return WidgetCreated() && WindowOf(const_cast<TCustomForm*>(this))->isActiveWindow();
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    if (!RaiseEvent(OnCloseQuery, this, canClose))
+        return false;
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& action)
+{
+    RaiseEvent(OnClose, this, action);
+}
+
+void TCustomForm::Close()
+{
+    if (FModal) {
+        ModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone)
+        return;
+    if (Application->MainForm == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: WindowState = wsMinimized; break;
+    default: Release(); break;
+    }
+}
+
+void TCustomForm::Release()
+{
+    Hide();
+    QMetaObject::invokeMethod(WidgetContext(this), [this] { delete this; }, Qt::QueuedConnection);
+}
+
+bool TCustomForm::CloseModal()
+{
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    if (action == caNone) {
+        ModalResult.Store(mrNone);
+        return false;
+    }
+    if (action == caFree)
+        Release();
+    return true;
+}
+
+void TCustomForm::ModalResultChanged()
+{
+    if (FModalLoop && ModalResult != mrNone)
+        FModalLoop->quit();
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    ModalResult.Store(mrNone);
+    FModal = true;
+    TDialogRequest request;
+    request.Kind = TDialogKind::ModalForm;
+    request.Caption = Caption;
+    request.Form = this;
+    const bool scripted = Answerer::Scripted();
+    if (!scripted) {
+        WidgetNeeded();
+        WidgetOf(this)->setWindowModality(Qt::ApplicationModal);
+    }
+    Show();
+    if (scripted) {
+        // The script answers until the form agrees to close; its last word is final.
+        for (;;) {
+            const bool last = Answerer::PendingAnswers() <= 1;
+            const TDialogAnswer answer = Answerer::Ask(request, nullptr);
+            if (ModalResult == mrNone)
+                ModalResult.Store(answer.Result == mrNone ? mrCancel : answer.Result);
+            if (CloseModal() || last)
+                break;
+        }
+    } else {
+        Answerer::Ask(request, [this] {
+            QEventLoop loop;
+            FModalLoop = &loop;
+            while (!Application->Terminated) {
+                if (ModalResult == mrNone)
+                    loop.exec();
+                if (ModalResult == mrNone || CloseModal())
+                    break;
+            }
+            FModalLoop = nullptr;
+            return TDialogAnswer{ModalResult};
+        });
+    }
+    FModal = false;
+    if (ModalResult == mrNone)
+        ModalResult.Store(mrCancel);
+    Hide();
+    if (WidgetCreated())
+        WidgetOf(this)->setWindowModality(Qt::NonModal);
+    return ModalResult;
+}
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+// ---- TScreen -------------------------------------------------------------------------------------
+
+TScreen::TScreen() : TComponent(nullptr) {}
+
+void TScreen::CursorChanged()
+{
+    EnsureQtApplication();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (Cursor != crDefault)
+        QApplication::setOverrideCursor(QCursor(CursorShapeOf(Cursor)));
+}
+
+int TScreen::MonitorCount() const
+{
+    EnsureQtApplication();
+    return static_cast<int>(QGuiApplication::screens().size());
+}
+
+TMonitor TScreen::Monitors(int index) const
+{
+    EnsureQtApplication();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    TMonitor monitor;
+    if (index < 0 || index >= screens.size())
+        return monitor;
+    QScreen* screen = screens.at(index);
+    monitor.MonitorNum = index;
+    monitor.Primary = screen == QGuiApplication::primaryScreen();
+    monitor.BoundsRect = RectOf(screen->geometry());
+    monitor.WorkAreaRect = RectOf(screen->availableGeometry());
+    return monitor;
+}
+
+TMonitor TScreen::PrimaryMonitor() const
+{
+    EnsureQtApplication();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto it = std::find(screens.begin(), screens.end(), QGuiApplication::primaryScreen());
+    return Monitors(it == screens.end() ? 0 : static_cast<int>(it - screens.begin()));
+}
+
+TRect TScreen::WorkAreaRect() const
+{
+    return PrimaryMonitor().WorkAreaRect;
+}
+
+int TScreen::FormCount() const
+{
+    return static_cast<int>(AllForms().size());
+}
+
+TCustomForm* TScreen::Forms(int index) const
+{
+    return AllForms().at(static_cast<size_t>(index));
+}
+
+TCustomForm* TScreen::ActiveForm() const
+{
+    for (TCustomForm* form : AllForms()) {
+        if (form->Active())
+            return form;
+    }
+    return nullptr;
+}
+
+namespace {
+TScreen TheScreen;
+} // namespace
+
+TScreen* Screen = &TheScreen;

@@ -1,0 +1,158 @@
+#pragma once
+// Forms, the application object and the screen.
+//
+// A form is a top-level window. Its Left/Top are its position on the screen and Width/Height the size of the
+// window without the window manager's frame; the client area lies below the menu bar. Like every custom
+// control a form has a persistent Canvas; Paint raises OnPaint.
+//
+// | set from code / done                 | fires                                                      |
+// |--------------------------------------|------------------------------------------------------------|
+// | Show(), Visible = true (was hidden)  | OnCreate (if not yet), OnShow, then the window appears      |
+// | Hide(), Visible = false (was shown)  | OnHide                                                     |
+// | Visible to the value it has          | nothing                                                    |
+// | restore from minimised               | nothing (no OnShow)                                        |
+// | Close() / the window's close button  | OnCloseQuery (CanClose false stops), OnClose (Action       |
+// |                                      | caHide hides, caFree frees later, caMinimize minimises,    |
+// |                                      | caNone keeps it); closing the main form ends the program   |
+// | Close() while modal                  | ModalResult = mrCancel                                     |
+// | ModalResult = x (x != 0) while modal | OnCloseQuery, OnClose; ShowModal returns x unless refused  |
+// | Width, Height, ClientWidth/Height    | OnResize (also when the user resizes the window)           |
+// | WindowState, BorderStyle, FormStyle, | nothing                                                    |
+// | Caption, Position, Menu              |                                                            |
+// | window activated / deactivated       | OnActivate / OnDeactivate                                  |
+// | delete, Release(), caFree, exit      | OnDestroy, while the whole form still lives                |
+//
+// ShowModal goes through the answerer (Answerer.h): in tests the form is shown (OnShow), the script answers
+// (a responder may work the form first), and the answer becomes ModalResult.
+#include <new>
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
+
+class TMainMenu;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TCustomControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+    // Raises OnDestroy before any part of the form is destroyed, however the form is freed.
+    void operator delete(TCustomForm* form, std::destroying_delete_t);
+
+    Property<String> Caption{"", [this] { CaptionChanged(); }};
+    Property<TFormBorderStyle> BorderStyle{bsSizeable, [this] { WindowFlagsChanged(); }};
+    Property<TBorderIcons> BorderIcons{TBorderIcons() << biSystemMenu << biMinimize << biMaximize,
+                                       [this] { WindowFlagsChanged(); }};
+    Property<TFormStyle> FormStyle{fsNormal, [this] { WindowFlagsChanged(); }};
+    Property<TWindowState> WindowState{wsNormal, [this] { WindowStateChanged(); }};
+    Property<TPosition> Position{poDesigned};
+    // The form's OnKeyDown, OnKeyPress and OnKeyUp see every key before the focused control.
+    Property<bool> KeyPreview{false};
+    Property<TMainMenu*> Menu{nullptr, [this] { MenuChanged(); }};
+    Property<TModalResult> ModalResult{mrNone, [this] { ModalResultChanged(); }};
+
+    void Show();
+    void Hide() { Visible = false; }
+    void Close();
+    // Shows the form modally and returns its ModalResult.
+    TModalResult ShowModal();
+    // Frees the form once the handler that called this has returned.
+    void Release();
+    // Raises OnCloseQuery; false when the form must stay (or the handler failed).
+    bool CloseQuery();
+    bool Active() const;
+    bool Modal() const { return FModal; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    // Raises OnCreate once: CreateForm does it after the constructor, else the first showing.
+    void DoCreate();
+    TRect ClientRect() const override;
+
+protected:
+    void CreateWidget() override;
+    void Paint() override;
+    void PlaceWidget() override;
+    void VisibleChanged() override;
+
+private:
+    friend class TFormWindow;
+    void CaptionChanged();
+    void WindowFlagsChanged();
+    void WindowStateChanged();
+    void MenuChanged();
+    void ModalResultChanged();
+    void PlaceOnShow();
+    bool FixedBorder() const;
+    void LayOutWindow();
+    void DoClose(TCloseAction& action);
+    // Asks OnCloseQuery and OnClose while modal; false (and ModalResult back to 0) when the form stays.
+    bool CloseModal();
+    int MenuHeight() const;
+
+    bool FCreated = false;
+    bool FDestroyed = false;
+    bool FModal = false;
+    class QEventLoop* FModalLoop = nullptr;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* AOwner);
+};
+
+// One monitor of the desktop.
+class TMonitor {
+public:
+    int MonitorNum = 0;
+    bool Primary = false;
+    TRect BoundsRect;
+    TRect WorkAreaRect; // without task bars and docks
+    int Left() const { return BoundsRect.Left; }
+    int Top() const { return BoundsRect.Top; }
+    int Width() const { return BoundsRect.Width(); }
+    int Height() const { return BoundsRect.Height(); }
+};
+
+// The desktop and the application-wide mouse cursor: `Screen->Cursor = crHourGlass` shows it over every
+// window until `Screen->Cursor = crDefault`.
+class TScreen : public TComponent {
+public:
+    TScreen();
+    Property<TCursor> Cursor{crDefault, [this] { CursorChanged(); }};
+    ComputedProperty<int> Width{[this] { return PrimaryMonitor().BoundsRect.Width(); }, [](int) {}};
+    ComputedProperty<int> Height{[this] { return PrimaryMonitor().BoundsRect.Height(); }, [](int) {}};
+    int MonitorCount() const;
+    // Monitors(i), read afresh at each call.
+    TMonitor Monitors(int index) const;
+    TMonitor PrimaryMonitor() const;
+    // The work area of the primary monitor.
+    TRect WorkAreaRect() const;
+    int FormCount() const;
+    TCustomForm* Forms(int index) const;
+    TCustomForm* ActiveForm() const;
+
+private:
+    void CursorChanged();
+};
+
+extern TScreen* Screen;

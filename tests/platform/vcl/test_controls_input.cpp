@@ -1,0 +1,180 @@
+// Mouse, wheel and keys as custom controls and forms receive them, synthesised through Qt.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <vector>
+
+#include "platform/vcl/ControlsQt.h"
+#include "tests/platform/vcl/VclTesting.h"
+
+namespace {
+
+// A custom control that logs what reaches its virtual handlers.
+class TLogControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<String> Log;
+    int WheelSum = 0;
+    bool HandleWheel = true;
+
+protected:
+    void MouseDown(TMouseButton, TShiftState Shift, int X, int Y) override
+    {
+        Log.push_back(Shift.Contains(ssDouble) ? "down2" : "down");
+        LastPoint = TPoint(X, Y);
+    }
+    void MouseUp(TMouseButton, TShiftState, int, int) override { Log.push_back("up"); }
+    void DblClick() override { Log.push_back("dbl"); }
+    void Click() override { Log.push_back("click"); }
+    bool DoMouseWheel(TShiftState, int WheelDelta, TPoint) override
+    {
+        Log.push_back("wheel " + std::to_string(WheelDelta));
+        return HandleWheel;
+    }
+    void KeyDown(WORD& Key, TShiftState) override
+    {
+        Log.push_back("key " + std::to_string(Key));
+        TCustomControl::KeyDown(Key, {});
+    }
+
+public:
+    TPoint LastPoint;
+};
+
+class ControlsInput : public VclTest {
+protected:
+    void SetUp() override
+    {
+        VclTest::SetUp();
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 300, 200);
+        Control = new TLogControl(Form);
+        Control->SetBounds(10, 20, 100, 50);
+        Control->Parent = Form;
+        Form->Show();
+    }
+    void TearDown() override { delete Form; }
+
+    void Mouse(QEvent::Type type, QPoint at = QPoint(5, 6), Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget* w = ClientWidgetOf(Control);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+    void Wheel(QPoint angle)
+    {
+        QWidget* w = ClientWidgetOf(Control);
+        QWheelEvent event(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+    }
+    void Key(TWinControl* target, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+        QApplication::sendEvent(ClientWidgetOf(target), &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+        QApplication::sendEvent(ClientWidgetOf(target), &release);
+    }
+
+    TForm* Form = nullptr;
+    TLogControl* Control = nullptr;
+};
+
+TEST_F(ControlsInput, DoubleClickGivesTheSecondPressAsWell)
+{
+    Mouse(QEvent::MouseButtonPress);
+    Mouse(QEvent::MouseButtonRelease);
+    Mouse(QEvent::MouseButtonDblClick);
+    Mouse(QEvent::MouseButtonRelease);
+    EXPECT_EQ(Control->Log, (std::vector<String>{"down", "up", "click", "dbl", "down2", "up"}));
+    EXPECT_EQ(Control->LastPoint, TPoint(5, 6));
+}
+
+TEST_F(ControlsInput, ClickNeedsTheReleaseInsideTheControl)
+{
+    Mouse(QEvent::MouseButtonPress);
+    Mouse(QEvent::MouseButtonRelease, QPoint(500, 6));
+    Mouse(QEvent::MouseButtonPress, QPoint(5, 6), Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(5, 6), Qt::RightButton);
+    EXPECT_EQ(Control->Log, (std::vector<String>{"down", "up", "down", "up"}));
+}
+
+TEST_F(ControlsInput, VerticalWheelArrivesInStepsOf120AndHorizontalNotAtAll)
+{
+    Wheel(QPoint(120, 0));   // horizontal
+    Wheel(QPoint(0, 240));   // two notches
+    Wheel(QPoint(0, -60));   // half a notch of a fine wheel...
+    Wheel(QPoint(0, -60));   // ...and the other half
+    EXPECT_EQ(Control->Log, (std::vector<String>{"wheel 120", "wheel 120", "wheel -120"}));
+}
+
+TEST_F(ControlsInput, UnhandledWheelGoesOnToTheForm)
+{
+    Control->HandleWheel = false;
+    std::vector<int> formDeltas;
+    Form->OnMouseWheel = [&](TObject*, TShiftState, int delta, TPoint, bool& handled) {
+        formDeltas.push_back(delta);
+        handled = true;
+    };
+    Wheel(QPoint(0, -120));
+    EXPECT_EQ(formDeltas, std::vector<int>{-120});
+}
+
+TEST_F(ControlsInput, KeysArriveAsWindowsVirtualKeys)
+{
+    struct Case {
+        int QtKey;
+        QString Text;
+        Qt::KeyboardModifiers Modifiers;
+        WORD Expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, "\x1b", {}, 27},  {Qt::Key_Delete, "\x7f", {}, 46}, {Qt::Key_F2, "", {}, 113},
+        {Qt::Key_Left, "", {}, 37},        {Qt::Key_Down, "", {}, 40},       {Qt::Key_A, "a", {}, 'A'},
+        {Qt::Key_Exclam, "!", Qt::ShiftModifier, '1'}, {Qt::Key_5, "5", Qt::KeypadModifier, VK_NUMPAD0 + 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<WORD> keys;
+        Control->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { keys.push_back(key); };
+        Key(Control, c.QtKey, c.Text, c.Modifiers);
+        EXPECT_EQ(keys, std::vector<WORD>{c.Expected}) << c.QtKey;
+    }
+}
+
+TEST_F(ControlsInput, KeyPressGetsTheTypedCharacterButNotDelete)
+{
+    std::vector<wchar_t> typed;
+    Control->OnKeyPress = [&](TObject*, wchar_t& key) { typed.push_back(key); };
+    Key(Control, Qt::Key_A, "a");
+    Key(Control, Qt::Key_Return, "\r");
+    Key(Control, Qt::Key_Delete, "\x7f");
+    EXPECT_EQ(typed, (std::vector<wchar_t>{L'a', 13}));
+}
+
+TEST_F(ControlsInput, KeyPreviewFormSeesTheKeyFirstAndCanSwallowIt)
+{
+    Form->KeyPreview = true;
+    std::vector<String> order;
+    Form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        order.push_back("form " + std::to_string(key));
+        if (key == VK_DELETE)
+            key = 0;
+    };
+    Key(Control, Qt::Key_Escape, "\x1b");
+    Key(Control, Qt::Key_Delete);
+    EXPECT_EQ(order, (std::vector<String>{"form 27", "form 46"}));
+    EXPECT_EQ(Control->Log, (std::vector<String>{"key 27"}));
+}
+
+TEST_F(ControlsInput, KeyLeftByAWidgetIsNotGivenToItsParentAgain)
+{
+    int formKeys = 0;
+    Form->OnKeyDown = [&](TObject*, WORD&, TShiftState) { ++formKeys; };
+    Key(Control, Qt::Key_F2);
+    EXPECT_EQ(Control->Log, (std::vector<String>{"key 113"}));
+    EXPECT_EQ(formKeys, 0);
+}
+
+} // namespace
