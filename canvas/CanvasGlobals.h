@@ -1,0 +1,15 @@
+#pragma once
+// Values the canvas overlays read but other parts of the survey program own: the main window rewrites the
+// GNSS status from its map timer, the survey settings choose the event label style. They live here, with
+// their start-up values, so the canvas library links on its own.
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Types.h"
+
+// One-line GNSS status of the status box; empty means no box. Start-up value: empty.
+extern AnsiString GGAStatusText;
+// GGA fix quality of the GNSS component (0 no fix .. 5 float RTK). Start-up value: 0.
+extern int GGAFixQuality;
+// Point size of the event labels. Start-up value: 24.
+extern int EventLabelFontSize;
+// Colour of the event labels. Start-up value: red.
+extern TColor EventLabelColor;
