@@ -1,0 +1,242 @@
+// Records of project files into canvas layers and shapes.
+#include "canvas/ProjectReader.h"
+
+namespace {
+// Pen colour and width of a shape record; a colour of 0 means "keep the pen the shape was created with".
+struct TRecordPen {
+    int Color = 0;
+    int Width = 1;
+
+    void Read(TRecordFields& fields)
+    {
+        fields.Int(Color);
+        fields.Int(Width);
+    }
+    void ApplyUnlessZero(TQShape& shape) const
+    {
+        if (Color != 0) {
+            shape.PenColor = Color;
+            shape.PenWidth = Width;
+        }
+    }
+};
+
+// A brush style code of the file; codes the class library does not know read as 0.
+TBrushStyle BrushStyleOf(int code)
+{
+    return code >= bsSolid && code <= bsDiagCross ? static_cast<TBrushStyle>(code) : bsSolid;
+}
+} // namespace
+
+void TProjectReader::Read(std::string_view text)
+{
+    TTextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        TRecordFields fields(line);
+        const String keyword = fields.Word();
+        if (keyword == "LAYER")
+            ReadLayer(fields);
+        else if (keyword == "WORLD")
+            ReadWorld(fields);
+        else if (keyword == "LINE" || keyword == "CIRCLE")
+            ReadLineOrCircle(fields, keyword == "CIRCLE");
+        else if (keyword == "TEXT")
+            ReadText(fields);
+        else if (keyword == "POLYLINE" || keyword == "POLYGON" || keyword == "SPLINE" || keyword == "ARC3P")
+            ReadPolyline(fields, keyword, lines);
+        else if (keyword == "RECTANGLE")
+            ReadRectangle(fields);
+        else if (keyword == "POINT")
+            ReadPoint(fields);
+        else if (keyword == "ELLIPSE")
+            ReadEllipse(fields);
+        else if (keyword == "ARC")
+            ReadArc(fields);
+    }
+}
+
+int TProjectReader::LayerOf(int fileLayer) const
+{
+    if (fileLayer >= 0 && static_cast<size_t>(fileLayer) < FLayerIds.size())
+        return FLayerIds[static_cast<size_t>(fileLayer)];
+    return fileLayer;
+}
+
+TQShape* TProjectReader::Created(long id) const
+{
+    if (!FCanvas.Shapes.empty() && FCanvas.Shapes.back()->Id == id)
+        return FCanvas.Shapes.back().get();
+    return FCanvas.FindShape(id);
+}
+
+void TProjectReader::Append(std::unique_ptr<TQShape> shape)
+{
+    shape->UpdateBounds();
+    FCanvas.AppendNewShape(std::move(shape));
+}
+
+void TProjectReader::ReadLayer(TRecordFields& fields)
+{
+    FLayerIds.push_back(FCanvas.LayerOpen(fields.RestAsName()));
+}
+
+void TProjectReader::ReadWorld(TRecordFields& fields)
+{
+    // Values missing from a short record keep the current window.
+    fields.Real(FCanvas.WorldLeft);
+    fields.Real(FCanvas.WorldRight);
+    fields.Real(FCanvas.WorldBottom);
+    fields.Real(FCanvas.WorldTop);
+}
+
+void TProjectReader::ReadLineOrCircle(TRecordFields& fields, bool circle)
+{
+    double a = 0, b = 0, c = 0, d = 0;
+    int layer = 0;
+    TRecordPen pen;
+    fields.Real(a);
+    fields.Real(b);
+    fields.Real(c);
+    if (!circle)
+        fields.Real(d);
+    fields.Int(layer);
+    pen.Read(fields);
+    const long id = circle ? FCanvas.DrawCircle(a, b, c, LayerOf(layer)) : FCanvas.DrawLine(a, b, c, d, LayerOf(layer));
+    if (TQShape* shape = Created(id))
+        pen.ApplyUnlessZero(*shape);
+}
+
+void TProjectReader::ReadText(TRecordFields& fields)
+{
+    double x = 0, y = 0, height = 10.0, angle = 0.0;
+    int layer = 0, fontIndex = 0, color = 0, bold = 0, italic = 0;
+    fields.Real(x);
+    fields.Real(y);
+    fields.Int(layer);
+    fields.Int(fontIndex);
+    fields.Int(color);
+    fields.Real(height);
+    fields.Real(angle);
+    fields.Int(bold);
+    fields.Int(italic);
+    const String fontName = fields.FontName();
+    const String caption = fields.RestAfterBlank();
+    const long id = FCanvas.TextAdd(LayerOf(layer), caption, x, y, fontIndex);
+    TQShape* shape = Created(id);
+    if (!shape)
+        return;
+    if (color != 0)
+        shape->PenColor = color;
+    if (auto* text = dynamic_cast<TQText*>(shape)) {
+        text->Height = height;
+        text->Angle = angle;
+        text->Bold = bold != 0;
+        text->Italic = italic != 0;
+        if (!fontName.empty() && fontName != "0")
+            text->FontName = fontName;
+    }
+}
+
+void TProjectReader::ReadPolyline(TRecordFields& fields, std::string_view keyword, TTextLines& lines)
+{
+    int layer = 0, count = 0;
+    TRecordPen pen;
+    fields.Int(layer);
+    fields.Int(count);
+    pen.Read(fields);
+    auto polyline = std::make_unique<TQPolyline>();
+    polyline->Closed = keyword == "POLYGON";
+    polyline->Kind = keyword == "SPLINE" ? 8 : keyword == "ARC3P" ? 10 : polyline->Closed ? 6 : 5;
+    polyline->LayerId = LayerOf(layer);
+    pen.ApplyUnlessZero(*polyline);
+    // The next count lines are vertices whatever they hold; a count beyond the text ends with the text.
+    std::string_view line;
+    for (int i = 0; i < count && lines.Next(line); ++i) {
+        TRecordFields vertex(line);
+        double x = 0, y = 0;
+        vertex.Real(x);
+        vertex.Real(y);
+        polyline->AddPoint(x, y);
+    }
+    Append(std::move(polyline));
+}
+
+void TProjectReader::ReadRectangle(TRecordFields& fields)
+{
+    auto rectangle = std::make_unique<TQRectangle>();
+    int layer = 0, color = 0, width = 1, brushColor = 0, brushStyle = 0;
+    fields.Real(rectangle->X1);
+    fields.Real(rectangle->Y1);
+    fields.Real(rectangle->X2);
+    fields.Real(rectangle->Y2);
+    fields.Int(layer);
+    fields.Int(color);
+    fields.Int(width);
+    fields.Int(brushColor);
+    fields.Int(brushStyle);
+    fields.Real(rectangle->Value);
+    rectangle->Rounded = false;
+    rectangle->CornerRadius = 10.0;
+    rectangle->LayerId = LayerOf(layer);
+    // Colour 0 is black here: the record's pen and brush always apply.
+    rectangle->PenColor = color;
+    rectangle->PenWidth = width;
+    rectangle->BrushColor = brushColor;
+    rectangle->BrushStyle = BrushStyleOf(brushStyle);
+    Append(std::move(rectangle));
+}
+
+void TProjectReader::ReadPoint(TRecordFields& fields)
+{
+    auto point = std::make_unique<TQPoint>();
+    int layer = 0, color = 0, width = 1;
+    fields.Real(point->X);
+    fields.Real(point->Y);
+    fields.Int(layer);
+    fields.Int(color);
+    fields.Int(width);
+    fields.Real(point->Value);
+    point->Size = 3;
+    point->LayerId = LayerOf(layer);
+    point->PenColor = color;
+    point->PenWidth = width;
+    Append(std::move(point));
+}
+
+void TProjectReader::ReadEllipse(TRecordFields& fields)
+{
+    auto ellipse = std::make_unique<TQEllipse>();
+    int layer = 0;
+    TRecordPen pen;
+    fields.Real(ellipse->X1);
+    fields.Real(ellipse->Y1);
+    fields.Real(ellipse->X2);
+    fields.Real(ellipse->Y2);
+    fields.Int(layer);
+    pen.Read(fields);
+    ellipse->Kind = 20;
+    ellipse->LayerId = LayerOf(layer);
+    pen.ApplyUnlessZero(*ellipse);
+    Append(std::move(ellipse));
+}
+
+void TProjectReader::ReadArc(TRecordFields& fields)
+{
+    auto arc = std::make_unique<TQArc>();
+    int layer = 0;
+    TRecordPen pen;
+    fields.Real(arc->X1);
+    fields.Real(arc->Y1);
+    fields.Real(arc->X2);
+    fields.Real(arc->Y2);
+    fields.Real(arc->X3);
+    fields.Real(arc->Y3);
+    fields.Int(layer);
+    pen.Read(fields);
+    arc->LayerId = LayerOf(layer);
+    pen.ApplyUnlessZero(*arc);
+    Append(std::move(arc));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The record reader of project files: turns keyword text into layers and shapes of a canvas.
+#include <string_view>
+#include <vector>
+
+#include "canvas/QuarexCanvas.h"
+#include "canvas/ProjectRecords.h"
+
+// Reads the records of one keyword text into a canvas, in file order. Unknown keywords, comments and empty
+// lines are skipped; fields that are missing or unreadable keep their defaults; nothing makes it fail.
+//
+// Shape records name their layer by number: the n-th LAYER record of a file (from 0) is the writer's layer
+// n, because a canvas numbers its layers 0, 1, 2, ... in table order. Each number that has a LAYER record is
+// translated to the id that layer has on this canvas, so shapes land on their own layers in add mode too.
+class TProjectReader {
+public:
+    explicit TProjectReader(TQuarexCanvas& canvas) : FCanvas(canvas) {}
+    void Read(std::string_view text);
+
+private:
+    int LayerOf(int fileLayer) const;
+    // The shape a drawing operation just created: the last one, found without a search.
+    TQShape* Created(long id) const;
+    // Gives a shape the reader built itself the next id and appends it, as the drawing operations do.
+    void Append(std::unique_ptr<TQShape> shape);
+
+    void ReadLayer(TRecordFields& fields);
+    void ReadWorld(TRecordFields& fields);
+    void ReadLineOrCircle(TRecordFields& fields, bool circle);
+    void ReadText(TRecordFields& fields);
+    void ReadPolyline(TRecordFields& fields, std::string_view keyword, TTextLines& lines);
+    void ReadRectangle(TRecordFields& fields);
+    void ReadPoint(TRecordFields& fields);
+    void ReadEllipse(TRecordFields& fields);
+    void ReadArc(TRecordFields& fields);
+
+    TQuarexCanvas& FCanvas;
+    std::vector<int> FLayerIds; // canvas layer id of each LAYER record so far, in file order
+};

@@ -1,0 +1,203 @@
+// Field writing and reading of project file records.
+#include "canvas/ProjectRecords.h"
+
+#include <charconv>
+
+namespace {
+// White space as the C locale has it.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number starts here when a digit or a point follows an optional sign: from_chars alone would also take
+// "inf" and "nan", which no writer produces.
+bool StartsNumber(std::string_view s)
+{
+    size_t i = s.size() > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    return i < s.size() && (IsDigit(s[i]) || (s[i] == '.' && i + 1 < s.size() && IsDigit(s[i + 1])));
+}
+
+// An integer starts here when a digit follows an optional sign.
+bool StartsInteger(std::string_view s)
+{
+    size_t i = s.size() > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    return i < s.size() && IsDigit(s[i]);
+}
+
+// from_chars rejects a leading '+', which stream extraction accepts.
+std::string_view WithoutPlus(std::string_view s) { return !s.empty() && s[0] == '+' ? s.substr(1) : s; }
+} // namespace
+
+// ---- Writing -------------------------------------------------------------------------------------
+
+void AppendReal(String& line, double value)
+{
+    char buffer[400]; // the longest double in fixed notation with six decimals has 316 characters
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    line.append(buffer, result.ptr);
+}
+
+void AppendRealField(String& line, double value)
+{
+    line += ' ';
+    AppendReal(line, value);
+}
+
+void AppendIntField(String& line, long long value)
+{
+    char buffer[24];
+    buffer[0] = ' ';
+    const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, value);
+    line.append(buffer, result.ptr);
+}
+
+String SingleLine(const String& text)
+{
+    if (text.find_first_of("\r\n") == String::npos)
+        return text;
+    String line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // the LF of the pair gives the blank
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
+String FontNameField(const String& name)
+{
+    bool plain = !name.empty() && name[0] != '"';
+    for (char c : name)
+        plain = plain && !IsSpace(c);
+    if (plain)
+        return name;
+    String field = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\')
+            field += '\\';
+        field += c;
+    }
+    return field + '"';
+}
+
+// ---- Reading -------------------------------------------------------------------------------------
+
+void TRecordFields::SkipSpace()
+{
+    size_t i = 0;
+    while (i < FRest.size() && IsSpace(FRest[i]))
+        ++i;
+    FRest.remove_prefix(i);
+}
+
+String TRecordFields::Word()
+{
+    if (FFailed)
+        return {};
+    SkipSpace();
+    size_t end = 0;
+    while (end < FRest.size() && !IsSpace(FRest[end]))
+        ++end;
+    if (end == 0) {
+        FFailed = true;
+        return {};
+    }
+    String word(FRest.substr(0, end));
+    FRest.remove_prefix(end);
+    return word;
+}
+
+bool TRecordFields::Real(double& value)
+{
+    if (FFailed)
+        return false;
+    SkipSpace();
+    if (StartsNumber(FRest)) {
+        const std::string_view digits = WithoutPlus(FRest);
+        double read = 0;
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+        if (result.ec == std::errc()) {
+            value = read;
+            FRest.remove_prefix(static_cast<size_t>(result.ptr - FRest.data()));
+            return true;
+        }
+    }
+    FFailed = true;
+    return false;
+}
+
+bool TRecordFields::Int(int& value)
+{
+    if (FFailed)
+        return false;
+    SkipSpace();
+    if (StartsInteger(FRest)) {
+        const std::string_view digits = WithoutPlus(FRest);
+        int read = 0;
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+        if (result.ec == std::errc()) {
+            value = read;
+            FRest.remove_prefix(static_cast<size_t>(result.ptr - FRest.data()));
+            return true;
+        }
+    }
+    FFailed = true;
+    return false;
+}
+
+String TRecordFields::FontName()
+{
+    if (FFailed)
+        return {};
+    SkipSpace();
+    if (FRest.empty() || FRest[0] != '"')
+        return Word();
+    String name;
+    for (size_t i = 1; i < FRest.size(); ++i) {
+        char c = FRest[i];
+        if (c == '"') {
+            FRest.remove_prefix(i + 1);
+            return name;
+        }
+        if (c == '\\' && i + 1 < FRest.size())
+            c = FRest[++i];
+        name += c;
+    }
+    return Word();
+}
+
+String TRecordFields::RestAfterBlank()
+{
+    if (FFailed)
+        return {};
+    std::string_view rest = FRest;
+    if (!rest.empty() && rest[0] == ' ')
+        rest.remove_prefix(1);
+    FRest = {};
+    return String(rest);
+}
+
+String TRecordFields::RestAsName()
+{
+    if (FFailed)
+        return {};
+    std::string_view rest = FRest;
+    if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t'))
+        rest.remove_prefix(1);
+    if (!rest.empty() && rest.back() == '\r')
+        rest.remove_suffix(1);
+    FRest = {};
+    return String(rest);
+}
+
+bool TTextLines::Next(std::string_view& line)
+{
+    if (FRest.empty())
+        return false;
+    const size_t end = FRest.find('\n');
+    line = FRest.substr(0, end);
+    FRest = end == std::string_view::npos ? std::string_view{} : FRest.substr(end + 1);
+    return true;
+}

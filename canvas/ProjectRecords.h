@@ -1,0 +1,60 @@
+#pragma once
+// The text conventions of project file records: one record per line ended by LF, fields separated by one
+// blank on writing and by any white space on reading, reals with six decimals and '.' whatever the locale.
+#include <string_view>
+
+#include "platform/vcl/Types.h"
+
+// ---- Writing -------------------------------------------------------------------------------------
+
+// Appends `value` in fixed notation with exactly six decimals and '.' ("%.6f" in the C locale).
+void AppendReal(String& line, double value);
+// Appends a blank and the value as AppendReal writes it.
+void AppendRealField(String& line, double value);
+// Appends a blank and `value` in decimal, '-' for negatives.
+void AppendIntField(String& line, long long value);
+// `text` with every CR LF pair, CR and LF replaced by one blank, so that a name or text read from elsewhere
+// can never end its record early or forge records of its own.
+String SingleLine(const String& text);
+// A font name as one field: the name itself when it is a non-empty run of non-blank characters not starting
+// with '"'; otherwise the name in double quotes with '"' and '\' escaped by '\' (an empty name gives "").
+String FontNameField(const String& name);
+
+// ---- Reading -------------------------------------------------------------------------------------
+
+// Reads the fields of one record line with the rules of stream extraction: white space before a field is
+// skipped; a number is the longest decimal prefix of what follows; once a field cannot be read, it and every
+// later field fail and leave the caller's value unchanged.
+class TRecordFields {
+public:
+    explicit TRecordFields(std::string_view line) : FRest(line) {}
+
+    // The next run of non-white-space characters; empty once failed or at the end of the line.
+    String Word();
+    bool Real(double& value);
+    bool Int(int& value);
+    // A field written by FontNameField; a word that opens a quote without closing it is taken as a plain word.
+    String FontName();
+    // Everything after the fields read so far, less one leading blank; empty once failed.
+    String RestAfterBlank();
+    // Everything after the fields read so far, less one leading blank or tab and one trailing CR; empty once
+    // failed.
+    String RestAsName();
+    bool Failed() const { return FFailed; }
+
+private:
+    void SkipSpace();
+    std::string_view FRest;
+    bool FFailed = false;
+};
+
+// The lines of a text split at LF, the LF not included; a text ending in LF has no empty last line.
+class TTextLines {
+public:
+    explicit TTextLines(std::string_view text) : FRest(text) {}
+    // The next line; false at the end of the text.
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view FRest;
+};

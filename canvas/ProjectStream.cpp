@@ -1,0 +1,87 @@
+// zlib framing of project files, with every inflate result checked and the output bounded.
+#include "canvas/ProjectStream.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+constexpr size_t MagicSize = sizeof ProjectFileMagic - 1;
+// Output block of the deflate and inflate loops.
+constexpr size_t ZlibBlock = 64 * 1024;
+// zlib counts in 32-bit units; longer inputs are fed in slices of this size.
+constexpr size_t MaxSlice = UINT_MAX / 2;
+
+Bytef* BytesOf(const String& s) { return reinterpret_cast<Bytef*>(const_cast<char*>(s.data())); }
+} // namespace
+
+bool PackProjectText(const String& text, String& bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    String out(ProjectFileMagic, MagicSize);
+    char block[ZlibBlock];
+    size_t consumed = 0;
+    int flush = Z_NO_FLUSH;
+    int status = Z_OK;
+    do {
+        const size_t slice = std::min(text.size() - consumed, MaxSlice);
+        stream.next_in = BytesOf(text) + consumed;
+        stream.avail_in = static_cast<uInt>(slice);
+        flush = consumed + slice == text.size() ? Z_FINISH : Z_NO_FLUSH;
+        // Deflate takes all of its input while it has room to write.
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(block);
+            stream.avail_out = sizeof block;
+            status = deflate(&stream, flush);
+            out.append(block, sizeof block - stream.avail_out);
+        } while (stream.avail_out == 0 && status != Z_STREAM_ERROR);
+        consumed += slice;
+    } while (flush != Z_FINISH && status != Z_STREAM_ERROR);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return false;
+    bytes = std::move(out);
+    return true;
+}
+
+bool UnpackProjectText(const String& bytes, String& text, size_t limit)
+{
+    if (bytes.size() < MagicSize || std::memcmp(bytes.data(), ProjectFileMagic, MagicSize) != 0) {
+        if (bytes.size() > limit)
+            return false;
+        text = bytes;
+        return true;
+    }
+    z_stream stream{};
+    if (inflateInit2(&stream, 15) != Z_OK)
+        return false;
+    String out;
+    size_t consumed = MagicSize;
+    int status = Z_OK;
+    char block[ZlibBlock];
+    while (status != Z_STREAM_END) {
+        const size_t slice = std::min(bytes.size() - consumed, MaxSlice);
+        stream.next_in = BytesOf(bytes) + consumed;
+        stream.avail_in = static_cast<uInt>(slice);
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        status = inflate(&stream, Z_NO_FLUSH);
+        consumed += slice - stream.avail_in;
+        const size_t produced = sizeof block - stream.avail_out;
+        // Z_BUF_ERROR: no progress possible, the input ended before the end of the stream.
+        if ((status != Z_OK && status != Z_STREAM_END) || out.size() + produced > limit) {
+            inflateEnd(&stream);
+            return false;
+        }
+        out.append(block, produced);
+    }
+    inflateEnd(&stream);
+    if (consumed != bytes.size())
+        return false; // bytes after the end of the stream: not a file this program wrote
+    text = std::move(out);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The frame of a project file: the magic "XQM1" followed by a zlib stream of the keyword text. A file that
+// does not begin with the magic is the keyword text itself.
+#include <cstddef>
+
+#include "platform/vcl/Types.h"
+
+// The four bytes that open a compressed project file.
+inline constexpr char ProjectFileMagic[] = "XQM1";
+
+// Largest keyword text a project file may inflate to (512 MiB, some ten million shapes). A stream that would
+// inflate beyond it is refused rather than allowed to exhaust memory.
+inline constexpr size_t MaxProjectTextSize = size_t{512} << 20;
+
+// The bytes of a compressed project file for `text`: the magic, then `text` deflated with zlib's default
+// level (6), the zlib wrapper (window bits 15), memory level 8 and the default strategy. False when zlib fails.
+bool PackProjectText(const String& text, String& bytes);
+
+// The keyword text held in a project file's `bytes`: inflated when they begin with the magic, else the bytes
+// unchanged (so a file shorter than four bytes is text). False, with `text` untouched, when the stream is
+// damaged, fails its checksum, ends before its end-of-stream mark, is followed by other bytes, or would
+// inflate to more than `limit` bytes.
+bool UnpackProjectText(const String& bytes, String& text, size_t limit = MaxProjectTextSize);

@@ -1,0 +1,312 @@
+// The project file as a whole: its bytes and text, round trips, replace and add mode, and files or folders
+// that fail.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <random>
+#include <regex>
+
+#include "tests/canvas/ProjectFileTesting.h"
+
+namespace {
+const String DataFolder = String(XQM_TEST_DATA) + "/canvas/";
+
+// The drawing of the golden file: a layer with a red pen holding a line, a point, a closed polyline and a
+// text, and a rectangle on "Default".
+void DrawFixedDrawing(TQuarexCanvas& canvas)
+{
+    canvas.WorldSet(-100, 900, 1100, -50);
+    const int red = canvas.LayerOpen("Red pen");
+    canvas.SetLayerPenFg(red, clRed);
+    canvas.DrawLine(0, 0, 100, 50.25, red);
+    canvas.DrawPoint(10, 20, red);
+    canvas.DrawPolyline({{0, 0}, {10, 0}, {10, 10}}, red, true);
+    canvas.TextAdd(red, "Hello world", 5, 6, 0);
+    canvas.DrawRectangle(1, 2, 3, 4, 0);
+}
+
+class ProjectFile : public testing::Test {
+protected:
+    TempFolder folder;
+};
+} // namespace
+
+TEST_F(ProjectFile, FixedDrawingIsWrittenAsTheGoldenText)
+{
+    TQuarexCanvas canvas(nullptr);
+    DrawFixedDrawing(canvas);
+    const String path = folder.File("fixed.xqm");
+    ASSERT_TRUE(canvas.CadSave(path, -1));
+    EXPECT_EQ(ReadBytes(path).substr(0, 6), String("\x58\x51\x4D\x31\x78\x9C"));
+
+    const std::vector<String> written = LinesOf(InflatedText(path));
+    const std::vector<String> golden = LinesOf(ReadBytes(DataFolder + "fixed_drawing.txt"));
+    ASSERT_EQ(written.size(), golden.size());
+    const std::regex dateLine(R"(# Created on: \d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{2})");
+    for (size_t i = 0; i < golden.size(); ++i) {
+        if (i == 2)
+            EXPECT_TRUE(std::regex_match(written[i], dateLine)) << written[i];
+        else
+            EXPECT_EQ(written[i], golden[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(InflatedText(path).find('\r'), String::npos);
+}
+
+TEST_F(ProjectFile, DateLineHoldsTheHundredthsOfTheSecond)
+{
+    SetNowClock([] { return EncodeDate(2024, 5, 7) + EncodeTime(9, 3, 8, 427); });
+    TQuarexCanvas canvas(nullptr);
+    const String path = folder.File("dated.xqm");
+    const bool saved = canvas.CadSave(path, -1);
+    SetNowClock({});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(LinesOf(InflatedText(path))[2], "# Created on: 2024-05-07 09:03:08.42");
+}
+
+TEST_F(ProjectFile, PlainAndCompressedFormsOfTheGoldenTextLoadAlike)
+{
+    TQuarexCanvas fromPlain(nullptr);
+    ASSERT_TRUE(fromPlain.CadLoad(DataFolder + "fixed_drawing.txt", -1, -1, 0));
+    TQuarexCanvas fromCompressed(nullptr);
+    ASSERT_TRUE(fromCompressed.CadLoad(DataFolder + "fixed_drawing.xqm", -1, -1, 0));
+    TQuarexCanvas drawn(nullptr);
+    DrawFixedDrawing(drawn);
+
+    EXPECT_EQ(fromPlain.Shapes.size(), 5u);
+    EXPECT_EQ(LayerNames(fromPlain), (std::vector<String>{"Default", "Red pen"}));
+    EXPECT_EQ(fromPlain.WorldLeft, -100);
+    EXPECT_EQ(fromPlain.WorldTop, 900);
+    EXPECT_EQ(SavedText(fromPlain, folder), SavedText(drawn, folder));
+    EXPECT_EQ(SavedText(fromCompressed, folder), SavedText(drawn, folder));
+}
+
+TEST_F(ProjectFile, RoundTripWritesTheSameTextAgain)
+{
+    TQuarexCanvas canvas(nullptr);
+    DrawFixedDrawing(canvas);
+    const int vessel = canvas.LayerOpen("~~Quarex Vessel");
+    canvas.SetLayerPenFg(vessel, clBlue);
+    canvas.SetLayerPenWidth(vessel, 3);
+    canvas.DrawCircle(4500000.25, -12.5, 7.125, vessel);
+    canvas.DrawTwoPointEllipse(1, 2, 30, 40, vessel);
+    canvas.FontOpen("Courier New,14,BI");
+    canvas.TextAdd(vessel, "  two leading blanks, and one at the end ", -1.5, 2.5, 1);
+    canvas.DrawPolyline({{1, 1}, {2, 3}, {5, 8}}, 0, false);
+    canvas.DrawPolyline({{4517234.567891, 612345.123456}, {4517240, 612350}}, vessel, false);
+    TQPoint* point = dynamic_cast<TQPoint*>(canvas.FindShape(canvas.DrawPoint(7, 8, 0)));
+    ASSERT_NE(point, nullptr);
+    point->Value = -12.75;
+    point->PenColor = clSilver;
+    point->PenWidth = 2;
+
+    const String first = SavedText(canvas, folder);
+    const String path = folder.File("round.xqm");
+    ASSERT_TRUE(canvas.CadSave(path, -1));
+    TQuarexCanvas loaded(nullptr);
+    ASSERT_TRUE(loaded.CadLoad(path, -1, -1, 0));
+    EXPECT_EQ(SavedText(loaded, folder), first);
+    EXPECT_EQ(loaded.Shapes.size(), canvas.Shapes.size());
+    EXPECT_EQ(LayerNames(loaded), LayerNames(canvas));
+}
+
+TEST_F(ProjectFile, EmptyCanvasSavesWorldAndDefaultLayerOnly)
+{
+    TQuarexCanvas canvas(nullptr);
+    const std::vector<String> lines = LinesOf(SavedText(canvas, folder));
+    EXPECT_EQ(lines, (std::vector<String>{"# Tarvanel - XQM", lines.size() > 1 ? lines[1] : "", "#",
+                                          "WORLD 0.000000 1000.000000 0.000000 1000.000000", "LAYER Default"}));
+    EXPECT_EQ(lines.size() > 1 ? lines[1].substr(0, 2) : "", "# ");
+
+    TQuarexCanvas loaded(nullptr);
+    DrawFixedDrawing(loaded);
+    loaded.SelectedIds = {1, 2};
+    ASSERT_TRUE(loaded.CadLoad(folder.File("saved.xqm"), -1, -1, 0));
+    EXPECT_EQ(LayerNames(loaded), (std::vector<String>{"Default"}));
+    EXPECT_TRUE(loaded.Shapes.empty());
+    EXPECT_EQ(loaded.NextShapeId, 1);
+    EXPECT_TRUE(loaded.SelectedIds.empty()) << "ids restart at 1, so old selections would name new shapes";
+}
+
+TEST_F(ProjectFile, AddModeTwiceDoublesTheShapesAndReusesLayers)
+{
+    TQuarexCanvas canvas(nullptr);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(canvas.CadLoad(DataFolder + "fixed_drawing.xqm", -1, -1, 2));
+    EXPECT_EQ(canvas.Shapes.size(), 10u);
+    EXPECT_EQ(LayerNames(canvas), (std::vector<String>{"Default", "Red pen"}));
+    for (size_t i = 0; i < canvas.Shapes.size(); ++i) {
+        EXPECT_EQ(canvas.Shapes[i]->Id, static_cast<int>(i) + 1);
+        EXPECT_EQ(canvas.Shapes[i]->LayerId, canvas.Shapes[i % 5]->LayerId) << i;
+    }
+}
+
+TEST_F(ProjectFile, AddModePutsEveryShapeOnItsOwnLayerWhateverTheOrder)
+{
+    TQuarexCanvas writer(nullptr);
+    for (const char* name : {"Soundings", "Track", "Coast line"})
+        writer.DrawPoint(1, 2, writer.LayerOpen(name));
+    writer.TextAdd(writer.LayerFindByName("Track"), "on Track", 0, 0, 0);
+    writer.DrawLine(0, 0, 1, 1, writer.LayerFindByName("Soundings"));
+    writer.DrawCircle(0, 0, 1, writer.LayerFindByName("Coast line"));
+    const String path = folder.File("layers.xqm");
+    ASSERT_TRUE(writer.CadSave(path, -1));
+
+    TQuarexCanvas reader(nullptr);
+    for (const char* name : {"Coast line", "Other", "Track"})
+        reader.LayerOpen(name);
+    reader.DrawPoint(5, 5, reader.LayerFindByName("Other"));
+    ASSERT_TRUE(reader.CadLoad(path, -1, -1, 2));
+
+    ASSERT_EQ(reader.Shapes.size(), 7u);
+    EXPECT_EQ(LayerNames(reader), (std::vector<String>{"Default", "Coast line", "Other", "Track", "Soundings"}));
+    const auto layerName = [&](const TQShape& shape) {
+        const TQLayer* layer = reader.FindLayer(shape.LayerId);
+        return layer ? layer->Name : String("<none>");
+    };
+    EXPECT_EQ(layerName(*reader.Shapes[0]), "Other");
+    for (size_t i = 0; i < writer.Shapes.size(); ++i)
+        EXPECT_EQ(layerName(*reader.Shapes[i + 1]), writer.FindLayer(writer.Shapes[i]->LayerId)->Name) << i;
+}
+
+TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
+{
+    String good;
+    {
+        TQuarexCanvas source(nullptr);
+        DrawFixedDrawing(source);
+        ASSERT_TRUE(source.CadSave(folder.File("good.xqm"), -1));
+        good = ReadBytes(folder.File("good.xqm"));
+    }
+    String wrongChecksum = good;
+    wrongChecksum.back() = static_cast<char>(wrongChecksum.back() ^ 0x5A);
+    String corrupt = good;
+    corrupt[good.size() / 2] = static_cast<char>(corrupt[good.size() / 2] ^ 0xFF);
+    const struct {
+        const char* What;
+        String Bytes; // written to the file unless the case names no file
+        bool WriteFile;
+    } cases[] = {
+        {"missing file", "", false},
+        {"truncated stream", good.substr(0, good.size() * 2 / 3), true},
+        {"stream without its checksum", good.substr(0, good.size() - 4), true},
+        {"wrong checksum", wrongChecksum, true},
+        {"corrupt data", corrupt, true},
+        {"magic alone", "XQM1", true},
+        {"magic and garbage", "XQM1 LINE 0 0 1 1 0 0 1\n", true},
+    };
+    for (int mode : {0, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.What << ", mode " << mode);
+            const String path = folder.File("case.xqm");
+            DeleteFile(path);
+            if (c.WriteFile)
+                WriteBytes(path, c.Bytes);
+            TQuarexCanvas canvas(nullptr);
+            DrawFixedDrawing(canvas);
+            canvas.WorldSet(1, 2, 3, 4);
+            const String before = SavedText(canvas, folder);
+            EXPECT_FALSE(canvas.CadLoad(path, -1, -1, mode));
+            EXPECT_EQ(SavedText(canvas, folder), before);
+            EXPECT_EQ(canvas.NextShapeId, 6);
+        }
+    }
+    TQuarexCanvas canvas(nullptr);
+    EXPECT_FALSE(canvas.CadLoad(folder.Path, -1, -1, 0)) << "a folder is no file";
+}
+
+TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
+{
+    const struct {
+        const char* What;
+        String Bytes;
+        size_t Shapes;
+    } cases[] = {
+        {"empty file", "", 0},
+        {"three bytes", "XQM", 0},
+        {"three bytes of a record", "LIN", 0},
+        {"plain text", "LAYER Default\nLINE 0 0 1 1 0 0 1\nPOINT 1 2 0 0 1 0\n", 2},
+        {"plain text without final line feed", "LINE 0 0 1 1 0 0 1", 1},
+        {"text with CR LF", "# x\r\nLINE 0 0 1 1 0 0 1\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TQuarexCanvas canvas(nullptr);
+        DrawFixedDrawing(canvas);
+        EXPECT_TRUE(LoadText(canvas, folder, c.Bytes, 0));
+        EXPECT_EQ(canvas.Shapes.size(), c.Shapes);
+        EXPECT_EQ(LayerNames(canvas).front(), "Default");
+    }
+}
+
+namespace {
+// A drawing whose compressed file is many kilobytes: random points do not compress well.
+void DrawBigDrawing(TQuarexCanvas& canvas)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0, 1e6);
+    for (int i = 0; i < 5000; ++i)
+        canvas.DrawPoint(coordinate(random), coordinate(random), 0);
+}
+
+// Runs `action` with files limited to `bytes` bytes: a write beyond fails with EFBIG, as on a full disk.
+template <class Action>
+void WithFileSizeLimit(rlim_t bytes, Action action)
+{
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    action();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+}
+} // namespace
+
+TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
+{
+    const String path = folder.File("project.xqm");
+    TQuarexCanvas small(nullptr);
+    DrawFixedDrawing(small);
+    ASSERT_TRUE(small.CadSave(path, -1));
+    const String previous = ReadBytes(path);
+
+    TQuarexCanvas big(nullptr);
+    DrawBigDrawing(big);
+    bool saved = true;
+    WithFileSizeLimit(previous.size() + 1000, [&] { saved = big.CadSave(path, -1); });
+    EXPECT_FALSE(saved) << "the write error is reported";
+    EXPECT_EQ(ReadBytes(path), previous);
+    EXPECT_EQ(folder.Names(), (std::vector<String>{"project.xqm"})) << "no temporary file is left";
+
+    EXPECT_TRUE(big.CadSave(path, -1)) << "without the limit the same save succeeds";
+    EXPECT_NE(ReadBytes(path), previous);
+}
+
+TEST_F(ProjectFile, SaveIntoAFolderThatCannotBeWrittenFails)
+{
+    TQuarexCanvas canvas(nullptr);
+    DrawFixedDrawing(canvas);
+    const String notAFolder = folder.File("plain file");
+    WriteBytes(notAFolder, "keep me");
+    EXPECT_FALSE(canvas.CadSave(notAFolder + "/project.xqm", -1));
+    EXPECT_FALSE(canvas.CadSave(folder.File("missing/project.xqm"), -1));
+    EXPECT_EQ(ReadBytes(notAFolder), "keep me");
+
+    // A folder without write permission stops everyone but the superuser.
+    const String locked = folder.File("locked");
+    ASSERT_TRUE(CreateDir(locked));
+    const String path = locked + "/project.xqm";
+    ASSERT_TRUE(canvas.CadSave(path, -1));
+    const String previous = ReadBytes(path);
+    canvas.DrawLine(1, 1, 2, 2, 0);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access(locked.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as superuser: folder permissions do not stop writes";
+    EXPECT_FALSE(canvas.CadSave(path, -1));
+    EXPECT_EQ(ReadBytes(path), previous);
+}

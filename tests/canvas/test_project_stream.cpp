@@ -1,0 +1,88 @@
+// The "XQM1" + zlib frame of project files: what is written, and which damaged files are refused.
+#include <gtest/gtest.h>
+
+#include "canvas/ProjectStream.h"
+
+namespace {
+String Packed(const String& text)
+{
+    String bytes;
+    EXPECT_TRUE(PackProjectText(text, bytes));
+    return bytes;
+}
+
+// Several blocks of output, so that the loops run more than once.
+String LongText()
+{
+    String text;
+    for (int i = 0; i < 40000; ++i)
+        text += "LINE " + std::to_string(i) + ".000000 " + std::to_string(i * 7 % 1013) + ".500000 0 0 1\n";
+    return text;
+}
+} // namespace
+
+TEST(ProjectStream, PackedTextStartsWithMagicAndZlibHeaderAndUnpacksWhole)
+{
+    for (const String& text : {String(), String("# a\nWORLD 0.000000 1.000000 0.000000 1.000000\n"), LongText()}) {
+        const String bytes = Packed(text);
+        ASSERT_GE(bytes.size(), 6u);
+        EXPECT_EQ(bytes.substr(0, 6), String("XQM1\x78\x9C"));
+        String back = "unchanged";
+        ASSERT_TRUE(UnpackProjectText(bytes, back));
+        EXPECT_EQ(back, text);
+    }
+}
+
+TEST(ProjectStream, BytesWithoutMagicAreTheTextItself)
+{
+    for (const String& bytes : {String(), String("XQM"), String("XQ"), String("xqm1 LAYER A\n"),
+                                String("LAYER Default\nLINE 0 0 1 1 0 0 1\n")}) {
+        String text = "unchanged";
+        ASSERT_TRUE(UnpackProjectText(bytes, text)) << bytes;
+        EXPECT_EQ(text, bytes);
+    }
+}
+
+TEST(ProjectStream, DamagedStreamsAreRefusedAndLeaveTheTextAlone)
+{
+    const String good = Packed(LongText());
+    const size_t body = good.size();
+    String flippedChecksum = good;
+    flippedChecksum[body - 1] = static_cast<char>(flippedChecksum[body - 1] ^ 0x01);
+    String flippedHeader = good;
+    flippedHeader[5] = static_cast<char>(flippedHeader[5] ^ 0x40);
+    String flippedData = good;
+    flippedData[body / 2] = static_cast<char>(flippedData[body / 2] ^ 0xFF);
+    const struct {
+        const char* What;
+        String Bytes;
+    } cases[] = {
+        {"magic only", "XQM1"},
+        {"magic and half a header", "XQM1\x78"},
+        {"cut in the middle", good.substr(0, body / 2)},
+        {"checksum missing", good.substr(0, body - 4)},
+        {"checksum cut short", good.substr(0, body - 1)},
+        {"wrong checksum", flippedChecksum},
+        {"bad header check", flippedHeader},
+        {"corrupt data", flippedData},
+        {"bytes after the end", good + "LINE 0 0 1 1 0 0 1\n"},
+        {"plain text after the magic", "XQM1LAYER Default\n"},
+    };
+    for (const auto& c : cases) {
+        String text = "unchanged";
+        EXPECT_FALSE(UnpackProjectText(c.Bytes, text)) << c.What;
+        EXPECT_EQ(text, "unchanged") << c.What;
+    }
+}
+
+TEST(ProjectStream, InflatingBeyondTheLimitIsRefused)
+{
+    // A megabyte of zeros packs into about a kilobyte: the shape of a decompression bomb.
+    const String bomb = Packed(String(1 << 20, '0'));
+    String text;
+    EXPECT_FALSE(UnpackProjectText(bomb, text, (1 << 20) - 1));
+    EXPECT_TRUE(text.empty());
+    ASSERT_TRUE(UnpackProjectText(bomb, text, 1 << 20));
+    EXPECT_EQ(text.size(), size_t{1} << 20);
+    EXPECT_FALSE(UnpackProjectText(String(100, 'x'), text, 99)) << "plain text is bounded the same way";
+}
