@@ -99,3 +99,16 @@ String ShortCutToText(TShortCut shortCut)
             text += m.Name;
     return text + key;
 }
+
+String StripHotkey(const String& caption)
+{
+    String text;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == '&')
+            continue;
+        text += caption[i];
+    }
+    return text;
+}

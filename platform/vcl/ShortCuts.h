@@ -1,5 +1,5 @@
 #pragma once
-// Keyboard shortcuts of menu items as the class library codes them: the Windows virtual key in the low byte,
+// Keyboard shortcuts and access keys of menu items as the class library codes them: the Windows virtual key in the low byte,
 // scShift, scCtrl and scAlt above it. 0 is no shortcut.
 #include <cstdint>
 
@@ -19,3 +19,6 @@ constexpr TShortCut scNone = 0;
 TShortCut TextToShortCut(const String& text);
 // The text of a shortcut in the same form, modifiers in the order Shift+Ctrl+Alt; "" for 0 or an unnamed key.
 String ShortCutToText(TShortCut shortCut);
+
+// A copy of a caption without its access-key marks: "&File" -> "File", "&&" -> "&".
+String StripHotkey(const String& caption);

@@ -1,0 +1,28 @@
+#pragma once
+// The lines of a control (a memo's Lines, a combo box's or list box's Items): a TStringList that hands every
+// change to its control, which shows it in the widget. Lines the user typed come back through Store, which
+// tells the control nothing.
+#include <functional>
+
+#include "platform/vcl/StringList.h"
+
+class TControlStrings : public TStringList {
+public:
+    // Raised after each change outside update blocks. `appended` is the line just added at the end when that
+    // was the whole change, so a long log need not be shown anew; null when every line must be shown again.
+    using TLinesChanged = std::function<void(const String* appended)>;
+
+    explicit TControlStrings(TLinesChanged changed) : FChanged(std::move(changed)) {}
+
+    int Add(const String& s) override;
+    // Replaces the lines by what the widget shows, without telling the control.
+    void Store(const String& text);
+
+protected:
+    void Changed() override;
+
+private:
+    TLinesChanged FChanged;
+    bool FAppending = false;
+    bool FStoring = false;
+};

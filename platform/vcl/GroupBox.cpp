@@ -1,0 +1,23 @@
+#include <QGroupBox>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/ShortCuts.h"
+#include "platform/vcl/TextQt.h"
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner)
+{
+    Width = 185;
+    Height = 105;
+}
+
+void TGroupBox::CreateWidget()
+{
+    SetWidget(this, new QGroupBox);
+    Push();
+}
+
+void TGroupBox::Push()
+{
+    if (WidgetCreated())
+        static_cast<QGroupBox*>(WidgetOf(this))->setTitle(ToQString(StripHotkey(Caption)));
+}

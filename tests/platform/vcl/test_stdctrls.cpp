@@ -1,0 +1,332 @@
+// Standard controls: which events a change from code raises and which only the user's change raises, and the
+// values travelling between facade and widget.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QToolButton>
+
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+// A key pressed and released on a widget, as the user types it.
+void KeyClick(QWidget* widget, Qt::Key key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void KeyClicks(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        KeyClick(widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c));
+}
+
+// A shown form to put controls on, and a log of the events they raise.
+class ControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(&Owner);
+        Form->SetBounds(0, 0, 400, 300);
+        Form->Show();
+    }
+    template <class T>
+    T* Make()
+    {
+        auto* control = new T(Form);
+        control->Parent = Form;
+        return control;
+    }
+    TNotifyEvent Log(const char* name)
+    {
+        return [this, name](TObject*) { Events.push_back(name); };
+    }
+    std::vector<String> TakeEvents() { return std::exchange(Events, {}); }
+
+    TComponent Owner{nullptr};
+    TForm* Form = nullptr;
+    std::vector<String> Events;
+};
+
+using EventList = std::vector<String>;
+
+TEST_F(ControlTest, EditRaisesOnChangeOnEveryRealChangeOfItsText)
+{
+    auto* edit = Make<TEdit>();
+    edit->OnChange = Log("change");
+    auto* line = static_cast<QLineEdit*>(WidgetOf(edit));
+
+    edit->Text = "abc"; // from code
+    EXPECT_EQ(TakeEvents(), EventList{"change"});
+    EXPECT_EQ(line->text(), "abc");
+    edit->Text = "abc"; // the same text is no change
+    EXPECT_EQ(TakeEvents(), EventList{});
+
+    line->setFocus();
+    line->end(false);
+    KeyClick(line, Qt::Key_D, "d"); // the user's typing
+    EXPECT_EQ(TakeEvents(), EventList{"change"});
+    EXPECT_EQ(edit->Text, "abcd");
+
+    edit->Clear();
+    EXPECT_EQ(TakeEvents(), EventList{"change"});
+    EXPECT_EQ(line->text(), "");
+}
+
+TEST_F(ControlTest, EditOptionsReachTheWidget)
+{
+    auto* edit = Make<TEdit>();
+    auto* line = static_cast<QLineEdit*>(WidgetOf(edit));
+    edit->NumbersOnly = true;
+    edit->ReadOnly = true;
+    edit->PasswordChar = '*';
+    EXPECT_TRUE(line->isReadOnly());
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    edit->ReadOnly = false;
+    line->setFocus();
+    KeyClicks(line, "1a2");
+    EXPECT_EQ(edit->Text, "12");
+}
+
+TEST_F(ControlTest, LabeledEditKeepsItsLabelAboveIt)
+{
+    auto* edit = Make<TLabeledEdit>();
+    edit->EditLabel->Caption = "&Port";
+    edit->SetBounds(20, 50, 100, 21);
+    EXPECT_EQ(edit->EditLabel->Parent, Form);
+    EXPECT_EQ(edit->EditLabel->Left, 20);
+    EXPECT_EQ(edit->EditLabel->Top + edit->EditLabel->Height + 3, 50);
+    edit->Visible = false;
+    EXPECT_FALSE(edit->EditLabel->Visible);
+}
+
+TEST_F(ControlTest, CheckBoxRaisesOnClickWhenCheckedFromCodeAsTheClassLibraryDoes)
+{
+    auto* box = Make<TCheckBox>();
+    box->OnClick = Log("click");
+    auto* widget = static_cast<QCheckBox*>(WidgetOf(box));
+
+    box->Checked = true;
+    EXPECT_EQ(TakeEvents(), EventList{"click"});
+    EXPECT_TRUE(widget->isChecked());
+    box->Checked = true;
+    EXPECT_EQ(TakeEvents(), EventList{});
+
+    widget->click(); // the user's click
+    EXPECT_EQ(TakeEvents(), EventList{"click"});
+    EXPECT_FALSE(box->Checked);
+}
+
+TEST_F(ControlTest, RadioButtonsOfOneParentCheckOneAtATime)
+{
+    auto* a = Make<TRadioButton>();
+    auto* b = Make<TRadioButton>();
+    a->OnClick = Log("a");
+    b->OnClick = Log("b");
+
+    a->Checked = true;
+    EXPECT_EQ(TakeEvents(), EventList{"a"});
+    static_cast<QRadioButton*>(WidgetOf(b))->click(); // the user's click
+    EXPECT_EQ(TakeEvents(), EventList{"b"});
+    EXPECT_FALSE(a->Checked);
+    EXPECT_FALSE(static_cast<QRadioButton*>(WidgetOf(a))->isChecked());
+    static_cast<QRadioButton*>(WidgetOf(b))->click(); // on the checked one: nothing
+    EXPECT_EQ(TakeEvents(), EventList{});
+    EXPECT_TRUE(b->Checked);
+    EXPECT_TRUE(static_cast<QRadioButton*>(WidgetOf(b))->isChecked());
+}
+
+TEST_F(ControlTest, ComboBoxRaisesOnChangeOnlyOnTheUsersChange)
+{
+    auto* combo = Make<TComboBox>();
+    combo->Style = csDropDownList;
+    combo->OnChange = Log("change");
+    combo->Items->Add("4800");
+    combo->Items->Add("9600");
+    auto* widget = static_cast<QComboBox*>(WidgetOf(combo));
+    EXPECT_EQ(widget->count(), 2);
+
+    // From code: nothing fires.
+    combo->ItemIndex = 1;
+    EXPECT_EQ(combo->Text, "9600");
+    combo->Text = "4800";
+    EXPECT_EQ(combo->ItemIndex, 0);
+    EXPECT_EQ(widget->currentIndex(), 0);
+    combo->Text = "1200"; // not an item of a drop-down list: nothing chosen
+    EXPECT_EQ(combo->ItemIndex, -1);
+    EXPECT_EQ(combo->Text, "");
+    EXPECT_EQ(TakeEvents(), EventList{});
+
+    // The user's choice.
+    widget->setFocus();
+    KeyClick(widget, Qt::Key_Down);
+    EXPECT_EQ(TakeEvents(), EventList{"change"});
+    EXPECT_EQ(combo->ItemIndex, widget->currentIndex());
+    EXPECT_EQ(combo->Text, combo->Items->Strings(combo->ItemIndex));
+
+    combo->Items->Clear();
+    EXPECT_EQ(combo->ItemIndex, -1);
+    EXPECT_EQ(TakeEvents(), EventList{});
+}
+
+TEST_F(ControlTest, EditableComboBoxTakesTheUsersTyping)
+{
+    auto* combo = Make<TComboBox>();
+    combo->OnChange = Log("change");
+    combo->Items->Add("COM1");
+    combo->Text = "COM7";
+    EXPECT_EQ(combo->ItemIndex, -1);
+    auto* widget = static_cast<QComboBox*>(WidgetOf(combo));
+    EXPECT_EQ(widget->currentText(), "COM7");
+    EXPECT_EQ(TakeEvents(), EventList{});
+
+    widget->lineEdit()->selectAll();
+    KeyClicks(widget->lineEdit(), "COM1");
+    EXPECT_EQ(TakeEvents(), (EventList{"change", "change", "change", "change"}));
+    EXPECT_EQ(combo->Text, "COM1");
+    EXPECT_EQ(combo->ItemIndex, 0);
+}
+
+TEST_F(ControlTest, MemoLinesTravelBothWays)
+{
+    auto* memo = Make<TMemo>();
+    memo->OnChange = Log("change");
+    auto* editor = static_cast<QPlainTextEdit*>(WidgetOf(memo));
+
+    memo->Lines->Add("first");
+    memo->Lines->Add("second");
+    EXPECT_EQ(editor->toPlainText(), "first\nsecond");
+    EXPECT_EQ(TakeEvents(), (EventList{"change", "change"}));
+    memo->Lines->Put(0, "one");
+    EXPECT_EQ(editor->toPlainText(), "one\nsecond");
+    memo->Text = "a\r\nb\r\nc\r\n";
+    EXPECT_EQ(editor->toPlainText(), "a\nb\nc");
+    EXPECT_EQ(memo->Lines->Count(), 3);
+    TakeEvents();
+
+    // The user's typing comes back as lines.
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    KeyClick(editor, Qt::Key_Return, "\r");
+    KeyClicks(editor, "d");
+    EXPECT_EQ(memo->Lines->Count(), 4);
+    EXPECT_EQ(memo->Lines->Strings(3), "d");
+    EXPECT_FALSE(TakeEvents().empty());
+
+    // Line ends count as CR LF in SelStart.
+    memo->SelStart = 4; // after the "b" of "a\r\nb"
+    EXPECT_EQ(editor->textCursor().position(), 3);
+    EXPECT_EQ(memo->SelStart, 4);
+    memo->ScrollToEnd();
+    EXPECT_TRUE(editor->textCursor().atEnd());
+}
+
+TEST_F(ControlTest, ButtonClickSetsTheModalResultOfItsForm)
+{
+    auto* ok = Make<TButton>();
+    ok->ModalResult = mrOk;
+    ok->OnClick = Log("click");
+    static_cast<QPushButton*>(WidgetOf(ok))->click();
+    EXPECT_EQ(TakeEvents(), EventList{"click"});
+    EXPECT_EQ(Form->ModalResult, mrOk);
+}
+
+TEST_F(ControlTest, DefaultAndCancelButtonsTakeEnterAndEscape)
+{
+    auto* ok = Make<TButton>();
+    auto* cancel = Make<TButton>();
+    auto* edit = Make<TEdit>();
+    ok->Default = true;
+    cancel->Cancel = true;
+    ok->OnClick = Log("ok");
+    cancel->OnClick = Log("cancel");
+    QApplication::setActiveWindow(WidgetOf(Form)->window());
+    QWidget* line = WidgetOf(edit);
+    line->setFocus();
+    KeyClick(line, Qt::Key_Return, "\r");
+    KeyClick(line, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(TakeEvents(), (EventList{"ok", "cancel"}));
+}
+
+TEST_F(ControlTest, SpeedButtonDownFromCodeDoesNotClick)
+{
+    auto* a = Make<TSpeedButton>();
+    auto* b = Make<TSpeedButton>();
+    a->OnClick = Log("a");
+    b->OnClick = Log("b");
+    a->GroupIndex = 1;
+    b->GroupIndex = 1;
+
+    a->Down = true; // from code: no click, the group follows
+    EXPECT_EQ(TakeEvents(), EventList{});
+    b->Down = true;
+    EXPECT_FALSE(a->Down);
+    EXPECT_FALSE(static_cast<QToolButton*>(WidgetOf(a))->isChecked());
+    b->Down = false; // a down button stays down without AllowAllUp
+    EXPECT_TRUE(b->Down);
+
+    a->Click(); // OnClick only
+    EXPECT_EQ(TakeEvents(), EventList{"a"});
+    EXPECT_FALSE(a->Down);
+
+    static_cast<QToolButton*>(WidgetOf(a))->click(); // the user's click puts it down
+    EXPECT_EQ(TakeEvents(), EventList{"a"});
+    EXPECT_TRUE(a->Down);
+    EXPECT_FALSE(b->Down);
+    static_cast<QToolButton*>(WidgetOf(a))->click(); // and it stays down
+    EXPECT_TRUE(a->Down);
+    a->AllowAllUp = true;
+    static_cast<QToolButton*>(WidgetOf(a))->click(); // now it comes up
+    EXPECT_FALSE(a->Down);
+    EXPECT_FALSE(static_cast<QToolButton*>(WidgetOf(a))->isChecked());
+}
+
+TEST_F(ControlTest, SpeedButtonOfNoGroupNeverStaysDown)
+{
+    auto* button = Make<TSpeedButton>();
+    button->Down = true;
+    EXPECT_FALSE(button->Down);
+    static_cast<QToolButton*>(WidgetOf(button))->click();
+    EXPECT_FALSE(button->Down);
+}
+
+TEST_F(ControlTest, BitBtnKindGivesCaptionAndModalResult)
+{
+    auto* button = Make<TBitBtn>();
+    button->Kind = bkCancel;
+    EXPECT_EQ(button->ModalResult, mrCancel);
+    EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(button))->text(), "Cancel");
+    button->Glyph->SetSize(4, 4);
+    EXPECT_FALSE(static_cast<QPushButton*>(WidgetOf(button))->icon().isNull());
+}
+
+TEST_F(ControlTest, ListBoxRaisesOnClickOnlyOnTheUsersChoice)
+{
+    auto* list = Make<TListBox>();
+    list->OnClick = Log("click");
+    list->Items->SetText("a\nb\nc");
+    list->ItemIndex = 2;
+    EXPECT_EQ(TakeEvents(), EventList{});
+    auto* widget = static_cast<QListWidget*>(WidgetOf(list));
+    EXPECT_EQ(widget->currentRow(), 2);
+    widget->setFocus();
+    KeyClick(widget, Qt::Key_Up);
+    EXPECT_EQ(TakeEvents(), EventList{"click"});
+    EXPECT_EQ(list->ItemIndex, 1);
+}
+
+} // namespace
