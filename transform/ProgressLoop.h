@@ -1,0 +1,32 @@
+#pragma once
+// The progress window around one long loop of the main thread.
+//
+// The window shows with its bar from 0 to the number of items n; the bar moves to item i after each i that is a
+// multiple of the step n div 100 + 1, so it moves at most about a hundred times. The loops do not let the
+// message queue run unless asked, so the window does not repaint between those updates on a busy loop. The
+// window is hidden when the loop object goes, also when the loop ends by an exception.
+//
+//     TProgressLoop progress(rows);
+//     for (int i = 1; i <= rows; ++i) { ...; progress.ItemDone(i); }
+//     progress.ResetBar();
+class TProgressLoop {
+public:
+    // Shows fProgressBar with the bar's minimum 0 and maximum itemCount. With letMessagesRun the message queue
+    // runs at each move of the bar (the file converters of the TM tab).
+    explicit TProgressLoop(int itemCount, bool letMessagesRun = false);
+    ~TProgressLoop();
+    TProgressLoop(const TProgressLoop&) = delete;
+    TProgressLoop& operator=(const TProgressLoop&) = delete;
+
+    // After item `item` (counted from 1): moves the bar there when item is a multiple of the step.
+    void ItemDone(int item);
+    // Puts the bar back to 0, as the grid conversions, the fit appliers and the merge leave it.
+    void ResetBar();
+
+    // The step of a loop of itemCount items: itemCount div 100 + 1.
+    static int StepOf(int itemCount) { return itemCount / 100 + 1; }
+
+private:
+    int FStep;
+    bool FLetMessagesRun;
+};

@@ -1,0 +1,58 @@
+#include "transform/UnitOutput.h"
+
+#include "geodesy/EngineSettings.h"
+#include "platform/vcl/SysUtils.h"
+#include "transform/FormLayout.h"
+
+TFormUnits* FormUnits = nullptr;
+
+namespace {
+
+constexpr int RowHeight = 28;
+
+// One row of the group: caption, edit with its design value, and the up-down bound to the edit.
+TEdit* PlacePrecisionRow(TGroupBox* group, int row, const String& caption, int value, TLabel*& label,
+                         TUpDown*& upDown)
+{
+    const int top = 24 + row * RowHeight;
+    label = PlaceLabel(group, caption, 16, top + 3);
+    TEdit* edit = PlaceEdit(group, 88, top, 49, IntToStr(value));
+    upDown = new TUpDown(group);
+    upDown->Parent = group;
+    upDown->Min = 0;
+    upDown->Max = 10;
+    upDown->Position = value;
+    upDown->Associate = edit;
+    return edit;
+}
+
+} // namespace
+
+TFormUnits::TFormUnits(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Units";
+    BorderStyle = bsToolWindow;
+    FormStyle = fsStayOnTop;
+    Position = poMainFormCenter;
+    ClientWidth = 177;
+    ClientHeight = 148;
+
+    GroupBox1 = PlaceGroupBox(this, "Precision", 8, 4, 161, 136);
+    UDist = PlacePrecisionRow(GroupBox1, 0, "Distance:", 3, Label1, UpDown1);
+    UDeg = PlacePrecisionRow(GroupBox1, 1, "Degrees:", 8, Label2, UpDown2);
+    UMin = PlacePrecisionRow(GroupBox1, 2, "Minuts", 6, Label3, UpDown3);
+    USec = PlacePrecisionRow(GroupBox1, 3, "Second", 4, Label4, UpDown4);
+
+    EngineSettings settings = ZentovaEngineSettings();
+    settings.UDist = [this] { return UDist->Text.Get(); };
+    settings.UDeg = [this] { return UDeg->Text.Get(); };
+    settings.UMin = [this] { return UMin->Text.Get(); };
+    settings.USec = [this] { return USec->Text.Get(); };
+    InstallEngineSettings(settings);
+}
+
+TFormUnits::~TFormUnits()
+{
+    // The providers read this window's edits: they must not outlive it.
+    InstallEngineSettings(ZentovaEngineSettings());
+}
