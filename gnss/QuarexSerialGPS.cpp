@@ -1,6 +1,7 @@
 #include "gnss/QuarexSerialGPS.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/vcl/SysUtils.h"
 
@@ -33,19 +34,21 @@ double NumberField(const AnsiString& field)
 
 // NMEA latitude "ddmm.mmmm" or longitude "dddmm.mmmm" with its hemisphere letter, in degrees: degrees plus
 // minutes / 60, negative for "S" and "W". Three degree digits only for "E" and "W" exactly, so a lower-case
-// letter counts as a northern latitude. 0 when the value is empty or its '.' comes before the third
-// character or is missing.
-double ParseLatLon(const AnsiString& value, const AnsiString& hemisphere)
+// letter counts as a northern latitude. Nothing when the value is empty, its '.' comes before the third
+// character or is missing, or its digits do not read: a garbled field must not move the vessel.
+std::optional<double> ParseLatLon(const AnsiString& value, const AnsiString& hemisphere)
 {
     const size_t dot = value.find('.');
     if (dot == AnsiString::npos || dot < 2)
-        return 0;
+        return std::nullopt;
     const bool east = hemisphere == "E";
     const bool west = hemisphere == "W";
     const size_t degreeDigits = east || west ? 3 : 2;
-    const double degrees = NumberField(value.substr(0, degreeDigits));
-    const double minutes = NumberField(value.substr(std::min(degreeDigits, value.size())));
-    const double result = degrees + minutes / 60;
+    long double degrees = 0, minutes = 0;
+    if (!TryStrToFloat(value.substr(0, degreeDigits), degrees)
+        || !TryStrToFloat(value.substr(std::min(degreeDigits, value.size())), minutes))
+        return std::nullopt;
+    const double result = static_cast<double>(degrees + minutes / 60);
     return hemisphere == "S" || west ? -result : result;
 }
 
@@ -303,11 +306,13 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
         FFixQuality = StrToIntDef(Fields[6], 0);
     if (!Fields[7].empty())
         FSatellites = StrToIntDef(Fields[7], 0);
-    // Without a fix receivers send empty coordinates; they must not put the vessel at 0°, 0°.
-    if (Fields[2].empty() || Fields[4].empty())
+    // Without a fix receivers send empty coordinates; neither they nor garbled ones may move the vessel.
+    const std::optional<double> parsedLatitude = ParseLatLon(Fields[2], Fields[3]);
+    const std::optional<double> parsedLongitude = ParseLatLon(Fields[4], Fields[5]);
+    if (!parsedLatitude || !parsedLongitude)
         return;
-    const double latitude = ParseLatLon(Fields[2], Fields[3]);
-    const double longitude = ParseLatLon(Fields[4], Fields[5]);
+    const double latitude = *parsedLatitude;
+    const double longitude = *parsedLongitude;
     const double altitude = Fields[9].empty() ? FAltitude : NumberField(Fields[9]);
     if (latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
         return;
