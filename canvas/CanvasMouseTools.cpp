@@ -155,15 +155,16 @@ void TQuarexCanvas::StartPendingPolyline(double wx, double wy)
     auto polyline = std::make_unique<TQPolyline>();
     polyline->Closed = ToolMode == 6;
     polyline->Kind = ToolMode;
-    polyline->LayerId = CurrentLayer;
+    // On a layer that does not exist the finished polyline would never be drawn; like the shapes of the
+    // other tools it goes to "Default" then.
+    const TQLayer& layer = CreationLayer(CurrentLayer);
+    polyline->LayerId = layer.Id;
     polyline->Id = NextShapeId++;
-    if (const TQLayer* layer = FindLayer(CurrentLayer)) {
-        polyline->PenColor = layer->PenColor;
-        polyline->PenWidth = layer->PenWidth;
-        if (ToolMode == 6) {
-            polyline->BrushColor = layer->BrushColor;
-            polyline->BrushStyle = layer->BrushStyle;
-        }
+    polyline->PenColor = layer.PenColor;
+    polyline->PenWidth = layer.PenWidth;
+    if (ToolMode == 6) {
+        polyline->BrushColor = layer.BrushColor;
+        polyline->BrushStyle = layer.BrushStyle;
     }
     polyline->AddPoint(wx, wy);
     PendingPolyline = std::move(polyline);

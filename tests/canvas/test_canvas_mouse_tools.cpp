@@ -454,3 +454,36 @@ TEST(RubberBand, NothingUnlessAToolIsPending)
     d.canvas.DrawRubberBand(&recorder);
     EXPECT_TRUE(recorder.Calls.empty());
 }
+
+TEST_F(MouseTools, DrawnShapesTakeTheCurrentLayerOrDefaultWhenItIsGone)
+{
+    const int route = canvas.LayerOpen("Quarex_Route");
+    canvas.SetLayerPenFg(route, clRed);
+    canvas.SetLayerBrushFg(route, clLime);
+    canvas.SetLayerBrushStyle(route, bsSolid);
+    canvas.ToolMode = 6;
+    canvas.KeepToolMode = true;
+    Feed({{'L', 10, 10}, {'L', 50, 10}, {'L', 50, 50}, {'R', 0, 0}});
+    ASSERT_EQ(canvas.Shapes.size(), 1u);
+    EXPECT_EQ(canvas.GetShapeOnLayer(1), route);
+    EXPECT_EQ(canvas.GetShapePenFg(1), clRed);
+    EXPECT_EQ(canvas.GetShapeBrushFg(1), clLime);
+    EXPECT_EQ(canvas.GetShapeBrushStyle(1), bsSolid);
+    // A polyline (not a polygon) keeps the base brush.
+    // (Each right click that ends a drawing swallows the next left click.)
+    canvas.ToolMode = 5;
+    Feed({{'L', 0, 0}, {'L', 10, 10}, {'L', 50, 10}, {'R', 0, 0}});
+    EXPECT_EQ(canvas.GetShapePenFg(2), clRed);
+    EXPECT_EQ(canvas.GetShapeBrushStyle(2), bsClear);
+
+    // The host points CurrentLayer at a layer that does not exist: the polyline and the line both land on
+    // "Default", where they are drawn.
+    canvas.CurrentLayer = 42;
+    Feed({{'L', 0, 0}, {'L', 10, 10}, {'L', 50, 10}, {'R', 0, 0}});
+    canvas.CurrentLayer = 42;
+    canvas.ToolMode = 3;
+    Feed({{'L', 0, 0}, {'L', 10, 10}, {'L', 50, 10}, {'R', 0, 0}});
+    EXPECT_EQ(canvas.GetShapeOnLayer(3), 0);
+    EXPECT_EQ(canvas.GetShapeOnLayer(4), 0);
+    EXPECT_EQ(canvas.CurrentLayer, 0);
+}
