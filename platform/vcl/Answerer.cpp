@@ -80,6 +80,11 @@ int PendingAnswers()
     return static_cast<int>(TheScript().Queue.size());
 }
 
+bool HasResponder()
+{
+    return static_cast<bool>(TheScript().Responder);
+}
+
 TDialogAnswer CancelAnswer(const TDialogRequest& request)
 {
     TDialogAnswer answer;

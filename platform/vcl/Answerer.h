@@ -64,6 +64,7 @@ void SetResponder(std::function<TDialogAnswer(const TDialogRequest&)> responder)
 // Every request since UseScript, oldest first.
 const std::vector<TDialogRequest>& Requests();
 int PendingAnswers();
+bool HasResponder();
 
 // Layer API --------------------------------------------------------------------------------------
 // Puts a request to the script, or to the user through `interactive`.

@@ -422,9 +422,10 @@ TModalResult TCustomForm::ShowModal()
     }
     Show();
     if (scripted) {
-        // The script answers until the form agrees to close; its last word is final.
-        for (;;) {
-            const bool last = Answerer::PendingAnswers() <= 1;
+        // The script answers until the form agrees to close; when it has nothing more to say (or a responder
+        // keeps being refused) the form is cancelled.
+        for (int round = 1;; ++round) {
+            const bool last = (Answerer::PendingAnswers() <= 1 && !Answerer::HasResponder()) || round >= 100;
             const TDialogAnswer answer = Answerer::Ask(request, nullptr);
             if (ModalResult == mrNone)
                 ModalResult.Store(answer.Result == mrNone ? mrCancel : answer.Result);

@@ -1,0 +1,204 @@
+// Creation, showing, closing, modality and freeing of forms.
+#include <QWidget>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Dialogs.h"
+#include "tests/platform/vcl/VclTesting.h"
+
+namespace {
+
+class TLogForm;
+TLogForm* LogForm = nullptr;
+
+// A form that records its events; its constructor and OnCreate look through the global.
+class TLogForm : public TForm {
+public:
+    explicit TLogForm(TComponent* AOwner) : TForm(AOwner)
+    {
+        SeenInConstructor = LogForm == this;
+        OnCreate = [this](TObject*) { Log.push_back(LogForm == this ? "create(global set)" : "create"); };
+        OnShow = [this](TObject*) { Log.push_back("show"); };
+        OnHide = [this](TObject*) { Log.push_back("hide"); };
+    }
+    bool SeenInConstructor = false;
+    std::vector<String> Log;
+};
+
+class FormsLifecycle : public VclTest {};
+
+TEST_F(FormsLifecycle, CreateFormSetsTheGlobalBeforeTheConstructorAndOnCreate)
+{
+    Application->CreateForm(LogForm);
+    ASSERT_NE(LogForm, nullptr);
+    EXPECT_TRUE(LogForm->SeenInConstructor);
+    EXPECT_EQ(LogForm->Log, std::vector<String>{"create(global set)"});
+    EXPECT_EQ(LogForm->Owner(), Application);
+    delete LogForm;
+    LogForm = nullptr;
+}
+
+TEST_F(FormsLifecycle, OnShowOnlyOnHiddenToVisible)
+{
+    TLogForm form(nullptr);
+    form.Show();
+    form.Show();                      // already visible
+    form.Visible = true;              // the same
+    form.WindowState = wsMinimized;
+    form.WindowState = wsNormal;      // restored: no OnShow
+    form.Hide();
+    form.Visible = true;
+    EXPECT_EQ(form.Log, (std::vector<String>{"create", "show", "hide", "show"}));
+}
+
+TEST_F(FormsLifecycle, CloseQueryCanRefuseAndOnCloseChoosesTheAction)
+{
+    TLogForm form(nullptr);
+    form.Show();
+    bool allow = false;
+    form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = allow; };
+    form.Close();
+    EXPECT_TRUE(form.Visible);
+    allow = true;
+    TCloseAction chosen = caNone;
+    form.OnClose = [&](TObject*, TCloseAction& action) { action = chosen; };
+    form.Close();
+    EXPECT_TRUE(form.Visible);
+    chosen = caHide;
+    form.Close();
+    EXPECT_FALSE(form.Visible);
+}
+
+TEST_F(FormsLifecycle, TheWindowCloseButtonGoesThroughClose)
+{
+    TLogForm form(nullptr);
+    form.Show();
+    int queries = 0;
+    form.OnCloseQuery = [&](TObject*, bool& canClose) {
+        ++queries;
+        canClose = false;
+    };
+    WidgetOf(&form)->close();
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(form.Visible);
+    EXPECT_TRUE(WidgetOf(&form)->isVisible());
+}
+
+// OnDestroy must see the whole form, including the parts of the derived class.
+class TDestroyForm : public TForm {
+public:
+    explicit TDestroyForm(bool* seen) : TForm(nullptr), Seen(seen), Name("derived part")
+    {
+        OnDestroy = [this](TObject*) { *Seen = Name == "derived part"; };
+    }
+    bool* Seen;
+    String Name;
+};
+
+TEST_F(FormsLifecycle, OnDestroyRunsWhileTheDerivedFormStillLives)
+{
+    bool seen = false;
+    TComponent* owner = new TComponent(nullptr);
+    auto* form = new TDestroyForm(&seen);
+    owner->InsertComponent(form);
+    delete owner;  // frees the form through a TComponent pointer
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(FormsLifecycle, CaFreeFreesTheFormAfterTheHandler)
+{
+    bool destroyed = false;
+    auto* form = new TDestroyForm(&destroyed);
+    form->Show();
+    form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    form->Close();
+    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+}
+
+TEST_F(FormsLifecycle, ScriptedShowModalReturnsTheAnswerAfterOnShow)
+{
+    TLogForm form(nullptr);
+    form.Caption = "Datum";
+    Answerer::QueueAnswer(mrOk);
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.Log, (std::vector<String>{"create", "show", "hide"}));
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Kind, TDialogKind::ModalForm);
+    EXPECT_EQ(Answerer::Requests()[0].Caption, "Datum");
+    EXPECT_FALSE(form.Visible);
+}
+
+TEST_F(FormsLifecycle, ResponderWorksTheModalFormAndCloseQueryCanSendItBack)
+{
+    TLogForm form(nullptr);
+    int refusals = 1;
+    form.OnCloseQuery = [&](TObject*, bool& canClose) { canClose = refusals-- <= 0; };
+    Answerer::QueueAnswer(mrOk);  // refused by OnCloseQuery
+    Answerer::SetResponder([&](const TDialogRequest& request) {
+        request.Form->ModalResult = mrYes;  // as a button with ModalResult would
+        return TDialogAnswer(mrNone);
+    });
+    EXPECT_EQ(form.ShowModal(), mrYes);
+    EXPECT_EQ(Answerer::Requests().size(), 2u);
+}
+
+TEST_F(FormsLifecycle, ModalFormWithoutAnswersIsCancelled)
+{
+    TLogForm form(nullptr);
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+TEST_F(FormsLifecycle, HandlerExceptionShowsOneMessageAndTheProgramGoesOn)
+{
+    TLogForm form(nullptr);
+    Application->Title = "Zentova";
+    int clicks = 0;
+    form.OnClick = [&](TObject*) {
+        if (++clicks == 1)
+            throw EConvertError("'abc' is not a valid floating point value");
+        Abort();
+    };
+    form.Click();
+    form.Click();  // EAbort: silent
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(Answerer::Requests()[0].Caption, "Zentova");
+    EXPECT_EQ(Answerer::Requests()[0].Type, mtError);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(FormsLifecycle, OnExceptionReplacesTheMessage)
+{
+    String caught;
+    Application->OnException = [&](TObject*, Exception* e) { caught = e->Message; };
+    TLogForm form(nullptr);
+    form.OnClick = [](TObject*) { throw std::runtime_error("plain"); };
+    form.Click();
+    Application->OnException = nullptr;
+    EXPECT_EQ(caught, "plain");
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(FormsLifecycle, ClientAreaLiesBelowNothingWithoutAMenu)
+{
+    TForm form(nullptr);
+    form.ClientWidth = 400;
+    form.ClientHeight = 280;
+    EXPECT_EQ(form.Width, 400);
+    EXPECT_EQ(form.ClientRect(), TRect(0, 0, 400, 280));
+    form.Show();
+    EXPECT_EQ(ClientWidgetOf(&form)->size(), QSize(400, 280));
+}
+
+TEST_F(FormsLifecycle, ScreenCentredFormIsPlacedOnShow)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    form.Position = poScreenCenter;
+    form.Show();
+    const TRect area = Screen->WorkAreaRect();
+    EXPECT_EQ(form.Left, area.Left + (area.Width() - 200) / 2);
+    EXPECT_EQ(form.Top, area.Top + (area.Height() - 100) / 2);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// Worker threads handing work to the main thread.
+#include <atomic>
+
+#include "platform/vcl/Thread.h"
+#include "tests/platform/vcl/VclTesting.h"
+
+namespace {
+
+class TWorker : public TThread {
+public:
+    TWorker(std::function<void(TWorker&)> body, bool suspended = true) : TThread(suspended), Body(std::move(body)) {}
+    using TThread::Synchronize;
+    std::function<void(TWorker&)> Body;
+
+protected:
+    void Execute() override { Body(*this); }
+};
+
+class Threads : public VclTest {};
+
+TEST_F(Threads, SynchronizeWhileTheMainThreadWaitsInWaitForDoesNotDeadlock)
+{
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<bool> ranOnMain;
+    TWorker worker([&](TWorker& self) {
+        for (int i = 0; i < 3; ++i)
+            self.Synchronize([&] { ranOnMain.push_back(std::this_thread::get_id() == mainThread); });
+        self.ReturnValue = 7;
+    });
+    worker.Start();
+    EXPECT_EQ(worker.WaitFor(), 7);
+    EXPECT_EQ(ranOnMain, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(worker.Finished);
+}
+
+TEST_F(Threads, SynchronizeIsServedByTheMessageLoop)
+{
+    std::atomic<int> served{0};
+    TWorker worker([&](TWorker& self) {
+        while (!self.Terminated) {
+            self.Synchronize([&] { ++served; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    worker.Start();
+    EXPECT_TRUE(PumpUntil([&] { return served >= 3; }));
+    worker.Terminate();
+    worker.WaitFor();
+}
+
+TEST_F(Threads, OnTerminateRunsOnTheMainThreadAndFreeOnTerminateFreesIt)
+{
+    static std::atomic<int> destroyed{0};
+    struct TSelfFreeing : TWorker {
+        using TWorker::TWorker;
+        ~TSelfFreeing() override { ++destroyed; }
+    };
+    destroyed = 0;
+    const auto mainThread = std::this_thread::get_id();
+    bool terminatedOnMain = false;
+    auto* worker = new TSelfFreeing([](TWorker&) {});
+    worker->FreeOnTerminate = true;
+    worker->OnTerminate = [&](TObject*) { terminatedOnMain = std::this_thread::get_id() == mainThread; };
+    worker->Start();
+    EXPECT_TRUE(PumpUntil([&] { return destroyed == 1; }));
+    EXPECT_TRUE(terminatedOnMain);
+}
+
+TEST_F(Threads, ExceptionsStayInTheirThread)
+{
+    TWorker worker([&](TWorker& self) {
+        self.Synchronize([] { throw Exception("Caster refused the mount point"); });
+        throw Exception("Socket closed");
+    });
+    worker.Start();
+    worker.WaitFor();
+    EXPECT_EQ(worker.FatalException, "Socket closed");
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "Caster refused the mount point.");
+}
+
+TEST_F(Threads, ARunningThreadStartsWithTheMessageLoopAndDeleteStopsIt)
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopped{false};
+    auto* worker = new TWorker(
+        [&](TWorker& self) {
+            started = true;
+            while (!self.Terminated)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            stopped = self.Body != nullptr;  // the derived part still lives
+        },
+        false);
+    EXPECT_TRUE(PumpUntil([&] { return started.load(); }));
+    delete worker;
+    EXPECT_TRUE(stopped);
+}
+
+} // namespace
