@@ -193,6 +193,11 @@ void TControlQt::ReleaseWidgets()
         Widget->removeEventFilter(this);
         if (Client)
             Client->removeEventFilter(this);
+        // A standard control's own parts are gone by now: no signal of its widgets (hiding moves the focus
+        // and so the current cell of a list) may reach the handlers connected through WidgetContext.
+        for (QObject* part : Widget->findChildren<QObject*>())
+            QObject::disconnect(part, nullptr, this, nullptr);
+        QObject::disconnect(Widget, nullptr, this, nullptr);
         Widget->hide();
         // A handler may free its own control while Qt still delivers the event to the widget.
         if (DispatchingEvent())

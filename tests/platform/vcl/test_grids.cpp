@@ -1,7 +1,15 @@
 // String grids: the cell table, column moves with their data, and sizes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/GridCells.h"
+#include "platform/vcl/Grids.h"
 
 namespace {
 
@@ -88,6 +96,146 @@ TEST(GridCells, CellsOutsideTheTableAreKeptUntilAShrinkDropsThem)
     EXPECT_EQ(cells.Get(0, 5), "");
     EXPECT_THROW(cells.Ref(-1, 0), EInvalidGridOperation);
     EXPECT_THROW(cells.Get(0, -1), EInvalidGridOperation);
+}
+
+// A 4 x 4 grid on a shown form, cells "c,r", title row "T0".."T3".
+class StringGridTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(&Owner);
+        Form->Show();
+        Grid = new TStringGrid(Form);
+        Grid->Parent = Form;
+        Grid->ColCount = 4;
+        Grid->RowCount = 4;
+        for (int c = 0; c < 4; ++c) {
+            Grid->Cells[c][0] = "T" + std::to_string(c);
+            for (int r = 1; r < 4; ++r)
+                Grid->Cells[c][r] = std::to_string(c) + "," + std::to_string(r);
+        }
+        View = static_cast<QTableView*>(WidgetOf(Grid));
+        QApplication::processEvents();
+    }
+    // What the widget shows in cell (c, r) of the grid.
+    QString Shown(int c, int r) const
+    {
+        if (r == 0)
+            return View->model()->headerData(c - 1, Qt::Horizontal).toString();
+        if (c == 0)
+            return View->model()->headerData(r - 1, Qt::Vertical).toString();
+        return View->model()->index(r - 1, c - 1).data().toString();
+    }
+
+    TComponent Owner{nullptr};
+    TForm* Form = nullptr;
+    TStringGrid* Grid = nullptr;
+    QTableView* View = nullptr;
+};
+
+TEST_F(StringGridTest, WidgetShowsTheCellsWithFixedRowAndColumnAsTitles)
+{
+    EXPECT_EQ(Shown(2, 0), "T2");
+    EXPECT_EQ(Shown(0, 3), "0,3");
+    EXPECT_EQ(Shown(3, 2), "3,2");
+    Grid->Cells[3][2] = "new";
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(3, 2), "new");
+}
+
+TEST_F(StringGridTest, DraggingATitleMovesTheWholeColumnThenRaisesOnColumnMoved)
+{
+    std::vector<String> seen;
+    Grid->Options = Grid->Options.Get() << goColMoving;
+    Grid->OnColumnMoved = [&](TObject*, int from, int to) {
+        // The data has moved by the time the handler runs.
+        seen = {std::to_string(from), std::to_string(to), Grid->Cells[to][0], Grid->Cells[to][3]};
+    };
+    // The user drags the title of column 1 onto column 3 (view sections 0 and 2).
+    View->horizontalHeader()->moveSection(0, 2);
+    EXPECT_EQ(seen, (std::vector<String>{"1", "3", "T1", "1,3"}));
+    EXPECT_EQ(Grid->Cells[1][0], "T2");
+    EXPECT_EQ(Grid->Cells[2][1], "3,1");
+    // The view's sections stay in place: the data moved, not the columns.
+    EXPECT_EQ(View->horizontalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(Shown(3, 0), "T1");
+}
+
+TEST_F(StringGridTest, RowsAddedAfterAShrinkAreEmptyAndTheTitleRowStays)
+{
+    Grid->RowCount = 2;
+    Grid->RowCount = 4;
+    EXPECT_EQ(Grid->Cells[1][0], "T1");
+    EXPECT_EQ(Grid->Cells[1][1], "1,1");
+    EXPECT_EQ(Grid->Cells[1][2], "");
+    EXPECT_EQ(Grid->Cells[3][3], "");
+    EXPECT_EQ(View->model()->rowCount(), 3);
+}
+
+TEST_F(StringGridTest, MovingTheCurrentCellAsksOnSelectCell)
+{
+    std::vector<std::pair<int, int>> asked;
+    bool allow = true;
+    Grid->OnSelectCell = [&](TObject*, int c, int r, bool& canSelect) {
+        asked.emplace_back(c, r);
+        canSelect = allow;
+    };
+    Grid->Row = 2; // from code
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(Grid->Row, 2);
+    EXPECT_EQ(View->currentIndex().row(), 1);
+
+    allow = false;
+    Grid->Row = 3;
+    EXPECT_EQ(Grid->Row, 2);
+
+    // The user's arrow key, refused and then allowed.
+    View->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(View, &down);
+    EXPECT_EQ(Grid->Row, 2);
+    EXPECT_EQ(View->currentIndex().row(), 1);
+    allow = true;
+    QApplication::sendEvent(View, &down);
+    EXPECT_EQ(Grid->Row, 3);
+    EXPECT_EQ(Grid->Selection, (TGridRect{1, 3, 1, 3}));
+    EXPECT_EQ(asked.size(), 4u);
+
+    EXPECT_THROW(Grid->Row = 0, EInvalidGridOperation); // the fixed row cannot be current
+}
+
+TEST_F(StringGridTest, UserEditWritesTheCellThenRaisesOnSetEditText)
+{
+    std::vector<String> edits;
+    Grid->OnSetEditText = [&](TObject*, int c, int r, const String& value) {
+        edits.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + value + "/" + Grid->Cells[c][r]);
+    };
+    EXPECT_FALSE(View->model()->flags(View->model()->index(0, 0)) & Qt::ItemIsEditable);
+    Grid->Options = Grid->Options.Get() << goEditing;
+    ASSERT_TRUE(View->model()->flags(View->model()->index(0, 0)) & Qt::ItemIsEditable);
+    View->model()->setData(View->model()->index(1, 2), "12.5");
+    EXPECT_EQ(edits, std::vector<String>{"3,2=12.5/12.5"});
+}
+
+TEST_F(StringGridTest, RowsAndColsReadAndWriteLinesOfCells)
+{
+    Grid->Rows[0]->SetCommaText("No,X,Y");
+    EXPECT_EQ(Grid->Cells[0][0], "No");
+    EXPECT_EQ(Grid->Cells[2][0], "Y");
+    EXPECT_EQ(Grid->Cells[3][0], ""); // the rest of the line is emptied
+    EXPECT_EQ(Grid->Cols[1]->Count(), 4);
+    EXPECT_EQ(Grid->Cols[1]->Strings(2), "1,2");
+    EXPECT_THROW(Grid->Cols[1]->Insert(0, "x"), EInvalidGridOperation);
+}
+
+TEST_F(StringGridTest, ColumnWidthsTravelWithTheirColumns)
+{
+    Grid->ColWidths[1] = 90;
+    EXPECT_EQ(View->horizontalHeader()->sectionSize(0), 90);
+    EXPECT_EQ(Grid->ColWidths[2], Grid->DefaultColWidth);
+    Grid->MoveColumn(1, 2);
+    EXPECT_EQ(Grid->ColWidths[2], 90);
+    EXPECT_EQ(Grid->ColWidths[1], 64);
 }
 
 } // namespace

@@ -1,0 +1,232 @@
+#pragma once
+// The common controls: page controls with tab sheets, status bars, tool bars, up-down buttons and progress
+// bars.
+//
+// | set from code / done                           | fires                                              |
+// |------------------------------------------------|----------------------------------------------------|
+// | TPageControl::ActivePage, ActivePageIndex      | nothing; the page shows                            |
+// | the user clicks a tab                          | OnChanging (may refuse), then OnChange             |
+// | TStatusPanel::Text, Width; SimpleText          | nothing (repaints)                                 |
+// | TUpDown::Position                              | nothing of its own; the associated edit's text     |
+// |                                                | changes (and so raises the edit's OnChange)        |
+// | the user clicks an arrow of a TUpDown          | OnChanging (may refuse), Position moves by         |
+// |                                                | Increment within Min..Max, then OnClick            |
+// | TProgressBar::Position, StepIt, StepBy         | nothing                                            |
+// | TToolButton::Down; Click()                     | as TSpeedButton                                    |
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TPageControl;
+
+// One page of a page control; it fills the page control's client area while it is the active page.
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+
+    Property<String> Caption{"", [this] { PushTab(); }};
+    Property<TPageControl*> PageControl{nullptr, [this] { PageControlChanged(); }};
+    Property<bool> TabVisible{true, [this] { PushTab(); }};
+    Property<int> ImageIndex{-1};
+    // Position among the pages; setting it moves the page and its tab.
+    ComputedProperty<int> PageIndex{[this] { return GetPageIndex(); }, [this](int i) { SetPageIndex(i); }};
+
+private:
+    friend class TPageControl;
+    void PushTab();
+    void PageControlChanged();
+    int GetPageIndex() const;
+    void SetPageIndex(int index);
+    TPageControl* FLinkedPageControl = nullptr;
+};
+
+using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+
+class TPageControl : public TWinControl {
+public:
+    explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
+
+    Property<TTabSheet*> ActivePage{nullptr, [this] { ShowActivePage(); }};
+    ComputedProperty<int> ActivePageIndex{[this] { return IndexOfPage(ActivePage); },
+                                          [this](int i) { ActivePage = i >= 0 && i < PageCount() ? Pages(i) : nullptr; }};
+    TNotifyEvent OnChange;
+    TTabChangingEvent OnChanging;
+
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet* Pages(int index) const { return FPages.at(static_cast<size_t>(index)); }
+    int IndexOfPage(const TTabSheet* page) const;
+    // The page after (or before) `current` whose tab shows, wrapping round; null when none.
+    TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const;
+    void SelectNextPage(bool goForward, bool checkTabVisible = true);
+    // The client area below the tabs.
+    TRect ClientRect() const override;
+
+protected:
+    void CreateWidget() override;
+
+private:
+    friend class TTabSheet;
+    void InsertPage(TTabSheet* page);
+    void RemovePage(TTabSheet* page);
+    void MovePage(TTabSheet* page, int index);
+    void PushTabs();
+    void ShowActivePage();
+    void UserChoseTab(int index);
+    int TabBarHeight() const;
+
+    std::vector<TTabSheet*> FPages;
+};
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+
+class TStatusBar;
+
+class TStatusPanel : public TPersistent {
+public:
+    explicit TStatusPanel(TStatusBar* bar);
+
+    Property<String> Text{"", [this] { Changed(); }};
+    Property<int> Width{50, [this] { Changed(); }};
+    Property<TAlignment> Alignment{taLeftJustify, [this] { Changed(); }};
+
+private:
+    void Changed();
+    TStatusBar* FBar;
+};
+
+// `StatusBar->Panels->Items[0]->Text = "..."`.
+class TStatusPanels {
+public:
+    class Indexer {
+    public:
+        explicit Indexer(const TStatusPanels* panels) : FPanels(panels) {}
+        TStatusPanel* operator[](int index) const;
+
+    private:
+        const TStatusPanels* FPanels;
+    };
+    explicit TStatusPanels(TStatusBar* bar) : FBar(bar) {}
+
+    const Indexer Items{this};
+    TStatusPanel* operator[](int index) const { return Items[index]; }
+    int Count() const { return static_cast<int>(FPanels.size()); }
+    TStatusPanel* Add();
+    void Delete(int index);
+    void Clear();
+
+private:
+    TStatusBar* FBar;
+    std::vector<std::unique_ptr<TStatusPanel>> FPanels;
+};
+
+// A bar at the bottom of a form showing panels of text, or one SimpleText when SimplePanel is set. The last
+// panel reaches the right edge.
+class TStatusBar : public TCustomControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+
+    TStatusPanels* const Panels;
+    Property<bool> SimplePanel{false, [this] { Invalidate(); }};
+    Property<String> SimpleText{"", [this] { Invalidate(); }};
+
+    // The rectangle of panel `index` in client coordinates.
+    TRect PanelRect(int index) const;
+
+protected:
+    void Paint() override;
+
+private:
+    TStatusPanels FPanels{this};
+};
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+// A button of a tool bar. tbsCheck buttons stay down when clicked; Grouped check buttons next to each other
+// let one be down at a time.
+class TToolButton : public TSpeedButton {
+public:
+    explicit TToolButton(TComponent* AOwner);
+
+    Property<TToolButtonStyle> Style{tbsButton, [this] { StyleChanged(); }};
+    Property<bool> Grouped{false, [this] { StyleChanged(); }};
+    Property<int> ImageIndex{-1};
+
+protected:
+    void PlaceWidget() override;
+
+private:
+    void StyleChanged();
+};
+
+// A bar, at the top of a form by default, that lines its tool buttons up from the left in creation order.
+class TToolBar : public TWinControl {
+public:
+    explicit TToolBar(TComponent* AOwner);
+
+    Property<int> ButtonWidth{23, [this] { Arrange(); }};
+    Property<int> ButtonHeight{22, [this] { Arrange(); }};
+    Property<bool> ShowCaptions{false, [this] { Arrange(); }};
+    Property<bool> Flat{true, [this] { Arrange(); }};
+
+    void Arrange();
+
+private:
+    bool FArranging = false;
+};
+
+enum TUDBtnType { btNext, btPrev };
+enum TUDOrientation { udHorizontal, udVertical };
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+using TUDChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+
+// Two arrows beside an edit (the Associate) that step a number shown in it.
+class TUpDown : public TWinControl {
+public:
+    explicit TUpDown(TComponent* AOwner);
+
+    Property<TWinControl*> Associate{nullptr, [this] { AssociateChanged(); }};
+    Property<int> Min{0, [this] { PositionChanged(); }};
+    Property<int> Max{100, [this] { PositionChanged(); }};
+    Property<int> Position{0, [this] { PositionChanged(); }};
+    Property<int> Increment{1};
+    Property<bool> Wrap{false};
+    Property<bool> Thousands{true, [this] { PositionChanged(); }};
+    Property<TUDOrientation> Orientation{udVertical};
+    TUDClickEvent OnClick;
+    TUDChangingEvent OnChanging;
+
+    // One step as a click on the arrow does.
+    void Step(TUDBtnType button);
+
+protected:
+    void CreateWidget() override;
+
+private:
+    void AssociateChanged();
+    void PositionChanged();
+};
+
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(TComponent* AOwner);
+
+    Property<int> Min{0, [this] { Push(); }};
+    Property<int> Max{100, [this] { Push(); }};
+    Property<int> Position{0, [this] { Push(); }};
+    Property<int> Step{10};
+
+    // Position + Step; past Max it starts again from Min, as the Windows progress bar does.
+    void StepIt();
+    // Position + delta, kept within Min..Max.
+    void StepBy(int delta);
+
+protected:
+    void CreateWidget() override;
+
+private:
+    void Push();
+};

@@ -1,0 +1,82 @@
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/SysUtils.h"
+
+TStatusPanel::TStatusPanel(TStatusBar* bar) : FBar(bar) {}
+
+void TStatusPanel::Changed()
+{
+    FBar->Invalidate();
+}
+
+TStatusPanel* TStatusPanels::Indexer::operator[](int index) const
+{
+    if (index < 0 || index >= FPanels->Count())
+        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    return FPanels->FPanels[static_cast<size_t>(index)].get();
+}
+
+TStatusPanel* TStatusPanels::Add()
+{
+    FPanels.push_back(std::make_unique<TStatusPanel>(FBar));
+    FBar->Invalidate();
+    return FPanels.back().get();
+}
+
+void TStatusPanels::Delete(int index)
+{
+    Items[index];
+    FPanels.erase(FPanels.begin() + index);
+    FBar->Invalidate();
+}
+
+void TStatusPanels::Clear()
+{
+    FPanels.clear();
+    FBar->Invalidate();
+}
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), Panels(&FPanels)
+{
+    Height = 19;
+    Align = alBottom;
+}
+
+TRect TStatusBar::PanelRect(int index) const
+{
+    const TRect client = ClientRect();
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += Panels->Items[i]->Width;
+    const bool last = index == Panels->Count() - 1;
+    const int right = last ? std::max(client.Right, left) : left + Panels->Items[index]->Width;
+    return {left, client.Top, right, client.Bottom};
+}
+
+void TStatusBar::Paint()
+{
+    TCanvas* canvas = Canvas;
+    canvas->Brush->Color = Color.Get();
+    canvas->Brush->Style = bsSolid;
+    canvas->FillRect(ClientRect());
+    canvas->Font->Assign(*Font);
+    canvas->Brush->Style = bsClear;
+    auto drawText = [canvas](const TRect& r, const String& text, TAlignment alignment) {
+        const int width = canvas->TextWidth(text);
+        const int x = alignment == taRightJustify ? r.Right - width - 3
+                      : alignment == taCenter     ? (r.Left + r.Right - width) / 2
+                                                  : r.Left + 3;
+        canvas->TextRect(TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), x,
+                         (r.Top + r.Bottom - canvas->TextHeight(text)) / 2, text);
+    };
+    if (SimplePanel) {
+        drawText(ClientRect(), SimpleText, taLeftJustify);
+        return;
+    }
+    for (int i = 0; i < Panels->Count(); ++i) {
+        const TRect r = PanelRect(i);
+        canvas->Pen->Color = clBtnShadow;
+        canvas->MoveTo(r.Right - 1, r.Top + 2);
+        canvas->LineTo(r.Right - 1, r.Bottom - 2);
+        drawText(r, Panels->Items[i]->Text, Panels->Items[i]->Alignment);
+    }
+}

@@ -1,0 +1,198 @@
+// Common controls: page changes by code and by the user, status panels, up-down buttons, progress bars and
+// tool bars.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+class ComCtrlsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(&Owner);
+        Form->SetBounds(0, 0, 400, 300);
+        Form->Show();
+    }
+    template <class T>
+    T* Make(TWinControl* parent = nullptr)
+    {
+        auto* control = new T(Form);
+        control->Parent = parent ? parent : Form;
+        return control;
+    }
+
+    TComponent Owner{nullptr};
+    TForm* Form = nullptr;
+    std::vector<String> Events;
+};
+
+class PageControlTest : public ComCtrlsTest {
+protected:
+    void SetUp() override
+    {
+        ComCtrlsTest::SetUp();
+        Pages = Make<TPageControl>();
+        for (const char* caption : {"Geographic", "UTM", "ECEF"}) {
+            auto* sheet = new TTabSheet(Form);
+            sheet->Caption = caption;
+            sheet->PageControl = Pages;
+        }
+        Pages->OnChange = [this](TObject*) { Events.push_back("change " + std::to_string(Pages->ActivePageIndex)); };
+        Bar = WidgetOf(Pages)->findChild<QTabBar*>();
+    }
+
+    TPageControl* Pages = nullptr;
+    QTabBar* Bar = nullptr;
+};
+
+TEST_F(PageControlTest, PageChangedFromCodeRaisesNothing)
+{
+    EXPECT_EQ(Pages->ActivePage, Pages->Pages(0));
+    EXPECT_EQ(Bar->count(), 3);
+    Pages->ActivePageIndex = 2;
+    EXPECT_EQ(Pages->ActivePage, Pages->Pages(2));
+    EXPECT_EQ(Bar->currentIndex(), 2);
+    EXPECT_TRUE(Pages->Pages(2)->Visible);
+    EXPECT_FALSE(Pages->Pages(0)->Visible);
+    Pages->SelectNextPage(true);
+    EXPECT_EQ(Pages->ActivePageIndex, 0);
+    EXPECT_TRUE(Events.empty());
+}
+
+TEST_F(PageControlTest, UsersTabClickRaisesOnChangingThenOnChange)
+{
+    bool allow = false;
+    Pages->OnChanging = [&](TObject*, bool& allowChange) {
+        Events.push_back("changing");
+        allowChange = allow;
+    };
+    Bar->setCurrentIndex(1); // as the user's click does
+    EXPECT_EQ(Events, std::vector<String>{"changing"});
+    EXPECT_EQ(Pages->ActivePageIndex, 0);
+    EXPECT_EQ(Bar->currentIndex(), 0);
+
+    allow = true;
+    Bar->setCurrentIndex(1);
+    EXPECT_EQ(Events, (std::vector<String>{"changing", "changing", "change 1"}));
+    EXPECT_TRUE(Pages->Pages(1)->Visible);
+}
+
+TEST_F(PageControlTest, PagesFillTheClientAreaAndLeaveWhenFreed)
+{
+    TTabSheet* sheet = Pages->Pages(0);
+    EXPECT_EQ(sheet->Width, Pages->ClientWidth);
+    EXPECT_EQ(sheet->Height, Pages->ClientHeight);
+    EXPECT_LT(Pages->ClientHeight, Pages->Height);
+    delete sheet;
+    EXPECT_EQ(Pages->PageCount(), 2);
+    EXPECT_EQ(Bar->count(), 2);
+    EXPECT_EQ(Pages->ActivePage, Pages->Pages(0));
+    Pages->Pages(1)->PageIndex = 0;
+    EXPECT_EQ(Bar->tabText(0), "ECEF");
+}
+
+TEST_F(ComCtrlsTest, StatusPanelsLieSideBySideAndTheLastReachesTheEdge)
+{
+    auto* bar = Make<TStatusBar>();
+    TStatusPanel* first = bar->Panels->Add();
+    first->Width = 120;
+    first->Text = "N 5678901.23";
+    bar->Panels->Add()->Text = "E 345678.90";
+    EXPECT_EQ(bar->Panels->Items[1]->Text, "E 345678.90");
+    EXPECT_EQ(bar->PanelRect(0), TRect(0, 0, 120, bar->Height));
+    EXPECT_EQ(bar->PanelRect(1), TRect(120, 0, bar->Width, bar->Height));
+    EXPECT_EQ(bar->Align, alBottom);
+    EXPECT_EQ(bar->Top + bar->Height, Form->ClientHeight);
+    EXPECT_THROW(bar->Panels->Items[2], Exception);
+    bar->SimplePanel = true;
+    bar->SimpleText = "Ready";
+    EXPECT_FALSE(RenderControl(bar).isNull());
+}
+
+TEST_F(ComCtrlsTest, UpDownStepsItsEditWithinMinAndMax)
+{
+    auto* edit = Make<TEdit>();
+    auto* updown = Make<TUpDown>();
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    updown->Min = 1;
+    updown->Max = 1200;
+    updown->Associate = edit;
+    EXPECT_EQ(edit->Text, "1"); // Position 0 is below Min
+    EXPECT_EQ(updown->Left, edit->Left + edit->Width);
+
+    std::vector<TUDBtnType> clicks;
+    updown->OnClick = [&](TObject*, TUDBtnType button) { clicks.push_back(button); };
+    updown->Position = 999; // from code: the edit follows, no OnClick
+    EXPECT_EQ(edit->Text, "999");
+    EXPECT_TRUE(clicks.empty());
+    updown->Step(btNext);
+    EXPECT_EQ(edit->Text, "1,000");
+    EXPECT_EQ(clicks, std::vector<TUDBtnType>{btNext});
+
+    edit->Text = "1199"; // the user typed a number
+    updown->Step(btNext);
+    updown->Step(btNext);
+    EXPECT_EQ(updown->Position, 1200);
+    updown->Wrap = true;
+    updown->Step(btNext);
+    EXPECT_EQ(updown->Position, 1);
+    updown->Thousands = false;
+    updown->Position = 1100;
+    EXPECT_EQ(edit->Text, "1100");
+    EXPECT_GT(changes, 0);
+
+    // The arrows are the user's clicks.
+    WidgetOf(updown)->findChildren<QToolButton*>().at(1)->click();
+    EXPECT_EQ(updown->Position, 1099);
+    EXPECT_EQ(clicks.back(), btPrev);
+}
+
+TEST_F(ComCtrlsTest, ProgressBarStepsAndWraps)
+{
+    auto* bar = Make<TProgressBar>();
+    bar->Max = 25;
+    bar->StepIt();
+    bar->StepIt();
+    EXPECT_EQ(bar->Position, 20);
+    EXPECT_EQ(static_cast<QProgressBar*>(WidgetOf(bar))->value(), 20);
+    bar->StepIt(); // past Max: starts again from Min
+    EXPECT_EQ(bar->Position, 4);
+    bar->StepBy(100);
+    EXPECT_EQ(bar->Position, 25);
+    bar->Position = -5;
+    EXPECT_EQ(bar->Position, 0);
+}
+
+TEST_F(ComCtrlsTest, ToolBarLinesUpItsButtonsAndCheckButtonsStayDown)
+{
+    auto* bar = Make<TToolBar>();
+    auto* open = Make<TToolButton>(bar);
+    auto* separator = Make<TToolButton>(bar);
+    separator->Style = tbsSeparator;
+    auto* pan = Make<TToolButton>(bar);
+    pan->Style = tbsCheck;
+    bar->Arrange();
+    EXPECT_EQ(open->Left, 0);
+    EXPECT_EQ(separator->Left, bar->ButtonWidth);
+    EXPECT_EQ(pan->Left, bar->ButtonWidth + separator->Width);
+
+    auto* button = static_cast<QToolButton*>(WidgetOf(pan));
+    button->click();
+    EXPECT_TRUE(pan->Down);
+    button->click();
+    EXPECT_FALSE(pan->Down);
+    static_cast<QToolButton*>(WidgetOf(open))->click();
+    EXPECT_FALSE(open->Down);
+}
+
+} // namespace
