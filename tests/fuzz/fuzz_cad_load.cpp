@@ -1,0 +1,52 @@
+// libFuzzer entry for the project file reader: any bytes, loaded in replace mode into a new canvas and then
+// in add mode on top, must neither crash nor trip a sanitizer nor run unbounded; and whatever was read must
+// come back whole through a save and a load: one shape for each shape but the three-point arc objects, which
+// the file has no record for.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "canvas/QuarexCanvas.h"
+
+namespace {
+// A private folder for the input and the saved file, made once per process.
+const std::string& WorkFolder()
+{
+    static const std::string folder = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_cad_load.XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        return pattern;
+    }();
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input = WorkFolder() + "/input.xqm";
+    {
+        std::ofstream file(input, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file)
+            std::abort();
+    }
+    TQuarexCanvas canvas(nullptr);
+    if (!canvas.CadLoad(input, -1, -1, 0))
+        return 0;
+    canvas.CadLoad(input, -1, -1, 2);
+    const std::string saved = WorkFolder() + "/saved.xqm";
+    if (!canvas.CadSave(saved, -1))
+        std::abort();
+    TQuarexCanvas reloaded(nullptr);
+    if (!reloaded.CadLoad(saved, -1, -1, 0))
+        std::abort();
+    const auto written = std::count_if(canvas.Shapes.begin(), canvas.Shapes.end(),
+                                       [](const auto& shape) { return !dynamic_cast<const TQArc*>(shape.get()); });
+    if (static_cast<size_t>(written) != reloaded.Shapes.size())
+        std::abort();
+    return 0;
+}
