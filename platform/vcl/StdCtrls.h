@@ -34,7 +34,8 @@ public:
     Property<TTextLayout> Layout{tlTop, [this] { Push(); }};
     Property<bool> WordWrap{false, [this] { Push(); }};
     Property<bool> AutoSize{true, [this] { Push(); }};
-    Property<bool> Transparent{false};
+    // Labels never paint a background of their own, so they are always transparent; kept for the designs.
+    Property<bool> Transparent{true};
     // The control whose focus the label's access key gives.
     TWinControl* FocusControl = nullptr;
 
@@ -204,8 +205,6 @@ public:
     Property<TScrollStyle> ScrollBars{ssNone, [this] { Push(); }};
     Property<bool> WordWrap{true, [this] { Push(); }};
     Property<bool> ReadOnly{false, [this] { Push(); }};
-    Property<TAlignment> Alignment{taLeftJustify};
-    Property<int> MaxLength{0};
     // Character offset of the caret (line ends count as CR LF); setting it scrolls the caret into view.
     ComputedProperty<int> SelStart{[this] { return GetSelStart(); }, [this](int s) { SetSelStart(s); }};
     TNotifyEvent OnChange;

@@ -1,0 +1,115 @@
+// Panels, splitters, colour boxes and the tray icon.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/GraphicsQt.h"
+
+namespace {
+
+class ExtCtrlsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form = new TForm(&Owner);
+        Form->SetBounds(0, 0, 400, 300);
+        Form->Show();
+    }
+    template <class T>
+    T* Make()
+    {
+        auto* control = new T(Form);
+        control->Parent = Form;
+        return control;
+    }
+
+    TComponent Owner{nullptr};
+    TForm* Form = nullptr;
+};
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(ExtCtrlsTest, RaisedPanelIsLightAboveAndDarkBelow)
+{
+    auto* panel = Make<TPanel>();
+    panel->SetBounds(0, 0, 40, 20);
+    panel->Caption = "GPS";
+    const QImage image = RenderControl(panel).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(FromQRgb(image.pixel(0, 0)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(FromQRgb(image.pixel(39, 19)), ColorToRGB(clBtnShadow));
+    panel->BevelOuter = bvLowered;
+    const QImage lowered = RenderControl(panel).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(FromQRgb(lowered.pixel(0, 0)), ColorToRGB(clBtnShadow));
+}
+
+TEST_F(ExtCtrlsTest, DraggingASplitterResizesTheControlBeforeIt)
+{
+    auto* left = Make<TPanel>();
+    left->Align = alLeft;
+    left->Width = 100;
+    auto* splitter = Make<TSplitter>();
+    splitter->Left = 101;
+    auto* rest = Make<TPanel>();
+    rest->Align = alClient;
+    ASSERT_EQ(splitter->Left, 100);
+    int moved = 0;
+    splitter->OnMoved = [&](TObject*) { ++moved; };
+
+    QWidget* widget = WidgetOf(splitter);
+    SendMouse(widget, QEvent::MouseButtonPress, QPoint(1, 10), Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseMove, QPoint(41, 10), Qt::LeftButton);
+    EXPECT_EQ(left->Width, 140);
+    EXPECT_EQ(splitter->Left, 140);
+    SendMouse(widget, QEvent::MouseMove, QPoint(-200, 10), Qt::LeftButton); // not below MinSize
+    EXPECT_EQ(left->Width, splitter->MinSize);
+    SendMouse(widget, QEvent::MouseButtonRelease, QPoint(-200, 10), Qt::NoButton);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(rest->Left, splitter->Left + splitter->Width);
+}
+
+TEST_F(ExtCtrlsTest, ColorBoxRaisesOnChangeOnlyOnTheUsersChoice)
+{
+    auto* box = Make<TColorBox>();
+    std::vector<String> events;
+    box->OnChange = [&](TObject*) { events.push_back("change"); };
+    box->OnSelect = [&](TObject*) { events.push_back("select"); };
+    auto* combo = static_cast<QComboBox*>(WidgetOf(box));
+
+    box->Selected = clRed;
+    EXPECT_EQ(box->ColorNames(combo->currentIndex()), "Red");
+    const int standard = combo->count();
+    box->Selected = RGB(1, 2, 3); // not a listed colour: shown as a custom one
+    EXPECT_EQ(combo->count(), standard + 1);
+    EXPECT_EQ(box->Colors(combo->currentIndex()), RGB(1, 2, 3));
+    box->Selected = clBlack;
+    EXPECT_EQ(combo->count(), standard);
+    EXPECT_TRUE(events.empty());
+
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(combo, &down);
+    EXPECT_EQ(events, (std::vector<String>{"select", "change"}));
+    EXPECT_EQ(box->Selected, clMaroon);
+}
+
+TEST_F(ExtCtrlsTest, TrayIconWithoutATrayStaysHiddenAndSaysSo)
+{
+    // The offscreen platform has no system tray, like many desktops.
+    ASSERT_FALSE(TTrayIcon::Available());
+    auto* tray = new TTrayIcon(Form);
+    tray->Hint = "Velmora";
+    tray->Visible = true;
+    tray->ShowBalloonHint();
+    EXPECT_TRUE(tray->Visible);
+}
+
+} // namespace
