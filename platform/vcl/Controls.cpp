@@ -595,7 +595,7 @@ void TControl::ParentChanged()
     PlaceWidget();
     HintChanged();
     if (parent && Align != alNone)
-        parent->Realign();
+        parent->AlignControls(this);
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -639,7 +639,7 @@ void TControl::BoundsChanged(bool sizeMayChange)
 void TControl::RequestParentAlign()
 {
     if (FLinkedParent && Align != alNone && !FLinkedParent->FAligning)
-        FLinkedParent->Realign();
+        FLinkedParent->AlignControls(this);
 }
 
 TRect TControl::ClientRect() const
@@ -837,7 +837,7 @@ bool TWinControl::CanFocus() const
     return true;
 }
 
-void TWinControl::Realign()
+void TWinControl::AlignControls(TControl* changed)
 {
     if (FAligning)
         return;
@@ -859,8 +859,9 @@ void TWinControl::Realign()
             default: return 0;
             }
         };
-        std::stable_sort(aligned.begin(), aligned.end(),
-                         [&](const TControl* a, const TControl* b) { return key(a) < key(b); });
+        std::stable_sort(aligned.begin(), aligned.end(), [&](const TControl* a, const TControl* b) {
+            return key(a) < key(b) || (key(a) == key(b) && a == changed && b != changed);
+        });
         for (TControl* c : aligned) {
             const int w = std::max(area.Width(), 0);
             const int h = std::max(area.Height(), 0);

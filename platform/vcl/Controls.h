@@ -9,7 +9,7 @@
 // Layout: a control sits at Left/Top/Width/Height in its parent's client area. Aligned children are laid
 // out by their parent in the class library's order: alTop controls from the top down (in order of Top),
 // then alBottom from the bottom up, alLeft from the left, alRight from the right, and alClient fills what
-// remains. Invisible children take no space.
+// remains. A control just aligned goes before a sibling at the same place. Invisible children take no space.
 //
 // Mouse: MouseDown, MouseMove and MouseUp reach the control under the mouse. A double click gives
 // MouseDown, MouseUp, DblClick, MouseDown (with ssDouble), MouseUp. Click follows a left press and release
@@ -178,7 +178,7 @@ public:
     bool Focused() const;
     bool CanFocus() const;
     // Lays out the aligned children in the client area.
-    void Realign();
+    void Realign() { AlignControls(nullptr); }
 
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
@@ -195,6 +195,9 @@ protected:
 private:
     friend class TControl;
     friend struct TControlQt;
+    // Lays out the aligned children; `changed` (whose alignment, size or visibility just changed) goes
+    // before the siblings it ties with, as in the class library.
+    void AlignControls(TControl* changed);
     std::vector<TControl*> FControls;
     bool FAligning = false;
 };
