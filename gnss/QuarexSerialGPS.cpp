@@ -48,7 +48,7 @@ std::optional<double> ParseLatLon(const AnsiString& value, const AnsiString& hem
     if (!TryStrToFloat(value.substr(0, degreeDigits), degrees)
         || !TryStrToFloat(value.substr(std::min(degreeDigits, value.size())), minutes))
         return std::nullopt;
-    const double result = static_cast<double>(degrees + minutes / 60);
+    const double result = static_cast<double>(degrees) + static_cast<double>(minutes) / 60;
     return hemisphere == "S" || west ? -result : result;
 }
 
@@ -164,14 +164,15 @@ void TQuarexSerialGPS::Close()
         OnDisconnect(this, Port);
 }
 
-void TQuarexSerialGPS::WriteString(const AnsiString& Text)
+bool TQuarexSerialGPS::WriteString(const AnsiString& Text)
 {
     if (!Active || Handle == INVALID_HANDLE_VALUE)
-        return;
+        return false;
     size_t written = 0;
-    FPort->WriteFile(Text.data(), Text.size(), written);
+    const bool sent = FPort->WriteFile(Text.data(), Text.size(), written) && written == Text.size();
     if (OnSend)
         OnSend(this, Text);
+    return sent;
 }
 
 int TQuarexSerialGPS::PortNameToNumber(const AnsiString& Name)
