@@ -51,8 +51,11 @@ public:
     void Open();
     // Stops the timers, closes the port and the log, clears the fix; OnDisconnect when it was open.
     void Close();
-    // Writes the bytes unchanged (no terminator added), then OnSend; nothing when closed.
-    void WriteString(const AnsiString& Text);
+    // Writes the bytes unchanged (no terminator added), then OnSend; nothing when closed. True when every
+    // byte was written; false when closed or the write failed (OnSend comes all the same).
+    bool WriteString(const AnsiString& Text);
+    // True while the raw log file is open (NMEALog was set and LogFileName could be opened at Open).
+    bool LogFileOpen() const { return LogFile != nullptr; }
 
     // "COM5", "com5" and "5" give 5; anything not a number gives 1; the result is kept within 1..20.
     static int PortNameToNumber(const AnsiString& Name);
