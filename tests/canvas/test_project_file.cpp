@@ -287,7 +287,7 @@ TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
     EXPECT_NE(ReadBytes(path), previous);
 }
 
-TEST_F(ProjectFile, SaveIntoAFolderThatCannotBeWrittenFails)
+TEST_F(ProjectFile, SaveIntoAPathThatIsNoFolderFails)
 {
     TQuarexCanvas canvas(nullptr);
     DrawFixedDrawing(canvas);
@@ -296,8 +296,13 @@ TEST_F(ProjectFile, SaveIntoAFolderThatCannotBeWrittenFails)
     EXPECT_FALSE(canvas.CadSave(notAFolder + "/project.xqm", -1));
     EXPECT_FALSE(canvas.CadSave(folder.File("missing/project.xqm"), -1));
     EXPECT_EQ(ReadBytes(notAFolder), "keep me");
+}
 
+TEST_F(ProjectFile, SaveIntoAReadOnlyFolderFails)
+{
     // A folder without write permission stops everyone but the superuser.
+    TQuarexCanvas canvas(nullptr);
+    DrawFixedDrawing(canvas);
     const String locked = folder.File("locked");
     ASSERT_TRUE(CreateDir(locked));
     const String path = locked + "/project.xqm";
