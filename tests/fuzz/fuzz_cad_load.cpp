@@ -5,23 +5,34 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "canvas/QuarexCanvas.h"
 
 namespace {
-// A private folder for the input and the saved file, made once per process.
+// A private folder for the input and the saved file, made once per process and removed at its exit.
+struct TWorkFolder {
+    TWorkFolder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        Path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_cad_load.XXXXXX";
+        if (!mkdtemp(Path.data()))
+            std::abort();
+    }
+    ~TWorkFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    std::string Path;
+};
+
 const std::string& WorkFolder()
 {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_cad_load.XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    return folder;
+    static const TWorkFolder folder;
+    return folder.Path;
 }
 } // namespace
 
