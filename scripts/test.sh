@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, headless.
+# Installs what is missing, builds everything and runs every test, headless: the fuzz targets for a bounded
+# time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), then the whole test suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
+fuzz_seconds=${XQM_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  "$root/scripts/fuzz.sh" "$fuzz_seconds" > "${XQM_BUILD_DIR:-$root/build}/fuzz.log" 2>&1 \
+    || { tail -n 40 "${XQM_BUILD_DIR:-$root/build}/fuzz.log"; echo "fuzzing found a fault" >&2; exit 1; }
+  grep -E "^(Done|#[0-9]+ +DONE)" "${XQM_BUILD_DIR:-$root/build}/fuzz.log" || true
+fi
 cd "${XQM_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
