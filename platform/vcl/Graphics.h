@@ -169,6 +169,7 @@ public:
 
 constexpr int DEFAULT_CHARSET = 1;
 constexpr int ANSI_CHARSET = 0;
+constexpr int OEM_CHARSET = 255;
 
 class TFont : public TGraphicsObject {
 public:
