@@ -1,0 +1,27 @@
+#include "monitor/uAverage.h"
+
+TfAverage* fAverage = nullptr;
+
+namespace {
+
+TLabeledEdit* PlaceLabeledEdit(TWinControl* parent, const String& caption, int top)
+{
+    auto* edit = new TLabeledEdit(parent);
+    edit->Parent = parent;
+    edit->SetBounds(16, top, 114, 23);
+    edit->EditLabel->Caption = caption;
+    return edit;
+}
+
+} // namespace
+
+TfAverage::TfAverage(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Average";
+    BorderStyle = bsDialog;
+    Font->Name = "Segoe UI";
+    ClientWidth = 146;
+    ClientHeight = 112;
+    eAvrage = PlaceLabeledEdit(this, "Average", 26);
+    eSample = PlaceLabeledEdit(this, "Number of Sample", 74);
+}
