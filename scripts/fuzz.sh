@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Builds the project file fuzzer with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-fuzz/ (or $XQM_FUZZ_BUILD_DIR) and runs it for 60 seconds (or the number of seconds given) on the
-# seed corpus tests/data/canvas/. Exits non-zero when it finds a fault; the input that shows it is left in
-# the build folder's fuzz-artifacts/.
+# Builds the fuzzers with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/
+# (or $XQM_FUZZ_BUILD_DIR) and runs each for 60 seconds (or the number of seconds given) on its seed corpus:
+# the project file reader on tests/data/canvas/, the serial component's line and sentence handling on
+# tests/data/nmea/. Exits non-zero when one finds a fault; the input that shows it is left in the build
+# folder's fuzz-artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DXQM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load
-# New inputs go into a corpus of the build folder; the seeds in the tree are only read.
-corpus="$build/fuzz-corpus/cad_load"
-mkdir -p "$corpus" "$build/fuzz-artifacts"
+cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines
+mkdir -p "$build/fuzz-artifacts"
 export QT_QPA_PLATFORM=offscreen
-"$build/tests/fuzz/fuzz_cad_load" -max_total_time="$seconds" \
-  -dict="$root/tests/fuzz/cad_load.dict" -artifact_prefix="$build/fuzz-artifacts/" \
-  "$corpus" "$root/tests/data/canvas"
+
+# run_fuzzer NAME SEEDS: runs fuzz_NAME with NAME.dict. New inputs go into a corpus of the build folder; the
+# seeds in the tree are only read.
+run_fuzzer() {
+  local corpus="$build/fuzz-corpus/$1"
+  mkdir -p "$corpus"
+  "$build/tests/fuzz/fuzz_$1" -max_total_time="$seconds" \
+    -dict="$root/tests/fuzz/$1.dict" -artifact_prefix="$build/fuzz-artifacts/" \
+    "$corpus" "$2"
+}
+run_fuzzer cad_load "$root/tests/data/canvas"
+run_fuzzer serial_lines "$root/tests/data/nmea"
