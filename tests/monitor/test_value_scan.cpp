@@ -1,4 +1,7 @@
 // The quick value: which scan formats are safe to run, what a scan picks out of a line, and the a x + b scale.
+#include <clocale>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "monitor/ValueScan.h"
@@ -90,6 +93,19 @@ TEST(ValueScan, TextsAreCutToTheScanBuffers)
     // Cut after 255 characters this format ends in an unfinished conversion and scans nothing.
     const std::string literal253(253, 'y');
     EXPECT_FALSE(ScanValue(literal253 + "9", literal253 + "%lf", value));
+}
+
+// A desktop with a decimal comma does not change how the scan reads numbers.
+TEST(ValueScan, ScanReadsTheDecimalPointUnderADecimalCommaLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    double value = 0;
+    const bool scanned = ScanValue("$SDDPT,12.5,0.0", "$SDDPT,%lf", value);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_TRUE(scanned);
+    EXPECT_EQ(value, 12.5);
 }
 
 TEST(ValueScan, ScaleByAxPlusB)
