@@ -25,7 +25,7 @@ struct TFontSubstitute {
 };
 
 // Metric-compatible families where they exist (Liberation), DejaVu Sans for the UI fonts.
-constexpr std::array<TFontSubstitute, 16> kFontSubstitutes = {{
+constexpr std::array<TFontSubstitute, 17> kFontSubstitutes = {{
     {"Arial", "Liberation Sans"},
     {"Helvetica", "Liberation Sans"},
     {"Arial Narrow", "Liberation Sans"},
@@ -37,6 +37,7 @@ constexpr std::array<TFontSubstitute, 16> kFontSubstitutes = {{
     {"Courier", "Liberation Mono"},
     {"Consolas", "Liberation Mono"},
     {"Lucida Console", "Liberation Mono"},
+    {"Terminal", "Liberation Mono"},
     {"Tahoma", "DejaVu Sans"},
     {"Segoe UI", "DejaVu Sans"},
     {"MS Sans Serif", "DejaVu Sans"},

@@ -55,7 +55,8 @@ TEST(FontTest, WindowsNamesAreSubstitutedByInstalledFamilies)
     const std::pair<const char*, const char*> cases[] = {
         {"Arial", "Liberation Sans"},     {"arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-        {"Consolas", "Liberation Mono"},  {"Tahoma", "DejaVu Sans"},
+        {"Consolas", "Liberation Mono"},  {"Terminal", "Liberation Mono"},
+        {"Tahoma", "DejaVu Sans"},
         {"Segoe UI", "DejaVu Sans"},      {"MS Sans Serif", "DejaVu Sans"},
         {"DejaVu Sans Mono", "DejaVu Sans Mono"},
     };
