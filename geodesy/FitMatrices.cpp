@@ -69,7 +69,7 @@ LongDoubleMatrix IdentityWeights(const TPointGrid& grid)
 
 LongDoubleMatrix SimilarityWeights(const TPointGrid& grid)
 {
-    return Identity(2 * PointCount(grid));
+    return IdentityWeights(grid);
 }
 
 LongDoubleMatrix ControlPointObservations(const TPointGrid& grid)
@@ -79,12 +79,12 @@ LongDoubleMatrix ControlPointObservations(const TPointGrid& grid)
 
 LongDoubleMatrix ControlPointObservations2(const TPointGrid& grid)
 {
-    return ColumnsAsVector(grid, 3, 2);
+    return ControlPointObservations(grid);
 }
 
 LongDoubleMatrix SimilarityObservations(const TPointGrid& grid)
 {
-    return ColumnsAsVector(grid, 3, 2);
+    return ControlPointObservations(grid);
 }
 
 LongDoubleMatrix SimilarityDesignMatrix(const TPointGrid& grid)
@@ -115,7 +115,7 @@ LongDoubleMatrix HelmertWgsVector(const TPointGrid& grid)
 
 LongDoubleMatrix HelmertWgsVector2(const TPointGrid& grid)
 {
-    return ColumnsAsVector(grid, 1, 3);
+    return HelmertWgsVector(grid);
 }
 
 LongDoubleMatrix HelmertJacobian(const TPointGrid& grid, long double lambda, long double omega, long double phi,

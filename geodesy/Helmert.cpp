@@ -43,6 +43,20 @@ String WithParameters(const String& ecef, const Datum& datum)
     return ecef + BlankSeparator + JoinGeneral(datum.toWgs, BlankSeparator);
 }
 
+// The result of a chain that ends on `datum` with the ECEF text `ecef`: that text for mode "XYZ", otherwise the
+// geographic text (EcefToGeodetic, "%Lf") on the datum's ellipsoid. The failure text "0" stays the result.
+String InMode(const String& mode, const String& ecef, const Datum& datum)
+{
+    if (ecef == FailureText)
+        return FailureText;
+    if (mode == "XYZ")
+        return ecef;
+    std::array<long double, 3> xyz{};
+    if (!ReadAllNumbers(ecef, xyz, NumberWidth::Extended))
+        return FailureText;
+    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], datum.a, datum.f);
+}
+
 } // namespace
 
 String HelmertTransform(const String& direction, const String& input)
@@ -90,13 +104,7 @@ String ConvertCoordinates(const String& mode, const String& geographic, const St
 
     const String ecef = GeodeticToEcef(point[0], point[1], point[2], first.a, first.f);
     const String wgs = HelmertTransform("WGS", WithParameters(ecef, first));
-    const String local = HelmertTransform("Local", WithParameters(wgs, second));
-    if (mode == "XYZ")
-        return local;
-    std::array<long double, 3> xyz{};
-    if (!ReadAllNumbers(local, xyz, NumberWidth::Extended))
-        return FailureText;
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], second.a, second.f);
+    return InMode(mode, HelmertTransform("Local", WithParameters(wgs, second)), second);
 }
 
 String ConvertEcefCoordinates(const String& mode, const String& ecef, const String& datumPair)
@@ -109,13 +117,5 @@ String ConvertEcefCoordinates(const String& mode, const String& ecef, const Stri
 
     // Only the first three numbers go on: extra numbers must not shift the parameters behind them.
     const String wgs = HelmertTransform("WGS", WithParameters(JoinGeneral(point, BlankSeparator), second));
-    const String local = HelmertTransform("Local", WithParameters(wgs, first));
-    if (local == FailureText)
-        return FailureText;
-    if (mode == "XYZ")
-        return local;
-    std::array<long double, 3> xyz{};
-    if (!ReadAllNumbers(local, xyz, NumberWidth::Extended))
-        return FailureText;
-    return EcefToGeodetic(xyz[0], xyz[1], xyz[2], first.a, first.f);
+    return InMode(mode, HelmertTransform("Local", WithParameters(wgs, first)), first);
 }

@@ -104,14 +104,31 @@ void FillResiduals(FitResiduals& fit, LongDoubleMatrix fitted, LongDoubleMatrix 
     fit.DegreesOfFreedom = m - u;
 }
 
-// Residuals of a linear model: fitted = A·x.
-void FillLinearResiduals(FitResiduals& fit, LongDoubleMatrix A, const std::vector<long double>& x,
-                         LongDoubleMatrix l, LongDoubleMatrix l2, int m)
+// A 2-D model that is linear in its parameters, X and Y per point: the builders of its matrices.
+struct LinearModel {
+    using Builder = LongDoubleMatrix (*)(const TPointGrid&);
+    int MinimumPoints;
+    int ParameterCount;
+    Builder Design, Weights, Observations;
+};
+
+// The least-squares parameters of a linear 2-D model, with the residuals filled in `fit` (fitted = A·x); the
+// adjusted observations take their second copy from ControlPointObservations2.
+std::vector<long double> FitLinear(const TPointGrid& grid, const LinearModel& model, FitResiduals& fit)
 {
-    const int u = int(x.size());
+    RequirePoints(grid, model.MinimumPoints);
+    const int m = 2 * PointCount(grid);
+    const int u = model.ParameterCount;
+    ScopedMatrix l(model.Observations(grid), m);
+    ScopedMatrix l2(ControlPointObservations2(grid), m);
+    ScopedMatrix A(model.Design(grid), m);
+    ScopedMatrix P(model.Weights(grid), m);
+    const std::vector<long double> x = NormalEquations(A.get(), P.get(), m, u).Solve(l.get());
+
     ScopedMatrix column(ColumnOf(x), u);
-    ScopedMatrix fitted(MatrixMultiply(A, m, u, column.get(), u, 1), m);
-    FillResiduals(fit, fitted.get(), l, l2, m, u);
+    ScopedMatrix fitted(MatrixMultiply(A.get(), m, u, column.get(), u, 1), m);
+    FillResiduals(fit, fitted.get(), l.get(), l2.get(), m, u);
+    return x;
 }
 
 // Gauss-Newton steps of the seven-parameter fit after its linearised start, at most; they stop once a step
@@ -133,36 +150,23 @@ LongDoubleMatrix HelmertModel(LongDoubleMatrix J, const std::vector<long double>
 
 AffineFit EstimateAffine(const TPointGrid& grid)
 {
-    RequirePoints(grid, 3);
-    const int m = 2 * PointCount(grid);
-    ScopedMatrix l(ControlPointObservations(grid), m);
-    ScopedMatrix l2(ControlPointObservations2(grid), m);
-    ScopedMatrix A(AffineDesignMatrix(grid), m);
-    ScopedMatrix P(IdentityWeights(grid), m);
-    const std::vector<long double> x = NormalEquations(A.get(), P.get(), m, 6).Solve(l.get());
-
     AffineFit fit;
+    const std::vector<long double> x =
+        FitLinear(grid, {3, 6, AffineDesignMatrix, IdentityWeights, ControlPointObservations}, fit);
     fit.A0 = x[0];
     fit.A1 = x[1];
     fit.A2 = x[2];
     fit.B0 = x[3];
     fit.B1 = x[4];
     fit.B2 = x[5];
-    FillLinearResiduals(fit, A.get(), x, l.get(), l2.get(), m);
     return fit;
 }
 
 SimilarityFit EstimateSimilarity(const TPointGrid& grid)
 {
-    RequirePoints(grid, 2);
-    const int m = 2 * PointCount(grid);
-    ScopedMatrix l(SimilarityObservations(grid), m);
-    ScopedMatrix l2(ControlPointObservations2(grid), m);
-    ScopedMatrix A(SimilarityDesignMatrix(grid), m);
-    ScopedMatrix P(SimilarityWeights(grid), m);
-    const std::vector<long double> x = NormalEquations(A.get(), P.get(), m, 4).Solve(l.get());
-
     SimilarityFit fit;
+    const std::vector<long double> x =
+        FitLinear(grid, {2, 4, SimilarityDesignMatrix, SimilarityWeights, SimilarityObservations}, fit);
     fit.XOrigin = x[0];
     fit.YOrigin = x[1];
     fit.a = x[2];
@@ -172,7 +176,6 @@ SimilarityFit EstimateSimilarity(const TPointGrid& grid)
     const long double theta = fit.a == 0 ? EnginePi / 2 : std::atan(fit.b / fit.a);
     fit.Scale = fit.b == 0 ? fit.a : fit.b / std::sin(theta);
     fit.RotationDegrees = theta * 180 / EnginePi;
-    FillLinearResiduals(fit, A.get(), x, l.get(), l2.get(), m);
     return fit;
 }
 
@@ -187,18 +190,17 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
     // The linearised estimate at zero angles: a solve at unit scale gives the scale of the rotation terms of a
     // second solve. Its rotations are first-order: rotations of a few arc-seconds leave centimetres of
     // misclosure on exact points, which the Gauss-Newton steps on the exact model then remove.
-    long double firstScale = 0;
-    {
-        ScopedMatrix J(HelmertJacobian(grid, 1, 0, 0, 0), m);
-        firstScale = NormalEquations(J.get(), P.get(), m, 7).Solve(l.get())[0];
-    }
-    std::vector<long double> x;
-    {
-        ScopedMatrix J(HelmertJacobian(grid, firstScale, 0, 0, 0), m);
-        x = NormalEquations(J.get(), P.get(), m, 7).Solve(l.get());
-    }
+    const auto solveAtZeroAngles = [&](long double scale) {
+        ScopedMatrix J(HelmertJacobian(grid, scale, 0, 0, 0), m);
+        return NormalEquations(J.get(), P.get(), m, 7).Solve(l.get());
+    };
+    std::vector<long double> x = solveAtZeroAngles(solveAtZeroAngles(1)[0]);
+    // The Jacobian at the parameters x, as a new m x 7 matrix.
+    const auto jacobianAt = [&](const std::vector<long double>& p) {
+        return HelmertJacobian(grid, p[0], p[1], p[2], p[3]);
+    };
     for (int step = 0; step < kMaxNonlinearSteps; ++step) {
-        ScopedMatrix J(HelmertJacobian(grid, x[0], x[1], x[2], x[3]), m);
+        ScopedMatrix J(jacobianAt(x), m);
         ScopedMatrix f(HelmertModel(J.get(), x, m), m);
         ScopedMatrix misfit(MatrixSubtract(l.get(), m, 1, f.get(), m, 1), m);
         const std::vector<long double> dx = NormalEquations(J.get(), P.get(), m, 7).Solve(misfit.get());
@@ -213,7 +215,7 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
             break;
     }
 
-    ScopedMatrix J(HelmertJacobian(grid, x[0], x[1], x[2], x[3]), m);
+    ScopedMatrix J(jacobianAt(x), m);
     const NormalEquations normal(J.get(), P.get(), m, 7);
     HelmertFit fit;
     fit.Scale = x[0];

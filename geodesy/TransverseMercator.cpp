@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "geodesy/Angles.h"
 #include "geodesy/EngineSettings.h"
@@ -44,15 +45,50 @@ bool ReadEllipsoid(const String& text, TmEllipsoid which, Ellipsoid& ellipsoid)
     return true;
 }
 
-// Meridian arc length (m) from the equator to latitude phi (rad), series to e⁶.
+// The factor of φ in the meridian arc series, 1 − e²/4 − 3e⁴/64 − 5e⁶/256 (e2 = e², dimensionless).
+long double ArcLatitudeFactor(long double e2)
+{
+    const long double e4 = e2 * e2;
+    const long double e6 = e4 * e2;
+    return 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
+}
+
+// Meridian arc length (m) from the equator to latitude phi (rad, north positive), series to e⁶.
 long double MeridianArc(const Ellipsoid& ell, long double phi)
 {
     const long double e2 = ell.e2;
     const long double e4 = e2 * e2;
     const long double e6 = e4 * e2;
-    return ell.a * ((1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256) * phi
+    return ell.a * (ArcLatitudeFactor(e2) * phi
                     - (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sinl(2 * phi)
                     + (15 * e4 / 256 + 45 * e6 / 1024) * sinl(4 * phi) - (35 * e6 / 3072) * sinl(6 * phi));
+}
+
+// The powers x, x², .. x⁶ of a series argument.
+std::array<long double, 6> Powers(long double x)
+{
+    const long double x2 = x * x;
+    const long double x3 = x2 * x;
+    const long double x4 = x2 * x2;
+    return {x, x2, x3, x4, x4 * x, x3 * x3};
+}
+
+// What both projection directions read: the point's two numbers, the TM parameters and one ellipsoid of the
+// pair, all with "%Lf". Nothing when a text holds too few numbers.
+struct TmInput {
+    std::array<long double, 2> point{};
+    TmParameters p;
+    Ellipsoid ell;
+};
+
+std::optional<TmInput> ReadTmInput(const String& point, const String& tmParameters, const String& ellipsoidPair,
+                                   TmEllipsoid which)
+{
+    TmInput in;
+    if (!ReadAllNumbers(point, in.point, NumberWidth::Extended) || !ReadTmParameters(tmParameters, in.p)
+        || !ReadEllipsoid(ellipsoidPair, which, in.ell))
+        return std::nullopt;
+    return in;
 }
 
 // Longitude difference reduced to (−π, π].
@@ -76,12 +112,10 @@ bool DatumStep(const String& geographic, const String& datumPair, std::array<lon
 
 String GeodeticToTm(const String& geographic, const String& tmParameters, const String& ellipsoidPair)
 {
-    std::array<long double, 2> point{};
-    TmParameters p;
-    Ellipsoid ell;
-    if (!ReadAllNumbers(geographic, point, NumberWidth::Extended) || !ReadTmParameters(tmParameters, p)
-        || !ReadEllipsoid(ellipsoidPair, CurrentEngineSettings().TmProjectionEllipsoid, ell))
+    const auto in = ReadTmInput(geographic, tmParameters, ellipsoidPair, CurrentEngineSettings().TmProjectionEllipsoid);
+    if (!in)
         return FailureText;
+    const auto& [point, p, ell] = *in;
 
     const long double phi = ConvertAngle(point[0], "R");
     const long double lambda = ConvertAngle(point[1], "R");
@@ -91,13 +125,8 @@ String GeodeticToTm(const String& geographic, const String& tmParameters, const 
     const long double tanPhi = tanl(phi);
     const long double t = tanPhi * tanPhi;
     const long double c = ep2 * cosPhi * cosPhi;
-    const long double aa = ReducedLongitudeDifference(lambda, p.lambda0) * cosPhi;
+    const auto [aa, a2, a3, a4, a5, a6] = Powers(ReducedLongitudeDifference(lambda, p.lambda0) * cosPhi);
     const long double n = ell.a / sqrtl(1 - ell.e2 * sinPhi * sinPhi);
-    const long double a2 = aa * aa;
-    const long double a3 = a2 * aa;
-    const long double a4 = a2 * a2;
-    const long double a5 = a4 * aa;
-    const long double a6 = a3 * a3;
 
     const long double easting =
         p.k0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120)
@@ -114,21 +143,17 @@ String GeodeticToTm(const String& geographic, const String& tmParameters, const 
 
 String TmToGeodetic(const String& grid, const String& tmParameters, const String& ellipsoidPair)
 {
-    std::array<long double, 2> point{};
-    TmParameters p;
-    Ellipsoid ell;
-    if (!ReadAllNumbers(grid, point, NumberWidth::Extended) || !ReadTmParameters(tmParameters, p)
-        || !ReadEllipsoid(ellipsoidPair, TmEllipsoid::First, ell))
+    const auto in = ReadTmInput(grid, tmParameters, ellipsoidPair, TmEllipsoid::First);
+    if (!in)
         return FailureText;
+    const auto& [point, p, ell] = *in;
 
     const long double e2 = ell.e2;
-    const long double e4 = e2 * e2;
-    const long double e6 = e4 * e2;
     const long double ep2 = e2 / (1 - e2);
     const long double root = sqrtl(1 - e2);
     const long double e1 = (1 - root) / (1 + root);
     const long double m = (point[1] - p.falseNorthing) / p.k0 + MeridianArc(ell, p.phi0);
-    const long double mu = m / (ell.a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
+    const long double mu = m / (ell.a * ArcLatitudeFactor(e2));
     const long double phi1 = mu + (3 * e1 / 2 - 27 * powl(e1, 3) / 32) * sinl(2 * mu)
                              + (21 * e1 * e1 / 16 - 55 * powl(e1, 4) / 32) * sinl(4 * mu)
                              + (151 * powl(e1, 3) / 96) * sinl(6 * mu) + (1097 * powl(e1, 4) / 512) * sinl(8 * mu);
@@ -141,12 +166,7 @@ String TmToGeodetic(const String& grid, const String& tmParameters, const String
     const long double w = 1 - e2 * sin1 * sin1;
     const long double n1 = ell.a / sqrtl(w);
     const long double r1 = ell.a * (1 - e2) / powl(w, 1.5L);
-    const long double d = (point[0] - p.falseEasting) / (n1 * p.k0);
-    const long double d2 = d * d;
-    const long double d3 = d2 * d;
-    const long double d4 = d2 * d2;
-    const long double d5 = d4 * d;
-    const long double d6 = d3 * d3;
+    const auto [d, d2, d3, d4, d5, d6] = Powers((point[0] - p.falseEasting) / (n1 * p.k0));
 
     const long double phi =
         phi1
