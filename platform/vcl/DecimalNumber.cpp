@@ -50,7 +50,7 @@ Tail TailOf(const String& digits, int keep)
 
 }  // namespace
 
-DecimalNumber RoundDecimal(long double value, int significant, int decimals)
+DecimalNumber RoundDecimalByPrinting(long double value, int significant, int decimals)
 {
     DecimalNumber number;
     if (value == 0 || !std::isfinite(value))
@@ -91,6 +91,11 @@ DecimalNumber RoundDecimal(long double value, int significant, int decimals)
     if (number.Digits.empty())
         number.Exponent = 0;
     return number;
+}
+
+DecimalNumber RoundDecimal(long double value, int significant, int decimals)
+{
+    return RoundDecimalByPrinting(value, significant, decimals);
 }
 
 String FixedDigits(const DecimalNumber& number, int decimals, char decimalSeparator, char thousandSeparator)

@@ -19,6 +19,10 @@ constexpr int AnyDecimals = 100000;
 // stored as 2.67499999999999982236431605997495353221893310546875, is 2.67). Independent of the C locale.
 DecimalNumber RoundDecimal(long double value, int significant, int decimals = AnyDecimals);
 
+// RoundDecimal for any finite value through the C library's exact "%Le" conversion: slow, the reference the
+// quick integer path is checked against and falls back to.
+DecimalNumber RoundDecimalByPrinting(long double value, int significant, int decimals);
+
 // The integer part and exactly `decimals` fraction digits: "0.130", "1234.568"; the thousands separator (when
 // not 0) groups the integer digits by three. No sign.
 String FixedDigits(const DecimalNumber& number, int decimals, char decimalSeparator, char thousandSeparator = 0);
