@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the geodetic engine's tests: reference tables under tests/data/geodesy/, numbers of engine texts,
-// and engine settings installed for one test.
+// engine settings installed for one test, and the message of an expected exception.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace geodesy_test {
 
@@ -62,8 +63,22 @@ inline EngineSettings Precision(const char* uDist, const char* uDeg, const char*
     return s;
 }
 
-inline const String Wgs84A = "6378137";
-inline const String Wgs84F = "0.0033528106647474";
+// The message of the E that `action` raises; a test failure when it raises nothing. Other exceptions pass.
+template <class E = Exception, class Action>
+String RaisedMessage(Action action)
+{
+    try {
+        action();
+    } catch (const E& e) {
+        return e.Message;
+    }
+    ADD_FAILURE() << "no exception";
+    return String();
+}
+
+// WGS-84 as the engine's callers pass it: semi-major axis (m) and flattening.
+inline constexpr long double Wgs84A = 6378137;
+inline constexpr long double Wgs84F = 0.0033528106647474L;
 // WGS-84 with zero parameters: the first or second half of a DatumPairText.
 inline const String Wgs84Datum = "6378137 0.0033528106647474 0 0 0 0 0 0 0";
 

@@ -11,9 +11,6 @@ using namespace geodesy_test;
 
 namespace {
 
-constexpr long double A = 6378137;
-constexpr long double F = 0.0033528106647474L;
-
 // Reference: tests/data/geodesy/vincenty_geodsolve.txt (GeographicLib GeodSolve, exact geodesics) on three
 // ellipsoids. Tolerance 1e-5 m below 1000 km; 1e-4 m beyond, where the truncated series of Vincenty's
 // formula leaves tens of micrometres.
@@ -27,24 +24,24 @@ TEST(VincentyDistance, AgreesWithGeodSolve)
             << (double)row[5];
     }
     // Flinders Peak to Buninyong on WGS-84.
-    EXPECT_NEAR(VincentyDistance(A, F, -37.951033416666667L, 144.424867888888889L, -37.652821138888889L,
+    EXPECT_NEAR(VincentyDistance(Wgs84A, Wgs84F, -37.951033416666667L, 144.424867888888889L, -37.652821138888889L,
                                  143.926495527777778L),
                 54972.271139202L, 1e-5);
 }
 
 TEST(VincentyDistance, EdgeCases)
 {
-    EXPECT_EQ(VincentyDistance(A, F, 52.5L, 13.4L, 52.5L, 13.4L), 0);
-    EXPECT_NEAR(VincentyDistance(A, F, 0, 0, 0, 1), A * EnginePi / 180, 1e-6);
+    EXPECT_EQ(VincentyDistance(Wgs84A, Wgs84F, 52.5L, 13.4L, 52.5L, 13.4L), 0);
+    EXPECT_NEAR(VincentyDistance(Wgs84A, Wgs84F, 0, 0, 0, 1), Wgs84A * EnginePi / 180, 1e-6);
     // More than a quarter of the globe apart.
-    EXPECT_GT(VincentyDistance(A, F, 52.5L, 13.4L, -33.9L, 151.2L), 1e7);
+    EXPECT_GT(VincentyDistance(Wgs84A, Wgs84F, 52.5L, 13.4L, -33.9L, 151.2L), 1e7);
 }
 
 // Nearly antipodal points where the longitude iteration never settles: it stops after 100 iterations and
 // returns the last distance (GeodSolve: 19995624.89 m; Vincenty's answer is tens of kilometres short).
 TEST(VincentyDistance, StopsAfterOneHundredIterationsNearTheAntipode)
 {
-    const long double s = VincentyDistance(A, F, 0, 0, 0, 179.7L);
+    const long double s = VincentyDistance(Wgs84A, Wgs84F, 0, 0, 0, 179.7L);
     EXPECT_TRUE(std::isfinite(s));
     EXPECT_GT(s, 1.9e7);
     EXPECT_LT(s, 2.0004e7); // at most half a meridian

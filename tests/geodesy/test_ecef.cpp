@@ -12,9 +12,6 @@ using namespace geodesy_test;
 
 namespace {
 
-constexpr long double A = 6378137;
-constexpr long double F = 0.0033528106647474L;
-
 TEST(ConvertAngle, ConvertsByTheUnitLetterAndGivesZeroForAnyOtherUnit)
 {
     // π is the 64-bit value widened, not the 80-bit constant.
@@ -31,19 +28,19 @@ TEST(ConvertAngle, ConvertsByTheUnitLetterAndGivesZeroForAnyOtherUnit)
 
 TEST(GeodeticToEcef, WritesTheEquatorPointExactly)
 {
-    EXPECT_EQ(GeodeticToEcef(0, 0, 0, A, F), "6378137\t0\t0");
+    EXPECT_EQ(GeodeticToEcef(0, 0, 0, Wgs84A, Wgs84F), "6378137\t0\t0");
 }
 
 // Reference: tests/data/geodesy/ecef_cartconvert.txt (GeographicLib CartConvert), tolerance 1e-6 m.
 TEST(GeodeticToEcef, AgreesWithCartConvert)
 {
     for (const auto& row : ReadTable("ecef_cartconvert.txt")) {
-        const auto xyz = Numbers(GeodeticToEcef(row[0], row[1], row[2], A, F));
+        const auto xyz = Numbers(GeodeticToEcef(row[0], row[1], row[2], Wgs84A, Wgs84F));
         ASSERT_EQ(xyz.size(), 3u);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(xyz[i], row[3 + i], 1e-6) << row[0] << ' ' << row[1] << ' ' << row[2];
     }
-    const auto munich = Numbers(GeodeticToEcef(48.1173L, 11.516666666666667L, 545.4L, A, F));
+    const auto munich = Numbers(GeodeticToEcef(48.1173L, 11.516666666666667L, 545.4L, Wgs84A, Wgs84F));
     EXPECT_NEAR(munich[0], 4180483.885884786L, 1e-6);
     EXPECT_NEAR(munich[1], 851795.523647769L, 1e-6);
     EXPECT_NEAR(munich[2], 4725999.768716950L, 1e-6);
@@ -51,10 +48,10 @@ TEST(GeodeticToEcef, AgreesWithCartConvert)
 
 TEST(EcefToGeodetic, WritesFixedDecimalsOfThePrecisionWindow)
 {
-    EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, A, F), "0.00000000\t0.00000000\t0.000");
+    EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0.00000000\t0.00000000\t0.000");
     {
         ScopedEngineSettings zero(Precision("0", "0"));
-        EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, A, F), "0\t0\t0");
+        EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0\t0\t0");
     }
     {
         // The providers are read at every call, like the edits of the precision window.
@@ -62,39 +59,39 @@ TEST(EcefToGeodetic, WritesFixedDecimalsOfThePrecisionWindow)
         EngineSettings live = ZentovaEngineSettings();
         live.UDeg = [&decimals] { return IntToStr(decimals); };
         ScopedEngineSettings scoped(live);
-        EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, A, F), "0.00\t0.00\t0.000");
+        EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0.00\t0.00\t0.000");
         decimals = 5;
-        EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, A, F), "0.00000\t0.00000\t0.000");
+        EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0.00000\t0.00000\t0.000");
     }
 }
 
 TEST(EcefToGeodetic, APrecisionTextThatIsNotAnIntegerRaises)
 {
     ScopedEngineSettings bad(Precision("3", "eight"));
-    EXPECT_THROW(EcefToGeodetic(6378137, 0, 0, A, F), EConvertError);
+    EXPECT_THROW(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), EConvertError);
 }
 
 TEST(EcefToGeodetic, PutsTheLongitudeInItsQuadrant)
 {
     for (const long double lon : {120.0L, -120.0L, 90.0L, -90.0L, 179.5L, 180.0L, -30.0L}) {
-        const auto xyz = Numbers(GeodeticToEcef(10, lon, 0, A, F));
-        const auto blh = Numbers(EcefToGeodetic(xyz[0], xyz[1], xyz[2], A, F));
+        const auto xyz = Numbers(GeodeticToEcef(10, lon, 0, Wgs84A, Wgs84F));
+        const auto blh = Numbers(EcefToGeodetic(xyz[0], xyz[1], xyz[2], Wgs84A, Wgs84F));
         ASSERT_EQ(blh.size(), 3u) << lon;
         EXPECT_NEAR(blh[1], lon, 1e-8);
     }
-    EXPECT_EQ(EcefToGeodetic(0, -6378137, 0, A, F), "0.00000000\t-90.00000000\t0.000");
-    EXPECT_EQ(EcefToGeodetic(0, 6378137, 0, A, F), "0.00000000\t90.00000000\t0.000");
+    EXPECT_EQ(EcefToGeodetic(0, -6378137, 0, Wgs84A, Wgs84F), "0.00000000\t-90.00000000\t0.000");
+    EXPECT_EQ(EcefToGeodetic(0, 6378137, 0, Wgs84A, Wgs84F), "0.00000000\t90.00000000\t0.000");
 }
 
 TEST(EcefToGeodetic, GivesTheEmptyTextOnThePolarAxisAndAtTheCentre)
 {
-    EXPECT_EQ(EcefToGeodetic(0, 0, 6356752.314245L, A, F), "");
-    EXPECT_EQ(EcefToGeodetic(0, 0, -6356752.314245L, A, F), "");
-    EXPECT_EQ(EcefToGeodetic(0, 0, 0, A, F), "");
+    EXPECT_EQ(EcefToGeodetic(0, 0, 6356752.314245L, Wgs84A, Wgs84F), "");
+    EXPECT_EQ(EcefToGeodetic(0, 0, -6356752.314245L, Wgs84A, Wgs84F), "");
+    EXPECT_EQ(EcefToGeodetic(0, 0, 0, Wgs84A, Wgs84F), "");
     // A tenth of a micrometre off the axis is still on it for the iteration.
-    EXPECT_EQ(EcefToGeodetic(1e-7L, 0, 6356752.314245L, A, F), "");
+    EXPECT_EQ(EcefToGeodetic(1e-7L, 0, 6356752.314245L, Wgs84A, Wgs84F), "");
     // A metre off the axis is an ordinary point.
-    const auto blh = Numbers(EcefToGeodetic(1, 0, 6356752.314245L, A, F));
+    const auto blh = Numbers(EcefToGeodetic(1, 0, 6356752.314245L, Wgs84A, Wgs84F));
     ASSERT_EQ(blh.size(), 3u);
     EXPECT_NEAR(blh[0], 90, 1e-4);
 }
@@ -105,8 +102,8 @@ TEST(EcefToGeodetic, RoundTripsGeodeticToEcef)
 {
     ScopedEngineSettings fine(Precision("6", "10"));
     for (const auto& row : ReadTable("ecef_cartconvert.txt")) {
-        const auto xyz = Numbers(GeodeticToEcef(row[0], row[1], row[2], A, F));
-        const auto blh = Numbers(EcefToGeodetic(xyz[0], xyz[1], xyz[2], A, F));
+        const auto xyz = Numbers(GeodeticToEcef(row[0], row[1], row[2], Wgs84A, Wgs84F));
+        const auto blh = Numbers(EcefToGeodetic(xyz[0], xyz[1], xyz[2], Wgs84A, Wgs84F));
         ASSERT_EQ(blh.size(), 3u) << row[0];
         EXPECT_NEAR(blh[0], row[0], 1e-9);
         EXPECT_NEAR(blh[1], row[1], 1e-9);
@@ -117,10 +114,10 @@ TEST(EcefToGeodetic, RoundTripsGeodeticToEcef)
 TEST(EcefToGeodetic, VelmoraFormWritesEightAndTwoDecimalsAndGuardsThePole)
 {
     ScopedEngineSettings velmora(VelmoraEngineSettings());
-    EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, A, F), "0.00000000\t0.00000000\t0.00");
+    EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0.00000000\t0.00000000\t0.00");
     // Next to the axis the latitude is not exactly π/2, yet p / cos φ gives no usable height: no result.
-    EXPECT_EQ(EcefToGeodetic(1e-7L, 0, 6356752.314245L, A, F), "");
-    EXPECT_EQ(EcefToGeodetic(0, 0, 6356752.314245L, A, F), "");
+    EXPECT_EQ(EcefToGeodetic(1e-7L, 0, 6356752.314245L, Wgs84A, Wgs84F), "");
+    EXPECT_EQ(EcefToGeodetic(0, 0, 6356752.314245L, Wgs84A, Wgs84F), "");
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "geodesy/TransformationFits.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/geodesy/FitTesting.h"
+#include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/GridTesting.h"
+
+using namespace geodesy_test;
 
 namespace {
 
@@ -59,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AffineCase{"Utm", 500000, 4400000, 100.5L, 1.0001L, 0.0002L, -50.25L, -0.0003L, 0.9998L},
                       AffineCase{"LargeFalseEasting", 9500000, 4400000, -9000123.5L, 1.00002L, -0.00031L,
                                  12000.75L, 0.00029L, 0.99997L}),
-    [](const ::testing::TestParamInfo<AffineCase>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 // GDAL's first-order polynomial is the same least-squares fit: the adjusted coordinates of the control points
 // agree with gdaltransform -order 1 (tests/data/geodesy/make-affine-gdaltransform.sh).
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SimilarityExactPoints,
                                            SimilarityCase{"NegativeRotation", -33.5L, 0.9996L, -33.5L, 0.9996L},
                                            SimilarityCase{"BeyondNinety", 120, 1.5L, -60, -1.5L},
                                            SimilarityCase{"NoRotation", 0, 2, 0, 2}),
-                         [](const ::testing::TestParamInfo<SimilarityCase>& info) { return info.param.name; });
+                         ::testing::PrintToStringParamName());
 
 // Too few points and points that do not determine the transformation raise a message for the operator; they
 // never yield infinities or NaN as parameters.
@@ -162,15 +165,13 @@ class RejectedControlPoints : public ::testing::TestWithParam<RejectedCase> {};
 TEST_P(RejectedControlPoints, RaiseAClearError)
 {
     const RejectedCase& c = GetParam();
-    try {
-        if (c.affine)
-            EstimateAffine(c.grid);
-        else
-            EstimateSimilarity(c.grid);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, c.message);
-    }
+    EXPECT_EQ(RaisedMessage([&] {
+                  if (c.affine)
+                      EstimateAffine(c.grid);
+                  else
+                      EstimateSimilarity(c.grid);
+              }),
+              c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                      TTableGrid({{"A", "412345.678", "4501234.567", "1", "2"},
                                  {"B", "412345.678", "4501234.567", "3", "4"}}),
                      false, kGeometry}),
-    [](const ::testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(AffineFit, CellThatIsNotANumberRaisesConversionError)
 {

@@ -7,7 +7,10 @@
 #include "geodesy/EngineSettings.h"
 #include "geodesy/GridAppliers.h"
 #include "platform/vcl/SysUtils.h"
+#include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/GridTesting.h"
+
+using namespace geodesy_test;
 
 namespace {
 
@@ -125,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         SimilarityCase{"Zero", "0", "0.5", {"Q", "10.000", "20.000", "7"}, {"Q", "105.000", "210.000", "7"}},
         SimilarityCase{"OneEighty", "180", "1", {"Q", "1.000", "2.000", "7"}, {"Q", "99.000", "198.000", "7"}},
         SimilarityCase{"Thirty", "30", "2", {"Q", "2.000", "1.000", "7"}, {"Q", "104.464", "199.732", "7"}}),
-    [](const ::testing::TestParamInfo<SimilarityCase>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(ApplySimilarityToGrid, NinetyDegreesAtTheOrigin)
 {
@@ -188,19 +191,13 @@ TEST(GridAppliers, InverseOfASingularTransformationRaises)
 {
     TTableGrid oldGrid = PointGrid({{"keep", "1", "1", ""}});
     TTableGrid newGrid = PointGrid({{"P", "1", "2", ""}});
-    try {
-        ApplyAffineToGrid(kInverse, nullptr, oldGrid, newGrid, "10", "2", "4", "20", "1", "2");
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "The affine transformation cannot be inverted: its determinant A1·B2 − A2·B1 is zero.");
-    }
+    EXPECT_EQ(RaisedMessage([&] {
+                  ApplyAffineToGrid(kInverse, nullptr, oldGrid, newGrid, "10", "2", "4", "20", "1", "2");
+              }),
+              "The affine transformation cannot be inverted: its determinant A1·B2 − A2·B1 is zero.");
     EXPECT_EQ(oldGrid.Cell(0, 1), "keep");
-    try {
-        ApplySimilarityToGrid(kInverse, nullptr, oldGrid, newGrid, "0", "0", "45", "0");
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "The similarity transformation cannot be inverted: its scale is zero.");
-    }
+    EXPECT_EQ(RaisedMessage([&] { ApplySimilarityToGrid(kInverse, nullptr, oldGrid, newGrid, "0", "0", "45", "0"); }),
+              "The similarity transformation cannot be inverted: its scale is zero.");
     EXPECT_EQ(oldGrid.Cell(0, 1), "keep");
 }
 

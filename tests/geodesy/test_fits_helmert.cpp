@@ -10,7 +10,10 @@
 #include "geodesy/TransformationFits.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/geodesy/FitTesting.h"
+#include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/GridTesting.h"
+
+using namespace geodesy_test;
 
 namespace {
 
@@ -130,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftCase{"ScaleOnly", {5, 0, 0, 0, 0, 0, 0}},
                       ShiftCase{"RotationAboutZOnly", {0, 0, 0, 1, 0, 0, 0}},
                       ShiftCase{"LargeRotations", {-7.5L, 9.8L, -12.25L, 10.5L, 575.2L, -84.6L, 412.3L}}),
-    [](const ::testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(HelmertFit, TooFewPointsRaise)
 {
@@ -139,12 +142,8 @@ TEST(HelmertFit, TooFewPointsRaise)
     for (int row = 1; row <= 2; ++row)
         two.AddRow({grid.Cell(0, row), grid.Cell(1, row), grid.Cell(2, row), grid.Cell(3, row), grid.Cell(4, row),
                     grid.Cell(5, row), grid.Cell(6, row)});
-    try {
-        EstimateHelmert(two);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "Warning: There is no solution; \nThe minimum control points required are 3.");
-    }
+    EXPECT_EQ(RaisedMessage([&] { EstimateHelmert(two); }),
+              "Warning: There is no solution; \nThe minimum control points required are 3.");
 }
 
 // Points on one line leave the rotation about that line open.
@@ -157,12 +156,7 @@ TEST(HelmertFit, CollinearPointsRaise)
         grid.AddRow({"L" + std::to_string(i), FullText(local[0] + 10), FullText(local[1] - 20),
                      FullText(local[2] + 30), FullText(local[0]), FullText(local[1]), FullText(local[2])});
     }
-    try {
-        EstimateHelmert(grid);
-        FAIL() << "no exception";
-    } catch (const ESingularMatrix& e) {
-        EXPECT_EQ(e.Message, ControlPointGeometryMessage);
-    }
+    EXPECT_EQ(RaisedMessage<ESingularMatrix>([&] { EstimateHelmert(grid); }), ControlPointGeometryMessage);
 }
 
 } // namespace

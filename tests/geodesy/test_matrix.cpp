@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/MatrixTesting.h"
+
+using namespace geodesy_test;
 
 namespace {
 
@@ -43,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         InversionCase{"ScaledRotationAboutZ",
                       {{0.6L * 2, 0.8L * 2, 0}, {-0.8L * 2, 0.6L * 2, 0}, {0, 0, 2}},
                       {{0.6L / 2, -0.8L / 2, 0}, {0.8L / 2, 0.6L / 2, 0}, {0, 0, 0.5L}}}),
-    [](const ::testing::TestParamInfo<InversionCase>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 // A symmetric positive definite matrix, as the normal equations are, times its inverse is the identity.
 TEST(MatrixInvert, SymmetricMatrixTimesItsInverseIsIdentity)
@@ -86,18 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Singular to working precision: the second pivot is pure rounding noise.
                       SingularCase{"NearlyDependentRows", {{1, 1}, {1, 1 + 1e-17L}}},
                       SingularCase{"NotANumber", {{kNaN, 1}, {1, 2}}}),
-    [](const ::testing::TestParamInfo<SingularCase>& info) { return info.param.name; });
+    ::testing::PrintToStringParamName());
 
 TEST(MatrixInvert, SingularMatrixMessageSaysSo)
 {
     OwnedMatrix m({{1, 2}, {2, 4}});
-    try {
-        MatrixInvert(m.get(), 2);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, "The matrix cannot be inverted: it is singular or nearly singular (pivot 2 of 2 "
-                             "vanishes).");
-    }
+    EXPECT_EQ(RaisedMessage([&] { MatrixInvert(m.get(), 2); }),
+              "The matrix cannot be inverted: it is singular or nearly singular (pivot 2 of 2 vanishes).");
 }
 
 TEST(MatrixMultiply, ShapesAndValues)
