@@ -16,6 +16,9 @@ void EnsureQtApplication()
     static char name[] = "xqm";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives as long as the process
+    // Windows were laid out for the class library's default font (Tahoma 8 pt); Qt's default is larger and
+    // would cut captions short.
+    QApplication::setFont(ToQFont(TFont()));
     // Qt has set the locale from the environment; sscanf("%lf") must keep reading '.' decimals.
     std::setlocale(LC_NUMERIC, "C");
 }
