@@ -160,12 +160,8 @@ void TQuarexCanvas::StartPendingPolyline(double wx, double wy)
     const TQLayer& layer = CreationLayer(CurrentLayer);
     polyline->LayerId = layer.Id;
     polyline->Id = NextShapeId++;
-    polyline->PenColor = layer.PenColor;
-    polyline->PenWidth = layer.PenWidth;
-    if (ToolMode == 6) {
-        polyline->BrushColor = layer.BrushColor;
-        polyline->BrushStyle = layer.BrushStyle;
-    }
+    // Only the polygon is filled.
+    TakeLayerStyle(*polyline, layer, ToolMode == 6 ? TLayerStyle::PenAndBrush : TLayerStyle::Pen);
     polyline->AddPoint(wx, wy);
     PendingPolyline = std::move(polyline);
 }

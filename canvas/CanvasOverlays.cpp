@@ -253,11 +253,13 @@ void TQuarexCanvas::ClearEventLabels()
 }
 
 namespace {
-// Draws `text` centred on the pixel (px, py) unless the point lies more than 50 pixels left or right or 20
-// pixels above or below the W x H client.
-void DrawCentredLabel(TCanvas* canvas, int px, int py, int W, int H, const String& text)
+// Draws `text` centred on the pixel of the world point (x, y) unless that pixel lies more than 50 pixels left
+// or right or 20 pixels above or below the client.
+void DrawCentredLabel(const TQuarexCanvas& owner, TCanvas* canvas, double x, double y, const String& text)
 {
-    if (px < -50 || px > W + 50 || py < -20 || py > H + 20)
+    int px = 0, py = 0;
+    owner.WorldToScreen(x, y, px, py);
+    if (px < -50 || px > owner.ClientWidth + 50 || py < -20 || py > owner.ClientHeight + 20)
         return;
     canvas->TextOut(px - canvas->TextWidth(text) / 2, py - canvas->TextHeight(text) / 2, text);
 }
@@ -272,13 +274,8 @@ void TQuarexCanvas::DrawDepthLabelsOverlay(TCanvas* canvas)
     canvas->Font->Style = TFontStyles();
     canvas->Font->Color = DepthLabelColor;
     canvas->Brush->Style = bsClear;
-    const int W = ClientWidth;
-    const int H = ClientHeight;
-    for (const DepthLabel& label : DepthLabels) {
-        int px = 0, py = 0;
-        WorldToScreen(label.X, label.Y, px, py);
-        DrawCentredLabel(canvas, px, py, W, H, Fixed(label.Depth, 1));
-    }
+    for (const DepthLabel& label : DepthLabels)
+        DrawCentredLabel(*this, canvas, label.X, label.Y, Fixed(label.Depth, 1));
 }
 
 void TQuarexCanvas::DrawEventLabelsOverlay(TCanvas* canvas)
@@ -290,13 +287,8 @@ void TQuarexCanvas::DrawEventLabelsOverlay(TCanvas* canvas)
     canvas->Font->Style = TFontStyles() << fsBold;
     canvas->Font->Color = EventLabelColor;
     canvas->Brush->Style = bsClear;
-    const int W = ClientWidth;
-    const int H = ClientHeight;
-    for (const EventLabel& label : EventLabels) {
-        int px = 0, py = 0;
-        WorldToScreen(label.X, label.Y, px, py);
-        DrawCentredLabel(canvas, px, py, W, H, IntToStr(label.Number));
-    }
+    for (const EventLabel& label : EventLabels)
+        DrawCentredLabel(*this, canvas, label.X, label.Y, IntToStr(label.Number));
 }
 
 // ---- Depth and speed box ---------------------------------------------------------------------------

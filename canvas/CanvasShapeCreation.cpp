@@ -1,5 +1,19 @@
-// Shape creation of the map canvas.
+// The steps that every way of creating a shape on the map canvas shares.
 #include "canvas/QuarexCanvas.h"
+
+void TQuarexCanvas::TakeLayerStyle(TQShape& shape, const TQLayer& layer, TLayerStyle style)
+{
+    shape.PenColor = layer.PenColor;
+    if (style == TLayerStyle::PenColor)
+        return;
+    shape.PenWidth = layer.PenWidth;
+    if (style == TLayerStyle::Pen)
+        return;
+    shape.BrushColor = layer.BrushColor;
+    shape.BrushStyle = layer.BrushStyle;
+    if (style == TLayerStyle::PenBrushAndPenStyle)
+        shape.PenStyle = layer.PenStyle;
+}
 
 TQLayer& TQuarexCanvas::CreationLayer(int layer)
 {
@@ -18,18 +32,11 @@ long TQuarexCanvas::AppendNewShape(std::unique_ptr<TQShape> shape)
     return id;
 }
 
-long TQuarexCanvas::DrawLine(double x1, double y1, double x2, double y2, int layer)
+long TQuarexCanvas::AddCreatedShape(std::unique_ptr<TQShape> shape, int layer, TLayerStyle style)
 {
     const TQLayer& target = CreationLayer(layer);
-    auto line = std::make_unique<TQLine>();
-    line->X1 = x1;
-    line->Y1 = y1;
-    line->X2 = x2;
-    line->Y2 = y2;
-    line->Kind = 3;
-    line->LayerId = target.Id;
-    line->UpdateBounds();
-    line->PenColor = target.PenColor;
-    line->PenWidth = target.PenWidth;
-    return AppendNewShape(std::move(line));
+    shape->LayerId = target.Id;
+    shape->UpdateBounds();
+    TakeLayerStyle(*shape, target, style);
+    return AppendNewShape(std::move(shape));
 }

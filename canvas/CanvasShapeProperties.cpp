@@ -1,129 +1,81 @@
 // Shape properties of the map canvas's programming interface. An id that matches no shape (or a shape of
 // another kind, for the properties of one kind) gives the fixed default and makes a setter do nothing.
+#include <type_traits>
+
 #include "canvas/QuarexCanvas.h"
+
+namespace {
+// The shape with the id when it is of class S (any shape for TQShape); null otherwise.
+template <class S>
+S* ShapeOf(const TQuarexCanvas& canvas, long id)
+{
+    return dynamic_cast<S*>(canvas.FindShape(id));
+}
+
+template <class S, class T>
+T ShapeField(const TQuarexCanvas& canvas, long id, T S::*field, std::type_identity_t<T> missing)
+{
+    const S* shape = ShapeOf<S>(canvas, id);
+    return shape ? shape->*field : missing;
+}
+
+// Stores the value and sets Dirty when the shape exists and is of class S.
+template <class S, class T>
+void SetShapeField(TQuarexCanvas& canvas, long id, T S::*field, std::type_identity_t<T> value)
+{
+    if (S* shape = ShapeOf<S>(canvas, id)) {
+        shape->*field = value;
+        canvas.Dirty = true;
+    }
+}
+} // namespace
 
 short TQuarexCanvas::GetShapeType(long id) const
 {
-    const TQShape* shape = FindShape(id);
-    return shape ? static_cast<short>(shape->Kind) : 0;
+    return static_cast<short>(ShapeField(*this, id, &TQShape::Kind, 0));
 }
 
-int TQuarexCanvas::GetShapePenWidth(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->PenWidth : 1;
-}
+int TQuarexCanvas::GetShapePenWidth(long id) const { return ShapeField(*this, id, &TQShape::PenWidth, 1); }
+void TQuarexCanvas::SetShapePenWidth(long id, int value) { SetShapeField(*this, id, &TQShape::PenWidth, value); }
 
-void TQuarexCanvas::SetShapePenWidth(long id, int value)
-{
-    if (TQShape* shape = FindShape(id)) {
-        shape->PenWidth = value;
-        Dirty = true;
-    }
-}
+TColor TQuarexCanvas::GetShapePenFg(long id) const { return ShapeField(*this, id, &TQShape::PenColor, clBlack); }
+void TQuarexCanvas::SetShapePenFg(long id, TColor value) { SetShapeField(*this, id, &TQShape::PenColor, value); }
 
-TColor TQuarexCanvas::GetShapePenFg(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->PenColor : clBlack;
-}
-
-void TQuarexCanvas::SetShapePenFg(long id, TColor value)
-{
-    if (TQShape* shape = FindShape(id)) {
-        shape->PenColor = value;
-        Dirty = true;
-    }
-}
-
-int TQuarexCanvas::GetShapePenStyle(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->PenStyle : 0;
-}
-
-void TQuarexCanvas::SetShapePenStyle(long id, int value)
-{
-    if (TQShape* shape = FindShape(id)) {
-        shape->PenStyle = value;
-        Dirty = true;
-    }
-}
+int TQuarexCanvas::GetShapePenStyle(long id) const { return ShapeField(*this, id, &TQShape::PenStyle, 0); }
+void TQuarexCanvas::SetShapePenStyle(long id, int value) { SetShapeField(*this, id, &TQShape::PenStyle, value); }
 
 TColor TQuarexCanvas::GetShapeBrushFg(long id) const
 {
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->BrushColor : clWhite;
+    return ShapeField(*this, id, &TQShape::BrushColor, clWhite);
 }
-
 void TQuarexCanvas::SetShapeBrushFg(long id, TColor value)
 {
-    if (TQShape* shape = FindShape(id)) {
-        shape->BrushColor = value;
-        Dirty = true;
-    }
+    SetShapeField(*this, id, &TQShape::BrushColor, value);
 }
 
 int TQuarexCanvas::GetShapeBrushStyle(long id) const
 {
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->BrushStyle : 0;
+    return ShapeField(*this, id, &TQShape::BrushStyle, bsSolid);
 }
-
 void TQuarexCanvas::SetShapeBrushStyle(long id, int value)
 {
-    if (TQShape* shape = FindShape(id)) {
-        shape->BrushStyle = static_cast<TBrushStyle>(value & 0xFF);
-        Dirty = true;
-    }
+    SetShapeField(*this, id, &TQShape::BrushStyle, static_cast<TBrushStyle>(value & 0xFF));
 }
 
-int TQuarexCanvas::GetShapeBrushMode(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->BrushMode : 0;
-}
+int TQuarexCanvas::GetShapeBrushMode(long id) const { return ShapeField(*this, id, &TQShape::BrushMode, 0); }
+void TQuarexCanvas::SetShapeBrushMode(long id, int value) { SetShapeField(*this, id, &TQShape::BrushMode, value); }
 
-void TQuarexCanvas::SetShapeBrushMode(long id, int value)
-{
-    if (TQShape* shape = FindShape(id)) {
-        shape->BrushMode = value;
-        Dirty = true;
-    }
-}
+int TQuarexCanvas::GetShapeOnLayer(long id) const { return ShapeField(*this, id, &TQShape::LayerId, -1); }
 
-int TQuarexCanvas::GetShapeOnLayer(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->LayerId : -1;
-}
+bool TQuarexCanvas::GetShapeIsSelected(long id) const { return ShapeField(*this, id, &TQShape::Selected, false); }
 
-bool TQuarexCanvas::GetShapeIsSelected(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape && shape->Selected;
-}
-
-UnicodeString TQuarexCanvas::GetShapeText(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->Text : UnicodeString();
-}
-
+UnicodeString TQuarexCanvas::GetShapeText(long id) const { return ShapeField(*this, id, &TQShape::Text, {}); }
 void TQuarexCanvas::SetShapeText(long id, const UnicodeString& value)
 {
-    if (TQShape* shape = FindShape(id)) {
-        shape->Text = value;
-        Dirty = true;
-    }
+    SetShapeField(*this, id, &TQShape::Text, value);
 }
 
-UnicodeString TQuarexCanvas::GetShapeNotes(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->Notes : UnicodeString();
-}
-
+UnicodeString TQuarexCanvas::GetShapeNotes(long id) const { return ShapeField(*this, id, &TQShape::Notes, {}); }
 void TQuarexCanvas::SetShapeNotes(long id, const UnicodeString& value)
 {
     // Notes are not drawn, so the back buffer stays valid.
@@ -131,58 +83,17 @@ void TQuarexCanvas::SetShapeNotes(long id, const UnicodeString& value)
         shape->Notes = value;
 }
 
-long TQuarexCanvas::GetShapeZOrder(long id) const
-{
-    const TQShape* shape = FindShape(id);
-    return shape ? shape->ZOrder : 0;
-}
-
+long TQuarexCanvas::GetShapeZOrder(long id) const { return ShapeField(*this, id, &TQShape::ZOrder, 0); }
 void TQuarexCanvas::SetShapeZOrder(long id, long value)
 {
-    if (TQShape* shape = FindShape(id)) {
-        shape->ZOrder = static_cast<int>(value);
-        Dirty = true;
-    }
+    SetShapeField(*this, id, &TQShape::ZOrder, static_cast<int>(value));
 }
 
-int TQuarexCanvas::GetShapeTextAlign(long id) const
-{
-    const TQText* text = dynamic_cast<TQText*>(FindShape(id));
-    return text ? text->Align : 0;
-}
+int TQuarexCanvas::GetShapeTextAlign(long id) const { return ShapeField(*this, id, &TQText::Align, 0); }
+void TQuarexCanvas::SetShapeTextAlign(long id, int value) { SetShapeField(*this, id, &TQText::Align, value); }
 
-void TQuarexCanvas::SetShapeTextAlign(long id, int value)
-{
-    if (TQText* text = dynamic_cast<TQText*>(FindShape(id))) {
-        text->Align = value;
-        Dirty = true;
-    }
-}
+int TQuarexCanvas::GetShapeTextJustify(long id) const { return ShapeField(*this, id, &TQText::Justify, 0); }
+void TQuarexCanvas::SetShapeTextJustify(long id, int value) { SetShapeField(*this, id, &TQText::Justify, value); }
 
-int TQuarexCanvas::GetShapeTextJustify(long id) const
-{
-    const TQText* text = dynamic_cast<TQText*>(FindShape(id));
-    return text ? text->Justify : 0;
-}
-
-void TQuarexCanvas::SetShapeTextJustify(long id, int value)
-{
-    if (TQText* text = dynamic_cast<TQText*>(FindShape(id))) {
-        text->Justify = value;
-        Dirty = true;
-    }
-}
-
-int TQuarexCanvas::GetShapePointSize(long id) const
-{
-    const TQPoint* point = dynamic_cast<TQPoint*>(FindShape(id));
-    return point ? point->Size : 0;
-}
-
-void TQuarexCanvas::SetShapePointSize(long id, int value)
-{
-    if (TQPoint* point = dynamic_cast<TQPoint*>(FindShape(id))) {
-        point->Size = value;
-        Dirty = true;
-    }
-}
+int TQuarexCanvas::GetShapePointSize(long id) const { return ShapeField(*this, id, &TQPoint::Size, 0); }
+void TQuarexCanvas::SetShapePointSize(long id, int value) { SetShapeField(*this, id, &TQPoint::Size, value); }

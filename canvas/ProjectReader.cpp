@@ -9,8 +9,7 @@ struct TRecordPen {
 
     void Read(TRecordFields& fields)
     {
-        fields.Int(Color);
-        fields.Int(Width);
+        fields.Ints({&Color, &Width});
     }
     void ApplyUnlessZero(TQShape& shape) const
     {
@@ -78,6 +77,17 @@ void TProjectReader::Append(std::unique_ptr<TQShape> shape)
     FCanvas.AppendNewShape(std::move(shape));
 }
 
+void TProjectReader::AppendWithLayerAndPen(TRecordFields& fields, std::unique_ptr<TQShape> shape)
+{
+    int layer = 0;
+    TRecordPen pen;
+    fields.Int(layer);
+    pen.Read(fields);
+    shape->LayerId = LayerOf(layer);
+    pen.ApplyUnlessZero(*shape);
+    Append(std::move(shape));
+}
+
 void TProjectReader::ReadLayer(TRecordFields& fields)
 {
     FLayerIds.push_back(FCanvas.LayerOpen(fields.RestAsName()));
@@ -86,10 +96,7 @@ void TProjectReader::ReadLayer(TRecordFields& fields)
 void TProjectReader::ReadWorld(TRecordFields& fields)
 {
     // Values missing from a short record keep the current window.
-    fields.Real(FCanvas.WorldLeft);
-    fields.Real(FCanvas.WorldRight);
-    fields.Real(FCanvas.WorldBottom);
-    fields.Real(FCanvas.WorldTop);
+    fields.Reals({&FCanvas.WorldLeft, &FCanvas.WorldRight, &FCanvas.WorldBottom, &FCanvas.WorldTop});
 }
 
 void TProjectReader::ReadLineOrCircle(TRecordFields& fields, bool circle)
@@ -97,9 +104,7 @@ void TProjectReader::ReadLineOrCircle(TRecordFields& fields, bool circle)
     double a = 0, b = 0, c = 0, d = 0;
     int layer = 0;
     TRecordPen pen;
-    fields.Real(a);
-    fields.Real(b);
-    fields.Real(c);
+    fields.Reals({&a, &b, &c});
     if (!circle)
         fields.Real(d);
     fields.Int(layer);
@@ -113,15 +118,10 @@ void TProjectReader::ReadText(TRecordFields& fields)
 {
     double x = 0, y = 0, height = 10.0, angle = 0.0;
     int layer = 0, fontIndex = 0, color = 0, bold = 0, italic = 0;
-    fields.Real(x);
-    fields.Real(y);
-    fields.Int(layer);
-    fields.Int(fontIndex);
-    fields.Int(color);
-    fields.Real(height);
-    fields.Real(angle);
-    fields.Int(bold);
-    fields.Int(italic);
+    fields.Reals({&x, &y});
+    fields.Ints({&layer, &fontIndex, &color});
+    fields.Reals({&height, &angle});
+    fields.Ints({&bold, &italic});
     const String fontName = fields.FontName();
     const String caption = fields.RestAfterBlank();
     const long id = FCanvas.TextAdd(LayerOf(layer), caption, x, y, fontIndex);
@@ -144,8 +144,7 @@ void TProjectReader::ReadPolyline(TRecordFields& fields, std::string_view keywor
 {
     int layer = 0, count = 0;
     TRecordPen pen;
-    fields.Int(layer);
-    fields.Int(count);
+    fields.Ints({&layer, &count});
     pen.Read(fields);
     auto polyline = std::make_unique<TQPolyline>();
     polyline->Closed = keyword == "POLYGON";
@@ -157,8 +156,7 @@ void TProjectReader::ReadPolyline(TRecordFields& fields, std::string_view keywor
     for (int i = 0; i < count && lines.Next(line); ++i) {
         TRecordFields vertex(line);
         double x = 0, y = 0;
-        vertex.Real(x);
-        vertex.Real(y);
+        vertex.Reals({&x, &y});
         polyline->AddPoint(x, y);
     }
     Append(std::move(polyline));
@@ -168,15 +166,8 @@ void TProjectReader::ReadRectangle(TRecordFields& fields)
 {
     auto rectangle = std::make_unique<TQRectangle>();
     int layer = 0, color = 0, width = 1, brushColor = 0, brushStyle = 0;
-    fields.Real(rectangle->X1);
-    fields.Real(rectangle->Y1);
-    fields.Real(rectangle->X2);
-    fields.Real(rectangle->Y2);
-    fields.Int(layer);
-    fields.Int(color);
-    fields.Int(width);
-    fields.Int(brushColor);
-    fields.Int(brushStyle);
+    fields.Reals({&rectangle->X1, &rectangle->Y1, &rectangle->X2, &rectangle->Y2});
+    fields.Ints({&layer, &color, &width, &brushColor, &brushStyle});
     fields.Real(rectangle->Value);
     rectangle->Rounded = false;
     rectangle->CornerRadius = 10.0;
@@ -193,11 +184,8 @@ void TProjectReader::ReadPoint(TRecordFields& fields)
 {
     auto point = std::make_unique<TQPoint>();
     int layer = 0, color = 0, width = 1;
-    fields.Real(point->X);
-    fields.Real(point->Y);
-    fields.Int(layer);
-    fields.Int(color);
-    fields.Int(width);
+    fields.Reals({&point->X, &point->Y});
+    fields.Ints({&layer, &color, &width});
     fields.Real(point->Value);
     point->Size = 3;
     point->LayerId = LayerOf(layer);
@@ -209,34 +197,14 @@ void TProjectReader::ReadPoint(TRecordFields& fields)
 void TProjectReader::ReadEllipse(TRecordFields& fields)
 {
     auto ellipse = std::make_unique<TQEllipse>();
-    int layer = 0;
-    TRecordPen pen;
-    fields.Real(ellipse->X1);
-    fields.Real(ellipse->Y1);
-    fields.Real(ellipse->X2);
-    fields.Real(ellipse->Y2);
-    fields.Int(layer);
-    pen.Read(fields);
+    fields.Reals({&ellipse->X1, &ellipse->Y1, &ellipse->X2, &ellipse->Y2});
     ellipse->Kind = 20;
-    ellipse->LayerId = LayerOf(layer);
-    pen.ApplyUnlessZero(*ellipse);
-    Append(std::move(ellipse));
+    AppendWithLayerAndPen(fields, std::move(ellipse));
 }
 
 void TProjectReader::ReadArc(TRecordFields& fields)
 {
     auto arc = std::make_unique<TQArc>();
-    int layer = 0;
-    TRecordPen pen;
-    fields.Real(arc->X1);
-    fields.Real(arc->Y1);
-    fields.Real(arc->X2);
-    fields.Real(arc->Y2);
-    fields.Real(arc->X3);
-    fields.Real(arc->Y3);
-    fields.Int(layer);
-    pen.Read(fields);
-    arc->LayerId = LayerOf(layer);
-    pen.ApplyUnlessZero(*arc);
-    Append(std::move(arc));
+    fields.Reals({&arc->X1, &arc->Y1, &arc->X2, &arc->Y2, &arc->X3, &arc->Y3});
+    AppendWithLayerAndPen(fields, std::move(arc));
 }

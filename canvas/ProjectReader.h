@@ -23,6 +23,9 @@ private:
     TQShape* Created(long id) const;
     // Gives a shape the reader built itself the next id and appends it, as the drawing operations do.
     void Append(std::unique_ptr<TQShape> shape);
+    // Reads the layer, colour and width that end a record, puts the shape on that layer with that pen
+    // (unless the colour is 0) and appends it.
+    void AppendWithLayerAndPen(TRecordFields& fields, std::unique_ptr<TQShape> shape);
 
     void ReadLayer(TRecordFields& fields);
     void ReadWorld(TRecordFields& fields);

@@ -109,14 +109,15 @@ String TRecordFields::Word()
     return word;
 }
 
-bool TRecordFields::Real(double& value)
+template <class T>
+bool TRecordFields::Number(T& value, bool (*starts)(std::string_view))
 {
     if (FFailed)
         return false;
     SkipSpace();
-    if (StartsNumber(FRest)) {
+    if (starts(FRest)) {
         const std::string_view digits = WithoutPlus(FRest);
-        double read = 0;
+        T read = 0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), read);
         if (result.ec == std::errc()) {
             value = read;
@@ -128,23 +129,26 @@ bool TRecordFields::Real(double& value)
     return false;
 }
 
+bool TRecordFields::Real(double& value)
+{
+    return Number(value, StartsNumber);
+}
+
+void TRecordFields::Reals(std::initializer_list<double*> values)
+{
+    for (double* value : values)
+        Real(*value);
+}
+
 bool TRecordFields::Int(int& value)
 {
-    if (FFailed)
-        return false;
-    SkipSpace();
-    if (StartsInteger(FRest)) {
-        const std::string_view digits = WithoutPlus(FRest);
-        int read = 0;
-        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), read);
-        if (result.ec == std::errc()) {
-            value = read;
-            FRest.remove_prefix(static_cast<size_t>(result.ptr - FRest.data()));
-            return true;
-        }
-    }
-    FFailed = true;
-    return false;
+    return Number(value, StartsInteger);
+}
+
+void TRecordFields::Ints(std::initializer_list<int*> values)
+{
+    for (int* value : values)
+        Int(*value);
 }
 
 String TRecordFields::FontName()

@@ -1,6 +1,7 @@
 #pragma once
 // The text conventions of project file records: one record per line ended by LF, fields separated by one
 // blank on writing and by any white space on reading, reals with six decimals and '.' whatever the locale.
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/vcl/Types.h"
@@ -32,7 +33,11 @@ public:
     // The next run of non-white-space characters; empty once failed or at the end of the line.
     String Word();
     bool Real(double& value);
+    // Real for each value in turn.
+    void Reals(std::initializer_list<double*> values);
     bool Int(int& value);
+    // Int for each value in turn.
+    void Ints(std::initializer_list<int*> values);
     // A field written by FontNameField; a word that opens a quote without closing it is taken as a plain word.
     String FontName();
     // Everything after the fields read so far, less one leading blank; empty once failed.
@@ -44,6 +49,9 @@ public:
 
 private:
     void SkipSpace();
+    // The shared body of Real and Int: `starts` tells whether a number of the type begins the rest.
+    template <class T>
+    bool Number(T& value, bool (*starts)(std::string_view));
     std::string_view FRest;
     bool FFailed = false;
 };

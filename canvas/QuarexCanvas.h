@@ -230,23 +230,10 @@ public:
     bool GetLayerVisible(int layer) const;
     void SetLayerVisible(int layer, bool value);
 
-    // ---- Shape creation and editing (CanvasShapeCreation.cpp) ----------------------------------------
-    // Creation methods return the new shape's id; a layer id that matches no layer puts the shape on
-    // "Default". They set Dirty and request no repaint.
-    long DrawLine(double x1, double y1, double x2, double y2, int layer);
-
-private:
-    // The layer a creation method puts its shape on: `layer` when it exists, else "Default", opened and
-    // made current.
-    TQLayer& CreationLayer(int layer);
-    // Gives a new shape the next id and appends it to Shapes; ShapeCount, Dirty. Returns the id.
-    long AppendNewShape(std::unique_ptr<TQShape> shape);
-
-public:
-
-    // ---- Shape creation, continued (CanvasShapeApi.cpp) ----------------------------------------------
+    // ---- Shape creation (CanvasShapeApi.cpp) ---------------------------------------------------------
     // Each returns the new shape's id; a layer id that matches no layer puts the shape on "Default". The
     // shape takes the layer's pen (and, for the filled kinds, its brush). Dirty; no repaint is requested.
+    long DrawLine(double x1, double y1, double x2, double y2, int layer);
     long DrawCircle(double cx, double cy, double radius, int layer);
     // Corners (x1, y1) and (x2, y2).
     long DrawRectangle(double x1, double y1, double x2, double y2, int layer);
@@ -262,6 +249,23 @@ public:
     long DrawPolyline(const TPointPairVector& points, int layer, bool closed);
     // Always refused: -1.
     long ShapeAdd(int, int);
+
+private:
+    // The steps the creation methods share (CanvasShapeCreation.cpp).
+    // What a new shape copies from its layer: the pen colour; the pen colour and width; those and the brush
+    // colour and style; all of these and the pen style.
+    enum class TLayerStyle { PenColor, Pen, PenAndBrush, PenBrushAndPenStyle };
+    static void TakeLayerStyle(TQShape& shape, const TQLayer& layer, TLayerStyle style);
+    // The layer a creation method puts its shape on: `layer` when it exists, else "Default", opened and
+    // made current.
+    TQLayer& CreationLayer(int layer);
+    // Gives a new shape the next id and appends it to Shapes; ShapeCount, Dirty. Returns the id.
+    long AppendNewShape(std::unique_ptr<TQShape> shape);
+    // A new shape whose own fields are set goes on the layer CreationLayer chooses, gets its bounds, the next
+    // id and the layer's `style`, and is appended. Returns the id.
+    long AddCreatedShape(std::unique_ptr<TQShape> shape, int layer, TLayerStyle style);
+
+public:
 
     // ---- Shape properties (CanvasShapeProperties.cpp) ------------------------------------------------
     // Getters give the listed default for an id that matches no shape (or a shape of another kind where a

@@ -2,6 +2,7 @@
 // The shapes of the map canvas. Each keeps its data in world units (y up), draws itself onto a canvas for a
 // world window, tests whether a world point hits it, keeps its bounding box, and moves, scales and rotates.
 // The canvas owns its shapes and always deletes them through a TQShape pointer.
+#include <initializer_list>
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
@@ -53,6 +54,20 @@ protected:
     void ApplyBrush(TCanvas* canvas) const;
     // The bounds of the box with the opposite corners (x1, y1) and (x2, y2).
     void SetBoxBounds(double x1, double y1, double x2, double y2);
+    // The bounds of the square of half-side `half` world units about (x, y).
+    void SetBoundsAround(double x, double y, double half);
+
+    // A world point held in two of a shape's own fields, so that the transforms of the shapes defined by a
+    // few points can move all of them alike.
+    struct TPointRef {
+        double& X;
+        double& Y;
+    };
+    using TPointRefs = std::initializer_list<TPointRef>;
+    // Each moves every point as the transform of the same name says, then calls UpdateBounds.
+    void TranslatePoints(TPointRefs points, double dx, double dy);
+    void ScalePoints(TPointRefs points, double sx, double sy, double cx, double cy);
+    void RotatePoints(TPointRefs points, double degrees, double cx, double cy);
 };
 
 // A marker of a fixed pixel size at a world point.

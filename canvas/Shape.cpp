@@ -1,7 +1,8 @@
-// What every shape shares: its drawing colour, pen and brush.
+// What every shape shares: its drawing colour, pen and brush, its bounds and the transforms of its points.
 #include <algorithm>
 
 #include "canvas/QuarexShapes.h"
+#include "canvas/ShapeGeometry.h"
 
 TColor TQShape::DrawColor() const
 {
@@ -27,4 +28,37 @@ void TQShape::SetBoxBounds(double x1, double y1, double x2, double y2)
     MaxX = std::max(x1, x2);
     MinY = std::min(y1, y2);
     MaxY = std::max(y1, y2);
+}
+
+void TQShape::SetBoundsAround(double x, double y, double half)
+{
+    MinX = x - half;
+    MaxX = x + half;
+    MinY = y - half;
+    MaxY = y + half;
+}
+
+void TQShape::TranslatePoints(TPointRefs points, double dx, double dy)
+{
+    for (const TPointRef& p : points) {
+        p.X += dx;
+        p.Y += dy;
+    }
+    UpdateBounds();
+}
+
+void TQShape::ScalePoints(TPointRefs points, double sx, double sy, double cx, double cy)
+{
+    for (const TPointRef& p : points) {
+        p.X = ScaleAbout(p.X, sx, cx);
+        p.Y = ScaleAbout(p.Y, sy, cy);
+    }
+    UpdateBounds();
+}
+
+void TQShape::RotatePoints(TPointRefs points, double degrees, double cx, double cy)
+{
+    for (const TPointRef& p : points)
+        RotateAbout(p.X, p.Y, degrees, cx, cy);
+    UpdateBounds();
 }

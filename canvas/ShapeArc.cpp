@@ -35,30 +35,15 @@ void TQArc::UpdateBounds()
 
 void TQArc::Translate(double dx, double dy)
 {
-    X1 += dx;
-    Y1 += dy;
-    X2 += dx;
-    Y2 += dy;
-    X3 += dx;
-    Y3 += dy;
-    UpdateBounds();
+    TranslatePoints({{X1, Y1}, {X2, Y2}, {X3, Y3}}, dx, dy);
 }
 
 void TQArc::Scale(double sx, double sy, double cx, double cy)
 {
-    X1 = ScaleAbout(X1, sx, cx);
-    Y1 = ScaleAbout(Y1, sy, cy);
-    X2 = ScaleAbout(X2, sx, cx);
-    Y2 = ScaleAbout(Y2, sy, cy);
-    X3 = ScaleAbout(X3, sx, cx);
-    Y3 = ScaleAbout(Y3, sy, cy);
-    UpdateBounds();
+    ScalePoints({{X1, Y1}, {X2, Y2}, {X3, Y3}}, sx, sy, cx, cy);
 }
 
 void TQArc::Rotate(double degrees, double cx, double cy)
 {
-    RotateAbout(X1, Y1, degrees, cx, cy);
-    RotateAbout(X2, Y2, degrees, cx, cy);
-    RotateAbout(X3, Y3, degrees, cx, cy);
-    UpdateBounds();
+    RotatePoints({{X1, Y1}, {X2, Y2}, {X3, Y3}}, degrees, cx, cy);
 }

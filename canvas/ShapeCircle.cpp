@@ -31,30 +31,22 @@ bool TQCircle::HitTest(double x, double y, double tol) const
 
 void TQCircle::UpdateBounds()
 {
-    MinX = CX - Radius;
-    MaxX = CX + Radius;
-    MinY = CY - Radius;
-    MaxY = CY + Radius;
+    SetBoundsAround(CX, CY, Radius);
 }
 
 void TQCircle::Translate(double dx, double dy)
 {
-    CX += dx;
-    CY += dy;
-    UpdateBounds();
+    TranslatePoints({{CX, CY}}, dx, dy);
 }
 
 // The radius takes the mean of the two factors.
 void TQCircle::Scale(double sx, double sy, double cx, double cy)
 {
-    CX = ScaleAbout(CX, sx, cx);
-    CY = ScaleAbout(CY, sy, cy);
     Radius *= (sx + sy) / 2;
-    UpdateBounds();
+    ScalePoints({{CX, CY}}, sx, sy, cx, cy);
 }
 
 void TQCircle::Rotate(double degrees, double cx, double cy)
 {
-    RotateAbout(CX, CY, degrees, cx, cy);
-    UpdateBounds();
+    RotatePoints({{CX, CY}}, degrees, cx, cy);
 }

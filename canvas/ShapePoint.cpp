@@ -48,28 +48,20 @@ bool TQPoint::HitTest(double x, double y, double tol) const
 // Size is taken as world units here.
 void TQPoint::UpdateBounds()
 {
-    MinX = X - Size;
-    MaxX = X + Size;
-    MinY = Y - Size;
-    MaxY = Y + Size;
+    SetBoundsAround(X, Y, Size);
 }
 
 void TQPoint::Translate(double dx, double dy)
 {
-    X += dx;
-    Y += dy;
-    UpdateBounds();
+    TranslatePoints({{X, Y}}, dx, dy);
 }
 
 void TQPoint::Scale(double sx, double sy, double cx, double cy)
 {
-    X = ScaleAbout(X, sx, cx);
-    Y = ScaleAbout(Y, sy, cy);
-    UpdateBounds();
+    ScalePoints({{X, Y}}, sx, sy, cx, cy);
 }
 
 void TQPoint::Rotate(double degrees, double cx, double cy)
 {
-    RotateAbout(X, Y, degrees, cx, cy);
-    UpdateBounds();
+    RotatePoints({{X, Y}}, degrees, cx, cy);
 }

@@ -48,20 +48,12 @@ void TQRectangle::UpdateBounds()
 
 void TQRectangle::Translate(double dx, double dy)
 {
-    X1 += dx;
-    Y1 += dy;
-    X2 += dx;
-    Y2 += dy;
-    UpdateBounds();
+    TranslatePoints({{X1, Y1}, {X2, Y2}}, dx, dy);
 }
 
 void TQRectangle::Scale(double sx, double sy, double cx, double cy)
 {
-    X1 = ScaleAbout(X1, sx, cx);
-    Y1 = ScaleAbout(Y1, sy, cy);
-    X2 = ScaleAbout(X2, sx, cx);
-    Y2 = ScaleAbout(Y2, sy, cy);
-    UpdateBounds();
+    ScalePoints({{X1, Y1}, {X2, Y2}}, sx, sy, cx, cy);
 }
 
 // A rectangle stays axis-parallel: rotation leaves it as it is.

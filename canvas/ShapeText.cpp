@@ -87,17 +87,13 @@ void TQText::UpdateBounds()
 
 void TQText::Translate(double dx, double dy)
 {
-    X += dx;
-    Y += dy;
-    UpdateBounds();
+    TranslatePoints({{X, Y}}, dx, dy);
 }
 
 // The anchor moves; the point size stays.
 void TQText::Scale(double sx, double sy, double cx, double cy)
 {
-    X = ScaleAbout(X, sx, cx);
-    Y = ScaleAbout(Y, sy, cy);
-    UpdateBounds();
+    ScalePoints({{X, Y}}, sx, sy, cx, cy);
 }
 
 // The text turns about its own anchor, wherever the centre of rotation is.

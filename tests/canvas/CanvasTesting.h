@@ -1,6 +1,8 @@
 #pragma once
 // Building blocks of the canvas control tests: shapes placed straight into a canvas's list, as the
-// project reader does, so the tests do not depend on the creation methods.
+// project reader does, so the tests do not depend on the creation methods; and a check of the world window.
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "canvas/QuarexCanvas.h"
@@ -35,4 +37,13 @@ inline TQText* AppendText(TQuarexCanvas& canvas, double x, double y, const Strin
     text->Y = y;
     text->Caption = caption;
     return AppendShape(canvas, std::move(text), 11, layer);
+}
+
+// The world window is left..right by bottom..top, to 1e-4 world units.
+inline void ExpectWindow(const TQuarexCanvas& canvas, double left, double right, double bottom, double top)
+{
+    EXPECT_NEAR(canvas.WorldLeft, left, 1e-4);
+    EXPECT_NEAR(canvas.WorldRight, right, 1e-4);
+    EXPECT_NEAR(canvas.WorldBottom, bottom, 1e-4);
+    EXPECT_NEAR(canvas.WorldTop, top, 1e-4);
 }

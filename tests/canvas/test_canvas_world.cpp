@@ -5,16 +5,6 @@
 
 #include "tests/canvas/CanvasTesting.h"
 
-namespace {
-void ExpectWindow(const TQuarexCanvas& canvas, double left, double right, double bottom, double top)
-{
-    EXPECT_NEAR(canvas.WorldLeft, left, 1e-4);
-    EXPECT_NEAR(canvas.WorldRight, right, 1e-4);
-    EXPECT_NEAR(canvas.WorldBottom, bottom, 1e-4);
-    EXPECT_NEAR(canvas.WorldTop, top, 1e-4);
-}
-} // namespace
-
 TEST(CanvasWorld, FreshCanvasMapsTheWindowCentreToTheClientCentre)
 {
     TQuarexCanvas canvas(nullptr);
