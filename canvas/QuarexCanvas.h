@@ -332,7 +332,7 @@ public:
 
     // ---- View methods of the programming interface (CanvasShapeEditing.cpp) --------------------------
     // Dirty and a repaint request; does not paint synchronously.
-    void Refresh();
+    void Refresh() override;
     // Kept for hosts written against the CAD control this one replaces; they do nothing.
     bool MetafileSave(const UnicodeString& fileName);
     bool MetafileToClipboard();

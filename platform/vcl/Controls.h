@@ -98,7 +98,7 @@ public:
     void Invalidate();
     // Repaints now.
     void Repaint();
-    void Refresh() { Repaint(); }
+    virtual void Refresh() { Repaint(); }
     // Carries out pending repaints now.
     virtual void Update();
     void BringToFront();

@@ -385,6 +385,14 @@ TEST_F(ShapeApi, RefreshAndUpdateMarkTheDrawingDirty)
     canvas.Dirty = false;
     canvas.Update();
     EXPECT_TRUE(canvas.Dirty);
+    // A host that holds the canvas as a plain control reaches the same methods.
+    TControl& control = canvas;
+    canvas.Dirty = false;
+    control.Refresh();
+    EXPECT_TRUE(canvas.Dirty);
+    canvas.Dirty = false;
+    control.Update();
+    EXPECT_TRUE(canvas.Dirty);
     EXPECT_FALSE(canvas.MetafileSave("x.emf"));
     EXPECT_FALSE(canvas.MetafileToClipboard());
     EXPECT_EQ(canvas.ViewDialogShow(1, 2), 0);
