@@ -14,10 +14,11 @@
 
 namespace geodesy_test {
 
-// The rows of numbers of a table made by tests/data/geodesy/make_fixtures.sh ('#' lines are comments).
-inline std::vector<std::vector<long double>> ReadTable(const std::string& name)
+// The rows of numbers of a table made by tests/data/<folder>/make_fixtures.sh ('#' lines are comments).
+inline std::vector<std::vector<long double>> ReadTable(const std::string& name,
+                                                       const std::string& folder = "geodesy")
 {
-    std::ifstream in(std::string(XQM_TEST_DATA) + "/geodesy/" + name);
+    std::ifstream in(std::string(XQM_TEST_DATA) + "/" + folder + "/" + name);
     EXPECT_TRUE(in.good()) << "missing reference table " << name;
     std::vector<std::vector<long double>> rows;
     std::string line;
