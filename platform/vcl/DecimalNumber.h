@@ -26,3 +26,6 @@ DecimalNumber RoundDecimalByPrinting(long double value, int significant, int dec
 // The integer part and exactly `decimals` fraction digits: "0.130", "1234.568"; the thousands separator (when
 // not 0) groups the integer digits by three. No sign.
 String FixedDigits(const DecimalNumber& number, int decimals, char decimalSeparator, char thousandSeparator = 0);
+// FixedDigits appended to `text`.
+void AppendFixedDigits(String& text, const DecimalNumber& number, int decimals, char decimalSeparator,
+                       char thousandSeparator = 0);

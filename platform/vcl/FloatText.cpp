@@ -56,11 +56,15 @@ String GeneralText(long double value, int precision, int expDigits, char decimal
     const DecimalNumber number = RoundDecimal(value, precision);
     if (number.IsZero())
         return "0";
-    if (number.Exponent > precision || number.Exponent < -3)
-        return SignOf(number) + MantissaText(number, 1, decimalSeparator) +
-               ExponentText(number.Exponent - 1, false, expDigits);
-    const int decimals = std::max(0, static_cast<int>(number.Digits.size()) - number.Exponent);
-    return SignOf(number) + FixedDigits(number, decimals, decimalSeparator);
+    String text = SignOf(number);
+    if (number.Exponent > precision || number.Exponent < -3) {
+        text += MantissaText(number, 1, decimalSeparator);
+        text += ExponentText(number.Exponent - 1, false, expDigits);
+    } else {
+        AppendFixedDigits(text, number, std::max(0, static_cast<int>(number.Digits.size()) - number.Exponent),
+                          decimalSeparator);
+    }
+    return text;
 }
 
 }  // namespace
@@ -104,8 +108,9 @@ String FloatToStrF(long double value, TFloatFormat format, int precision, int di
         const DecimalNumber number = RoundDecimal(value, precision, digits);
         if (number.Exponent > precision)
             return GeneralText(value, precision, 0, separator);
-        const char thousands = format == ffFixed ? 0 : settings.ThousandSeparator;
-        return SignOf(number) + FixedDigits(number, digits, separator, thousands);
+        String text = SignOf(number);
+        AppendFixedDigits(text, number, digits, separator, format == ffFixed ? 0 : settings.ThousandSeparator);
+        return text;
     }
     }
     return {};

@@ -1,5 +1,5 @@
 // The quick way of writing floating-point texts against the plain reference, byte for byte, on a large
-// deterministic set of values: decimal rounding, FloatToStr and FloatToStrF in every form.
+// deterministic set of values: decimal rounding, FloatToStr and FloatToStrF in every form, Format's %f.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -82,6 +82,21 @@ TEST(FloatTextPaths, FloatToStrAndFloatToStrFAgreeWithTheReference)
                             reference::FloatToStrF(value, format, precision, digits, settings), value,
                             "FloatToStrF(" + std::to_string(format) + ", " + std::to_string(precision) + ", " +
                                 std::to_string(digits) + ")");
+    }
+}
+
+TEST(FloatTextPaths, FormatFixedConversionAgreesWithTheReference)
+{
+    std::mt19937 random(13);
+    Disagreements disagreements;
+    for (long double value : reference::FloatTextTestValues(RandomCount / 2)) {
+        if (!std::isfinite(value) || std::fabs(value) >= 1e30L)  // %f writes every integer digit
+            continue;
+        const int decimals = std::uniform_int_distribution<int>(0, 20)(random);
+        const DecimalNumber number = RoundDecimalByPrinting(value, AnyDecimals, decimals);
+        const String plain = reference::SignOf(number) +
+                             reference::FixedDigits(number, decimals, FormatSettings.DecimalSeparator);
+        disagreements.Check(Format("%.*Lf", decimals, value), plain, value, "%." + std::to_string(decimals) + "Lf");
     }
 }
 
