@@ -22,10 +22,11 @@ void ApplyLineSettings(const TSerialState& state, termios2& t)
     }
     if (state.StopBits != ONESTOPBIT)
         t.c_cflag |= CSTOPB;
+    // A checked byte that arrives with a parity or framing error is dropped (IGNPAR): without it the terminal
+    // layer would hand on a NUL in its place, and a NUL ends what a program takes of a read.
+    t.c_iflag &= ~(INPCK | IGNPAR | PARMRK);
     if (state.ParityCheck)
-        t.c_iflag |= INPCK;
-    else
-        t.c_iflag &= ~INPCK;
+        t.c_iflag |= INPCK | IGNPAR;
 }
 
 void ReadLineSettings(const termios2& t, TSerialState& state)

@@ -10,6 +10,7 @@ bool ValidLineSettings(const TSerialState& state);
 
 // Writes rate, byte size, parity, stop bits and parity checking into t, keeping its other flags. The rate
 // goes through BOTHER, so rates without a Bxxx constant (14400) work. One and a half stop bits become two.
+// Parity checking drops the bytes that fail it instead of passing a NUL in their place.
 void ApplyLineSettings(const TSerialState& state, termios2& t);
 
 // Reads those settings back; a record with two stop bits reads as TWOSTOPBITS.

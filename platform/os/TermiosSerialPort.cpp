@@ -191,10 +191,12 @@ private:
 };
 
 // Raw mode: no line editing, echo, signals, CR/LF translation, output processing or XON/XOFF; the receiver
-// is on and the modem status lines do not gate reading (as a Windows COM port behaves).
+// is on and the modem status lines do not gate reading (as a Windows COM port behaves). A break on the line
+// is ignored, as Windows does, instead of arriving as a NUL byte that would cut the read it falls into.
 void MakeRaw(termios2& t)
 {
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | IUCLC);
+    t.c_iflag &= ~(BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | IUCLC);
+    t.c_iflag |= IGNBRK;
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CREAD | CLOCAL;

@@ -85,6 +85,9 @@ TEST_F(SerialPortTest, OpensRawWithoutControllingTerminal)
     const termios2 t = DeviceTermios(Pty);
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP), 0u);
+    // A break must not arrive as a NUL (which would cut the read it falls into); Windows ignores it too.
+    EXPECT_NE(t.c_iflag & IGNBRK, 0u);
+    EXPECT_EQ(t.c_iflag & (BRKINT | PARMRK), 0u);
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
     EXPECT_NE(t.c_cflag & CREAD, 0u);
 
@@ -167,6 +170,8 @@ TEST(TermiosLineSettings, TranslateEveryOfferedSetting)
         EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.ParityBits);
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.TwoStopBits);
         EXPECT_EQ((t.c_iflag & INPCK) != 0, c.Parity != NOPARITY);
+        // A byte failing the check is dropped, not handed on as a NUL.
+        EXPECT_EQ((t.c_iflag & IGNPAR) != 0, c.Parity != NOPARITY);
         EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL | CRTSCTS), CREAD | CLOCAL | CRTSCTS) << "flow control kept";
 
         TSerialState back;
