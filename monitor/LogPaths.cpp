@@ -9,13 +9,19 @@ String TerminalLogPath;
 
 void InitLogPaths()
 {
-    LogFolderPath = DataRoot() + DateStamp() + "/VZQ/";
-    TerminalLogPath = LogFolderPath + DateStamp() + " " + HourMinuteSecondStamp() + " Terminal.log";
+    const TDateTime start = Now();
+    LogFolderPath = DataRoot() + DateStamp(start) + "/VZQ/";
+    TerminalLogPath = LogFolderPath + DateStamp(start) + " " + HourMinuteSecondStamp(start) + " Terminal.log";
 }
 
 String HourMinuteSecondStamp()
 {
-    return FormatDateTime("hhnnss", Now());
+    return HourMinuteSecondStamp(Now());
+}
+
+String HourMinuteSecondStamp(TDateTime When)
+{
+    return FormatDateTime("hhnnss", When);
 }
 
 bool EnsureLogFolder()

@@ -6,10 +6,15 @@
 
 AnsiString DateStamp()
 {
+    return DateStamp(Now());
+}
+
+AnsiString DateStamp(TDateTime When)
+{
     int year = 0;
     int month = 0;
     int day = 0;
-    DecodeDate(Now(), year, month, day);
+    DecodeDate(When, year, month, day);
     char text[32];
     std::snprintf(text, sizeof text, "%d-%02d-%02d", year, month, day);
     return text;

@@ -5,3 +5,6 @@
 // Today's local date (the class library's clock, Now()) as year-month-day: the year in plain decimal, month
 // and day with a leading zero below 10. 7 March 2025 gives "2025-03-07".
 AnsiString DateStamp();
+// The same text for the local date of When, for a caller that takes one reading of the clock for several
+// names.
+AnsiString DateStamp(TDateTime When);

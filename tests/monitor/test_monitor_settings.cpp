@@ -83,6 +83,17 @@ TEST_F(MonitorTest, LogPathsComeFromTheStartTime)
     EXPECT_EQ(LogFolderPath, root + "2024-05-01/VZQ/");
     EXPECT_EQ(TerminalLogPath, root + "2024-05-01/VZQ/2024-05-01 090703 Terminal.log");
     EXPECT_EQ(HourMinuteSecondStamp(), "090703");
+
+    // Started in the last millisecond of a day, on a clock that moves on between readings: folder, date and
+    // time of the name still belong to one moment.
+    TDateTime clock = EncodeDate(2024, 5, 1) + EncodeTime(23, 59, 59, 999);
+    SetNowClock([&clock] {
+        const TDateTime now = clock;
+        clock += EncodeTime(0, 0, 0, 1);
+        return now;
+    });
+    InitLogPaths();
+    EXPECT_EQ(TerminalLogPath, root + "2024-05-01/VZQ/2024-05-01 235959 Terminal.log");
 }
 
 // Closing writes every key, also when nothing changed, with the port keys padded to 15 characters.
