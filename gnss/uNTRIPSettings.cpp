@@ -1,0 +1,649 @@
+#include "gnss/uNTRIPSettings.h"
+
+#include "gnss/RtcmReport.h"
+#include "gnss/uRTCMParsing.h"
+#include "platform/os/PrivateFile.h"
+#include "platform/os/SerialPortNames.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/IniPath.h"
+#include "platform/vcl/SysUtils.h"
+
+TfrmNTRIPSettings* frmNTRIPSettings = nullptr;
+
+namespace {
+
+const char* const Section = "NTRIP";
+const char* const NewProfileItem = "<New Profile>";
+const char* const GPSPortItem = "This port (GPS)";
+const int BaudRates[] = {4800, 9600, 19200, 38400, 57600, 115200};
+constexpr int DefaultBaudIndex = 5;
+constexpr int DefaultPort = 2101;
+constexpr double NoDataSeconds = 30;
+constexpr double SecondsPerDay = 86400;
+
+template <class T>
+T* Place(TWinControl* parent, int left, int top, int width, int height)
+{
+    auto* control = new T(parent);
+    control->Parent = parent;
+    control->SetBounds(left, top, width, height);
+    return control;
+}
+
+TLabel* PlaceLabel(TWinControl* parent, const String& caption, int left, int top)
+{
+    auto* label = Place<TLabel>(parent, left, top, 0, 15);
+    label->Caption = caption;
+    return label;
+}
+
+TButton* PlaceButton(TWinControl* parent, const String& caption, int left, int top, int width)
+{
+    auto* button = Place<TButton>(parent, left, top, width, 25);
+    button->Caption = caption;
+    return button;
+}
+
+TComboBox* PlaceList(TWinControl* parent, int left, int top, int width)
+{
+    auto* box = Place<TComboBox>(parent, left, top, width, 23);
+    box->Style = csDropDownList;
+    return box;
+}
+
+// The lines of a text file, or false when it cannot be read.
+bool ReadLines(const String& path, TStringList& lines)
+{
+    try {
+        lines.LoadFromFile(path);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// The fields of a profile line, split at every TAB.
+std::vector<String> SplitAtTabs(const String& line)
+{
+    std::vector<String> fields;
+    size_t start = 0;
+    for (size_t tab = line.find('\t'); tab != String::npos; tab = line.find('\t', start)) {
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+} // namespace
+
+TfrmNTRIPSettings::TfrmNTRIPSettings(TComponent* AOwner)
+    : TForm(AOwner), IniPath(ProgramIniFileName(Application->ExeName)),
+      ProfilesPath(ExtractFilePath(IniPath) + "profiles.txt"), LastDataTime(Now())
+{
+    CreateControls();
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+}
+
+void TfrmNTRIPSettings::CreateControls()
+{
+    Caption = "Quarex NTRIP Client";
+    BorderStyle = bsSingle;
+    BorderIcons = TBorderIcons() << biSystemMenu;
+    Position = poMainFormCenter;
+    Font->Name = "Segoe UI";
+    Font->SetHeight(-11);
+    ClientWidth = 320;
+    ClientHeight = 498;
+
+    lblProfile = PlaceLabel(this, "Profile", 8, 8);
+    boxProfile = PlaceList(this, 8, 24, 272);
+    boxProfile->OnChange = [this](TObject* Sender) { boxProfileChange(Sender); };
+    btnSaveProfile = PlaceButton(this, "+", 286, 23, 26);
+    btnSaveProfile->OnClick = [this](TObject* Sender) { btnSaveProfileClick(Sender); };
+
+    lblServer = PlaceLabel(this, "Server Address", 8, 52);
+    edtServer = Place<TEdit>(this, 8, 68, 220, 23);
+    edtServer->Text = DefaultServer;
+    lblPort = PlaceLabel(this, "Port", 236, 52);
+    edtPort = Place<TEdit>(this, 236, 68, 76, 23);
+    edtPort->Text = IntToStr(DefaultPort);
+    lblUsername = PlaceLabel(this, "Username", 8, 96);
+    edtUsername = Place<TEdit>(this, 8, 112, 148, 23);
+    lblPassword = PlaceLabel(this, "Password", 164, 96);
+    edtPassword = Place<TEdit>(this, 164, 112, 148, 23);
+    edtPassword->PasswordChar = '*';
+
+    lblOutputPosition = PlaceLabel(this, "Output Position", 8, 142);
+    rbFromGPS = Place<TRadioButton>(this, 110, 140, 90, 19);
+    rbFromGPS->Caption = "From GPS";
+    rbFromGPS->Checked = true;
+    rbFromGPS->OnClick = [this](TObject* Sender) { rbFromGPSClick(Sender); };
+    rbManual = Place<TRadioButton>(this, 210, 140, 90, 19);
+    rbManual->Caption = "Manual";
+    rbManual->OnClick = [this](TObject* Sender) { rbManualClick(Sender); };
+    lblLatitude = PlaceLabel(this, "Latitude (deg)", 8, 164);
+    edtLatitude = Place<TEdit>(this, 8, 180, 148, 23);
+    edtLatitude->Text = "0.0";
+    edtLatitude->Enabled = false;
+    lblLongitude = PlaceLabel(this, "Longitude (deg)", 164, 164);
+    edtLongitude = Place<TEdit>(this, 164, 180, 148, 23);
+    edtLongitude->Text = "0.0";
+    edtLongitude->Enabled = false;
+
+    lblMountpoint = PlaceLabel(this, "Mountpoint", 8, 210);
+    boxMountpoint = PlaceList(this, 8, 226, 200);
+    btnFetchSources = PlaceButton(this, "Fetch Sources", 214, 225, 98);
+    btnFetchSources->OnClick = [this](TObject* Sender) { btnFetchSourcesClick(Sender); };
+
+    chkShowLog = Place<TCheckBox>(this, 8, 256, 90, 19);
+    chkShowLog->Caption = "Show Log";
+    chkShowLog->Checked = true;
+    chkShowLog->OnClick = [this](TObject* Sender) { chkShowLogClick(Sender); };
+    pbProgress = Place<TProgressBar>(this, 104, 258, 208, 15);
+    memoLog = Place<TMemo>(this, 8, 280, 304, 100);
+    memoLog->ReadOnly = true;
+    memoLog->ScrollBars = ssVertical;
+    memoLog->Font->Name = "Consolas";
+    memoLog->Font->Size = 8;
+
+    lblOutputPort = PlaceLabel(this, "Output Port", 8, 386);
+    chkOutputPort = Place<TCheckBox>(this, 80, 385, 60, 19);
+    chkOutputPort->Caption = "Enable";
+    chkOutputPort->OnClick = [this](TObject* Sender) { chkOutputPortClick(Sender); };
+    boxOutputPort = PlaceList(this, 8, 404, 180);
+    lblBaud = PlaceLabel(this, "Baud", 196, 386);
+    boxOutputBaud = PlaceList(this, 196, 404, 116);
+    for (const int rate : BaudRates)
+        boxOutputBaud->Items->Add(IntToStr(rate));
+    boxOutputBaud->ItemIndex = DefaultBaudIndex;
+
+    lblBytesReceived = PlaceLabel(this, "Bytes Received", 8, 434);
+    lblBytesReceivedValue = PlaceLabel(this, "0", 100, 434);
+    lblBytesReceivedValue->Font->Color = clGreen;
+    lblBytesSent = PlaceLabel(this, "Bytes Sent", 170, 434);
+    lblBytesSentValue = PlaceLabel(this, "0", 240, 434);
+    lblBytesSentValue->Font->Color = clGreen;
+
+    btnConnect = PlaceButton(this, "Connect", 8, 462, 70);
+    btnConnect->OnClick = [this](TObject* Sender) { btnConnectClick(Sender); };
+    btnFetch = PlaceButton(this, "Fetch Sources", 82, 462, 80);
+    btnFetch->OnClick = [this](TObject* Sender) { btnFetchSourcesClick(Sender); };
+    Button1 = PlaceButton(this, "RTCM Parsing", 166, 462, 80);
+    Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
+    btnClose = PlaceButton(this, "Close", 250, 462, 62);
+    btnClose->OnClick = [this](TObject* Sender) { btnCloseClick(Sender); };
+
+    tmrUpdate = new TTimer(this);
+    tmrUpdate->Interval = 500;
+    tmrUpdate->OnTimer = [this](TObject* Sender) { tmrUpdateTimer(Sender); };
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------------------------
+
+void TfrmNTRIPSettings::FormCreate(TObject*)
+{
+    EnumerateSerialPorts();
+    Client = new TQuarexNTRIPClient(this);
+    Client->OnStatus = [this](TObject* Sender, int status, const AnsiString& text) {
+        ClientStatusChanged(Sender, status, text);
+    };
+    Client->OnData = [this](TObject* Sender, const char* data, int length) { ClientDataReceived(Sender, data, length); };
+    Client->OnSourceTable = [this](TObject* Sender, TStringList* list) { SourceTableReceived(Sender, list); };
+    Client->OnLog = [this](TObject* Sender, const AnsiString& text) { ClientLog(Sender, text); };
+    LoadProfiles();
+    LoadSettings();
+    AddLog("Quarex NTRIP Client initialized");
+}
+
+void TfrmNTRIPSettings::FormShow(TObject*)
+{
+    UpdatePositionControls();
+}
+
+void TfrmNTRIPSettings::FormDestroy(TObject*)
+{
+    if (!Client)
+        return;
+    SaveSettings();
+    CloseOutputPort();
+    Client->Disconnect();
+    delete Client;
+    Client = nullptr;
+}
+
+void TfrmNTRIPSettings::rbFromGPSClick(TObject*)
+{
+    UpdatePositionControls();
+}
+
+void TfrmNTRIPSettings::rbManualClick(TObject*)
+{
+    UpdatePositionControls();
+}
+
+void TfrmNTRIPSettings::UpdatePositionControls()
+{
+    const bool manual = rbManual->Checked;
+    for (TEdit* edit : {edtLatitude, edtLongitude}) {
+        edit->Enabled = manual;
+        edit->ReadOnly = !manual;
+        edit->Color = manual ? clWindow : clBtnFace;
+    }
+    if (Client)
+        Client->UseManualPosition = manual;
+}
+
+// ---- Calls of the main window ---------------------------------------------------------------------------------
+
+void TfrmNTRIPSettings::SetGPSPort(THandle handle, const String& portName)
+{
+    if (Client)
+        Client->SetSerialPortHandle(handle);
+    AddLog("Serial port handle connected");
+    if (portName.empty())
+        return;
+    GPSPortName = portName;
+    if (boxOutputPort->Items->Count() > 0) {
+        const String caption = GPSPortName + " This Port (GPS)";
+        boxOutputPort->Items->Put(0, caption);
+        if (boxOutputPort->ItemIndex == 0)
+            boxOutputPort->Text = caption;
+    }
+}
+
+void TfrmNTRIPSettings::UpdateVesselPosition(double latitude, double longitude, double altitude)
+{
+    if (rbManual->Checked)
+        return;
+    edtLatitude->Text = FormatFloat("0.00000000", latitude);
+    edtLongitude->Text = FormatFloat("0.00000000", longitude);
+    if (Client)
+        Client->SetPosition(latitude, longitude, altitude);
+}
+
+void TfrmNTRIPSettings::AddLog(const String& text)
+{
+    memoLog->Lines->Add(FormatDateTime("hh:nn:ss", Now()) + " " + text);
+    while (memoLog->Lines->Count() > MaxLogLines)
+        memoLog->Lines->Delete(0);
+}
+
+// ---- Connection -----------------------------------------------------------------------------------------------
+
+void TfrmNTRIPSettings::btnConnectClick(TObject*)
+{
+    if (!Client)
+        return;
+    if (Client->Connected) {
+        AddLog("Disconnecting (manual)...");
+        AutoConnect = false;
+        SaveSettings();
+        Client->AutoReconnect = false;
+        Client->Disconnect();
+        btnConnect->Caption = "Connect";
+        return;
+    }
+    if (boxMountpoint->Text.empty()) {
+        AddLog("Please select a mountpoint first");
+        return;
+    }
+    SaveSettings();
+    Client->Server = edtServer->Text;
+    Client->Port = StrToIntDef(edtPort->Text, DefaultPort);
+    Client->Username = edtUsername->Text;
+    Client->Password = edtPassword->Text;
+    Client->MountPoint = boxMountpoint->Text;
+    Client->UseManualPosition = rbManual->Checked;
+    Client->Latitude = static_cast<double>(StrToFloatDef(edtLatitude->Text, 0));
+    Client->Longitude = static_cast<double>(StrToFloatDef(edtLongitude->Text, 0));
+    AddLog("Position: " + edtLatitude->Text + ", " + edtLongitude->Text);
+    AddLog("Connecting to " + edtServer->Text + ":" + edtPort->Text + "/" + boxMountpoint->Text);
+    Client->AutoReconnect = true;
+    Client->Connect();
+    btnConnect->Caption = "Disconnect";
+}
+
+void TfrmNTRIPSettings::btnFetchSourcesClick(TObject*)
+{
+    if (!Client)
+        return;
+    Client->Server = edtServer->Text;
+    Client->Port = StrToIntDef(edtPort->Text, DefaultPort);
+    Client->Username = edtUsername->Text;
+    Client->Password = edtPassword->Text;
+    AddLog("Fetching source table...");
+    btnFetchSources->Enabled = false;
+    btnFetch->Enabled = false;
+    Client->RequestSourceTable();
+}
+
+void TfrmNTRIPSettings::SourceTableReceived(TObject*, TStringList* MountPoints)
+{
+    btnFetchSources->Enabled = true;
+    btnFetch->Enabled = true;
+    boxMountpoint->Items->Assign(*MountPoints);
+    boxMountpoint->ItemIndex = MountPoints->Count() > 0 ? 0 : -1;
+    AddLog("Found " + IntToStr(MountPoints->Count()) + " mount points");
+}
+
+void TfrmNTRIPSettings::ClientStatusChanged(TObject*, int Status, const AnsiString&)
+{
+    if (Status == nsDisconnected || Status == nsError) {
+        btnFetchSources->Enabled = true;
+        btnFetch->Enabled = true;
+        if (DataFlowed) {
+            DataFlowed = false;
+            if (!Visible) {
+                Show();
+                AddLog("Connection lost - showing NTRIP settings");
+            }
+        }
+    }
+    if (Status == nsConnecting)
+        Decoder.Reset();
+    if (Status == nsReceiving) {
+        DataFlowed = true;
+        if (!AutoConnect) {
+            AutoConnect = true;
+            SaveSettings();
+            AddLog("Auto-connect enabled for next startup");
+        }
+    }
+    struct TCaptions {
+        const char* Button;
+        const char* Window;
+    };
+    static const TCaptions captions[] = {{"Connect", "Quarex NTRIP Client - Disconnected"},
+                                         {"Connecting...", "Quarex NTRIP Client - Connecting..."},
+                                         {"Disconnect", "Quarex NTRIP Client - Connected"},
+                                         {"Disconnect", "Quarex NTRIP Client - Receiving Data"},
+                                         {"Connect", "Quarex NTRIP Client - Error"}};
+    if (Status >= nsDisconnected && Status <= nsError) {
+        btnConnect->Caption = captions[Status].Button;
+        Caption = captions[Status].Window;
+    }
+}
+
+void TfrmNTRIPSettings::ClientDataReceived(TObject*, const char* Data, int Length)
+{
+    LastDataTime = Now();
+    if (OutputOpen && OutputHandle != INVALID_HANDLE_VALUE)
+        WriteOutputPort(Data, Length);
+    Decoder.DecodeChunk(Data, Length, BaseStation, [this](const String& text) { AddLog(text); });
+}
+
+void TfrmNTRIPSettings::ClientLog(TObject*, const AnsiString& Text)
+{
+    AddLog(Text);
+}
+
+void TfrmNTRIPSettings::tmrUpdateTimer(TObject*)
+{
+    if (!Client)
+        return;
+    if (PendingAutoConnect) {
+        PendingAutoConnect = false;
+        if (!Client->Connected) {
+            AddLog("Auto-reconnecting...");
+            btnConnectClick(this);
+        }
+    }
+    if (DataFlowed && Client->Connected && (Now() - LastDataTime) * SecondsPerDay > NoDataSeconds && !Visible) {
+        Show();
+        AddLog("No data received for 30 seconds - showing NTRIP settings");
+    }
+    const int received = Client->BytesReceived;
+    lblBytesReceivedValue->Caption = FormatFloat("###,###,###,##0", received);
+    lblBytesSentValue->Caption = FormatFloat("###,###,###,##0", Client->BytesSent.load());
+    pbProgress->Position = received % 5000 / 50;
+}
+
+void TfrmNTRIPSettings::Button1Click(TObject*)
+{
+    TRtcmVesselPosition vessel;
+    String buffer;
+    if (Client) {
+        buffer = Client->ReceiveBuffer();
+        vessel.Latitude = Client->Latitude;
+        vessel.Longitude = Client->Longitude;
+        vessel.Altitude = Client->Altitude;
+        vessel.UseManualPosition = Client->UseManualPosition;
+    }
+    ShowRTCMParsingReport(buffer, vessel, BaseStation, [this](const String& text) { AddLog(text); });
+}
+
+void TfrmNTRIPSettings::chkShowLogClick(TObject*)
+{
+    memoLog->Visible = chkShowLog->Checked;
+}
+
+void TfrmNTRIPSettings::btnCloseClick(TObject*)
+{
+    Close();
+}
+
+// ---- Settings and profiles ----------------------------------------------------------------------------------
+
+void TfrmNTRIPSettings::LoadSettings()
+{
+    TIniFile ini(IniPath);
+    edtServer->Text = ini.ReadString(Section, "Server", DefaultServer);
+    edtPort->Text = ini.ReadString(Section, "Port", IntToStr(DefaultPort));
+    edtUsername->Text = ini.ReadString(Section, "Username", "");
+    edtPassword->Text = ini.ReadString(Section, "Password", "");
+    const String mountPoint = ini.ReadString(Section, "MountPoint", "");
+    if (!mountPoint.empty()) {
+        boxMountpoint->Items->Clear();
+        boxMountpoint->Items->Add(mountPoint);
+        boxMountpoint->ItemIndex = 0;
+    }
+    if (ini.ReadBool(Section, "UseManualPosition", false))
+        rbManual->Checked = true;
+    else
+        rbFromGPS->Checked = true;
+    edtLatitude->Text = ini.ReadString(Section, "Latitude", "0.0");
+    edtLongitude->Text = ini.ReadString(Section, "Longitude", "0.0");
+    const String outputPort = ini.ReadString(Section, "OutputPort", "");
+    if (!outputPort.empty()) {
+        if (const int index = boxOutputPort->Items->IndexOf(outputPort); index >= 0)
+            boxOutputPort->ItemIndex = index;
+    }
+    boxOutputBaud->ItemIndex = ini.ReadInteger(Section, "OutputBaud", DefaultBaudIndex);
+    AutoConnect = ini.ReadBool(Section, "AutoConnect", false);
+    if (ini.ReadBool(Section, "OutputEnabled", false))
+        chkOutputPort->Checked = true;
+    UpdatePositionControls();
+    if (AutoConnect && !boxMountpoint->Text.empty()) {
+        PendingAutoConnect = true;
+        AddLog("Auto-connect enabled - will connect on startup");
+    }
+}
+
+void TfrmNTRIPSettings::SaveSettings()
+{
+    try {
+        // The password is stored in this file: no other user may read it.
+        RestrictToOwner(IniPath);
+        TIniFile ini(IniPath);
+        ini.WriteString(Section, "Server", edtServer->Text);
+        ini.WriteString(Section, "Port", edtPort->Text);
+        ini.WriteString(Section, "Username", edtUsername->Text);
+        ini.WriteString(Section, "Password", edtPassword->Text);
+        ini.WriteString(Section, "MountPoint", boxMountpoint->Text);
+        ini.WriteBool(Section, "UseManualPosition", rbManual->Checked);
+        ini.WriteString(Section, "Latitude", edtLatitude->Text);
+        ini.WriteString(Section, "Longitude", edtLongitude->Text);
+        ini.WriteString(Section, "OutputPort", boxOutputPort->Text);
+        ini.WriteInteger(Section, "OutputBaud", boxOutputBaud->ItemIndex);
+        ini.WriteBool(Section, "OutputEnabled", chkOutputPort->Checked);
+        ini.WriteBool(Section, "AutoConnect", AutoConnect);
+    } catch (const Exception&) {
+        AddLog("Error saving settings");
+    }
+}
+
+void TfrmNTRIPSettings::LoadProfiles()
+{
+    boxProfile->Items->Clear();
+    boxProfile->Items->Add(NewProfileItem);
+    TStringList lines;
+    if (FileExists(ProfilesPath) && ReadLines(ProfilesPath, lines)) {
+        for (int i = 0; i < lines.Count(); ++i) {
+            const String line = lines[i];
+            if (const size_t tab = line.find('\t'); tab != String::npos)
+                boxProfile->Items->Add(line.substr(0, tab));
+        }
+    }
+    boxProfile->ItemIndex = boxProfile->Items->Count() > 1 ? 1 : 0;
+}
+
+void TfrmNTRIPSettings::boxProfileChange(TObject*)
+{
+    const int index = boxProfile->ItemIndex;
+    TStringList lines;
+    if (index <= 0 || !FileExists(ProfilesPath) || !ReadLines(ProfilesPath, lines) || index - 1 >= lines.Count())
+        return;
+    const std::vector<String> fields = SplitAtTabs(lines[index - 1]);
+    if (fields.size() > 4) {
+        edtServer->Text = fields[1];
+        edtPort->Text = fields[2];
+        edtUsername->Text = fields[3];
+        edtPassword->Text = fields[4];
+    }
+    if (fields.size() > 6) {
+        edtLatitude->Text = fields[5];
+        edtLongitude->Text = fields[6];
+    }
+}
+
+void TfrmNTRIPSettings::btnSaveProfileClick(TObject*)
+{
+    SaveProfile();
+}
+
+void TfrmNTRIPSettings::SaveProfile()
+{
+    const String name = (edtUsername->Text.empty() ? String() : edtUsername->Text + "@") + edtServer->Text + ":" +
+                        edtPort->Text;
+    const String line = name + "\t" + edtServer->Text + "\t" + edtPort->Text + "\t" + edtUsername->Text + "\t" +
+                        edtPassword->Text + "\t" + edtLatitude->Text + "\t" + edtLongitude->Text;
+    try {
+        TStringList lines;
+        if (FileExists(ProfilesPath))
+            lines.LoadFromFile(ProfilesPath);
+        int found = -1;
+        for (int i = 0; i < lines.Count() && found < 0; ++i)
+            if (lines[i].compare(0, name.size() + 1, name + "\t") == 0)
+                found = i;
+        if (found >= 0)
+            lines.Put(found, line);
+        else
+            lines.Add(line);
+        // The password is stored in this file: no other user may read it.
+        if (!RestrictToOwner(ProfilesPath))
+            throw Exception("profile file not writable");
+        lines.SaveToFile(ProfilesPath);
+        AddLog("Profile saved: " + name);
+    } catch (const Exception&) {
+        AddLog("Error saving profile");
+    }
+    LoadProfiles();
+    boxProfile->ItemIndex = boxProfile->Items->IndexOf(name);
+}
+
+// ---- RTCM output port ----------------------------------------------------------------------------------------
+
+void TfrmNTRIPSettings::EnumerateSerialPorts()
+{
+    boxOutputPort->Items->Clear();
+    boxOutputPort->Items->Add(GPSPortItem);
+    for (const String& name : SerialPortNames())
+        boxOutputPort->Items->Add(name);
+    boxOutputPort->ItemIndex = 0;
+}
+
+void TfrmNTRIPSettings::chkOutputPortClick(TObject*)
+{
+    if (chkOutputPort->Checked)
+        OpenOutputPort();
+    else
+        CloseOutputPort();
+    SaveSettings();
+}
+
+void TfrmNTRIPSettings::OpenOutputPort()
+{
+    if (OutputOpen)
+        CloseOutputPort();
+    const int index = boxOutputPort->ItemIndex;
+    if (index < 0) {
+        AddLog("No output port selected");
+        return;
+    }
+    if (index == 0) {
+        OutputHandle = INVALID_HANDLE_VALUE;
+        OutputOpen = true;
+        if (Client)
+            Client->ForwardToSerial = true;
+        AddLog("Output enabled: Using GPS input port");
+        return;
+    }
+    if (Client)
+        Client->ForwardToSerial = false;
+    const String portName = boxOutputPort->Items->Strings(index);
+    OutputHandle = SerialOpen(portName);
+    if (OutputHandle == INVALID_HANDLE_VALUE) {
+        AddLog("Failed to open output port: " + portName);
+        return;
+    }
+    const int baudIndex = boxOutputBaud->ItemIndex;
+    const int baud = baudIndex >= 0 && baudIndex <= 5 ? BaudRates[baudIndex] : 115200;
+    const std::shared_ptr<ISerialPort> port = SerialPortOf(OutputHandle);
+    TSerialState state;
+    bool configured = port && port->GetCommState(state);
+    state.BaudRate = baud;
+    state.ByteSize = 8;
+    state.Parity = NOPARITY;
+    state.StopBits = ONESTOPBIT;
+    state.Binary = true;
+    state.ParityCheck = false;
+    state.DtrEnabled = true;
+    state.RtsEnabled = true;
+    configured = configured && port->SetCommState(state);
+    if (!configured) {
+        SerialClose(OutputHandle);
+        OutputHandle = INVALID_HANDLE_VALUE;
+        AddLog("Failed to configure output port");
+        return;
+    }
+    TSerialTimeouts timeouts;
+    timeouts.ReadIntervalTimeout = 50;
+    timeouts.ReadTotalTimeoutMultiplier = 10;
+    timeouts.ReadTotalTimeoutConstant = 50;
+    timeouts.WriteTotalTimeoutMultiplier = 10;
+    timeouts.WriteTotalTimeoutConstant = 50;
+    port->SetCommTimeouts(timeouts);
+    OutputOpen = true;
+    AddLog("Output port opened: " + portName + " @ " + IntToStr(baud));
+}
+
+void TfrmNTRIPSettings::CloseOutputPort()
+{
+    if (OutputHandle != INVALID_HANDLE_VALUE) {
+        SerialClose(OutputHandle);
+        OutputHandle = INVALID_HANDLE_VALUE;
+        AddLog("Output port closed");
+    }
+    OutputOpen = false;
+    if (Client)
+        Client->ForwardToSerial = true;
+}
+
+void TfrmNTRIPSettings::WriteOutputPort(const char* data, int length)
+{
+    if (OutputOpen && boxOutputPort->ItemIndex != 0 && OutputHandle != INVALID_HANDLE_VALUE && length > 0)
+        SerialWrite(OutputHandle, data, static_cast<size_t>(length));
+}
