@@ -306,34 +306,31 @@ bool TControlQt::MouseEvent(QWidget* source, QMouseEvent* event)
     if (event->type() != QEvent::MouseMove && !MouseButtonOf(event->button(), button))
         return false;
     DispatchScope scope;
-    // The control may be freed by its handlers: keep only what lives on.
+    // The control may be freed by its handlers: keep only what lives on. A handler that fails ends the event.
     QPointer<TControlQt> self(this);
+    TControl* control = Control;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         ClickPending = button == mbLeft;
-        Control->MouseDown(button, shift, p.X, p.Y);
+        RunGuarded(control, [&] { control->MouseDown(button, shift, p.X, p.Y); });
         break;
     case QEvent::MouseButtonDblClick:
         ClickPending = false;
-        if (button == mbLeft) {
-            Control->DblClick();
-            if (!self)
-                return true;
-        }
-        Control->MouseDown(button, shift << ssDouble, p.X, p.Y);
+        if (button == mbLeft && (!RunGuarded(control, [&] { control->DblClick(); }) || !self))
+            return true;
+        RunGuarded(control, [&] { control->MouseDown(button, shift << ssDouble, p.X, p.Y); });
         break;
     case QEvent::MouseButtonRelease: {
-        const bool click = ClickPending && button == mbLeft && Control->ClickOnMouseUp &&
-                           Control->ClientRect().Contains(p);
+        const bool click = ClickPending && button == mbLeft && control->ClickOnMouseUp &&
+                           control->ClientRect().Contains(p);
         if (button == mbLeft)
             ClickPending = false;
-        Control->MouseUp(button, shift, p.X, p.Y);
-        if (click && self)
-            Control->Click();
+        if (RunGuarded(control, [&] { control->MouseUp(button, shift, p.X, p.Y); }) && click && self)
+            RunGuarded(control, [&] { control->Click(); });
         break;
     }
     default:
-        Control->MouseMove(shift, p.X, p.Y);
+        RunGuarded(control, [&] { control->MouseMove(shift, p.X, p.Y); });
         break;
     }
     return false;
@@ -353,8 +350,11 @@ bool TControlQt::WheelEvent(QWheelEvent* event)
         const int step = WheelRemainder > 0 ? 120 : -120;
         WheelRemainder -= step;
         bool stepHandled = false;
-        for (TControl* c = Control; c && !stepHandled; c = c->Parent)
-            stepHandled = c->DoMouseWheel(shift, step, TPoint(global.x(), global.y()));
+        for (TControl* c = Control; c && !stepHandled; c = c->Parent) {
+            // A handler that fails has taken the step.
+            if (!RunGuarded(c, [&] { stepHandled = c->DoMouseWheel(shift, step, TPoint(global.x(), global.y())); }))
+                stepHandled = true;
+        }
         handled = handled || stepHandled;
     }
     return handled;
@@ -372,18 +372,17 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
     WORD key = VirtualKeyOf(*event);
     const TShiftState shift = ShiftStateOf(event->modifiers(), QApplication::mouseButtons());
     TCustomForm* form = GetParentForm(win);
+    TWinControl* preview = form && form != win && form->KeyPreview ? form : nullptr;
     DispatchScope scope;
     QPointer<TControlQt> self(this);
+    // A handler that fails or frees the control ends the key, as one that sets it to 0 does.
+    auto failedOrFreed = [&](TWinControl* target, auto&& handler) { return !RunGuarded(target, handler) || !self; };
     if (event->type() == QEvent::KeyRelease) {
         if (key == 0)
             return false;
-        if (form && form != win && form->KeyPreview) {
-            static_cast<TWinControl*>(form)->KeyUp(key, shift);
-            if (key == 0 || !self)
-                return true;
-        }
-        win->KeyUp(key, shift);
-        return key == 0 || !self;
+        if (preview && (failedOrFreed(preview, [&] { preview->KeyUp(key, shift); }) || key == 0))
+            return true;
+        return failedOrFreed(win, [&] { win->KeyUp(key, shift); }) || key == 0;
     }
     if (key != 0) {
         // Menu shortcuts come first: the pop-up menus of the control and its parents, then the form's menu.
@@ -395,25 +394,17 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
             if (form && form->Menu && form->Menu->IsShortCut(shortCut))
                 return true;
         }
-        if (form && form != win && form->KeyPreview) {
-            static_cast<TWinControl*>(form)->KeyDown(key, shift);
-            if (key == 0 || !self)
-                return true;
-        }
-        win->KeyDown(key, shift);
-        if (key == 0 || !self)
+        if (preview && (failedOrFreed(preview, [&] { preview->KeyDown(key, shift); }) || key == 0))
+            return true;
+        if (failedOrFreed(win, [&] { win->KeyDown(key, shift); }) || key == 0)
             return true;
     }
     wchar_t ch = 0;
     if (!KeyCharOf(*event, ch))
         return false;
-    if (form && form != win && form->KeyPreview) {
-        static_cast<TWinControl*>(form)->KeyPress(ch);
-        if (ch == 0 || !self)
-            return true;
-    }
-    win->KeyPress(ch);
-    return ch == 0 || !self;
+    if (preview && (failedOrFreed(preview, [&] { preview->KeyPress(ch); }) || ch == 0))
+        return true;
+    return failedOrFreed(win, [&] { win->KeyPress(ch); }) || ch == 0;
 }
 
 bool TControlQt::ContextMenuEvent(QContextMenuEvent* event)
@@ -625,7 +616,8 @@ void TControl::ApplyBounds(int ALeft, int ATop, int AWidth, int AHeight)
         FQt->ResizeImage();
     if (auto* win = TControlQt::AsWin(this))
         win->Realign();
-    Resize();
+    // As a size message would: a handler that fails shows its message, the caller goes on.
+    RunGuarded(this, [this] { Resize(); });
 }
 
 void TControl::BoundsChanged(bool sizeMayChange)

@@ -1,9 +1,15 @@
 #pragma once
-// Shared helpers of the class-library tests: a scripted answerer, the Qt application, and waiting for
-// something that the event loop brings.
-#include <QCoreApplication>
+// Shared helpers of the class-library tests: a scripted answerer, the Qt application, waiting for something
+// that the event loop brings, a shown form to put controls on, the user's mouse and keys, and a scratch folder.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QThread>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,4 +43,66 @@ protected:
         Application->Initialize();
         Answerer::UseScript();
     }
+};
+
+// A shown 400 x 300 form to put controls on; Owner frees it.
+class FormTest : public VclTest {
+protected:
+    void SetUp() override
+    {
+        VclTest::SetUp();
+        Form = new TForm(&Owner);
+        Form->SetBounds(0, 0, 400, 300);
+        Form->Show();
+    }
+    // A new control of type T on the form, or on `parent`.
+    template <class T>
+    T* Make(TWinControl* parent = nullptr)
+    {
+        auto* control = new T(Form);
+        control->Parent = parent ? parent : Form;
+        return control;
+    }
+
+    TComponent Owner{nullptr};
+    TForm* Form = nullptr;
+};
+
+// A mouse event at a pixel of a widget, as the user makes it.
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A wheel turned by `angle` (eighths of a degree, 120 a notch) over a pixel of a widget.
+inline void SendWheel(QWidget* widget, QPointF at, QPoint angle)
+{
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A key pressed and released on a widget, as the user types it.
+inline void KeyClick(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A fresh folder per test, FDir with a trailing '/', removed afterwards.
+class TempFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/xqm-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        FDir = String(pattern) + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(FDir); }
+
+    String FDir;
 };

@@ -1,8 +1,5 @@
-// Mouse, wheel and keys as custom controls and forms receive them, synthesised through Qt.
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
+// Mouse, wheel and keys as custom controls and forms receive them, synthesised through Qt, and handlers of
+// theirs that fail.
 #include <vector>
 
 #include "platform/vcl/ControlsQt.h"
@@ -58,24 +55,13 @@ protected:
 
     void Mouse(QEvent::Type type, QPoint at = QPoint(5, 6), Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget* w = ClientWidgetOf(Control);
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
+        SendMouse(ClientWidgetOf(Control), type, at, button, held);
     }
-    void Wheel(QPoint angle)
-    {
-        QWidget* w = ClientWidgetOf(Control);
-        QWheelEvent event(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), angle, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &event);
-    }
+    void Wheel(QPoint angle) { SendWheel(ClientWidgetOf(Control), QPointF(5, 5), angle); }
     void Key(TWinControl* target, int qtKey, const QString& text = QString(), Qt::KeyboardModifiers mods = {})
     {
-        QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-        QApplication::sendEvent(ClientWidgetOf(target), &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
-        QApplication::sendEvent(ClientWidgetOf(target), &release);
+        KeyClick(ClientWidgetOf(target), qtKey, text, mods);
     }
 
     TForm* Form = nullptr;
@@ -175,6 +161,106 @@ TEST_F(ControlsInput, KeyLeftByAWidgetIsNotGivenToItsParentAgain)
     Key(Control, Qt::Key_F2);
     EXPECT_EQ(Control->Log, (std::vector<String>{"key 113"}));
     EXPECT_EQ(formKeys, 0);
+}
+
+// A custom control whose overridden handler named in Failing fails, as a program's may.
+class TFailingControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    String Failing;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        Check("MouseDown");
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+    }
+    void MouseMove(TShiftState Shift, int X, int Y) override
+    {
+        Check("MouseMove");
+        TCustomControl::MouseMove(Shift, X, Y);
+    }
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override
+    {
+        Check("MouseUp");
+        TCustomControl::MouseUp(Button, Shift, X, Y);
+    }
+    void Click() override { Check("Click"); }
+    void DblClick() override { Check("DblClick"); }
+    bool DoMouseWheel(TShiftState, int, TPoint) override
+    {
+        Check("DoMouseWheel");
+        return true;
+    }
+    void KeyDown(WORD&, TShiftState) override { Check("KeyDown"); }
+    void KeyPress(wchar_t&) override { Check("KeyPress"); }
+    void KeyUp(WORD&, TShiftState) override { Check("KeyUp"); }
+    void Resize() override { Check("Resize"); }
+
+private:
+    void Check(const char* handler) const
+    {
+        if (Failing == handler)
+            throw Exception(Failing + " failed");
+    }
+};
+
+class FailingHandlers : public VclTest {
+protected:
+    void SetUp() override
+    {
+        VclTest::SetUp();
+        Form = new TForm(nullptr);
+        Form->SetBounds(0, 0, 300, 200);
+        Control = new TFailingControl(Form);
+        Control->Align = alClient;
+        Control->Parent = Form;
+        Form->Show();
+    }
+    void TearDown() override { delete Form; }
+
+    TForm* Form = nullptr;
+    TFailingControl* Control = nullptr;
+};
+
+// No exception may cross Qt's event loop: whichever handler of a custom control fails, its message is shown
+// once and the event ends there.
+TEST_F(FailingHandlers, ShowTheirMessageAndLetTheEventLoopGoOn)
+{
+    const struct {
+        const char* Handler;
+        std::function<void(QWidget*)> User;
+    } cases[] = {
+        {"MouseDown", [](QWidget* w) { SendMouse(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton); }},
+        {"MouseMove", [](QWidget* w) { SendMouse(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::NoButton); }},
+        {"MouseUp", [](QWidget* w) { SendMouse(w, QEvent::MouseButtonRelease, {5, 6}, Qt::RightButton, {}); }},
+        {"Click",
+         [](QWidget* w) {
+             SendMouse(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+             SendMouse(w, QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, {});
+         }},
+        {"DblClick",
+         [](QWidget* w) { SendMouse(w, QEvent::MouseButtonDblClick, {5, 6}, Qt::LeftButton, Qt::LeftButton); }},
+        {"DoMouseWheel", [](QWidget* w) { SendWheel(w, {5, 6}, {0, 120}); }},
+        {"KeyDown", [](QWidget* w) { KeyClick(w, Qt::Key_F2); }},
+        {"KeyPress", [](QWidget* w) { KeyClick(w, Qt::Key_A, "a"); }},
+        {"KeyUp", [](QWidget* w) { KeyClick(w, Qt::Key_F2); }},
+        {"Resize",
+         [this](QWidget*) {
+             QWidget* window = WidgetOf(Form);
+             window->resize(window->width() + 10, window->height());
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& c : cases) {
+        Answerer::UseScript();
+        Control->Failing = c.Handler;
+        EXPECT_NO_THROW(c.User(ClientWidgetOf(Control))) << c.Handler;
+        std::vector<String> shown;
+        for (const TDialogRequest& request : Answerer::Requests())
+            shown.push_back(request.Text);
+        EXPECT_EQ(shown, std::vector<String>{String(c.Handler) + " failed."}) << c.Handler;
+    }
 }
 
 } // namespace
