@@ -1,8 +1,5 @@
 // Common controls: page changes by code and by the user, status panels, up-down buttons, progress bars and
 // tool bars.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabBar>
@@ -10,28 +7,12 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
-#include "platform/vcl/Forms.h"
+#include "tests/platform/vcl/VclTesting.h"
 
 namespace {
 
-class ComCtrlsTest : public testing::Test {
+class ComCtrlsTest : public FormTest {
 protected:
-    void SetUp() override
-    {
-        Form = new TForm(&Owner);
-        Form->SetBounds(0, 0, 400, 300);
-        Form->Show();
-    }
-    template <class T>
-    T* Make(TWinControl* parent = nullptr)
-    {
-        auto* control = new T(Form);
-        control->Parent = parent ? parent : Form;
-        return control;
-    }
-
-    TComponent Owner{nullptr};
-    TForm* Form = nullptr;
     std::vector<String> Events;
 };
 

@@ -1,9 +1,6 @@
 // What a custom control learns of a real mouse: the button, the client pixel of presses and moves, and a
 // wheel position in screen coordinates that ScreenToClient brings back to the client pixel. Controls that
 // zoom about the mouse (the map canvas) depend on these.
-#include <QApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <vector>
 
 #include "platform/vcl/ControlsQt.h"
@@ -65,9 +62,7 @@ protected:
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers modifiers = {})
     {
-        QWidget* w = ClientWidgetOf(Control);
-        QMouseEvent event(type, at, w->mapToGlobal(at), button, held, modifiers);
-        QApplication::sendEvent(w, &event);
+        SendMouse(ClientWidgetOf(Control), type, at, button, held, modifiers);
     }
 
     TForm* Form = nullptr;
@@ -92,10 +87,6 @@ TEST_F(ControlsMousePositions, ButtonsAndMovesArriveWithTheirClientPixel)
 
 TEST_F(ControlsMousePositions, WheelPositionIsOnTheScreenAndMapsBackToTheClient)
 {
-    QWidget* w = ClientWidgetOf(Control);
-    const QPointF at(100, 75);
-    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &event);
+    SendWheel(ClientWidgetOf(Control), QPointF(100, 75), QPoint(0, -120));
     EXPECT_EQ(Control->Log, (std::vector<String>{"wheel -120 at 100,75"}));
 }

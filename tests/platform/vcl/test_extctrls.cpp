@@ -1,43 +1,14 @@
 // Panels, splitters, colour boxes and the tray icon.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
+#include "tests/platform/vcl/VclTesting.h"
 
 namespace {
 
-class ExtCtrlsTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Form = new TForm(&Owner);
-        Form->SetBounds(0, 0, 400, 300);
-        Form->Show();
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* control = new T(Form);
-        control->Parent = Form;
-        return control;
-    }
-
-    TComponent Owner{nullptr};
-    TForm* Form = nullptr;
-};
-
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
+class ExtCtrlsTest : public FormTest {};
 
 TEST_F(ExtCtrlsTest, RaisedPanelIsLightAboveAndDarkBelow)
 {
@@ -66,13 +37,13 @@ TEST_F(ExtCtrlsTest, DraggingASplitterResizesTheControlBeforeIt)
     splitter->OnMoved = [&](TObject*) { ++moved; };
 
     QWidget* widget = WidgetOf(splitter);
-    SendMouse(widget, QEvent::MouseButtonPress, QPoint(1, 10), Qt::LeftButton);
-    SendMouse(widget, QEvent::MouseMove, QPoint(41, 10), Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonPress, QPoint(1, 10), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseMove, QPoint(41, 10), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(left->Width, 140);
     EXPECT_EQ(splitter->Left, 140);
-    SendMouse(widget, QEvent::MouseMove, QPoint(-200, 10), Qt::LeftButton); // not below MinSize
+    SendMouse(widget, QEvent::MouseMove, QPoint(-200, 10), Qt::LeftButton, Qt::LeftButton); // not below MinSize
     EXPECT_EQ(left->Width, splitter->MinSize);
-    SendMouse(widget, QEvent::MouseButtonRelease, QPoint(-200, 10), Qt::NoButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, QPoint(-200, 10), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(moved, 1);
     EXPECT_EQ(rest->Left, splitter->Left + splitter->Width);
 }

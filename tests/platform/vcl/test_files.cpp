@@ -1,23 +1,13 @@
 // Files, folders and path names.
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <sys/stat.h>
 
 #include "platform/vcl/SysUtils.h"
+#include "tests/platform/vcl/VclTesting.h"
 
 namespace {
 
-// A fresh folder per test, removed afterwards.
-class FilesTest : public testing::Test {
+class FilesTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/xqm-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        FDir = String(pattern) + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(FDir); }
     static String Read(const String& path)
     {
         String contents;
@@ -28,7 +18,6 @@ protected:
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
     }
-    String FDir;
 };
 
 TEST(PathNames, BothSeparatorsSplitPaths)

@@ -1,27 +1,22 @@
 // TIniFile with the Windows profile semantics, and where the programs' INI files live.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/IniPath.h"
+#include "tests/platform/vcl/VclTesting.h"
 
 namespace {
 
-class IniFileTest : public testing::Test {
+class IniFileTest : public TempFolderTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/xqm-ini-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        FDir = String(pattern) + "/";
+        TempFolderTest::SetUp();
         FPath = FDir + "Velmora.INI";
     }
     void TearDown() override
     {
-        std::filesystem::remove_all(FDir);
+        TempFolderTest::TearDown();
         FormatSettings = TFormatSettings();
     }
     void Given(const String& contents) const { ASSERT_TRUE(WriteFileAtomically(FPath, contents)); }
@@ -31,7 +26,6 @@ protected:
         EXPECT_TRUE(ReadFileBytes(FPath, contents));
         return contents;
     }
-    String FDir;
     String FPath;
 };
 

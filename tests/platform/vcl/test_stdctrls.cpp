@@ -1,64 +1,36 @@
 // Standard controls: which events a change from code raises and which only the user's change raises, and the
 // values travelling between facade and widget.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QKeyEvent>
-#include <QListWidget>
 #include <QToolButton>
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ControlsQt.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "tests/platform/vcl/VclTesting.h"
 
 namespace {
-
-// A key pressed and released on a widget, as the user types it.
-void KeyClick(QWidget* widget, Qt::Key key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
-}
 
 void KeyClicks(QWidget* widget, const QString& text)
 {
     for (QChar c : text)
-        KeyClick(widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c));
+        KeyClick(widget, c.toUpper().unicode(), QString(c));
 }
 
 // A shown form to put controls on, and a log of the events they raise.
-class ControlTest : public testing::Test {
+class ControlTest : public FormTest {
 protected:
-    void SetUp() override
-    {
-        Form = new TForm(&Owner);
-        Form->SetBounds(0, 0, 400, 300);
-        Form->Show();
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* control = new T(Form);
-        control->Parent = Form;
-        return control;
-    }
     TNotifyEvent Log(const char* name)
     {
         return [this, name](TObject*) { Events.push_back(name); };
     }
     std::vector<String> TakeEvents() { return std::exchange(Events, {}); }
 
-    TComponent Owner{nullptr};
-    TForm* Form = nullptr;
     std::vector<String> Events;
 };
 

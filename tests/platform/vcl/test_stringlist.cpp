@@ -1,10 +1,7 @@
 // TStrings and TStringList.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "tests/platform/vcl/VclTesting.h"
 
 namespace {
 
@@ -221,17 +218,7 @@ TEST(Strings, ADescendantGetsTheWholeApiFromItsInterface)
     EXPECT_THROW(lines[2], EStringListError);
 }
 
-class StringListFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/xqm-lines-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        FDir = String(pattern) + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(FDir); }
-    String FDir;
-};
+class StringListFileTest : public TempFolderTest {};
 
 TEST_F(StringListFileTest, SavesWithCrLfAndLoadsAnyLineBreak)
 {
