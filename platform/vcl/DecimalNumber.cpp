@@ -168,6 +168,29 @@ struct ScaledDecimal {
     int Scale;
 };
 
+// The scaled value with `fewer` (0 to 38) digits less before the point: the whole part divided by 10^fewer,
+// rounded up when the dropped digits reach a half (the rest below the whole part, less than one, cannot
+// change that).
+Scaled DropDigits(Scaled scaled, int fewer)
+{
+    if (fewer == 0)
+        return scaled;
+    const Wide power = PowersOfTen[static_cast<size_t>(fewer)];
+    if (power > std::numeric_limits<std::uint64_t>::max())
+        return Scaled{0, Wide{scaled.Whole} >= power / 2};
+    const auto narrow = static_cast<std::uint64_t>(power);
+    return Scaled{scaled.Whole / narrow, scaled.Whole % narrow >= narrow / 2};
+}
+
+// The scaled value rounded half away from zero, as digits at `scale`; empty without a value or when rounding
+// up leaves 64 bits.
+std::optional<ScaledDecimal> Rounded(std::optional<Scaled> scaled, int scale)
+{
+    if (!scaled || (scaled->HalfOrMore && scaled->Whole == std::numeric_limits<std::uint64_t>::max()))
+        return std::nullopt;
+    return ScaledDecimal{scaled->Whole + (scaled->HalfOrMore ? 1 : 0), scale};
+}
+
 // RoundDecimal of a positive finite magnitude in integer arithmetic: the binary value mantissa × 2^-shift times
 // 10^scale, where the scale keeps the wanted digits before the point, rounded up when the exact rest is a half
 // or more. Empty for magnitudes from 2^63 up, below about 10^(significant - 39), denormals, and digits beyond
@@ -184,26 +207,22 @@ std::optional<ScaledDecimal> RoundByIntegers(long double magnitude, int signific
     // bind, as a 64-bit whole part has at most 20.
     if (significant > MaxSignificant && significant < 20)
         return std::nullopt;
-    int scale = decimals;
-    std::optional<Scaled> scaled;
-    if (significant <= MaxSignificant) {
-        // The magnitude has `exponent` or one more integer digits (counted negative below 0.1): floor of
-        // (Exponent - 1) × log10(2), plus one, exact in this range. Scaled to `significant` digits on that
-        // count, it reaches 10^significant exactly when it has one more.
-        const int estimate = (((binary->Exponent - 1) * 78913) >> 18) + 1;
-        scaled = ScaleExactly(binary->Mantissa, shift, significant - estimate);
-        if (!scaled)
-            return std::nullopt;
-        const bool oneMore = scaled->Whole >= static_cast<std::uint64_t>(PowersOfTen[static_cast<size_t>(significant)]);
-        scale = std::min(decimals, significant - estimate - (oneMore ? 1 : 0));
-        if (scale != significant - estimate)
-            scaled = ScaleExactly(binary->Mantissa, shift, scale);
-    } else {
-        scaled = ScaleExactly(binary->Mantissa, shift, scale);
-    }
-    if (!scaled || (scaled->HalfOrMore && scaled->Whole == std::numeric_limits<std::uint64_t>::max()))
+    if (significant > MaxSignificant)
+        return Rounded(ScaleExactly(binary->Mantissa, shift, decimals), decimals);
+
+    // The magnitude has `exponent` or one more integer digits (counted negative below 0.1): floor of
+    // (Exponent - 1) × log10(2), plus one, exact in this range. Scaled to `significant` digits on that count,
+    // it reaches 10^significant exactly when it has one more; the digits beyond the wanted ones are dropped.
+    const int estimate = (((binary->Exponent - 1) * 78913) >> 18) + 1;
+    const int probeScale = significant - estimate;
+    const auto probe = ScaleExactly(binary->Mantissa, shift, probeScale);
+    if (!probe)
         return std::nullopt;
-    return ScaledDecimal{scaled->Whole + (scaled->HalfOrMore ? 1 : 0), scale};
+    const bool oneMore = probe->Whole >= static_cast<std::uint64_t>(PowersOfTen[static_cast<size_t>(significant)]);
+    const int scale = std::min(decimals, probeScale - (oneMore ? 1 : 0));
+    if (scale < 0)
+        return std::nullopt;
+    return Rounded(DropDigits(*probe, probeScale - scale), scale);
 }
 
 // The decimal digits of a positive integer written backwards from `end`, trailing zeros left out; returns the
