@@ -168,6 +168,10 @@ void TQuarexCanvas::StartPendingPolyline(double wx, double wy)
 
 void TQuarexCanvas::StorePendingPolyline()
 {
+    // Clearing or replacing the drawing while the polyline was clicked restarted the ids: its own id may be
+    // given again (or already be), so it takes a fresh one and ids stay unique.
+    if (PendingPolyline->Id >= NextShapeId || FindShape(PendingPolyline->Id))
+        PendingPolyline->Id = NextShapeId++;
     PendingPolyline->UpdateBounds();
     Shapes.push_back(std::move(PendingPolyline));
     ++ShapeCount;

@@ -63,9 +63,13 @@ void TQuarexCanvas::WorldPan(double dx, double dy)
 }
 
 namespace {
-// Width over height of the client, a height of 0 or less counting as 1.
-double ClientAspect(int width, int height)
+// Width over height of the client, a height of 0 or less counting as 1. A client without width (a collapsed
+// panel) has no shape to fit to: `own`, the proportions of the box being fitted, is kept, so that the window
+// stays finite and the next size change fits it.
+double ClientAspect(int width, int height, double own)
 {
+    if (width <= 0)
+        return own;
     return static_cast<double>(width) / (height > 0 ? height : 1);
 }
 } // namespace
@@ -84,7 +88,7 @@ void TQuarexCanvas::WorldZoom(int, double factor, double x, double y)
     if (height <= 0)
         height = 1;
     const double newWidth = width * scale;
-    const double newHeight = newWidth / ClientAspect(ClientWidth, ClientHeight);
+    const double newHeight = newWidth / ClientAspect(ClientWidth, ClientHeight, width / height);
     const double fx = (x - WorldLeft) / width;
     const double fy = (y - WorldBottom) / height;
     WorldLeft = x - newWidth * fx;
@@ -101,8 +105,10 @@ void TQuarexCanvas::WorldExtents()
     bool any = false;
     TWorldBox box{0, 0, 0, 0};
     for (const auto& shape : Shapes) {
-        if (!shape->Visible || shape->MinX < -Far || shape->MaxX > Far || shape->MinY < -Far ||
-            shape->MaxY > Far || shape->MinX > shape->MaxX || shape->MinY > shape->MaxY)
+        // Written as what a sound box is, so that a box with a NaN (which fails every comparison) is skipped.
+        const bool sound = shape->MinX >= -Far && shape->MaxX <= Far && shape->MinY >= -Far &&
+                           shape->MaxY <= Far && shape->MinX <= shape->MaxX && shape->MinY <= shape->MaxY;
+        if (!shape->Visible || !sound)
             continue;
         if (!any) {
             box = {shape->MinX, shape->MaxX, shape->MinY, shape->MaxY};
@@ -118,8 +124,9 @@ void TQuarexCanvas::WorldExtents()
     if (any && box.Left < box.Right && box.Bottom < box.Top) {
         const double marginX = (box.Right - box.Left) * 0.05;
         const double marginY = (box.Top - box.Bottom) * 0.05;
-        window = FitToAspect({box.Left - marginX, box.Right + marginX, box.Bottom - marginY, box.Top + marginY},
-                             ClientAspect(ClientWidth, ClientHeight));
+        const TWorldBox grown{box.Left - marginX, box.Right + marginX, box.Bottom - marginY, box.Top + marginY};
+        window = FitToAspect(grown, ClientAspect(ClientWidth, ClientHeight,
+                                                 (grown.Right - grown.Left) / (grown.Top - grown.Bottom)));
     }
     WorldLeft = window.Left;
     WorldRight = window.Right;
@@ -136,7 +143,7 @@ void TQuarexCanvas::Resize()
     const int height = ClientHeight;
     if (width > 0 && height > 0) {
         const TWorldBox window =
-            FitToAspect({WorldLeft, WorldRight, WorldBottom, WorldTop}, ClientAspect(width, height));
+            FitToAspect({WorldLeft, WorldRight, WorldBottom, WorldTop}, static_cast<double>(width) / height);
         WorldLeft = window.Left;
         WorldRight = window.Right;
         WorldBottom = window.Bottom;

@@ -390,6 +390,22 @@ TEST_F(MouseTools, PolylineToolWhosePolylineIsGoneStartsAfresh)
     EXPECT_EQ(canvas.GetShapeType(1), 6);
 }
 
+TEST_F(MouseTools, APolylineFinishedAfterTheIdsRestartedTakesAFreshId)
+{
+    // The drawing is cleared while a polyline is half drawn; ids start again at 1.
+    canvas.ToolMode = 5;
+    Feed({{'L', 10, 10}, {'L', 50, 10}});
+    canvas.CadClearShapes(-1);
+    EXPECT_EQ(canvas.DrawPoint(1, 1, 0), 1);
+    EXPECT_EQ(canvas.DrawPoint(2, 2, 0), 2);
+    Feed({{'L', 50, 50}, {'R', 0, 0}});
+    EXPECT_EQ(Shapes(), (Strings{"17:1:1,1", "17:2:2,2", "5:3:10,290;50,290;50,250"}));
+    EXPECT_EQ(canvas.DrawPoint(3, 3, 0), 4);
+    canvas.ShapeDelete(1);
+    EXPECT_EQ(canvas.Shapes.size(), 3u) << "only the point with id 1 goes";
+    EXPECT_EQ(canvas.GetShapeType(3), 5);
+}
+
 // ---- Rubber band -------------------------------------------------------------------------------------
 namespace {
 struct TBandCase {

@@ -129,6 +129,34 @@ TEST(CanvasWorld, ExtentsCountVisibleShapesOnHiddenLayersAndSkipBrokenBoxes)
     ExpectWindow(canvas, -5, 105, -16.25, 66.25);
 }
 
+TEST(CanvasWorld, ExtentsSkipBoxesThatAreNotNumbers)
+{
+    // A point computed from a failed conversion must not hide the rest of the drawing.
+    TQuarexCanvas canvas(nullptr);
+    const double nan = std::nan("");
+    canvas.DrawPoint(nan, nan, 0);
+    canvas.DrawLine(0, 0, 100, 50, 0);
+    canvas.DrawPoint(10, nan, 0);
+    canvas.WorldExtents();
+    ExpectWindow(canvas, -5, 105, -16.25, 66.25);
+}
+
+TEST(CanvasWorld, AClientWithoutWidthKeepsTheWindowFinite)
+{
+    // A map panel collapsed to nothing: extents and zoom keep the window's own proportions, and the
+    // next size refits it.
+    TQuarexCanvas canvas(nullptr);
+    canvas.DrawLine(0, 0, 100, 50, 0);
+    canvas.SetBounds(0, 0, 0, 300);
+    canvas.WorldExtents();
+    ExpectWindow(canvas, -5, 105, -2.5, 52.5);
+    canvas.WorldZoom(0, 0.5, 50, 25);
+    ExpectWindow(canvas, 22.5, 77.5, 11.25, 38.75);
+    canvas.WorldExtents();
+    canvas.SetBounds(0, 0, 400, 300);
+    ExpectWindow(canvas, -5, 105, -16.25, 66.25);
+}
+
 TEST(CanvasWorld, ExtentsOfNothingOrOfNoAreaGiveTheDefaultWindow)
 {
     TQuarexCanvas canvas(nullptr);
