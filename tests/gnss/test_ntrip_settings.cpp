@@ -1,0 +1,346 @@
+// The NTRIP settings window: first start, section "NTRIP" round trip, profiles.txt, the log, the position
+// edits, the RTCM output port on a pseudo-terminal, and the automatic connection against a scripted caster.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "gnss/uNTRIPSettings.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "tests/gnss/ScriptedCaster.h"
+#include "tests/support/PtyPair.h"
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+class NTRIPSettingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/xqm-ntrip-XXXXXX";
+        Folder = ::mkdtemp(pattern);
+        ::setenv("XQM_INI_DIR", Folder.c_str(), 1);
+        ::setenv("XQM_ROOT", Folder.c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        delete Form;
+        ::unsetenv("XQM_INI_DIR");
+        ::unsetenv("XQM_ROOT");
+        std::filesystem::remove_all(Folder);
+    }
+
+    // The window as the program creates it at start-up (a new start after Restart).
+    TfrmNTRIPSettings* Start()
+    {
+        Form = new TfrmNTRIPSettings(nullptr);
+        Form->DoCreate();
+        return Form;
+    }
+
+    void Restart()
+    {
+        delete Form;
+        Form = nullptr;
+        Start();
+    }
+
+    std::string Ini(const std::string& key) const
+    {
+        return TIniFile(Form->IniPath).ReadString("NTRIP", key, "<missing>");
+    }
+
+    // The log lines without their "hh:nn:ss " stamps.
+    std::vector<std::string> LogTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < Form->memoLog->Lines->Count(); ++i)
+            texts.push_back(Form->memoLog->Lines->Strings(i).substr(9));
+        return texts;
+    }
+
+    std::string LastLog() const { return LogTexts().back(); }
+
+    bool LogHas(const std::string& text) const
+    {
+        const std::vector<std::string> texts = LogTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    std::string Folder;
+    TfrmNTRIPSettings* Form = nullptr;
+};
+
+TEST_F(NTRIPSettingsTest, FirstStartWithoutSettings)
+{
+    Start();
+    EXPECT_EQ(Form->edtServer->Text, TfrmNTRIPSettings::DefaultServer);
+    EXPECT_EQ(Form->edtPort->Text, "2101");
+    EXPECT_TRUE(Form->rbFromGPS->Checked);
+    EXPECT_EQ(Form->edtLatitude->Text, "0.0");
+    EXPECT_TRUE(Form->edtLatitude->ReadOnly);
+    EXPECT_FALSE(Form->edtLongitude->Enabled);
+    EXPECT_EQ(Form->boxOutputPort->ItemIndex, 0);
+    EXPECT_EQ(Form->boxOutputPort->Text, "This port (GPS)");
+    EXPECT_EQ(Form->boxOutputBaud->Text, "115200");
+    EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\n");
+    EXPECT_FALSE(Form->PendingAutoConnect);
+    EXPECT_EQ(LogTexts(), std::vector<std::string>{"Quarex NTRIP Client initialized"});
+    EXPECT_EQ(Form->edtPassword->PasswordChar, '*');
+}
+
+TEST_F(NTRIPSettingsTest, SettingsRoundTripAndOwnerOnlyFile)
+{
+    Start();
+    Form->edtServer->Text = "caster.example";
+    Form->edtPort->Text = "2102";
+    Form->edtUsername->Text = "alice";
+    Form->edtPassword->Text = "s3cret";
+    Form->boxMountpoint->Items->Add("MP1");
+    Form->boxMountpoint->ItemIndex = 0;
+    Form->rbManual->Checked = true;
+    Form->edtLatitude->Text = "52.5";
+    Form->edtLongitude->Text = "-13.25";
+    Form->boxOutputBaud->ItemIndex = 2;
+    Form->SaveSettings();
+    const std::pair<const char*, const char*> stored[] = {
+        {"Server", "caster.example"}, {"Port", "2102"}, {"Username", "alice"}, {"Password", "s3cret"},
+        {"MountPoint", "MP1"}, {"UseManualPosition", "1"}, {"Latitude", "52.5"}, {"Longitude", "-13.25"},
+        {"OutputPort", "This port (GPS)"}, {"OutputBaud", "2"}, {"OutputEnabled", "0"}, {"AutoConnect", "0"}};
+    for (const auto& [key, value] : stored)
+        EXPECT_EQ(Ini(key), value) << key;
+    EXPECT_EQ(ModeOf(Form->IniPath), 0600u);
+
+    Restart();
+    EXPECT_EQ(Form->edtServer->Text, "caster.example");
+    EXPECT_EQ(Form->edtPort->Text, "2102");
+    EXPECT_EQ(Form->edtUsername->Text, "alice");
+    EXPECT_EQ(Form->edtPassword->Text, "s3cret");
+    EXPECT_EQ(Form->boxMountpoint->Items->Text(), "MP1\r\n");
+    EXPECT_EQ(Form->boxMountpoint->Text, "MP1");
+    EXPECT_TRUE(Form->rbManual->Checked);
+    EXPECT_FALSE(Form->edtLatitude->ReadOnly);
+    EXPECT_EQ(Form->edtLongitude->Text, "-13.25");
+    EXPECT_EQ(Form->boxOutputBaud->ItemIndex, 2);
+    EXPECT_TRUE(Form->Client->UseManualPosition);
+    EXPECT_FALSE(Form->PendingAutoConnect);
+}
+
+TEST_F(NTRIPSettingsTest, ExistingReadableIniBecomesOwnerOnlyWhenThePasswordIsWritten)
+{
+    Start();
+    ::chmod(Form->IniPath.c_str(), 0644);
+    Form->edtPassword->Text = "s3cret";
+    Form->SaveSettings();
+    EXPECT_EQ(ModeOf(Form->IniPath), 0600u);
+}
+
+TEST_F(NTRIPSettingsTest, ProfilesAreReplacedBySameNameAndLoadedBySelection)
+{
+    Start();
+    Form->edtServer->Text = "caster.example";
+    Form->edtPort->Text = "2101";
+    Form->edtUsername->Text = "alice";
+    Form->edtPassword->Text = "first";
+    Form->SaveProfile();
+    EXPECT_EQ(LastLog(), "Profile saved: alice@caster.example:2101");
+    Form->edtPassword->Text = "second";
+    Form->edtLatitude->Text = "1.5";
+    Form->SaveProfile();
+    Form->edtUsername->Text = "";
+    Form->SaveProfile();
+    EXPECT_EQ(ReadText(Form->ProfilesPath), "alice@caster.example:2101\tcaster.example\t2101\talice\tsecond\t1.5\t0.0\r\n"
+                                            "caster.example:2101\tcaster.example\t2101\t\tsecond\t1.5\t0.0\r\n");
+    EXPECT_EQ(ModeOf(Form->ProfilesPath), 0600u);
+    EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nalice@caster.example:2101\r\ncaster.example:2101\r\n");
+    EXPECT_EQ(Form->boxProfile->ItemIndex, 2);
+
+    // A line without a TAB is not listed but still counts for the index of the lines after it.
+    std::ofstream(Form->ProfilesPath) << "other:2101\tother\t2105\tbob\tpw\t10.0\t20.0\r\nnote\r\n"
+                                        "third:2101\tthird\t2106\t\t\r\n";
+    Form->LoadProfiles();
+    EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nother:2101\r\nthird:2101\r\n");
+    EXPECT_EQ(Form->boxProfile->ItemIndex, 1);
+    Form->boxProfile->ItemIndex = 0;
+    Form->boxProfileChange(nullptr);
+    EXPECT_EQ(Form->edtServer->Text, "caster.example");
+    Form->boxProfile->ItemIndex = 1;
+    Form->boxProfileChange(nullptr);
+    EXPECT_EQ(Form->edtServer->Text, "other");
+    EXPECT_EQ(Form->edtPort->Text, "2105");
+    EXPECT_EQ(Form->edtUsername->Text, "bob");
+    EXPECT_EQ(Form->edtPassword->Text, "pw");
+    EXPECT_EQ(Form->edtLatitude->Text, "10.0");
+    EXPECT_EQ(Form->edtLongitude->Text, "20.0");
+    Form->boxProfile->ItemIndex = 2;
+    Form->boxProfileChange(nullptr); // line 2 is "note": too few fields, nothing changes
+    EXPECT_EQ(Form->edtServer->Text, "other");
+}
+
+TEST_F(NTRIPSettingsTest, LogKeepsTheNewestHundredLines)
+{
+    Start();
+    for (int i = 1; i <= 101; ++i)
+        Form->AddLog("line " + std::to_string(i));
+    EXPECT_EQ(Form->memoLog->Lines->Count(), 100);
+    EXPECT_EQ(LogTexts().front(), "line 2");
+    EXPECT_EQ(LastLog(), "line 101");
+    EXPECT_EQ(Form->memoLog->Lines->Strings(0)[2], ':');
+}
+
+TEST_F(NTRIPSettingsTest, VesselPositionOnlyFromGPS)
+{
+    Start();
+    Form->UpdateVesselPosition(48.1173, -11.5, 545.4);
+    EXPECT_EQ(Form->edtLatitude->Text, "48.11730000");
+    EXPECT_EQ(Form->edtLongitude->Text, "-11.50000000");
+    EXPECT_EQ(Form->Client->Altitude.load(), 545.4);
+    Form->rbManual->Checked = true;
+    Form->UpdateVesselPosition(1, 2, 3);
+    EXPECT_EQ(Form->edtLatitude->Text, "48.11730000");
+    EXPECT_EQ(Form->Client->Latitude.load(), 48.1173);
+}
+
+TEST_F(NTRIPSettingsTest, ConnectWithoutMountPointOnlyLogs)
+{
+    Start();
+    Form->btnConnect->Click();
+    EXPECT_EQ(LastLog(), "Please select a mountpoint first");
+    EXPECT_EQ(Form->Client->Worker, nullptr);
+    EXPECT_EQ(Form->btnConnect->Caption, "Connect");
+}
+
+TEST_F(NTRIPSettingsTest, GPSPortNamesItemZeroAndOutputThroughIt)
+{
+    Start();
+    Form->SetGPSPort(42, "COM3");
+    EXPECT_EQ(Form->Client->SerialHandle.load(), 42);
+    EXPECT_EQ(Form->boxOutputPort->Items->Strings(0), "COM3 This Port (GPS)");
+    EXPECT_EQ(Form->boxOutputPort->Text, "COM3 This Port (GPS)");
+    Form->chkOutputPort->Checked = true;
+    EXPECT_TRUE(Form->OutputOpen);
+    EXPECT_EQ(Form->OutputHandle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Form->Client->ForwardToSerial.load());
+    EXPECT_EQ(LastLog(), "Output enabled: Using GPS input port");
+    EXPECT_EQ(Ini("OutputEnabled"), "1");
+}
+
+TEST_F(NTRIPSettingsTest, SeparateOutputPortGetsEveryChunk)
+{
+    TPtyPair pty;
+    pty.MapPort(12);
+    Start();
+    const int index = Form->boxOutputPort->Items->IndexOf("COM12");
+    ASSERT_GT(index, 0);
+    Form->boxOutputPort->ItemIndex = index;
+    Form->boxOutputBaud->ItemIndex = 1;
+    Form->chkOutputPort->Checked = true;
+    EXPECT_EQ(LastLog(), "Output port opened: COM12 @ 9600");
+    EXPECT_FALSE(Form->Client->ForwardToSerial.load());
+    const std::string chunk = std::string("\xD3\x00\x13", 3) + "not a frame";
+    Form->ClientDataReceived(nullptr, chunk.data(), static_cast<int>(chunk.size()));
+    EXPECT_EQ(pty.Receive(chunk.size()), chunk);
+    Form->chkOutputPort->Checked = false;
+    EXPECT_EQ(LastLog(), "Output port closed");
+    EXPECT_TRUE(Form->Client->ForwardToSerial.load());
+    EXPECT_EQ(Ini("OutputPort"), "COM12");
+
+    // The stored port is selected again at the next start.
+    Restart();
+    EXPECT_EQ(Form->boxOutputPort->Text, "COM12");
+    EXPECT_EQ(Form->boxOutputBaud->ItemIndex, 1);
+}
+
+TEST_F(NTRIPSettingsTest, LostFeedShowsTheHiddenWindow)
+{
+    Start();
+    EXPECT_FALSE(Form->Visible);
+    Form->ClientStatusChanged(nullptr, nsReceiving, "Receiving correction data");
+    EXPECT_TRUE(Form->DataFlowed);
+    EXPECT_EQ(Form->Caption, "Quarex NTRIP Client - Receiving Data");
+    EXPECT_EQ(Form->btnConnect->Caption, "Disconnect");
+    Form->ClientStatusChanged(nullptr, nsDisconnected, "Connection closed");
+    EXPECT_TRUE(Form->Visible);
+    EXPECT_EQ(LastLog(), "Connection lost - showing NTRIP settings");
+    EXPECT_EQ(Form->Caption, "Quarex NTRIP Client - Disconnected");
+    EXPECT_FALSE(Form->DataFlowed);
+}
+
+// A feed that delivers data once turns the automatic connection on; the next start connects by itself at
+// the first timer tick, with the stored settings, and the password reaches only the caster.
+TEST_F(NTRIPSettingsTest, AutomaticConnectionOnTheNextStart)
+{
+    const std::string corrections(3000, 'x');
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\n" + corrections),
+                             TCasterStep::HoldOpen()}});
+    Start();
+    Form->edtServer->Text = "127.0.0.1";
+    Form->edtPort->Text = std::to_string(caster.Port());
+    Form->edtUsername->Text = "alice";
+    Form->edtPassword->Text = "s3cret";
+    Form->boxMountpoint->Items->Add("MP1");
+    Form->boxMountpoint->ItemIndex = 0;
+    Form->chkOutputPort->Checked = true;
+    Form->ClientStatusChanged(nullptr, nsReceiving, "Receiving correction data");
+    EXPECT_EQ(LastLog(), "Auto-connect enabled for next startup");
+    EXPECT_EQ(Ini("AutoConnect"), "1");
+
+    Restart();
+    EXPECT_TRUE(Form->PendingAutoConnect);
+    EXPECT_TRUE(LogHas("Auto-connect enabled - will connect on startup"));
+    EXPECT_EQ(Ini("AutoConnect"), "1");
+    Form->tmrUpdateTimer(nullptr);
+    EXPECT_TRUE(LogHas("Auto-reconnecting..."));
+    ASSERT_TRUE(PumpUntil([&] { return Form->Caption == "Quarex NTRIP Client - Receiving Data"; }));
+    ASSERT_TRUE(PumpUntil([&] { return Form->Client->BytesReceived == 3000; }));
+    Form->tmrUpdateTimer(nullptr);
+    EXPECT_EQ(Form->lblBytesReceivedValue->Caption, FormatFloat("###,###,###,##0", 3000));
+    EXPECT_EQ(Form->pbProgress->Position, 60);
+    EXPECT_NE(caster.Received(0).find("Authorization: Basic YWxpY2U6czNjcmV0\r\n"), std::string::npos);
+    for (const std::string& text : LogTexts())
+        EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+
+    // A manual disconnect turns the automatic connection off.
+    Form->btnConnect->Click();
+    EXPECT_TRUE(LogHas("Disconnecting (manual)..."));
+    EXPECT_EQ(Ini("AutoConnect"), "0");
+    EXPECT_EQ(Form->btnConnect->Caption, "Connect");
+    EXPECT_FALSE(Form->Client->Connected.load());
+}
+
+TEST_F(NTRIPSettingsTest, FetchSourcesFillsTheMountPoints)
+{
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(),
+                             TCasterStep::SendBytes("SOURCETABLE 200 OK\r\n\r\nSTR;MP1;a\r\nSTR;MP2;b\r\nENDSOURCETABLE\r\n"),
+                             TCasterStep::HoldOpen()}});
+    Start();
+    Form->edtServer->Text = "127.0.0.1";
+    Form->edtPort->Text = std::to_string(caster.Port());
+    Form->btnFetch->Click();
+    EXPECT_FALSE(Form->btnFetchSources->Enabled);
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("Found 2 mount points"); }));
+    EXPECT_EQ(Form->boxMountpoint->Items->Text(), "MP1\r\nMP2\r\n");
+    EXPECT_EQ(Form->boxMountpoint->Text, "MP1");
+    EXPECT_TRUE(Form->btnFetch->Enabled);
+}
+
+} // namespace
