@@ -145,14 +145,22 @@ void TApplication::HandleException(TObject* Sender)
 void TApplication::ShowException(const Exception* E)
 {
     String message = E->Message;
-    if (!message.empty() && message.back() > '.')
+    // Compared as bytes of UTF-8: a message ending in a letter beyond ASCII gets its period too.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         message += '.';
     auto& onScreen = MessagesOnScreen();
     if (std::find(onScreen.begin(), onScreen.end(), message) != onScreen.end())
         return;
     onScreen.push_back(message);
-    ShowMessageBox(Title, message, mtError, mbOK, mbOK);
-    onScreen.erase(std::find(onScreen.begin(), onScreen.end(), message));
+    // Off the screen list however the box ends, or the message would never be shown again.
+    const auto offScreen = [&] { onScreen.erase(std::find(onScreen.begin(), onScreen.end(), message)); };
+    try {
+        ShowMessageBox(Title, message, mtError, mbOK, mbOK);
+    } catch (...) {
+        offScreen();
+        throw;
+    }
+    offScreen();
 }
 
 int TApplication::MessageBox(const String& Text, const String& Caption, int Flags)

@@ -45,6 +45,11 @@ TEST_F(FormsLifecycle, OnShowOnlyOnHiddenToVisible)
     form.Visible = true;              // the same
     form.WindowState = wsMinimized;
     form.WindowState = wsNormal;      // restored: no OnShow
+    WidgetOf(&form)->showMinimized(); // the same through the window system
+    EXPECT_EQ(form.WindowState, wsMinimized);
+    WidgetOf(&form)->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(form.WindowState, wsNormal);
     form.Hide();
     form.Visible = true;
     EXPECT_EQ(form.Log, (std::vector<String>{"create", "show", "hide", "show"}));
@@ -165,6 +170,38 @@ TEST_F(FormsLifecycle, HandlerExceptionShowsOneMessageAndTheProgramGoesOn)
     EXPECT_EQ(Answerer::Requests()[0].Caption, "Zentova");
     EXPECT_EQ(Answerer::Requests()[0].Type, mtError);
     EXPECT_EQ(clicks, 2);
+}
+
+// The class library adds a period when the last character sorts after '.'.
+TEST_F(FormsLifecycle, ShownMessagesEndWithAPeriod)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Port COM3 is not available", "Port COM3 is not available."},
+        {"Saved.", "Saved."},
+        {"List index out of bounds (5)", "List index out of bounds (5)"},
+        {"Dosya bulunamad\xC4\xB1", "Dosya bulunamad\xC4\xB1."},  // a last letter beyond ASCII
+    };
+    for (const auto& [message, shown] : cases) {
+        Answerer::UseScript();
+        const Exception e(message);
+        Application->ShowException(&e);
+        ASSERT_EQ(Answerer::Requests().size(), 1u) << message;
+        EXPECT_EQ(Answerer::Requests()[0].Text, shown);
+    }
+}
+
+TEST_F(FormsLifecycle, AMessageBoxThatFailsDoesNotSilenceItsMessage)
+{
+    int asked = 0;
+    Answerer::SetResponder([&](const TDialogRequest&) -> TDialogAnswer {
+        if (++asked == 1)
+            throw std::runtime_error("no display");
+        return mrOk;
+    });
+    const Exception e("Port COM3 is not available");
+    EXPECT_THROW(Application->ShowException(&e), std::runtime_error);
+    Application->ShowException(&e);
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(FormsLifecycle, OnExceptionReplacesTheMessage)

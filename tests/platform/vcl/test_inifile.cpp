@@ -1,6 +1,7 @@
 // TIniFile with the Windows profile semantics, and where the programs' INI files live.
 #include <map>
 
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/IniPath.h"
 #include "tests/platform/vcl/VclTesting.h"
@@ -137,6 +138,24 @@ TEST_F(IniFileTest, NumbersAndFlags)
     EXPECT_EQ(ini.ReadFloat("N", "z", -1), -1);
     FormatSettings.DecimalSeparator = ',';
     EXPECT_EQ(ini.ReadFloat("N", "z", -1), 1.5);
+}
+
+// Colours are kept as integers: system colours are negative, as the class library writes them, and come back as
+// the same system colour.
+TEST_F(IniFileTest, ColoursRoundTripAsIntegers)
+{
+    TIniFile ini(FPath);
+    for (const TColor color : {clBtnFace, clWindowText, clHighlight, clRed, RGB(12, 200, 77), clNone, clDefault}) {
+        ini.WriteInteger("TERMINAL", "BackColor", color);
+        EXPECT_EQ(ini.ReadInteger("TERMINAL", "BackColor", clBlack), color) << color;
+    }
+    ini.WriteInteger("TERMINAL", "BackColor", clBtnFace);
+    EXPECT_EQ(Contents(), "[TERMINAL]\r\nBackColor=-16777201\r\n");
+
+    Given("[TERMINAL]\r\nFontColor=$FF000008\r\n");  // edited by hand in hex
+    const TColor font = TIniFile(FPath).ReadInteger("TERMINAL", "FontColor", clRed);
+    EXPECT_EQ(font, clWindowText);
+    EXPECT_EQ(ColorToRGB(font), clBlack);
 }
 
 TEST_F(IniFileTest, SectionsKeysAndDeletion)
