@@ -75,6 +75,33 @@ TEST_F(OneToOneCanvas, OneTextPerSixtyPixelCell)
     EXPECT_EQ(drawn, (std::vector<String>{"first", "third", "fifth"}));
 }
 
+TEST_F(OneToOneCanvas, AtMostHalfAMillionShapesAreDrawnPerRebuildTextsIncluded)
+{
+    // Counts the markers and texts instead of recording them, so half a million stay cheap.
+    struct TCountingCanvas : TRecordingCanvas {
+        size_t Fills = 0;
+        size_t Texts = 0;
+        void FillRect(const TRect&) override { ++Fills; }
+        void TextOut(int, int, const String&) override { ++Texts; }
+    } counter;
+    // Points alternating between two pixels 10 apart: none is thinned away.
+    constexpr size_t Cap = 500000;
+    canvas.Shapes.reserve(Cap + 2);
+    for (size_t i = 0; i <= Cap; ++i)
+        AppendPoint(canvas, i % 2 ? 110 : 100, 100);
+    AppendText(canvas, 200, 200, "late");
+    canvas.DrawAllShapes(&counter);
+    EXPECT_EQ(counter.Fills, Cap);
+    EXPECT_EQ(counter.Texts, 0u);
+
+    // Below the cap the text pass draws on.
+    canvas.Shapes.erase(canvas.Shapes.begin(), canvas.Shapes.begin() + 2);
+    counter.Fills = 0;
+    canvas.DrawAllShapes(&counter);
+    EXPECT_EQ(counter.Fills, Cap - 1);
+    EXPECT_EQ(counter.Texts, 1u);
+}
+
 TEST_F(OneToOneCanvas, HiddenLayerHidesItsShapesFromPaintingOnly)
 {
     const int hidden = canvas.LayerOpen("Hidden");
