@@ -285,6 +285,28 @@ TEST_F(NTRIPSettingsTest, LostFeedShowsTheHiddenWindow)
     EXPECT_FALSE(Form->DataFlowed);
 }
 
+TEST_F(NTRIPSettingsTest, SilentFeedShowsTheHiddenWindowAfterThirtySeconds)
+{
+    const TDateTime start = EncodeDate(2025, 3, 7) + EncodeTime(12, 0, 0, 0);
+    TDateTime now = start;
+    SetNowClock([&] { return now; });
+    Start();
+    const char chunk[] = "abc";
+    Form->ClientDataReceived(nullptr, chunk, 3);
+    EXPECT_EQ(Form->LastDataTime, start);
+    Form->DataFlowed = true;
+    Form->Client->Connected = true;
+    now = start + EncodeTime(0, 0, 29, 0);
+    Form->tmrUpdateTimer(nullptr);
+    EXPECT_FALSE(Form->Visible);
+    now = start + EncodeTime(0, 0, 31, 0);
+    Form->tmrUpdateTimer(nullptr);
+    EXPECT_TRUE(Form->Visible);
+    EXPECT_EQ(LastLog(), "No data received for 30 seconds - showing NTRIP settings");
+    Form->Client->Connected = false;
+    SetNowClock({});
+}
+
 // A feed that delivers data once turns the automatic connection on; the next start connects by itself at
 // the first timer tick, with the stored settings, and the password reaches only the caster.
 TEST_F(NTRIPSettingsTest, AutomaticConnectionOnTheNextStart)
