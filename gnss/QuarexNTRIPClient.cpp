@@ -422,11 +422,11 @@ TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& hea
     return THeaderResult::Stream;
 }
 
-bool TNTRIPWorkerThread::CollectTable(AnsiString& table)
+bool TNTRIPWorkerThread::TableEnded(const AnsiString& table, size_t from)
 {
     if (StopRequested)
         return true;
-    if (Contains(table, EndOfTable)) {
+    if (table.find(EndOfTable, from) != AnsiString::npos) {
         SourceTableText = table;
         Synchronize([this] { Client->HandOff([this] { Client->ParseSourceTable(SourceTableText); }); });
         return true;
@@ -467,7 +467,7 @@ void TNTRIPWorkerThread::Execute()
                 lastGGA = std::chrono::steady_clock::now();
             } else if (result == THeaderResult::Table) {
                 phase = TPhase::Table;
-                if (CollectTable(table))
+                if (TableEnded(table, 0))
                     break;
             }
             continue;
@@ -476,10 +476,8 @@ void TNTRIPWorkerThread::Execute()
             // Only the new bytes and the few before them can complete the end marker.
             const size_t from = table.size() > 13 ? table.size() - 13 : 0;
             table.append(buffer, static_cast<size_t>(n));
-            if (table.find(EndOfTable, from) != AnsiString::npos || table.size() > TQuarexNTRIPClient::MaxSourceTableLength) {
-                CollectTable(table);
+            if (TableEnded(table, from))
                 break;
-            }
             continue;
         }
         HandleData(buffer, n);

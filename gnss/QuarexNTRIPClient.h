@@ -159,11 +159,13 @@ private:
     void HandleData(const char* data, int length);
     void SendGGA();
     void Log(const AnsiString& text);
-    // The header phase over everything received so far; false when the connection must end.
+    // The header phase over everything received so far: wait for more, go on with the stream or the source
+    // table (whose first bytes go to table), or end the connection.
     enum class THeaderResult { More, Stream, Table, End };
     THeaderResult ReadHeader(AnsiString& header, AnsiString& table);
-    // Collects source-table bytes; true when the table is complete (and handed over) or refused.
-    bool CollectTable(AnsiString& table);
+    // True when the table is complete (and handed to the main thread) or too long; the end marker is looked
+    // for from position from on.
+    bool TableEnded(const AnsiString& table, size_t from);
 
     std::mutex FSocketLock;
     std::unique_ptr<TTcpSocket> Socket;
