@@ -72,6 +72,12 @@ void TThread::Stop()
         FThread.detach(); // a FreeOnTerminate thread freeing itself
         return;
     }
+    if (FFreedInOnTerminate) {
+        // Freed by its own OnTerminate: the worker waits for that handler and must not touch the thread again.
+        *FFreedInOnTerminate = true;
+        FThread.detach();
+        return;
+    }
     Terminate();
     WaitFor();
 }
@@ -99,8 +105,25 @@ void TThread::Run()
     } catch (...) {
         FatalException = "Unknown exception";
     }
-    if (OnTerminate)
-        Synchronize([this] { OnTerminate(this); });
+    if (OnTerminate) {
+        bool freed = false;
+        Synchronize([this, &freed] {
+            // The flag is forgotten when the handler returns or fails, unless the thread is gone by then.
+            struct Watch {
+                TThread* Thread;
+                bool& Freed;
+                ~Watch()
+                {
+                    if (!Freed)
+                        Thread->FFreedInOnTerminate = nullptr;
+                }
+            } watch{this, freed};
+            FFreedInOnTerminate = &freed;
+            OnTerminate(this);
+        });
+        if (freed)
+            return;
+    }
     const bool freeSelf = FreeOnTerminate;
     {
         std::lock_guard lock(SyncMutex);

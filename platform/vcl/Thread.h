@@ -7,8 +7,9 @@
 // message). Synchronize runs a method on the main thread and blocks the worker until it ran; called on the
 // main thread it runs the method at once. The main thread runs pending Synchronize calls in its message loop
 // and also while it waits in WaitFor, so a worker that synchronizes while the main thread waits for it does
-// not deadlock. OnTerminate runs on the main thread (through Synchronize) after Execute; a FreeOnTerminate
-// thread then frees itself. Synchronized methods and OnTerminate run inside the layer's handler guard.
+// not deadlock. OnTerminate runs on the main thread (through Synchronize) after Execute and may free the
+// thread; a FreeOnTerminate thread then frees itself. Synchronized methods and OnTerminate run inside the
+// layer's handler guard.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -59,4 +60,6 @@ private:
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FFinished{false};
     bool FStarted = false;
+    // While OnTerminate runs on the main thread: the worker's flag that the handler freed the thread.
+    bool* FFreedInOnTerminate = nullptr;
 };

@@ -66,6 +66,31 @@ TEST_F(Threads, OnTerminateRunsOnTheMainThreadAndFreeOnTerminateFreesIt)
     EXPECT_TRUE(terminatedOnMain);
 }
 
+TEST_F(Threads, OnTerminateMayFreeItsThread)
+{
+    auto* worker = new TWorker([](TWorker&) {});
+    bool freed = false;
+    worker->OnTerminate = [&](TObject* sender) {
+        delete static_cast<TWorker*>(sender);
+        freed = true;
+    };
+    worker->Start();
+    EXPECT_TRUE(PumpUntil([&] { return freed; }));
+    PumpFor(10);
+}
+
+TEST_F(Threads, AFailingOnTerminateLeavesTheThreadToItsOwner)
+{
+    {
+        TWorker worker([](TWorker&) {});
+        worker.OnTerminate = [](TObject*) { throw Exception("Log file is locked"); };
+        worker.Start();
+        worker.WaitFor();
+    }  // freed by its owner once it has ended
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "Log file is locked.");
+}
+
 TEST_F(Threads, ExceptionsStayInTheirThread)
 {
     TWorker worker([&](TWorker& self) {
