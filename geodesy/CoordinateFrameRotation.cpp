@@ -8,6 +8,7 @@ struct SinCos {
     long double cx, sx, cy, sy, cz, sz;
 };
 
+// The cosines and sines of the three rotation angles (radians).
 SinCos Angles(long double rx, long double ry, long double rz)
 {
     return {cosl(rx), sinl(rx), cosl(ry), sinl(ry), cosl(rz), sinl(rz)};

@@ -16,5 +16,5 @@ Matrix3 CoordinateFrameRotationByRx(long double rx, long double ry, long double 
 Matrix3 CoordinateFrameRotationByRy(long double rx, long double ry, long double rz);
 Matrix3 CoordinateFrameRotationByRz(long double rx, long double ry, long double rz);
 
-// R·v.
+// R·v, in the units of v.
 std::array<long double, 3> Rotate(const Matrix3& r, const std::array<long double, 3>& v);

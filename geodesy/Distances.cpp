@@ -6,6 +6,7 @@
 
 namespace {
 
+// Degrees to radians with the engine's π, as value × π / 180.
 long double Radians(long double degrees)
 {
     return degrees * EnginePi / 180;

@@ -7,6 +7,7 @@
 
 namespace {
 
+// A cell as a number (StrToFloat, the program's decimal separator); EConvertError when it is not one.
 long double CellValue(const TPointGrid& grid, int col, int row)
 {
     return StrToFloat(grid.Cell(col, row));
@@ -29,6 +30,7 @@ LongDoubleMatrix BuildPerPoint(const TPointGrid& grid, int rowsPerPoint, int col
     return m;
 }
 
+// A new size x size identity matrix.
 LongDoubleMatrix Identity(int size)
 {
     LongDoubleMatrix m = MatrixAllocate(size, size);

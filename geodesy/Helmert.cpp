@@ -27,6 +27,7 @@ Datum DatumAt(const std::array<long double, 18>& v, std::size_t base)
     return datum;
 }
 
+// Reads the 18 numbers of a DatumPairText. False when there are fewer.
 bool ReadDatumPair(const String& text, NumberWidth width, Datum& first, Datum& second)
 {
     std::array<long double, 18> v{};

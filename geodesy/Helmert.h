@@ -18,7 +18,8 @@
 // Applies one seven-parameter similarity to an ECEF point. `input`: "X Y Z ppm rx ry rz dx dy dz", read with
 // "%lf". Direction exactly "WGS" (case-sensitive): from the datum the parameters describe to WGS-84,
 // X' = k·R·X + d with k = 1 + ppm·1e-6; any other word: the exact inverse, X = (k·R)⁻¹·(X' − d).
-// Result "X\tY\tZ" (m), general form; "0" when fewer than ten numbers are read.
+// Result "X\tY\tZ" (m), general form; "0" when fewer than ten numbers are read, and for the inverse of a scale
+// of zero (ppm = −1e6), which has none.
 String HelmertTransform(const String& direction, const String& input);
 
 // Geographic point "latitude longitude height" (degrees, m; "%lf") on the pair's FIRST datum to the SECOND:

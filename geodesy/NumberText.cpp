@@ -15,6 +15,7 @@ locale_t CLocale()
     return locale;
 }
 
+// The class library's number format with '.' as the decimal separator, for every text the engine writes.
 const TFormatSettings& DotFormat()
 {
     static const TFormatSettings settings = [] {

@@ -15,6 +15,7 @@ String FlatteningText(const String& inverseFlattening)
     return GeneralText(1 / StrToFloat(inverseFlattening));
 }
 
+// One datum's nine fields of a DatumPairText: a, f (from 1/f), ppm, rx, ry, rz, dx, dy, dz, one blank between.
 String DatumText(const DatumParameterTexts& d)
 {
     return JoinTexts({d.a, FlatteningText(d.f_1), d.m, d.rx, d.ry, d.rz, d.dx, d.dy, d.dz}, BlankSeparator);

@@ -11,6 +11,7 @@
 
 namespace {
 
+// Raises the estimates' message when the grid holds fewer than `minimum` points.
 void RequirePoints(const TPointGrid& grid, int minimum)
 {
     if (PointCount(grid) < minimum)

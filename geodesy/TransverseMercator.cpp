@@ -15,8 +15,8 @@ struct TmParameters {
     long double lambda0 = 0; // central meridian, rad
     long double phi0 = 0;    // latitude of origin, rad
     long double k0 = 0;      // scale factor on the central meridian
-    long double falseEasting = 0;
-    long double falseNorthing = 0;
+    long double falseEasting = 0;  // m
+    long double falseNorthing = 0; // m
 };
 
 struct Ellipsoid {
@@ -24,6 +24,7 @@ struct Ellipsoid {
     long double e2 = 0; // first eccentricity squared
 };
 
+// Reads "CM RL SF FE FN" ("%Lf"), CM and RL from degrees to radians. False when fewer than five numbers.
 bool ReadTmParameters(const String& text, TmParameters& parameters)
 {
     std::array<long double, 5> v{};
@@ -33,7 +34,8 @@ bool ReadTmParameters(const String& text, TmParameters& parameters)
     return true;
 }
 
-// Reads the pair "a1 f1 a2 f2" and keeps the ellipsoid `which`.
+// Reads the pair "a1 f1 a2 f2" ("%Lf"; a in m, f the flattening) and keeps the ellipsoid `which`, with
+// e² = (2 − f)·f. False when fewer than four numbers.
 bool ReadEllipsoid(const String& text, TmEllipsoid which, Ellipsoid& ellipsoid)
 {
     std::array<long double, 4> v{};
