@@ -19,12 +19,13 @@ Script& TheScript()
     return script;
 }
 
-// Headless platforms have nobody to answer, so they start scripted.
+// Headless platforms have nobody to answer, so they start scripted. Without a platform named and without a
+// display the layer starts Qt offscreen, which may happen only after this first request.
 bool HeadlessPlatform()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform)
-        return false;
+        return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     const String name = platform;
     return name.starts_with("offscreen") || name.starts_with("minimal");
 }
