@@ -12,11 +12,13 @@ namespace {
 // Width of the controls inside the settings panel's group boxes.
 constexpr int ControlWidth = 120;
 
-TGroupBox* PlaceGroupBox(TWinControl* parent, const String& caption, TAlign align, int height)
+// A group box at its design place: boxes aligned to the same side stack in the order of their tops.
+TGroupBox* PlaceGroupBox(TWinControl* parent, const String& caption, TAlign align, int top, int height)
 {
     auto* box = new TGroupBox(parent);
     box->Parent = parent;
     box->Caption = caption;
+    box->Top = top;
     box->Height = height;
     box->Align = align;
     return box;
@@ -129,7 +131,7 @@ void TfIOMonitor::CreateTerminal()
 
 void TfIOMonitor::CreateValueSearch()
 {
-    GroupBox1 = PlaceGroupBox(pSettings, "Quick Value Search", alTop, 185);
+    GroupBox1 = PlaceGroupBox(pSettings, "Quick Value Search", alTop, 0, 185);
     eSearcString = PlaceLabeledEdit(GroupBox1, "Search String", 34);
     eFormatIdentifier = PlaceLabeledEdit(GroupBox1, "Scan Format Identifier", 76);
     Label12 = PlaceLabel(GroupBox1, "ax", 8, 107);
@@ -152,7 +154,7 @@ void TfIOMonitor::CreateValueSearch()
 
 void TfIOMonitor::CreatePortSettings()
 {
-    GroupBox2 = PlaceGroupBox(pSettings, "COM Port Settings", alTop, 370);
+    GroupBox2 = PlaceGroupBox(pSettings, "COM Port Settings", alTop, GroupBox1->Top + GroupBox1->Height, 370);
     int row = 0;
     const auto combo = [&](TLabel*& label, const String& caption, std::initializer_list<const char*> items,
                            const char* selected) {
@@ -161,7 +163,7 @@ void TfIOMonitor::CreatePortSettings()
         auto* box = new TComboBox(this);
         box->Parent = GroupBox2;
         box->Style = csDropDownList;
-        box->SetBounds(68, top, 60, 21);
+        box->SetBounds(72, top, 68, 21);
         for (const char* item : items)
             box->Items->Add(item);
         box->ItemIndex = selected ? box->Items->IndexOf(selected) : -1;
@@ -189,7 +191,7 @@ void TfIOMonitor::CreatePortSettings()
 
 void TfIOMonitor::CreateTransmit()
 {
-    GroupBox3 = PlaceGroupBox(pSettings, "Transmit", alClient, 100);
+    GroupBox3 = PlaceGroupBox(pSettings, "Transmit", alClient, GroupBox2->Top + GroupBox2->Height, 100);
     eBroadcast = PlaceLabeledEdit(GroupBox3, "Broadcast", 34);
     Button1 = PlaceButton(GroupBox3, "Broadcast", 8, 62, ControlWidth);
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };

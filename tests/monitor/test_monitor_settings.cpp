@@ -41,6 +41,14 @@ TEST_F(MonitorTest, FirstStartWithoutIniGivesTheDefaultsAndConnects)
     EXPECT_EQ(f->eBroadcast->Text, "m");
     EXPECT_TRUE(GV_SHOW_DATE_TIME);
     EXPECT_EQ(f->pSettings->Width, 148);
+    // The settings panel holds the value search, the port settings and the transmit box, top to bottom.
+    EXPECT_EQ(f->GroupBox1->Caption, "Quick Value Search");
+    EXPECT_EQ(f->GroupBox2->Caption, "COM Port Settings");
+    EXPECT_EQ(f->GroupBox3->Caption, "Transmit");
+    EXPECT_EQ(f->GroupBox2->Top, f->GroupBox1->Top + f->GroupBox1->Height);
+    EXPECT_EQ(f->GroupBox3->Top, f->GroupBox2->Top + f->GroupBox2->Height);
+    EXPECT_EQ(f->GroupBox1->Height, 185);
+    EXPECT_EQ(f->GroupBox2->Height, 370);
 
     ASSERT_GT(f->Port->Items->Count(), 0);
     EXPECT_GE(f->Port->Items->IndexOf("COM3"), 0);
