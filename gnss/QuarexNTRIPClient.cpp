@@ -375,6 +375,23 @@ bool TNTRIPWorkerThread::Open()
     return true;
 }
 
+bool TNTRIPWorkerThread::Refused(const AnsiString& header)
+{
+    if (Contains(header, "200 OK") || Contains(header, IcyOk) || Contains(header, "SOURCETABLE"))
+        return false;
+    if (Contains(header, "401"))
+        SetStatus(nsError, "401 - Invalid username or password");
+    else if (Contains(header, "404"))
+        SetStatus(nsError, "404 - Mount point not found: " + MountPoint);
+    else if (Contains(header, "403"))
+        SetStatus(nsError, "403 - Access forbidden");
+    else {
+        Log("Server response: " + FirstLineForLog(header));
+        SetStatus(nsError, "Unknown server response");
+    }
+    return true;
+}
+
 TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& header, AnsiString& table)
 {
     size_t end = header.find("\r\n\r\n");
@@ -389,22 +406,9 @@ TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& hea
         SetStatus(nsError, "Server response too long");
         return THeaderResult::End;
     }
-    const bool sourceTable = Contains(header, "SOURCETABLE");
-    const bool ok = Contains(header, "200 OK") || icy || Contains(header, "SOURCETABLE 200");
-    if (!ok && !sourceTable) {
-        if (Contains(header, "401"))
-            SetStatus(nsError, "401 - Invalid username or password");
-        else if (Contains(header, "404"))
-            SetStatus(nsError, "404 - Mount point not found: " + MountPoint);
-        else if (Contains(header, "403"))
-            SetStatus(nsError, "403 - Access forbidden");
-        else {
-            Log("Server response: " + FirstLineForLog(header));
-            SetStatus(nsError, "Unknown server response");
-        }
+    if (Refused(header))
         return THeaderResult::End;
-    }
-    if (sourceTable) {
+    if (Contains(header, "SOURCETABLE")) {
         table = header.substr(end + 4);
         return THeaderResult::Table;
     }
@@ -454,7 +458,9 @@ void TNTRIPWorkerThread::Execute()
     while (!StopRequested && !Terminated) {
         const int n = Socket->Receive(buffer, sizeof buffer);
         if (n <= 0) {
-            SetStatus(nsDisconnected, "Connection closed");
+            // Some casters send only a status line before closing on a refusal; it is reported as such.
+            if (!(n == 0 && phase == TPhase::Header && Contains(header, "\r\n") && Refused(header)))
+                SetStatus(nsDisconnected, "Connection closed");
             break;
         }
         if (phase == TPhase::Header) {

@@ -162,6 +162,8 @@ private:
     // The header phase over everything received so far: wait for more, go on with the stream or the source
     // table (whose first bytes go to table), or end the connection.
     enum class THeaderResult { More, Stream, Table, End };
+    // A complete answer that refuses the request: reports the reason (status 4) and returns true.
+    bool Refused(const AnsiString& header);
     THeaderResult ReadHeader(AnsiString& header, AnsiString& table);
     // True when the table is complete (and handed to the main thread) or too long; the end marker is looked
     // for from position from on.

@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core locales-all
   proj-bin geographiclib-tools gdal-bin
   clang libclang-rt-14-dev
+  rtklib
 )
 
 missing=()

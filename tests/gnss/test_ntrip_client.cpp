@@ -267,6 +267,18 @@ TEST_F(NTRIPClientTest, CasterClosingEarlyIsAClosedConnection)
     EXPECT_EQ(Statuses, expected);
 }
 
+TEST_F(NTRIPClientTest, StatusLineThenCloseIsReportedAsTheRefusal)
+{
+    // RTKLIB's caster answers a wrong password with only "HTTP/1.0 401 Unauthorized\r\n" and closes.
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("HTTP/1.0 401 Unauthorized\r\n"),
+                             TCasterStep::CloseConnection()}});
+    ConnectTo(caster);
+    ASSERT_TRUE(WaitEnded());
+    const std::vector<std::string> expected = {ConnectingText(caster.Port()), "4 401 - Invalid username or password",
+                                               "0 Disconnected"};
+    EXPECT_EQ(Statuses, expected);
+}
+
 TEST_F(NTRIPClientTest, RefusedConnectionEndsWithErrorOnly)
 {
     int port = 0;
