@@ -1,6 +1,7 @@
 #include <QCheckBox>
 
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/TextQt.h"
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner)
@@ -15,7 +16,8 @@ void TCheckBox::CreateWidget()
     auto* box = new QCheckBox;
     SetWidget(this, box);
     // The user's click goes the way of a change from code, which raises OnClick.
-    QObject::connect(box, &QCheckBox::clicked, WidgetContext(this), [this](bool checked) { Checked = checked; });
+    QObject::connect(box, &QCheckBox::clicked, WidgetContext(this),
+                     [this](bool checked) { RunGuarded(this, [this, checked] { Checked = checked; }); });
     Push();
 }
 

@@ -29,7 +29,7 @@ void TCustomEdit::CreateWidget()
     edit->setText(ToQString(Text));
     QObject::connect(edit, &QLineEdit::textEdited, WidgetContext(this), [this](const QString& text) {
         Text.Store(ToString(text));
-        Change();
+        RunGuarded(this, [this] { Change(); });
     });
     Push();
 }

@@ -1,6 +1,7 @@
 #include <QRadioButton>
 
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/TextQt.h"
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner)
@@ -19,7 +20,7 @@ void TRadioButton::CreateWidget()
     QObject::connect(button, &QRadioButton::clicked, WidgetContext(this), [this, button](bool) {
         // A click on the checked button leaves it checked and raises nothing.
         button->setChecked(true);
-        Checked = true;
+        RunGuarded(this, [this] { Checked = true; });
     });
     Push();
 }

@@ -103,6 +103,48 @@ TEST_F(ControlTest, CheckBoxRaisesOnClickWhenCheckedFromCodeAsTheClassLibraryDoe
     EXPECT_FALSE(box->Checked);
 }
 
+// Controls of a program that override a handler, and a handler that fails.
+class TFailingEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    void Change() override { throw Exception("Change failed"); }
+};
+
+template <class Base>
+class TFailingClick : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void Click() override { throw Exception("Click failed"); }
+};
+
+// The user's typing and clicks reach overridden handlers inside the guard: a failure shows its message and stays
+// out of Qt's event loop.
+TEST_F(ControlTest, OverriddenHandlersThatFailShowTheirMessage)
+{
+    auto* edit = Make<TFailingEdit>();
+    auto* box = Make<TFailingClick<TCheckBox>>();
+    auto* radio = Make<TFailingClick<TRadioButton>>();
+    const struct {
+        const char* User;
+        std::function<void()> Act;
+        const char* Shown;
+    } cases[] = {
+        {"types", [&] { KeyClick(WidgetOf(edit), Qt::Key_D, "d"); }, "Change failed."},
+        {"checks", [&] { static_cast<QCheckBox*>(WidgetOf(box))->click(); }, "Click failed."},
+        {"picks", [&] { static_cast<QRadioButton*>(WidgetOf(radio))->click(); }, "Click failed."},
+    };
+    for (const auto& c : cases) {
+        Answerer::UseScript();
+        EXPECT_NO_THROW(c.Act()) << c.User;
+        ASSERT_EQ(Answerer::Requests().size(), 1u) << c.User;
+        EXPECT_EQ(Answerer::Requests()[0].Text, c.Shown);
+    }
+}
+
 TEST_F(ControlTest, RadioButtonsOfOneParentCheckOneAtATime)
 {
     auto* a = Make<TRadioButton>();
