@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/os/DataRoot.h"
+#include "platform/vcl/SysUtils.h"
 
 extern char** environ;
 
@@ -140,16 +141,50 @@ std::vector<std::pair<int, String>> BuiltInPorts(const String& systemRoot)
     return ports;
 }
 
+String ByIdFolder(const String& systemRoot)
+{
+    return systemRoot + "/dev/serial/by-id";
+}
+
 std::vector<String> UsbAdapters(const String& systemRoot)
 {
     std::vector<String> adapters;
-    const String byId = systemRoot + "/dev/serial/by-id";
+    const String byId = ByIdFolder(systemRoot);
     for (const String& name : FolderEntries(byId))
         adapters.push_back(byId + "/" + name);
     for (const char* prefix : {"ttyACM", "ttyUSB"})
         for (const auto& device : NumberedDevices(systemRoot + "/dev", prefix))
             adapters.push_back(device.second);
     return adapters;
+}
+
+// True when the file is missing, empty or ends with a line break.
+bool LastLineEnded(const String& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || file.tellg() <= 0)
+        return true;
+    file.seekg(-1, std::ios::end);
+    const int last = file.get();
+    return last == '\n' || last == '\r';
+}
+
+// Appends "COMn=device" to the mapping file for the given numbers, so that an adapter keeps its number when
+// other adapters come or go (as Windows keeps a COM number per device): a saved "COM2" must not open another
+// device. Only in an existing data root; a file that cannot be written leaves the numbers as they are now.
+void RememberPorts(TPortTable& ports, const std::vector<int>& numbers)
+{
+    if (numbers.empty() || !fs::is_directory(DataRoot()))
+        return;
+    // A last line the user left without its line break is ended first, not joined to the new one.
+    if (!LastLineEnded(SerialPortMapFile()) && !AppendTextLine(SerialPortMapFile(), ""))
+        return;
+    for (const int number : numbers) {
+        TSerialPortEntry& entry = ports[number];
+        if (!AppendTextLine(SerialPortMapFile(), entry.Name + "=" + entry.Device))
+            return;
+        entry.Source = "mapping file";
+    }
 }
 
 // Every port name with its device, existing or not.
@@ -172,11 +207,16 @@ TPortTable AllPorts(const String& systemRoot)
         if (numbered.insert(Canonical(device)).second)
             waiting.push_back(device);
     int next = 1;
+    std::vector<int> remembered;
+    const String byIdPrefix = ByIdFolder(systemRoot) + "/";
     for (const String& device : waiting) {
         while (ports.count(next) != 0)
             ++next;
         ports[next] = {PortName(next), device, "automatic"};
+        if (device.compare(0, byIdPrefix.size(), byIdPrefix) == 0)
+            remembered.push_back(next);
     }
+    RememberPorts(ports, remembered);
     return ports;
 }
 

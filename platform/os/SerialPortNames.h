@@ -9,7 +9,9 @@
 //     /dev/ttySn with hardware behind it is COM(n+1), as on a PC; then the USB adapters, in the order of their
 //     /dev/serial/by-id names (stable when re-plugged) followed by any /dev/ttyACM* and /dev/ttyUSB* not
 //     reached from there, take the lowest numbers still free.
-// A device named explicitly is never numbered a second time.
+// A device named explicitly is never numbered a second time. An adapter with a /dev/serial/by-id name keeps
+// the number it was first given: the scan appends its line to the mapping file (when the data root exists),
+// so plugging in or removing another adapter never moves a saved "COMn" to a different device.
 #include <vector>
 
 #include "platform/vcl/Types.h"

@@ -144,6 +144,52 @@ TEST_F(SerialPortNamesTest, AutomaticNumbering)
     }
 }
 
+// An adapter keeps its first number while others come and go, as Windows keeps a COM number per device: a
+// program that saved "COM2" for its echo sounder must not open the GNSS receiver under that name later.
+TEST_F(SerialPortNamesTest, AdaptersKeepTheirNumbersWhenOthersComeAndGo)
+{
+    const fs::path system = Root / "system";
+    const std::string byId = (system / "dev/serial/by-id").string() + "/";
+    fs::create_directories(byId);
+    const auto plug = [&](const std::string& id, const std::string& node) {
+        MakeDevice("system/dev/" + node);
+        fs::create_symlink("../../" + node, byId + id);
+    };
+    const auto unplug = [&](const std::string& id, const std::string& node) {
+        fs::remove(byId + id);
+        fs::remove(system / "dev" / node);
+    };
+    const auto scan = [&] {
+        std::vector<std::string> got;
+        for (const TSerialPortEntry& entry : ScanSerialPorts(system.string()))
+            if (entry.Device.rfind(byId, 0) == 0)
+                got.push_back(entry.Name + " " + entry.Device.substr(byId.size()));
+        return got;
+    };
+    // The user's own line, left without its line break.
+    WriteMapFile("COM9=" + MakeDevice("dev/own"));
+
+    plug("usb-Sounder-if00", "ttyUSB0");
+    plug("usb-Receiver-if00", "ttyUSB1");
+    EXPECT_EQ(scan(), (std::vector<std::string>{"COM1 usb-Receiver-if00", "COM2 usb-Sounder-if00"}));
+    EXPECT_EQ(SerialPortDevice("COM9"), (Root / "dev/own").string()) << "the user's line is kept whole";
+
+    // The receiver goes; a new adapter whose name sorts first comes: the sounder stays COM2, COM1 waits for
+    // the receiver.
+    unplug("usb-Receiver-if00", "ttyUSB1");
+    plug("usb-Antenna-if00", "ttyUSB2");
+    EXPECT_EQ(scan(), (std::vector<std::string>{"COM2 usb-Sounder-if00", "COM3 usb-Antenna-if00"}));
+    plug("usb-Receiver-if00", "ttyUSB1");
+    EXPECT_EQ(scan(), (std::vector<std::string>{"COM1 usb-Receiver-if00", "COM2 usb-Sounder-if00",
+                                                "COM3 usb-Antenna-if00"}));
+
+    // Without a data root nothing is remembered and nothing fails.
+    ::setenv("XQM_ROOT", (Root / "no such root").c_str(), 1);
+    unplug("usb-Receiver-if00", "ttyUSB1");
+    EXPECT_EQ(scan(), (std::vector<std::string>{"COM1 usb-Antenna-if00", "COM2 usb-Sounder-if00"}));
+    EXPECT_FALSE(fs::exists(Root / "no such root"));
+}
+
 TEST_F(SerialPortNamesTest, PseudoTerminalOpensThroughItsName)
 {
     TPtyPair pty;
