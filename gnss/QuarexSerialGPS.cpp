@@ -120,6 +120,7 @@ void TQuarexSerialGPS::Open()
     Active = true;
     LineBuffer.clear();
     DataSeen = false;
+    FLogWriteFailed = false;
     if (NMEALog && !LogFileName.empty())
         LogFile = std::fopen(LogFileName.c_str(), "ab");
     PollTimer->Interval = Delay < 1 ? DefaultDelay : Delay;
@@ -277,8 +278,8 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
         text = FormatDateTime(stamp, Now()) + " " + Line;
     }
     // Text files of the suite end their lines with CR LF.
-    std::fprintf(LogFile, "%s\r\n", text.c_str());
-    std::fflush(LogFile);
+    if (std::fprintf(LogFile, "%s\r\n", text.c_str()) < 0 || std::fflush(LogFile) != 0)
+        FLogWriteFailed = true;
 }
 
 void TQuarexSerialGPS::ParseNMEA(AnsiString Sentence)

@@ -56,6 +56,9 @@ public:
     bool WriteString(const AnsiString& Text);
     // True while the raw log file is open (NMEALog was set and LogFileName could be opened at Open).
     bool LogFileOpen() const { return LogFile != nullptr; }
+    // True when a line could not be written to the open log since Open (disk full, medium removed); the
+    // following lines are still tried.
+    bool LogWriteFailed() const { return FLogWriteFailed; }
 
     // "COM5", "com5" and "5" give 5; anything not a number gives 1; the result is kept within 1..20.
     static int PortNameToNumber(const AnsiString& Name);
@@ -137,6 +140,7 @@ private:
     bool DataSeen = false;
     bool IdleLatch = false;     // navigation build: OnIdle already raised for this silence
     std::FILE* LogFile = nullptr;
+    bool FLogWriteFailed = false;
 
     // Monitor build: the OnIdle latch of every instance in the process.
     static inline bool SharedIdleLatch = false;

@@ -25,6 +25,7 @@ void TfIOMonitor::bConnectClick(TObject*)
     try {
         if (zSerial->Active)
             zSerial->Close();
+        LogFailureReported = false;
         const bool logging = NMEALog->Text == "True";
         if (logging)
             zSerial->LogFileName = TerminalLogPath;
@@ -40,9 +41,10 @@ void TfIOMonitor::bConnectClick(TObject*)
         zSerial->EnableDTR = EnableDTR->ItemIndex == 0;
         zSerial->EnableRTS = EnableRTS->ItemIndex == 0;
         zSerial->Open();
-        // A port that does not open stays silent; a log that cannot be written is said once, here.
+        // A port that does not open stays silent; a log that cannot be written is said, here or when a line
+        // fails to reach it.
         if (zSerial->Active && logging && !zSerial->LogFileOpen())
-            mTerminal->Lines->Add("Error: Cannot write log file " + zSerial->LogFileName);
+            ReportLogFailure();
     } catch (...) {
         // A failed connect leaves the component closed; the terminal simply stays quiet.
     }
@@ -53,6 +55,9 @@ void TfIOMonitor::zSerialNewCommand(TObject*, const AnsiString& Line)
     if (Line.empty())
         return;
     try {
+        // The component wrote the line to its log just before handing it on.
+        if (zSerial->LogWriteFailed())
+            ReportLogFailure();
         const String search = eSearcString->Text;
         const bool passes = search.empty() || Line.find(search) != AnsiString::npos;
         if (!search.empty() && passes)
@@ -63,6 +68,14 @@ void TfIOMonitor::zSerialNewCommand(TObject*, const AnsiString& Line)
     } catch (...) {
         // A line that cannot be handled is skipped; the next one is handled afresh.
     }
+}
+
+void TfIOMonitor::ReportLogFailure()
+{
+    if (LogFailureReported)
+        return;
+    LogFailureReported = true;
+    mTerminal->Lines->Add("Error: Cannot write log file " + zSerial->LogFileName);
 }
 
 void TfIOMonitor::TakeValue(const AnsiString& Line)

@@ -131,6 +131,10 @@ private:
     void CreateMenus();
     // Scans, scales and averages a line that passed the search (steps of zSerialNewCommand).
     void TakeValue(const AnsiString& Line);
+    // Says once per connection, in the terminal, that the terminal log cannot be written.
+    void ReportLogFailure();
+
+    bool LogFailureReported = false;
 };
 
 extern TfIOMonitor* fIOMonitor;

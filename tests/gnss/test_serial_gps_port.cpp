@@ -238,6 +238,27 @@ TEST_F(SerialGPSLogTest, NoLogWithoutAFileOrTheSwitch)
     EXPECT_TRUE(gps->Active) << "a log that cannot be opened does not stop the port";
     Feed(*gps, ExampleGGA + "\r\n");
     EXPECT_EQ(Lines().size(), 2u);
+    gps->Close();
+}
+
+// A log that opens but whose lines do not reach the disk (full, or the medium removed) says so; the lines
+// still reach the host, and the next Open starts afresh.
+TEST_F(SerialGPSLogTest, FailedLogWriteIsVisible)
+{
+    auto gps = MakeGps();
+    gps->NMEALog = true;
+    gps->LogFileName = "/dev/full";
+    gps->Open();
+    ASSERT_TRUE(gps->LogFileOpen());
+    EXPECT_FALSE(gps->LogWriteFailed());
+    Feed(*gps, ExampleGGA + "\r\n");
+    EXPECT_TRUE(gps->LogWriteFailed());
+    EXPECT_EQ(Lines().size(), 1u);
+    gps->Close();
+    gps->LogFileName = (Folder / "fine.log").string();
+    gps->Open();
+    Feed(*gps, ExampleGGA + "\r\n");
+    EXPECT_FALSE(gps->LogWriteFailed());
 }
 
 // Watchdog steps: 'd' data arrives and is polled, 't' a no-data tick. Events are the idle and timeout events.

@@ -60,6 +60,26 @@ TEST_F(MonitorTest, UnwritableLogIsReportedInTheTerminal)
     EXPECT_NE(LastTerminalLine().find("$SDDPT,1.0,0.0"), String::npos);
 }
 
+// A log that stops taking lines (disk full, medium removed) is said once per connection; the lines still
+// reach the terminal.
+TEST_F(MonitorTest, FailedLogWriteIsReportedInTheTerminal)
+{
+    TerminalLogPath = "/dev/full";
+    WriteIni("[TERMINAL]\r\nPort No        =COM3\r\nNMEA LOG       =True\r\neSearcString=\r\nGV_SHOW_DATE_TIME=0\r\n");
+    Start();
+    ASSERT_TRUE(fIOMonitor->zSerial->LogFileOpen());
+    Feed("$SDDPT,1.0,0.0\r\n$SDDPT,2.0,0.0\r\n");
+    const auto errors = [] {
+        const std::vector<String> lines = TerminalLines();
+        return std::count(lines.begin(), lines.end(), "Error: Cannot write log file /dev/full");
+    };
+    EXPECT_EQ(errors(), 1);
+    EXPECT_EQ(LastTerminalLine(), "$SDDPT,2.0,0.0");
+    Choose(fIOMonitor->BaudRate, "9600");
+    Feed("$SDDPT,3.0,0.0\r\n");
+    EXPECT_EQ(errors(), 2) << "said again after a reconnect";
+}
+
 TEST_F(MonitorTest, SearchScanScaleAndAverage)
 {
     WriteIni("[TERMINAL]\r\nPort No        =COM3\r\neSearcString=DPT\r\neFormatIdentifier=$SDDPT,%lf\r\n"
