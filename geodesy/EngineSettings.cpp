@@ -49,6 +49,16 @@ const EngineSettings& CurrentEngineSettings()
     return Installed();
 }
 
+TScopedEngineSettings::TScopedEngineSettings(EngineSettings settings) : FSaved(Installed())
+{
+    InstallEngineSettings(std::move(settings));
+}
+
+TScopedEngineSettings::~TScopedEngineSettings()
+{
+    InstallEngineSettings(std::move(FSaved));
+}
+
 int DistanceDecimals()
 {
     return StrToInt(Installed().UDist());

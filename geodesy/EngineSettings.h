@@ -46,6 +46,18 @@ EngineSettings VelmoraEngineSettings();
 void InstallEngineSettings(EngineSettings settings);
 const EngineSettings& CurrentEngineSettings();
 
+// Installs `settings` for the lifetime of the object and puts the previous ones back when it ends.
+class TScopedEngineSettings {
+public:
+    explicit TScopedEngineSettings(EngineSettings settings);
+    ~TScopedEngineSettings();
+    TScopedEngineSettings(const TScopedEngineSettings&) = delete;
+    TScopedEngineSettings& operator=(const TScopedEngineSettings&) = delete;
+
+private:
+    EngineSettings FSaved;
+};
+
 // The current decimals, converted with StrToInt at each call (EConvertError for a text that is not an integer).
 int DistanceDecimals();
 int DegreeDecimals();

@@ -186,8 +186,15 @@ String GeoToGrid(const String& geographic, const String& datumPair, const String
                  const String& ellipsoidPair)
 {
     std::array<long double, 2> latLon{};
-    if (!DatumStep(geographic, datumPair, latLon))
-        return FailureText;
+    {
+        // The datum step's geographic text is only an intermediate here: rounded to the output decimals it
+        // would move the grid point by metres at 4 decimals, so it keeps all the digits the engine writes.
+        EngineSettings fullPrecision = CurrentEngineSettings();
+        fullPrecision.UDeg = [] { return String("15"); };
+        const TScopedEngineSettings scope(std::move(fullPrecision));
+        if (!DatumStep(geographic, datumPair, latLon))
+            return FailureText;
+    }
     return GeodeticToTm(JoinGeneral(latLon, BlankSeparator), tmParameters, ellipsoidPair);
 }
 

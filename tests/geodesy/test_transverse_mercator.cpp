@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geodesy/EngineSettings.h"
 #include "geodesy/TransverseMercator.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
@@ -91,11 +92,24 @@ TEST(GeodeticToTm, VelmoraFormProjectsOnTheSecondEllipsoid)
     EXPECT_EQ(GeodeticToTm("30 52", Utm39, pair), onIntl);
 }
 
-TEST(GeoToGrid, IdenticalDatumsProjectThePointRoundedToTheDegreeDecimals)
+TEST(GeoToGrid, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
 {
+    // Identical datums: the grid point is the projection of the point itself, not of the point rounded to the
+    // output decimals (at 4 decimals that would be metres off).
     const String pair = Wgs84Datum + " " + Wgs84Datum;
-    EXPECT_EQ(GeoToGrid("30.1234567891 52.9876543219", pair, Utm39, Wgs84Pair),
-              GeodeticToTm("30.12345679 52.98765432", Utm39, Wgs84Pair));
+    const auto direct = Numbers(GeodeticToTm("30.1234567891 52.9876543219", Utm39, Wgs84Pair));
+    ASSERT_EQ(direct.size(), 2u);
+    for (const char* decimals : {"8", "4", "0"}) {
+        SCOPED_TRACE(decimals);
+        EngineSettings settings = ZentovaEngineSettings();
+        settings.UDeg = [decimals] { return String(decimals); };
+        const TScopedEngineSettings scope(settings);
+        const auto grid = Numbers(GeoToGrid("30.1234567891 52.9876543219", pair, Utm39, Wgs84Pair));
+        ASSERT_EQ(grid.size(), 2u);
+        EXPECT_NEAR(grid[0], direct[0], 1e-5);
+        EXPECT_NEAR(grid[1], direct[1], 1e-5);
+        EXPECT_EQ(CurrentEngineSettings().UDeg(), decimals) << "the output decimals are back after the call";
+    }
     // A pole of the second datum has no geographic result in the datum step.
     EXPECT_EQ(GeoToGrid("90 52", pair, Utm39, Wgs84Pair), "0");
 }
