@@ -119,7 +119,9 @@ void TThread::Run()
                 }
             } watch{this, freed};
             FFreedInOnTerminate = &freed;
-            OnTerminate(this);
+            // A copy: freeing the thread frees its OnTerminate.
+            const TNotifyEvent handler = OnTerminate;
+            handler(this);
         });
         if (freed)
             return;

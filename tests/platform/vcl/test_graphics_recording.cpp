@@ -28,7 +28,7 @@ TEST(RecordingCanvasTest, RecordsCallsWithTheStateTheyDrewWith)
     EXPECT_EQ(line.Pen.Width, 3);
     EXPECT_EQ(line.Brush.Style, bsSolid);
 
-    const TCanvasCall& text = canvas.CallsOf("TextOut").at(0);
+    const TCanvasCall text = canvas.CallsOf("TextOut").at(0);
     EXPECT_EQ(text.Text, "ab\xC3\xA9");
     EXPECT_EQ(text.Brush.Style, bsClear);
     EXPECT_EQ(text.Font.Name, "Arial");
