@@ -1,5 +1,7 @@
 #include "platform/vcl/KeysQt.h"
 
+#include "platform/vcl/Menus.h"
+
 namespace {
 
 struct KeyCode {
@@ -109,12 +111,5 @@ TShortCut ShortCutOf(WORD key, TShiftState shift)
 {
     if (key == 0 || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
         return scNone;
-    TShortCut shortCut = key;
-    if (shift.Contains(ssShift))
-        shortCut |= scShift;
-    if (shift.Contains(ssCtrl))
-        shortCut |= scCtrl;
-    if (shift.Contains(ssAlt))
-        shortCut |= scAlt;
-    return shortCut;
+    return ShortCut(key, shift);
 }
