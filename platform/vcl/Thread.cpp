@@ -24,8 +24,27 @@ std::mutex SyncMutex;
 std::condition_variable SyncSignal;
 std::deque<SyncRequest*> SyncQueue;
 
-// Threads created running that wait for the message loop to start them.
+// Threads created running that wait for the message loop to start them. A thread that frees itself leaves the
+// list on its worker, so the list has a lock of its own.
+std::mutex PendingMutex;
 std::vector<TThread*> PendingStarts;
+
+void AddPendingStart(TThread* thread)
+{
+    std::lock_guard lock(PendingMutex);
+    PendingStarts.push_back(thread);
+}
+
+// Takes the thread off the list; false when it was not on it.
+bool TakePendingStart(TThread* thread)
+{
+    std::lock_guard lock(PendingMutex);
+    const auto it = std::find(PendingStarts.begin(), PendingStarts.end(), thread);
+    if (it == PendingStarts.end())
+        return false;
+    PendingStarts.erase(it);
+    return true;
+}
 
 bool OnMainThread()
 {
@@ -40,11 +59,11 @@ TThread::TThread(bool CreateSuspended)
     EnsureQtApplication();
     if (CreateSuspended)
         return;
-    PendingStarts.push_back(this);
+    AddPendingStart(this);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [this] {
-            if (std::find(PendingStarts.begin(), PendingStarts.end(), this) != PendingStarts.end())
+            if (TakePendingStart(this))
                 Start();
         },
         Qt::QueuedConnection);
@@ -65,7 +84,7 @@ void TThread::operator delete(TThread* thread, std::destroying_delete_t)
 
 void TThread::Stop()
 {
-    PendingStarts.erase(std::remove(PendingStarts.begin(), PendingStarts.end(), this), PendingStarts.end());
+    TakePendingStart(this);
     if (!FThread.joinable())
         return;
     if (FThread.get_id() == std::this_thread::get_id()) {
@@ -84,11 +103,16 @@ void TThread::Stop()
 
 void TThread::Start()
 {
-    PendingStarts.erase(std::remove(PendingStarts.begin(), PendingStarts.end(), this), PendingStarts.end());
+    TakePendingStart(this);
     if (FStarted)
         return;
     FStarted = true;
-    FThread = std::thread([this] { Run(); });
+    // The worker waits until FThread holds it: a thread that frees itself at once reads FThread.
+    std::lock_guard lock(SyncMutex);
+    FThread = std::thread([this] {
+        { std::lock_guard gate(SyncMutex); }
+        Run();
+    });
 }
 
 void TThread::Terminate()
@@ -138,7 +162,7 @@ void TThread::Run()
 
 int TThread::WaitFor()
 {
-    if (!FStarted && std::find(PendingStarts.begin(), PendingStarts.end(), this) != PendingStarts.end())
+    if (!FStarted && TakePendingStart(this))
         Start();
     if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) {
         const bool main = OnMainThread();

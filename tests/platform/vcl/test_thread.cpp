@@ -66,6 +66,26 @@ TEST_F(Threads, OnTerminateRunsOnTheMainThreadAndFreeOnTerminateFreesIt)
     EXPECT_TRUE(terminatedOnMain);
 }
 
+// Threads that free themselves on their workers while the main thread creates more (a race the thread
+// sanitizer shows).
+TEST_F(Threads, ManyThreadsFreeThemselvesWhileMoreAreCreated)
+{
+    static std::atomic<int> destroyed{0};
+    struct TSelfFreeing : TWorker {
+        using TWorker::TWorker;
+        ~TSelfFreeing() override { ++destroyed; }
+    };
+    destroyed = 0;
+    const int count = 200;
+    for (int i = 0; i < count; ++i) {
+        auto* worker = new TSelfFreeing([](TWorker&) {}, false);
+        worker->FreeOnTerminate = true;
+        if (i % 10 == 0)
+            QCoreApplication::processEvents();  // starts those created so far
+    }
+    EXPECT_TRUE(PumpUntil([&] { return destroyed == count; }));
+}
+
 TEST_F(Threads, OnTerminateMayFreeItsThread)
 {
     auto* worker = new TWorker([](TWorker&) {});
