@@ -51,6 +51,16 @@ bool WriteAll(int fd, const String& contents)
     return true;
 }
 
+// Makes a rename in `dir` durable. Best effort: some file systems cannot sync a folder.
+void SyncDirectory(const String& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 bool FileExists(const String& path)
@@ -171,12 +181,15 @@ bool WriteFileAtomically(const String& path, const String& contents)
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0)
         ::fchmod(fd, existing.st_mode & 07777);
-    const bool written = WriteAll(fd, contents);
+    // The data reaches the disk before the rename makes it the file, so a power cut on board leaves either the
+    // old file or the new one, never an empty one.
+    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
+    SyncDirectory(dir.empty() ? String(".") : dir);
     return true;
 }
 
