@@ -1,0 +1,24 @@
+#include "survey/DayFolders.h"
+
+#include "platform/os/DataRoot.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/DateStamp.h"
+
+bool EnsureDayFolders()
+{
+    const String dayFolder = DataRoot() + DateStamp() + "/";
+    String missing;
+    for (const char* sub : {"XQM/", "LOG/", "SVP/"}) {
+        // The data root may lie several levels deep, so the whole chain is made, not one level.
+        const String folder = dayFolder + sub;
+        if (!ForceDirectories(folder) && missing.empty())
+            missing = folder;
+    }
+    if (missing.empty())
+        return true;
+    // Without its folders the day's logs would be lost without a word.
+    ShowMessage("Cannot create log folder " + missing +
+                ". Check if you are authorized create folder at this address.");
+    return false;
+}

@@ -1,0 +1,39 @@
+#include "survey/EventLog.h"
+
+#include <cstdio>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+// The text with every line break (CR LF, LF or CR) written as CR LF, as the suite's text files have them.
+String WithCrLf(const String& text)
+{
+    String result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            result += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+bool AppendEventLog(const AnsiString& message, const AnsiString& fileName)
+{
+    const String folder = ExtractFilePath(fileName);
+    if (!folder.empty() && !DirectoryExists(folder))
+        ForceDirectories(folder);
+    std::FILE* file = std::fopen(fileName.c_str(), "ab");
+    if (!file)
+        return false;
+    const String entry = "\r\nAuto Event:\t" + DateTimeToStr(Now()) + "\t" + WithCrLf(message);
+    const bool written = std::fwrite(entry.data(), 1, entry.size(), file) == entry.size();
+    return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,96 @@
+// The day's events log: the bytes of its entries, appending to a log already there, and the failures.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/vcl/SysUtils.h"
+#include "survey/DataPaths.h"
+#include "survey/DateStamp.h"
+#include "survey/DayFolders.h"
+#include "survey/EventLog.h"
+#include "tests/survey/SurveyTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using survey_test::ReadBytes;
+using survey_test::SurveyFolderTest;
+
+class EventLog : public SurveyFolderTest {
+protected:
+    void SetUp() override
+    {
+        SurveyFolderTest::SetUp();
+        InitDataPaths();
+        EnsureDayFolders();
+    }
+
+    // The file every caller passes: the LOG folder of the start-up day + today's date + " Events.log".
+    static String EventsLog() { return DataPaths.LogFolder + DateStamp() + " Events.log"; }
+};
+
+TEST_F(EventLog, EachEntryBeginsOnANewLineAndNoneEndsWithOne)
+{
+    EXPECT_TRUE(AppendEventLog("Realtime started", EventsLog()));
+    SetClock(2025, 3, 7, 14, 23, 6, 7);
+    EXPECT_TRUE(AppendEventLog("Realtime stopped", EventsLog()));
+
+    EXPECT_EQ(ReadBytes(Root / "2025-03-07" / "LOG" / "2025-03-07 Events.log"),
+              "\r\nAuto Event:\t2025-03-07 142305123\tRealtime started"
+              "\r\nAuto Event:\t2025-03-07 142306007\tRealtime stopped");
+}
+
+TEST_F(EventLog, AppendsToTheLogOfTheOtherWriters)
+{
+    // As the event marks and the NTRIP settings window leave it.
+    const std::string before =
+        "\r\nEvent No: 1\tmark\r\nAuto Event:\t2025-03-07 090501000\tNTRIP Base Station #2401\r\n";
+    survey_test::WriteBytes(EventsLog(), before);
+
+    EXPECT_TRUE(AppendEventLog("Offsets saved", EventsLog()));
+
+    EXPECT_EQ(ReadBytes(EventsLog()), before + "\r\nAuto Event:\t2025-03-07 142305123\tOffsets saved");
+}
+
+TEST_F(EventLog, LineBreaksInsideTheMessageAreCrLfAndMidnightHasNoTime)
+{
+    SetClock(2025, 3, 8, 0, 0, 0, 0);
+    EXPECT_TRUE(AppendEventLog("one\ntwo\r\nthree\rfour", EventsLog()));
+
+    EXPECT_EQ(ReadBytes(EventsLog()), "\r\nAuto Event:\t2025-03-08\tone\r\ntwo\r\nthree\r\nfour");
+}
+
+TEST_F(EventLog, ARunPastMidnightKeepsItsEntriesInTheStartUpDaysFolder)
+{
+    // Started a moment before midnight: the LOG folder of the start-up day was never made, since the day
+    // folders are made with the date they are made on.
+    SetClock(2025, 3, 7, 23, 59, 59, 900);
+    InitDataPaths();
+    fs::remove_all(Root);
+    SetClock(2025, 3, 8, 0, 0, 0, 100);
+    EnsureDayFolders();
+    ASSERT_FALSE(fs::exists(Root / "2025-03-07"));
+
+    EXPECT_TRUE(AppendEventLog("Realtime started", EventsLog()));
+
+    EXPECT_EQ(ReadBytes(Root / "2025-03-07" / "LOG" / "2025-03-08 Events.log"),
+              "\r\nAuto Event:\t2025-03-08 000000100\tRealtime started");
+}
+
+TEST_F(EventLog, AnUnwritableFolderLosesOnlyThatEntry)
+{
+    // A file stands where the folder belongs: nothing can be created there (whoever runs the test).
+    const fs::path blocked = Root / "2025-03-07" / "blocked";
+    survey_test::WriteBytes(blocked, "");
+    const String unwritable = blocked.string() + "/2025-03-07 Events.log";
+
+    EXPECT_FALSE(AppendEventLog("Realtime started", unwritable));
+    EXPECT_EQ(ReadBytes(blocked), "");
+    EXPECT_TRUE(Answerer::Requests().empty());
+
+    // The next writable call is not disturbed.
+    EXPECT_TRUE(AppendEventLog("Realtime stopped", EventsLog()));
+    EXPECT_EQ(ReadBytes(EventsLog()), "\r\nAuto Event:\t2025-03-07 142305123\tRealtime stopped");
+}
+
+}  // namespace
