@@ -481,6 +481,25 @@ public:
     void ToggleDepthSpeedDisplayMode();
     void ToggleGGAOverlayPosition();
 
+    // ---- XYZ import (XyzReader.cpp) ------------------------------------------------------------------
+    // Reads a text file of "x y z" lines (see ReadXyzPoints in canvas/XyzReader.h) and appends one shape per
+    // point after the existing shapes, each with LayerId `layer` as given (not looked up) and coloured by
+    // DepthRampColor over zMin..zMax (both exactly 0: the file's own z range). When the points form a regular
+    // grid (XyzPointsFormGrid) each becomes a filled TQRectangle of the grid spacing centred on it, else a
+    // one-pixel TQPoint; pen width 0. Then Dirty and WorldExtents. True when shapes were added; false, with the
+    // canvas unchanged, when the file cannot be opened, holds no point or more than MaxXyzPoints, or memory
+    // runs out.
+    bool XYZLoad(const UnicodeString& fileName, int layer, double zMin, double zMax);
+
+    // ---- DXF export (DxfWriter.cpp) ------------------------------------------------------------------
+    // Writes the drawing as an AutoCAD R12 ASCII DXF file (AC1009, CR LF line ends): HEADER with the world
+    // window as the extents, a LAYER table of the layers the shapes use (hidden shapes included), and the
+    // visible lines, circles, points, texts, rectangles, ellipses (as circles) and open or closed polylines
+    // as entities; other kinds are left out. Numbers have six decimals and '.' whatever the locale. The file
+    // is replaced only when all of it was written: false, with any previous file kept, when it cannot be.
+    // The canvas is not changed.
+    bool DXFSave(const UnicodeString& fileName) const;
+
     // ---- Project file (ProjectFile.cpp) --------------------------------------------------------------
     // Writes the drawing (world window, layer names, shapes in drawing order) as an .xqm project file: the
     // magic "XQM1" and the zlib-compressed keyword text. The file is replaced only when all of it was
@@ -491,6 +510,21 @@ public:
     // missing, unreadable or its stream damaged. The two ints are not used (callers -1).
     bool CadLoad(const UnicodeString& fileName, int unused1, int unused2, int mode);
 
+    // ---- DXF import (DxfReader.cpp, DxfBlocks.cpp) -------------------------------------------------
+    // Imports an ASCII DXF file into the layer "_dxf_" + the file's name (without folders), which is created
+    // or emptied, made visible, locked and current; the file's own layer names are not kept. Reads the layer
+    // table (the import layer's pen colour), the blocks (kept in Blocks for the canvas's lifetime) and the
+    // entities, then fits the view to every visible shape. True when at least one shape was added; false for a
+    // missing or unreadable file, a file without ENTITIES section (with a message), no shape added, or a
+    // failure on the way (shapes added until then stay; no refit).
+    bool DXFLoad(const UnicodeString& fileName);
+    bool DXFLoadReplace(const UnicodeString& fileName); // DXFLoad
+    // The layer of every DXF layer name: the import layer (DxfLayerId); the name is not used.
+    int GetOrCreateDXFLayer(const std::string& layerName) const;
+    // The first block stored under exactly that name, null when none.
+    TQBlock* FindBlock(const UnicodeString& name) const;
+
 private:
     friend class TProjectReader; // creates shapes as the drawing operations do (ProjectReader.cpp)
+    friend class TDxfReader;     // appends the shapes of a DXF import (DxfReader.cpp)
 };

@@ -1,0 +1,86 @@
+#pragma once
+// One DXF import into the map canvas: the passes over the file (layer table, blocks, entities) and the
+// handler of each entity kind. Built and run by TQuarexCanvas::DXFLoad; see QuarexCanvas.h for the result.
+//
+// Every entity is read with the pair loop of TDxfFile and becomes at most one shape (an INSERT as many lines
+// as its block holds) on the import layer, appended in file order. The reader is two-dimensional: z values,
+// thickness and extrusion are never read.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "canvas/DxfFile.h"
+#include "canvas/QuarexCanvas.h"
+
+// The codes every entity shares: the layer name (8) and the colour index (62, -1 when absent).
+struct TDxfEntityStyle {
+    std::string LayerName = "0";
+    int ColorIndex = -1;
+    // Takes code 8 or 62; false for any other code.
+    bool Take(int code, const std::string& value);
+};
+
+// The text without the formatting codes of multiline text: a backslash followed by one of f F H W C A Q T P L
+// O K S p drops itself, its letter and everything up to and including the next ';' or blank; two backslashes
+// give one; any other byte, braces included, is kept.
+std::string StripMTextCodes(const std::string& text);
+
+class TDxfReader {
+public:
+    TDxfReader(TQuarexCanvas& canvas, TDxfFile& file);
+
+    // Runs the three passes after the check pass: layer table, blocks, entities. Returns the number of shapes
+    // added. Throws std::length_error when the INSERTs would add more than MaxInsertedLines lines.
+    int ReadAll();
+
+    // Most lines that the INSERTs of one import may add: a small file of many INSERTs of a block of many lines
+    // would otherwise ask for a product of both counts of shapes.
+    static constexpr int MaxInsertedLines = 2'000'000;
+
+private:
+    TQuarexCanvas& Canvas;
+    TDxfFile& File;
+    int ShapesAdded = 0;
+    int InsertedLines = 0;
+
+    // The record scan of the TABLES and BLOCKS passes: every record type after a "0" line goes to handle, which
+    // returns true when it read the record's pairs (the next line is then the next type at once) and false
+    // to go back to scanning. Ends at "ENDSEC" or the end of the file.
+    void ScanRecords(const std::function<bool(const std::string& type)>& handle);
+    void ReadLayerTable();
+    void ReadBlocks();
+    void ReadEntities();
+    // Runs the handler of that entity type; a type the reader does not know reads nothing.
+    void ReadEntity(const std::string& type);
+
+    // The rules every entity handler shares (DxfReader.cpp).
+    // The pen colour of an entity: the colour index's, else the import layer's (black without a layer).
+    TColor PenColor(const TDxfEntityStyle& style) const;
+    // The import layer's pen width, 1 without a layer.
+    int LayerPenWidth() const;
+    // The import layer's id, which every shape of the import carries.
+    int TargetLayer(const TDxfEntityStyle& style) const;
+    // Appends a shape whose geometry, layer and bounds are set: next id, end of the shape list, counted.
+    void AddShape(std::unique_ptr<TQShape> shape);
+    // An empty polyline of the import layer, kind 6 when closed else 5, with the entity's pen colour.
+    std::unique_ptr<TQPolyline> NewPolyline(const TDxfEntityStyle& style, bool closed) const;
+
+    // Entity handlers: entered just after the type line, they leave just after the "0" line that ends the
+    // entity (POLYLINE: after the type line that ends its vertices).
+    void ReadLine();         // DxfCurves.cpp
+    void ReadCircle();
+    void ReadArc();
+    void ReadEllipse();
+    void ReadSolid();        // DxfSolids.cpp: SOLID and TRACE
+    void ReadPoint();
+    void ReadSpline();
+    void ReadText();         // DxfText.cpp: TEXT and MTEXT
+    void ReadLwPolyline();   // DxfPolylines.cpp
+    void ReadPolyline();
+    void ReadInsert();       // DxfBlocks.cpp
+    // The blocks pass's records (DxfBlocks.cpp).
+    std::unique_ptr<TQBlock> ReadBlockHeader();
+    std::unique_ptr<TQLine> ReadBlockLine();
+    // The polyline of both polyline handlers from their vertex lists; nothing for fewer than two vertices.
+    void AddPolyline(const TDxfEntityStyle& style, bool closed, const std::vector<TWorldPoint>& vertices);
+};

@@ -1,0 +1,87 @@
+// Reading of DXF values and colour indexes.
+#include "canvas/DxfValues.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// White space as the C library's number readers skip it.
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
+void TrimBlanks(std::string& text)
+{
+    size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
+    size_t start = 0;
+    while (start < end && IsBlank(text[start]))
+        ++start;
+    text.assign(text, start, end - start);
+}
+
+int DxfInteger(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
+double DxfReal(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // from_chars takes no sign of its own after ours ("+-1" is no number for atof either).
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return 0;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return 0;
+    return negative ? -value : value;
+}
+
+int AciToColor(int index)
+{
+    // Red, green and blue of the indexes 1 to 9, as 0x00BBGGRR.
+    static constexpr int Standard[] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000,
+                                       0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
+    if (index >= 1 && index <= 9)
+        return Standard[index - 1];
+    if (index >= 10 && index <= 255) {
+        const int red = 17 * index % 256;
+        const int green = 37 * index % 256;
+        const int blue = 53 * index % 256;
+        return red | green << 8 | blue << 16;
+    }
+    return -1;
+}

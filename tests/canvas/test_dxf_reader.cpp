@@ -1,0 +1,232 @@
+// The DXF import frame: the import layer, the passes, the layer table, the entity dispatch, the values and
+// colour indexes, and files that are missing, broken or binary.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "canvas/DxfValues.h"
+#include "tests/canvas/CanvasTesting.h"
+#include "tests/canvas/DxfTesting.h"
+
+namespace {
+
+const std::string OneLine = DxfLines({"0", "LINE", "10", "1", "20", "2", "11", "3", "21", "4"});
+
+TEST(DxfValues, TrimBlanksRemovesBlanksTabsAndCarriageReturnsAtTheEndsOnly)
+{
+    const struct {
+        std::string In, Out;
+    } cases[] = {{" \t 0\r", "0"}, {"LINE ", "LINE"}, {"\r\r", ""}, {"a b", "a b"}, {"\v0\f", "\v0\f"}, {"", ""}};
+    for (const auto& c : cases) {
+        std::string text = c.In;
+        TrimBlanks(text);
+        EXPECT_EQ(text, c.Out) << c.In;
+    }
+}
+
+TEST(DxfValues, NumbersReadAsAtolAndAtofWouldRead)
+{
+    const struct {
+        std::string In;
+        int Integer;
+        double Real;
+    } cases[] = {{"10.5", 10, 10.5}, {"-7", -7, -7}, {"+3", 3, 3}, {"abc", 0, 0}, {"", 0, 0},
+                 {"12abc", 12, 12}, {"  1e3", 1, 1000}, {"-.5", 0, -0.5}, {"99999999999", 2147483647, 99999999999.0},
+                 {"-99999999999", -2147483647 - 1, -99999999999.0}, {"inf", 0, 0}, {"nan", 0, 0}, {"1e999", 1, 0},
+                 {"+-1", 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DxfInteger(c.In), c.Integer) << c.In;
+        EXPECT_EQ(DxfReal(c.In), c.Real) << c.In;
+    }
+}
+
+TEST(DxfValues, ColourIndexes)
+{
+    const struct {
+        int Index, Color;
+    } cases[] = {{1, 0x0000FF}, {2, 0x00FFFF}, {3, 0x00FF00}, {4, 0xFFFF00}, {5, 0xFF0000}, {6, 0xFF00FF},
+                 {7, 0xFFFFFF}, {8, 0x808080}, {9, 0xC0C0C0}, {10, RGB(170, 114, 18)}, {255, RGB(239, 219, 203)},
+                 {0, -1}, {256, -1}, {-1, -1}, {-3, -1}, {257, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AciToColor(c.Index), c.Color) << c.Index;
+}
+
+TEST_F(DxfImport, ImportLayerIsNamedAfterTheFileVisibleLockedAndCurrent)
+{
+    Canvas.LayerOpen("Other");
+    ASSERT_TRUE(Load(DxfEntities(OneLine), "site.dxf"));
+    const int id = Canvas.LayerFindByName("_dxf_site.dxf");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(Canvas.DxfLayerId, id);
+    EXPECT_EQ(Canvas.CurrentLayer, id);
+    EXPECT_TRUE(ImportLayer().Visible);
+    EXPECT_TRUE(ImportLayer().Locked);
+    EXPECT_EQ(ImportLayer().PenColor, clBlack);
+    EXPECT_EQ(Canvas.GetOrCreateDXFLayer("ANY"), id);
+    ASSERT_EQ(Canvas.Shapes.size(), 1u);
+    EXPECT_EQ(Canvas.Shapes[0]->LayerId, id);
+}
+
+TEST_F(DxfImport, SecondImportOfTheSameNameReplacesTheShapesAndIdsContinue)
+{
+    ASSERT_TRUE(Load(DxfEntities(OneLine + OneLine)));
+    const int id = Canvas.DxfLayerId;
+    ImportLayer().Visible = false;
+    AppendPoint(Canvas, 5, 5, 0); // another layer's shape stays
+    ASSERT_TRUE(Load(DxfEntities(OneLine)));
+    EXPECT_EQ(Canvas.DxfLayerId, id);
+    EXPECT_TRUE(ImportLayer().Visible);
+    ASSERT_EQ(Canvas.Shapes.size(), 2u);
+    EXPECT_EQ(Canvas.Shapes[0]->Kind, 17);
+    EXPECT_EQ(Canvas.Shapes[1]->Id, 4);
+    EXPECT_EQ(Canvas.NextShapeId, 5);
+}
+
+TEST_F(DxfImport, ResultAndViewFit)
+{
+    // Shapes added: true, and the view is fitted to them.
+    ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "LINE", "10", "0", "20", "0", "11", "100", "21", "100"}))));
+    EXPECT_LE(Canvas.WorldLeft, 0);
+    EXPECT_GE(Canvas.WorldRight, 100);
+    EXPECT_LT(Canvas.WorldRight - Canvas.WorldLeft, 200);
+
+    // An empty ENTITIES section: false, but the view is still fitted (to the canvas's other shapes).
+    TQuarexCanvas& canvas = Canvas;
+    canvas.CadClearShapes(-1);
+    canvas.WorldSet(-5, 5, 5, -5);
+    EXPECT_FALSE(Load(DxfEntities(""), "empty.dxf"));
+    ExpectWindow(canvas, 0, 1000, 0, 1000);
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(DxfImport, MissingFileChangesNothing)
+{
+    EXPECT_FALSE(Canvas.DXFLoad(Folder.File("none.dxf")));
+    EXPECT_FALSE(Canvas.DXFLoad(""));
+    EXPECT_EQ(Canvas.LayerFindByName("_dxf_none.dxf"), -1);
+    EXPECT_EQ(Canvas.Layers.size(), 1u);
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(DxfImport, UnreadableFileLeavesThePreparedLayerWithoutMessage)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    WriteBytes(Folder.File("locked.dxf"), DxfEntities(OneLine));
+    std::filesystem::permissions(Folder.File("locked.dxf"), std::filesystem::perms::none);
+    EXPECT_FALSE(Canvas.DXFLoad(Folder.File("locked.dxf")));
+    EXPECT_GE(Canvas.LayerFindByName("_dxf_locked.dxf"), 0);
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+// Files that are not DXF drawings: each fails with the message, and the import layer stays as prepared.
+TEST_F(DxfImport, FilesWithoutEntitiesSectionFailWithTheMessage)
+{
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"empty", ""},
+        {"two bytes", "0\n"},
+        {"carriage returns only", "0\rSECTION\r2\rENTITIES\r0\rLINE\r0\rENDSEC\r"},
+        {"tables only", DxfSection("TABLES", "") + DxfLines({"0", "EOF"})},
+        {"cut before the section name", DxfLines({"0", "SECTION", "2"})},
+        {"lower-case section name", DxfSection("entities", OneLine)},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0\x02\0ENTITIES\0", 31)},
+        {"no line feed in a long run", std::string(3 << 20, 'x')},
+    };
+    for (const auto& c : cases) {
+        Answerer::UseScript();
+        EXPECT_FALSE(Load(c.Text)) << c.Name;
+        ASSERT_EQ(Answerer::Requests().size(), 1u) << c.Name;
+        EXPECT_EQ(Answerer::Requests()[0].Text, "DXF load failed: ENTITIES section not found") << c.Name;
+        EXPECT_TRUE(Canvas.Shapes.empty()) << c.Name;
+        EXPECT_TRUE(ImportLayer().Locked) << c.Name;
+    }
+}
+
+// A file cut anywhere reads what it holds up to the cut: never more shapes than the whole file gives, and
+// the shapes of every whole entity before the cut.
+TEST_F(DxfImport, FileCutAtEveryByteReadsWhatItHolds)
+{
+    const std::string whole =
+        DxfEntities(OneLine + DxfLines({"0", "LWPOLYLINE", "10", "0", "20", "0", "10", "1", "20", "1"}) +
+                    DxfLines({"0", "TEXT", "1", "Depth", "10", "3"}));
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+        TQuarexCanvas canvas(nullptr);
+        WriteBytes(Folder.File("cut.dxf"), whole.substr(0, cut));
+        const bool loaded = canvas.DXFLoad(Folder.File("cut.dxf"));
+        EXPECT_EQ(loaded, !canvas.Shapes.empty()) << cut;
+        EXPECT_LE(canvas.Shapes.size(), 3u) << cut;
+    }
+    EXPECT_TRUE(Load(whole));
+    EXPECT_EQ(Canvas.Shapes.size(), 3u);
+}
+
+TEST_F(DxfImport, LineEndsBlanksAndByteOrderMark)
+{
+    // CR LF line ends, blanks and tabs around codes and values, a type with a blank after it.
+    const std::string crlf = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0 \r\nLINE \r\n\t10\r\n 7.5 \r\n  0\r\nENDSEC\r\n";
+    ASSERT_TRUE(Load(crlf));
+    ASSERT_EQ(Canvas.Shapes.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const TQLine&>(*Canvas.Shapes[0]).X1, 7.5);
+
+    // A byte-order mark before a header: every pass finds its section.
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_TRUE(Load(bom + DxfSection("HEADER", "") + DxfEntities(OneLine), "bom.dxf"));
+
+    // A byte-order mark in front of the ENTITIES section's first line: the check finds it, the entity pass,
+    // which starts at the mark, does not.
+    EXPECT_FALSE(Load(bom + DxfEntities(OneLine), "bom_first.dxf"));
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(DxfImport, LayerTableColoursTheImportLayerByItsLastNamedRecord)
+{
+    const auto layer = [](const std::string& name, const std::string& color) {
+        return color.empty() ? DxfLines({"0", "LAYER", "2", name, "70", "0"})
+                             : DxfLines({"0", "LAYER", "2", name, "62", color, "70", "0"});
+    };
+    const auto tables = [](const std::string& records) {
+        return DxfSection("TABLES", DxfLines({"0", "TABLE", "2", "LAYER", "70", "3"}) + records +
+                                        DxfLines({"0", "ENDTAB"}));
+    };
+    const struct {
+        const char* Name;
+        std::string Records;
+        TColor Color;
+    } cases[] = {
+        {"last record green", layer("A", "1") + layer("B", "3"), 0x00FF00},
+        {"without code 62 white", layer("A", "1") + layer("B", ""), 0xFFFFFF},
+        {"switched off keeps the earlier", layer("A", "5") + layer("B", "-2"), 0xFF0000},
+        {"by layer keeps the earlier", layer("A", "5") + layer("B", "256") + layer("C", "0"), 0xFF0000},
+        {"unnamed record ignored", layer("A", "5") + DxfLines({"0", "LAYER", "62", "1"}), 0xFF0000},
+        {"index 10", layer("A", "10"), RGB(170, 114, 18)},
+    };
+    for (const auto& c : cases) {
+        // The entities come first in the file: the table is read before them whatever the order.
+        ASSERT_TRUE(Load(DxfSection("ENTITIES", OneLine) + tables(c.Records) + DxfLines({"0", "EOF"}),
+                         std::string(c.Name) + ".dxf"))
+            << c.Name;
+        EXPECT_EQ(ImportLayer().PenColor, c.Color) << c.Name;
+        EXPECT_EQ(Canvas.Shapes.back()->PenColor, c.Color) << c.Name;
+    }
+}
+
+TEST_F(DxfImport, UnknownAndLowerCaseEntitiesAreSkippedAndTheNextIsRead)
+{
+    const std::string body = DxfLines({"0", "HATCH", "5", "1A", "8", "0", "0", "line", "10", "9", "0", "VERTEX",
+                                       "10", "4", "0", "SEQEND"}) +
+                             OneLine;
+    ASSERT_TRUE(Load(DxfEntities(body)));
+    ASSERT_EQ(Canvas.Shapes.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const TQLine&>(*Canvas.Shapes[0]).X2, 3);
+}
+
+TEST_F(DxfImport, OnlyTheFirstEntitiesSectionIsRead)
+{
+    ASSERT_TRUE(Load(DxfSection("ENTITIES", OneLine) + DxfSection("ENTITIES", OneLine + OneLine)));
+    EXPECT_EQ(Canvas.Shapes.size(), 1u);
+}
+
+} // namespace
