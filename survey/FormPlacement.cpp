@@ -1,0 +1,101 @@
+#include "survey/FormPlacement.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/IniFiles.h"
+#include "survey/VelmoraIni.h"
+
+namespace {
+
+// The area (square pixels) that two rectangles share; 0 when they do not meet.
+long long OverlapArea(const TRect& a, const TRect& b)
+{
+    const long long width = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const long long height = std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// One axis of the fit: the window's start and size against the work area's [areaStart, areaEnd).
+void FitAxis(int& start, int& size, int areaStart, int areaEnd, bool mayResize)
+{
+    if (mayResize && size > areaEnd - areaStart)
+        size = areaEnd - areaStart;
+    if (start + size <= areaStart || start >= areaEnd)
+        start = areaStart;
+    else
+        start = std::max(areaStart, std::min(start, areaEnd - size));
+}
+
+// A saved size, or `current` when it is missing or below one pixel: such a window nobody could see or grab.
+int ReadSize(const TIniFile& ini, const String& section, const String& key, int current)
+{
+    const int size = ini.ReadInteger(section, key, current);
+    return size >= 1 ? size : current;
+}
+
+// The work areas of the desktop's monitors, the primary one first.
+std::vector<TRect> MonitorWorkAreas()
+{
+    std::vector<TRect> areas{Screen->PrimaryMonitor().WorkAreaRect};
+    for (int i = 0; i < Screen->MonitorCount(); ++i) {
+        const TMonitor monitor = Screen->Monitors(i);
+        if (!monitor.Primary)
+            areas.push_back(monitor.WorkAreaRect);
+    }
+    return areas;
+}
+
+}  // namespace
+
+TRect PlaceOnMonitors(const TRect& Saved, const std::vector<TRect>& WorkAreas, bool MayResize)
+{
+    const TRect* area = &WorkAreas.front();
+    long long best = 0;
+    for (const TRect& candidate : WorkAreas) {
+        if (const long long overlap = OverlapArea(Saved, candidate); overlap > best) {
+            best = overlap;
+            area = &candidate;
+        }
+    }
+    int left = Saved.Left;
+    int top = Saved.Top;
+    int width = Saved.Width();
+    int height = Saved.Height();
+    FitAxis(left, width, area->Left, area->Right, MayResize);
+    FitAxis(top, height, area->Top, area->Bottom, MayResize);
+    return TRect(left, top, left + width, top + height);
+}
+
+void SaveFormPlacement(TCustomForm* Form)
+{
+    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
+    const String& section = Form->Name;
+    ini->WriteInteger(section, "WindowState", static_cast<int>(Form->WindowState.Get()));
+    ini->WriteInteger(section, "Left", Form->Left);
+    ini->WriteInteger(section, "Top", Form->Top);
+    ini->WriteInteger(section, "Width", Form->Width);
+    ini->WriteInteger(section, "Height", Form->Height);
+}
+
+void LoadFormPlacement(TCustomForm* Form, bool WithSize)
+{
+    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
+    const String& section = Form->Name;
+    if (ini->ReadInteger(section, "WindowState", wsNormal) == wsMaximized) {
+        Form->WindowState = wsMaximized;
+        return;
+    }
+    int width = Form->Width;
+    int height = Form->Height;
+    if (WithSize) {
+        width = ReadSize(*ini, section, "Width", width);
+        height = ReadSize(*ini, section, "Height", height);
+    }
+    const int left = ini->ReadInteger(section, "Left", 0);
+    const int top = ini->ReadInteger(section, "Top", 0);
+    const TRect placed =
+        PlaceOnMonitors(TRect(left, top, left + width, top + height), MonitorWorkAreas(), WithSize);
+    Form->SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Window placements kept in Velmora's INI file, one section per form, named after the form's Name, with the
+// keys "WindowState" (0 normal, 1 minimised, 2 maximised), "Left", "Top", "Width" and "Height".
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+class TCustomForm;
+
+// Writes the form's WindowState and its current Left, Top, Width and Height (desktop pixels) to its section.
+void SaveFormPlacement(TCustomForm* Form);
+
+// Restores the form's placement from its section. A saved maximised state maximises the form and leaves its
+// bounds alone. Otherwise the form goes to the saved Left and Top (default 0), and with `WithSize` also to
+// the saved Width and Height (default and any size below 1: the form's current one); a saved minimised state
+// restores as a normal window. The bounds are then fitted to the monitors (PlaceOnMonitors), so a placement
+// saved on a monitor that is gone, or with a larger desktop, never leaves the window out of reach. Without
+// `WithSize` the form keeps its designed size.
+void LoadFormPlacement(TCustomForm* Form, bool WithSize);
+
+// Where a window with the bounds `Saved` (desktop pixels, Right and Bottom outside) is restored on monitors
+// with the work areas `WorkAreas` (at least one; the first is the primary monitor's). The window goes to the
+// monitor whose work area it overlaps most, or to the primary one when it overlaps none. On each axis
+// separately: with `MayResize` a window larger than the work area shrinks to it; a window that misses the
+// work area on that axis moves to its start (left or top edge); one that sticks out is pulled in, its left or
+// top edge last, so that the title bar stays reachable when the window is too large to fit.
+TRect PlaceOnMonitors(const TRect& Saved, const std::vector<TRect>& WorkAreas, bool MayResize);
