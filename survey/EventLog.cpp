@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/vcl/SysUtils.h"
+#include "survey/DataPaths.h"
+#include "survey/DateStamp.h"
 
 namespace {
 
@@ -24,6 +26,11 @@ String WithCrLf(const String& text)
 }
 
 }  // namespace
+
+String EventsLogFileName()
+{
+    return DataPaths.LogFolder + DateStamp() + " Events.log";
+}
 
 bool AppendEventLog(const AnsiString& message, const AnsiString& fileName)
 {

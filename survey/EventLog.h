@@ -3,6 +3,10 @@
 // windows, the event marks and the NTRIP settings window.
 #include "platform/vcl/Types.h"
 
+// The file every writer of the program passes: the LOG folder of the start-up day (DataPaths) + today's
+// date (DateStamp now) + " Events.log". Past midnight the name takes the new date, the folder stays.
+String EventsLogFileName();
+
 // Appends one entry to the events log `fileName`: a line break (CR LF), "Auto Event:", TAB, the current date
 // and time as DateTimeToStr(Now()) (with the program's format settings: "YYYY-MM-DD hhnnsszzz", the date
 // alone at exactly midnight), TAB and `message`, with no line break after it. So every entry begins on a new

@@ -5,7 +5,6 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
 #include "survey/DayFolders.h"
 #include "survey/EventLog.h"
 #include "tests/survey/SurveyTesting.h"
@@ -24,16 +23,13 @@ protected:
         InitDataPaths();
         EnsureDayFolders();
     }
-
-    // The file every caller passes: the LOG folder of the start-up day + today's date + " Events.log".
-    static String EventsLog() { return DataPaths.LogFolder + DateStamp() + " Events.log"; }
 };
 
 TEST_F(EventLog, EachEntryBeginsOnANewLineAndNoneEndsWithOne)
 {
-    EXPECT_TRUE(AppendEventLog("Realtime started", EventsLog()));
+    EXPECT_TRUE(AppendEventLog("Realtime started", EventsLogFileName()));
     SetClock(2025, 3, 7, 14, 23, 6, 7);
-    EXPECT_TRUE(AppendEventLog("Realtime stopped", EventsLog()));
+    EXPECT_TRUE(AppendEventLog("Realtime stopped", EventsLogFileName()));
 
     EXPECT_EQ(ReadBytes(Root / "2025-03-07" / "LOG" / "2025-03-07 Events.log"),
               "\r\nAuto Event:\t2025-03-07 142305123\tRealtime started"
@@ -45,19 +41,19 @@ TEST_F(EventLog, AppendsToTheLogOfTheOtherWriters)
     // As the event marks and the NTRIP settings window leave it.
     const std::string before =
         "\r\nEvent No: 1\tmark\r\nAuto Event:\t2025-03-07 090501000\tNTRIP Base Station #2401\r\n";
-    survey_test::WriteBytes(EventsLog(), before);
+    survey_test::WriteBytes(EventsLogFileName(), before);
 
-    EXPECT_TRUE(AppendEventLog("Offsets saved", EventsLog()));
+    EXPECT_TRUE(AppendEventLog("Offsets saved", EventsLogFileName()));
 
-    EXPECT_EQ(ReadBytes(EventsLog()), before + "\r\nAuto Event:\t2025-03-07 142305123\tOffsets saved");
+    EXPECT_EQ(ReadBytes(EventsLogFileName()), before + "\r\nAuto Event:\t2025-03-07 142305123\tOffsets saved");
 }
 
 TEST_F(EventLog, LineBreaksInsideTheMessageAreCrLfAndMidnightHasNoTime)
 {
     SetClock(2025, 3, 8, 0, 0, 0, 0);
-    EXPECT_TRUE(AppendEventLog("one\ntwo\r\nthree\rfour", EventsLog()));
+    EXPECT_TRUE(AppendEventLog("one\ntwo\r\nthree\rfour", EventsLogFileName()));
 
-    EXPECT_EQ(ReadBytes(EventsLog()), "\r\nAuto Event:\t2025-03-08\tone\r\ntwo\r\nthree\r\nfour");
+    EXPECT_EQ(ReadBytes(EventsLogFileName()), "\r\nAuto Event:\t2025-03-08\tone\r\ntwo\r\nthree\r\nfour");
 }
 
 TEST_F(EventLog, ARunPastMidnightKeepsItsEntriesInTheStartUpDaysFolder)
@@ -71,7 +67,7 @@ TEST_F(EventLog, ARunPastMidnightKeepsItsEntriesInTheStartUpDaysFolder)
     EnsureDayFolders();
     ASSERT_FALSE(fs::exists(Root / "2025-03-07"));
 
-    EXPECT_TRUE(AppendEventLog("Realtime started", EventsLog()));
+    EXPECT_TRUE(AppendEventLog("Realtime started", EventsLogFileName()));
 
     EXPECT_EQ(ReadBytes(Root / "2025-03-07" / "LOG" / "2025-03-08 Events.log"),
               "\r\nAuto Event:\t2025-03-08 000000100\tRealtime started");
@@ -89,8 +85,8 @@ TEST_F(EventLog, AnUnwritableFolderLosesOnlyThatEntry)
     EXPECT_TRUE(Answerer::Requests().empty());
 
     // The next writable call is not disturbed.
-    EXPECT_TRUE(AppendEventLog("Realtime stopped", EventsLog()));
-    EXPECT_EQ(ReadBytes(EventsLog()), "\r\nAuto Event:\t2025-03-07 142305123\tRealtime stopped");
+    EXPECT_TRUE(AppendEventLog("Realtime stopped", EventsLogFileName()));
+    EXPECT_EQ(ReadBytes(EventsLogFileName()), "\r\nAuto Event:\t2025-03-07 142305123\tRealtime stopped");
 }
 
 }  // namespace
