@@ -500,15 +500,6 @@ public:
     // The canvas is not changed.
     bool DXFSave(const UnicodeString& fileName) const;
 
-    // ---- DXF export (DxfWriter.cpp) ------------------------------------------------------------------
-    // Writes the drawing as an AutoCAD R12 ASCII DXF file (AC1009, CR LF line ends): HEADER with the world
-    // window as the extents, a LAYER table of the layers the shapes use (hidden shapes included), and the
-    // visible lines, circles, points, texts, rectangles, ellipses (as circles) and open or closed polylines
-    // as entities; other kinds are left out. Numbers have six decimals and '.' whatever the locale. The file
-    // is replaced only when all of it was written: false, with any previous file kept, when it cannot be.
-    // The canvas is not changed.
-    bool DXFSave(const UnicodeString& fileName) const;
-
     // ---- Project file (ProjectFile.cpp) --------------------------------------------------------------
     // Writes the drawing (world window, layer names, shapes in drawing order) as an .xqm project file: the
     // magic "XQM1" and the zlib-compressed keyword text. The file is replaced only when all of it was
