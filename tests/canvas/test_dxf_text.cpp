@@ -1,0 +1,106 @@
+// DXF TEXT and MTEXT as canvas texts, and the removal of multiline-text formatting codes.
+#include <gtest/gtest.h>
+
+#include "canvas/DxfReader.h"
+#include "tests/canvas/CanvasTesting.h"
+#include "tests/canvas/DxfTesting.h"
+
+namespace {
+
+TEST(DxfText, StripMTextCodes)
+{
+    const struct {
+        std::string In, Out;
+    } cases[] = {
+        {"{\\fArial|b1;Hello}", "{Hello}"},
+        {"A\\PNext line", "Aline"},
+        {"50\\\\60", "50\\60"},
+        {"\\H2.5;", ""},
+        {"a\\~b %%d", "a\\~b %%d"},
+        {"\\lx\\N\\U+039B", "\\lx\\N\\U+039B"},
+        {"end\\", "end\\"},
+        {"\\Sa^b;c \\\\x", "c \\x"},
+        {"\\Ccolour", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StripMTextCodes(c.In), c.Out) << c.In;
+}
+
+TEST_F(DxfImport, TextIsLeftBottomArialWithTheLayersColour)
+{
+    Load(DxfEntities(""));
+    ImportLayer().PenColor = 0x123456;
+    ImportLayer().PenWidth = 3;
+    const auto& text = LoadOne<TQText>(DxfLines({"0", "TEXT", "62", "1", "10", "5", "20", "6", "40", "3.5", "50",
+                                                 "90", "1", "  Depth 12  ", "72", "1"}));
+    EXPECT_EQ(text.Kind, 11);
+    EXPECT_EQ(text.Caption, "Depth 12");
+    EXPECT_EQ(text.Text, "Depth 12");
+    EXPECT_EQ(text.X, 5);
+    EXPECT_EQ(text.Y, 6);
+    EXPECT_EQ(text.Height, 3.5);
+    EXPECT_EQ(text.Angle, 90);
+    EXPECT_EQ(text.Align, 0);
+    EXPECT_EQ(text.Justify, 2);
+    EXPECT_EQ(text.FontIndex, -1);
+    EXPECT_EQ(text.FontName, "Arial");
+    EXPECT_FALSE(text.Bold);
+    EXPECT_FALSE(text.Italic);
+    EXPECT_EQ(text.PenColor, 0x123456);
+    EXPECT_EQ(text.PenWidth, 1);
+    // Bounds of height 10: 10 to the left, below and above, 6 per character plus 10 to the right.
+    EXPECT_EQ(text.MinX, -5);
+    EXPECT_EQ(text.MaxX, 5 + 8 * 6.0 + 10);
+    EXPECT_EQ(text.MinY, -4);
+    EXPECT_EQ(text.MaxY, 16);
+}
+
+TEST_F(DxfImport, TextHeights)
+{
+    const struct {
+        const char* Height;
+        double Expected;
+    } cases[] = {{"0.1", 2.5}, {"0.11", 0.11}, {"-3", 2.5}, {"x", 2.5}, {nullptr, 2.5}};
+    for (const auto& c : cases) {
+        std::string body = DxfLines({"0", "MTEXT", "1", "A"});
+        if (c.Height)
+            body += DxfLines({"40", c.Height});
+        EXPECT_EQ(LoadOne<TQText>(body).Height, c.Expected) << (c.Height ? c.Height : "none");
+    }
+}
+
+TEST_F(DxfImport, MTextTakesItsLastCodeOneAndDropsChunksAndCodes)
+{
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "3", "first part ", "1", "last part", "50", "90"})).Caption,
+              "last part");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "one", "1", "two"})).Caption, "two");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "1", "{\\fArial|b1;Hello}"})).Caption, "{Hello}");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "50", "90", "1", "x"})).Angle, 90);
+}
+
+TEST_F(DxfImport, TextsWithNothingToShowAddNothing)
+{
+    for (const std::string& body : {DxfLines({"0", "TEXT", "10", "1"}), DxfLines({"0", "MTEXT", "1", "\\H2.5;"}),
+                                    DxfLines({"0", "TEXT", "1", "   "})}) {
+        EXPECT_FALSE(Load(DxfEntities(body))) << body;
+        EXPECT_TRUE(Canvas.Shapes.empty()) << body;
+    }
+}
+
+TEST_F(DxfImport, TextBytesAreReadAsUtf8WithReplacementCharacters)
+{
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "M\xC3\xBCller"})).Caption, "M\xC3\xBCller");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "a\xE9z"})).Caption, "a\xEF\xBF\xBDz");
+    // Surrogates, overlong forms and a sequence cut at the end are not UTF-8 either.
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "\xED\xA0\x80|\xC0\xAF|\xE2\x82"})).Caption,
+              "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST_F(DxfImport, ViewFitsTheTextsBoundsOfHeightTen)
+{
+    ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "TEXT", "1", "ABCDE", "40", "2.5"}))));
+    // x -10 to 40, y -10 to 10 with 5 % margins: -12.5 to 42.5 by -11 to 11, widened to 400 x 300 pixels.
+    ExpectWindow(Canvas, -12.5, 42.5, -20.625, 20.625);
+}
+
+} // namespace
