@@ -33,8 +33,8 @@ void AppendLayerAndPen(String& text, const TQShape& shape)
 }
 
 // Appends the record of one shape, with the vertex lines of a polyline; nothing for a shape the file has no
-// record for (a three-point arc object has a polyline's kind 10 but is no polyline). The kind chooses the
-// record only when the object is of the matching class.
+// record for. The kind chooses the record only when the object is of the matching class: kind 10 is an
+// ARC3P polyline or a three-point arc object, told apart by the class.
 void AppendShapeRecord(String& text, const TQShape& shape)
 {
     const int kind = shape.Kind;
@@ -85,6 +85,10 @@ void AppendShapeRecord(String& text, const TQShape& shape)
     } else if (const auto* e = dynamic_cast<const TQEllipse*>(&shape); e && (kind == 4 || kind == 20)) {
         text += "ELLIPSE";
         AppendReals(text, {e->X1, e->Y1, e->X2, e->Y2});
+        AppendLayerAndPen(text, shape);
+    } else if (const auto* a = dynamic_cast<const TQArc*>(&shape); a && kind == 10) {
+        text += "ARC";
+        AppendReals(text, {a->X1, a->Y1, a->X2, a->Y2, a->X3, a->Y3});
         AppendLayerAndPen(text, shape);
     } else {
         return;

@@ -92,6 +92,7 @@ TEST_F(ProjectFile, RoundTripWritesTheSameTextAgain)
     canvas.SetLayerPenWidth(vessel, 3);
     canvas.DrawCircle(4500000.25, -12.5, 7.125, vessel);
     canvas.DrawTwoPointEllipse(1, 2, 30, 40, vessel);
+    canvas.DrawThreePointArc(4517234.567891, 612345.123456, 4517240.5, 612350.25, 4517250, 612345, vessel);
     canvas.FontOpen("Courier New,14,BI");
     canvas.TextAdd(vessel, "  two leading blanks, and one at the end ", -1.5, 2.5, 1);
     canvas.DrawPolyline({{1, 1}, {2, 3}, {5, 8}}, 0, false);

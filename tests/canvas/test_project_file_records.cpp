@@ -130,7 +130,8 @@ TEST_F(ProjectRecord, ColourZeroMeansByLayerWhereTheRecordSaysSo)
     const long ids[] = {canvas.DrawLine(0, 0, 1, 1, red), canvas.DrawCircle(0, 0, 1, red),
                         canvas.TextAdd(red, "t", 0, 0, 0), canvas.DrawRectangle(0, 0, 1, 1, red),
                         canvas.DrawPoint(0, 0, red), canvas.DrawTwoPointEllipse(0, 0, 1, 1, red),
-                        canvas.DrawPolyline({{0, 0}, {1, 1}}, red, false)};
+                        canvas.DrawPolyline({{0, 0}, {1, 1}}, red, false),
+                        canvas.DrawThreePointArc(0, 0, 1, 1, 2, 0, red)};
     for (long id : ids) {
         canvas.FindShape(id)->PenColor = clBlack;
         canvas.FindShape(id)->PenWidth = 2;
@@ -147,6 +148,7 @@ TEST_F(ProjectRecord, ColourZeroMeansByLayerWhereTheRecordSaysSo)
         {clBlack, 2}, // point: always the record's pen
         {clBlack, 1}, // ellipse: the shape defaults
         {clBlack, 1}, // polyline: the shape defaults
+        {clBlack, 1}, // arc: the shape defaults
     };
     ASSERT_EQ(loaded.Shapes.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -165,12 +167,14 @@ TEST_F(ProjectRecord, ShapeKindsFlagsAndArcsAfterAReload)
         canvas.DrawPolyline({{0, 0}, {1, 1}, {2, 0}}, 0, true);
         canvas.Shapes.back()->Kind = kind;
     }
-    canvas.DrawThreePointArc(0, 0, 1, 1, 2, 0, 0);
+    canvas.DrawThreePointArc(4517234.125, -0.5, 1.25, 1e-6, 2, 612345.75, 0);
     canvas.DrawPoint(3, 3, 0);
     canvas.Shapes.back()->Visible = false;
     canvas.Shapes.back()->Selected = true;
+    const String arcRecord = "\nARC 4517234.125000 -0.500000 1.250000 0.000001 2.000000 612345.750000 0 0 1\n";
+    EXPECT_NE(SavedText(canvas, folder).find(arcRecord), String::npos);
     Reload(canvas);
-    ASSERT_EQ(loaded.Shapes.size(), 5u) << "the three-point arc object is not written";
+    ASSERT_EQ(loaded.Shapes.size(), 6u) << "the three-point arc object is written as an ARC record";
     EXPECT_EQ(LoadedShape<TQEllipse>(0).Kind, 20);
     EXPECT_EQ(LoadedShape<TQPolyline>(1).Kind, 8);
     EXPECT_FALSE(LoadedShape<TQPolyline>(1).Closed);
@@ -178,8 +182,13 @@ TEST_F(ProjectRecord, ShapeKindsFlagsAndArcsAfterAReload)
     EXPECT_FALSE(LoadedShape<TQPolyline>(2).Closed);
     EXPECT_EQ(LoadedShape<TQPolyline>(3).Kind, 6) << "the Closed flag makes a POLYGON";
     EXPECT_TRUE(LoadedShape<TQPolyline>(3).Closed);
-    EXPECT_TRUE(LoadedShape<TQPoint>(4).Visible);
-    EXPECT_FALSE(LoadedShape<TQPoint>(4).Selected);
+    const auto& arc = LoadedShape<TQArc>(4);
+    EXPECT_EQ(arc.Kind, 10);
+    EXPECT_EQ((std::vector<double>{arc.X1, arc.Y1, arc.X2, arc.Y2, arc.X3, arc.Y3}),
+              (std::vector<double>{4517234.125, -0.5, 1.25, 1e-6, 2, 612345.75}));
+    EXPECT_EQ(arc.MaxY, 612345.75) << "the bounds follow the points";
+    EXPECT_TRUE(LoadedShape<TQPoint>(5).Visible);
+    EXPECT_FALSE(LoadedShape<TQPoint>(5).Selected);
     for (size_t i = 0; i < loaded.Shapes.size(); ++i)
         EXPECT_EQ(loaded.Shapes[i]->Id, static_cast<int>(i) + 1);
 }

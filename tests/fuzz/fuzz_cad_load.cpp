@@ -1,8 +1,6 @@
 // libFuzzer entry for the project file reader: any bytes, loaded in replace mode into a new canvas and then
 // in add mode on top, must neither crash nor trip a sanitizer nor run unbounded; and whatever was read must
-// come back whole through a save and a load: one shape for each shape but the three-point arc objects, which
-// the file has no record for.
-#include <algorithm>
+// come back whole through a save and a load: one shape for each shape.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -55,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQuarexCanvas reloaded(nullptr);
     if (!reloaded.CadLoad(saved, -1, -1, 0))
         std::abort();
-    const auto written = std::count_if(canvas.Shapes.begin(), canvas.Shapes.end(),
-                                       [](const auto& shape) { return !dynamic_cast<const TQArc*>(shape.get()); });
-    if (static_cast<size_t>(written) != reloaded.Shapes.size())
+    if (canvas.Shapes.size() != reloaded.Shapes.size())
         std::abort();
     return 0;
 }
