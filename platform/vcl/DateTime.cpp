@@ -10,8 +10,6 @@
 namespace {
 
 constexpr long long MSecsPerDay = 86400000;
-// Days from 0001-01-01 (proleptic Gregorian, day 1) to 1899-12-30.
-constexpr long long DateDelta = 693594;
 // TDateTime of 1970-01-01, the POSIX epoch.
 constexpr double UnixDateDelta = 25569;
 
