@@ -41,9 +41,9 @@ void TDxfReader::ReadLwPolyline()
     AddPolyline(style, closed, vertices);
 }
 
-// Reads the header, then VERTEX records up to the first record of another type, whose type line it consumes
-// (normally SEQEND; its pairs are left to the entity dispatch). A vertex without coordinates is the origin.
-void TDxfReader::ReadPolyline()
+// Reads the header, then VERTEX records up to the first record of another type (normally SEQEND), which is
+// left to the entity dispatch. A vertex without coordinates is the origin.
+bool TDxfReader::ReadPolyline(std::string& nextType)
 {
     TDxfEntityStyle style;
     bool closed = false;
@@ -56,8 +56,8 @@ void TDxfReader::ReadPolyline()
         if (code == 70)
             closed = DxfInteger(value) & 1;
     }
-    std::string type;
-    while (File.ReadTrimmedLine(type) && type == "VERTEX") {
+    bool more = false;
+    while ((more = File.ReadTrimmedLine(nextType)) && nextType == "VERTEX") {
         TWorldPoint vertex;
         while (File.ReadPair(code, value)) {
             if (code == 10)
@@ -68,4 +68,5 @@ void TDxfReader::ReadPolyline()
         vertices.push_back(vertex);
     }
     AddPolyline(style, closed, vertices);
+    return more;
 }

@@ -132,12 +132,29 @@ void TDxfReader::ReadEntities()
     std::string line;
     while (File.ReadTrimmedLine(line) && line != "0") {
     }
-    // A type the reader does not know is passed over without its pairs: every following line is a candidate.
-    while (File.ReadTrimmedLine(line) && line != "ENDSEC")
-        ReadEntity(line);
+    // The pairs of an entity the reader does not know are read and dropped, so that none of its values (a
+    // layer named POINT, the pattern SOLID of a hatch) is taken for an entity of its own.
+    bool more = File.ReadTrimmedLine(line);
+    while (more && line != "ENDSEC") {
+        if (line == "POLYLINE") {
+            more = ReadPolyline(line);
+            continue;
+        }
+        if (!ReadEntity(line))
+            SkipPairs();
+        more = File.ReadTrimmedLine(line);
+    }
 }
 
-void TDxfReader::ReadEntity(const std::string& type)
+void TDxfReader::SkipPairs()
+{
+    int code = 0;
+    std::string value;
+    while (File.ReadPair(code, value)) {
+    }
+}
+
+bool TDxfReader::ReadEntity(const std::string& type)
 {
     if (type == "LINE")
         ReadLine();
@@ -157,10 +174,11 @@ void TDxfReader::ReadEntity(const std::string& type)
         ReadText();
     else if (type == "LWPOLYLINE")
         ReadLwPolyline();
-    else if (type == "POLYLINE")
-        ReadPolyline();
     else if (type == "INSERT")
         ReadInsert();
+    else
+        return false;
+    return true;
 }
 
 TColor TDxfReader::PenColor(const TDxfEntityStyle& style) const

@@ -50,8 +50,11 @@ private:
     void ReadLayerTable();
     void ReadBlocks();
     void ReadEntities();
-    // Runs the handler of that entity type; a type the reader does not know reads nothing.
-    void ReadEntity(const std::string& type);
+    // Runs the handler of that entity type (not POLYLINE); false, having read nothing, for a type it does
+    // not know.
+    bool ReadEntity(const std::string& type);
+    // Reads and drops the pairs of a record up to the "0" line that ends it.
+    void SkipPairs();
 
     // The rules every entity handler shares (DxfReader.cpp).
     // The pen colour of an entity: the colour index's, else the import layer's (black without a layer).
@@ -66,7 +69,7 @@ private:
     std::unique_ptr<TQPolyline> NewPolyline(const TDxfEntityStyle& style, bool closed) const;
 
     // Entity handlers: entered just after the type line, they leave just after the "0" line that ends the
-    // entity (POLYLINE: after the type line that ends its vertices).
+    // entity.
     void ReadLine();         // DxfCurves.cpp
     void ReadCircle();
     void ReadArc();
@@ -76,7 +79,9 @@ private:
     void ReadSpline();
     void ReadText();         // DxfText.cpp: TEXT and MTEXT
     void ReadLwPolyline();   // DxfPolylines.cpp
-    void ReadPolyline();
+    // Reads the POLYLINE and its VERTEX records; nextType is the type of the record after them (normally
+    // SEQEND), whose type line it has read. False when the file ended first.
+    bool ReadPolyline(std::string& nextType);
     void ReadInsert();       // DxfBlocks.cpp
     // The blocks pass's records (DxfBlocks.cpp).
     std::unique_ptr<TQBlock> ReadBlockHeader();

@@ -66,23 +66,24 @@ TEST_F(DxfImport, PolylineVertexWithoutCoordinatesIsTheOrigin)
     EXPECT_EQ(polyline.Points, (Points{{1, 1}, {0, 0}}));
 }
 
-// The entity that ends the vertices has its type line read by the polyline; its pairs go through the
-// dispatch like those of an unknown entity.
+// The record that ends the vertices is read as any other entity: a LINE in place of SEQEND is imported, and
+// no value of a SEQEND (a layer named LINE) is taken for an entity.
 TEST_F(DxfImport, PolylineEndsAtAnyOtherEntity)
 {
     const std::string vertices = DxfLines({"0", "POLYLINE", "0", "VERTEX", "10", "1", "0", "VERTEX", "10", "2"});
     ASSERT_TRUE(Load(DxfEntities(vertices + DxfLines({"0", "LINE", "10", "5", "0", "CIRCLE", "40", "1"}))));
-    ASSERT_EQ(Canvas.Shapes.size(), 2u);
+    ASSERT_EQ(Canvas.Shapes.size(), 3u);
     EXPECT_EQ(Canvas.Shapes[0]->Kind, 5);
+    EXPECT_EQ(dynamic_cast<const TQLine&>(*Canvas.Shapes[1]).X1, 5);
+    EXPECT_EQ(Canvas.Shapes[2]->Kind, 19);
+
+    ASSERT_TRUE(Load(DxfEntities(vertices + DxfLines({"0", "SEQEND", "8", "LINE", "0", "CIRCLE", "40", "1"}))));
+    ASSERT_EQ(Canvas.Shapes.size(), 2u);
     EXPECT_EQ(Canvas.Shapes[1]->Kind, 19);
 
-    // A SEQEND on a layer named LINE: its layer value is read as a LINE without pairs.
-    ASSERT_TRUE(Load(DxfEntities(vertices + DxfLines({"0", "SEQEND", "8", "LINE", "0", "CIRCLE", "40", "1"}))));
-    ASSERT_EQ(Canvas.Shapes.size(), 3u);
-    EXPECT_EQ(Canvas.Shapes[1]->Kind, 3);
-    // An LWPOLYLINE on that layer reads its own layer line.
-    ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "LWPOLYLINE", "8", "LINE"}) + Square)));
-    EXPECT_EQ(Canvas.Shapes.size(), 1u);
+    // One polyline right after another.
+    ASSERT_TRUE(Load(DxfEntities(vertices + vertices + DxfLines({"0", "SEQEND"}))));
+    EXPECT_EQ(Canvas.Shapes.size(), 2u);
 }
 
 TEST_F(DxfImport, PolylinesOfOneVertexAddNothing)

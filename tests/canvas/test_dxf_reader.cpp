@@ -223,6 +223,21 @@ TEST_F(DxfImport, UnknownAndLowerCaseEntitiesAreSkippedAndTheNextIsRead)
     EXPECT_EQ(dynamic_cast<const TQLine&>(*Canvas.Shapes[0]).X2, 3);
 }
 
+// Values of entities the reader does not know that equal entity names (the pattern SOLID of a solid-filled
+// hatch, a layer named POINT or LINE) give no shapes: a phantom point at the origin would pull the view of a
+// projected drawing out to the origin.
+TEST_F(DxfImport, ValuesOfSkippedEntitiesAreNotTakenForEntities)
+{
+    const std::string body =
+        DxfLines({"0", "HATCH", "8", "POINT", "2", "SOLID", "70", "1", "10", "500000", "20", "4500000", "0",
+                  "DIMENSION", "8", "LINE", "1", "TEXT", "0", "ATTRIB", "2", "INSERT", "1", "CIRCLE", "0", "SEQEND", "8",
+                  "ARC"}) +
+        OneLine;
+    ASSERT_TRUE(Load(DxfEntities(body)));
+    ASSERT_EQ(Canvas.Shapes.size(), 1u);
+    EXPECT_EQ(Canvas.Shapes[0]->Kind, 3);
+}
+
 TEST_F(DxfImport, OnlyTheFirstEntitiesSectionIsRead)
 {
     ASSERT_TRUE(Load(DxfSection("ENTITIES", OneLine) + DxfSection("ENTITIES", OneLine + OneLine)));
