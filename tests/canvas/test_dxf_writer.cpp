@@ -1,5 +1,5 @@
-// The DXF export: the R12 file of a fixed drawing byte for byte, read back by ezdxf and GDAL, the layer table
-// and the entities of each shape kind, the number format under a decimal-comma locale, and failed writes.
+// The DXF export: the R12 file of a fixed drawing byte for byte, read back by ezdxf, GDAL and our own import, the
+// layer table and the entities of each shape kind, the number format under a decimal-comma locale, failed writes.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -389,4 +389,46 @@ TEST_F(DxfWriter, FailedWriteKeepsThePreviousFileAndSaysSo)
 
     EXPECT_FALSE(big.DXFSave(folder.File("missing/drawing.dxf")));
     EXPECT_FALSE(FileExists(folder.File("missing/drawing.dxf")));
+}
+
+TEST_F(DxfWriter, OwnImportReadsTheExportBack)
+{
+    TQuarexCanvas source(nullptr);
+    DrawFixedDrawing(source);
+    const String path = folder.File("fixed.dxf");
+    ASSERT_TRUE(source.DXFSave(path));
+
+    TQuarexCanvas target(nullptr);
+    ASSERT_TRUE(target.DXFLoad(path));
+    // Each imported shape as its kind and its defining numbers.
+    std::vector<std::pair<int, std::vector<double>>> shapes;
+    for (const auto& shape : target.Shapes) {
+        std::vector<double> numbers;
+        if (const auto* l = dynamic_cast<const TQLine*>(shape.get()))
+            numbers = {l->X1, l->Y1, l->X2, l->Y2};
+        else if (const auto* c = dynamic_cast<const TQCircle*>(shape.get()))
+            numbers = {c->CX, c->CY, c->Radius};
+        else if (const auto* p = dynamic_cast<const TQPoint*>(shape.get()))
+            numbers = {p->X, p->Y};
+        else if (const auto* t = dynamic_cast<const TQText*>(shape.get()))
+            numbers = {t->X, t->Y, t->Angle};
+        else if (const auto* pl = dynamic_cast<const TQPolyline*>(shape.get()))
+            for (const TWorldPoint& v : pl->Points)
+                numbers.insert(numbers.end(), {v.X, v.Y});
+        shapes.emplace_back(shape->Kind, numbers);
+    }
+    using Shape = std::pair<int, std::vector<double>>;
+    EXPECT_EQ(shapes, (std::vector<Shape>{
+                          {3, {0, 0, 100, 50.25}},
+                          {19, {50, 25, 12.5}},
+                          {17, {10.125, -20.5}},
+                          {17, {-3, 1234567.891}},
+                          {11, {5, 6, 0}},
+                          {11, {7.5, 8, 90}},
+                          {6, {1, 2, 3, 2, 3, 4, 1, 4}},
+                          {19, {2, 1, 1.5}},
+                          {5, {0, 0, 10, 0, 10, 10}},
+                          {6, {20, 20, 30, 20, 25, 30}},
+                          {17, {1.5, 2.5}},
+                      }));
 }
