@@ -371,3 +371,23 @@ TEST_F(XyzLoad, FileWithoutPointsOrUnreadableLeavesTheCanvasAlone)
         ExpectWindow(canvas, -1, 3, -4, 2);
     }
 }
+
+TEST_F(XyzLoad, SampleFilesLoadAsCellsAndAsPoints)
+{
+    const String data = String(XQM_TEST_DATA) + "/xyz/";
+    ASSERT_TRUE(canvas.XYZLoad(data + "grid_10x5.xyz", 1, 0, 0));
+    const std::vector<TQRectangle*> cells = ShapesFrom<TQRectangle>(0);
+    ASSERT_EQ(cells.size(), 24u);
+    EXPECT_EQ(std::vector<double>({cells[23]->X1, cells[23]->Y1, cells[23]->X2, cells[23]->Y2}),
+              std::vector<double>({500045, 4400012.5, 500055, 4400017.5}));
+    EXPECT_EQ(cells.front()->PenColor, clRed);
+    EXPECT_EQ(cells.back()->PenColor, clBlue);
+
+    ASSERT_TRUE(canvas.XYZLoad(data + "scattered.csv", 2, 0, 30));
+    const std::vector<TQPoint*> points = ShapesFrom<TQPoint>(24);
+    ASSERT_EQ(points.size(), 15u);
+    EXPECT_EQ(points[0]->X, 500186.871);
+    EXPECT_EQ(points[0]->Y, 4400222.536);
+    EXPECT_EQ(points[0]->Value, 24.27);
+    EXPECT_EQ(points[0]->PenColor, DepthRampColor(24.27, 0, 30));
+}
