@@ -1,0 +1,128 @@
+#include "survey/KmzArchive.h"
+
+#include <map>
+#include <memory>
+
+#include <zip.h>
+
+namespace {
+
+struct TArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct TMemberCloser {
+    void operator()(zip_file_t* member) const { zip_fclose(member); }
+};
+using TArchive = std::unique_ptr<zip_t, TArchiveCloser>;
+using TMember = std::unique_ptr<zip_file_t, TMemberCloser>;
+
+// What an unpacking would leave at the top level under one name.
+struct TTopLevelEntry {
+    bool IsFolder = false;
+    bool IsFile = false;
+    zip_uint64_t Index = 0;  // of the file member; the last one wins, as an overwriting unpack does
+};
+
+// Upper-case ASCII: the case-blind key under which a Windows folder holds and lists a name.
+String FolderKey(const String& name)
+{
+    String key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// The names an unpacking would create at the top level, keyed and ordered case-blind.
+std::map<String, TTopLevelEntry> TopLevelEntries(zip_t* archive)
+{
+    std::map<String, TTopLevelEntry> entries;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!raw)
+            continue;
+        const String name = raw;
+        size_t separator = 0;
+        while (separator < name.size() && !IsSeparator(name[separator]))
+            ++separator;
+        const String first = name.substr(0, separator);
+        if (first.empty() || first == "." || first == "..")
+            continue;
+        TTopLevelEntry& entry = entries[FolderKey(first)];
+        if (separator < name.size()) {
+            entry.IsFolder = true;
+        } else {
+            entry.IsFile = true;
+            entry.Index = static_cast<zip_uint64_t>(i);
+        }
+    }
+    return entries;
+}
+
+const TTopLevelEntry* ChooseKml(const std::map<String, TTopLevelEntry>& entries)
+{
+    const auto doc = entries.find("DOC.KML");
+    if (doc != entries.end() && doc->second.IsFile && !doc->second.IsFolder)
+        return &doc->second;
+    for (const auto& [key, entry] : entries)
+        if (key.size() >= 4 && key.compare(key.size() - 4, 4, ".KML") == 0)
+            return &entry;
+    return nullptr;
+}
+
+// The member's bytes, at most maxBytes of them whatever its header says.
+TKmzDocument ReadMember(zip_t* archive, zip_uint64_t index, std::uint64_t maxBytes)
+{
+    TKmzDocument document;
+    document.Status = TKmzStatus::Unreadable;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) != 0)
+        return document;
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > maxBytes)
+        return document;
+    const TMember member(zip_fopen_index(archive, index, 0));
+    if (!member)
+        return document;
+    String bytes;
+    char chunk[65536];
+    for (;;) {
+        const zip_int64_t got = zip_fread(member.get(), chunk, sizeof chunk);
+        if (got < 0)
+            return document;
+        if (got == 0)
+            break;
+        if (bytes.size() + static_cast<std::uint64_t>(got) > maxBytes)
+            return document;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    document.Status = TKmzStatus::Ok;
+    document.Bytes = std::move(bytes);
+    return document;
+}
+
+} // namespace
+
+TKmzDocument ReadKmzDocument(const String& archivePath, std::uint64_t maxBytes)
+{
+    int error = 0;
+    const TArchive archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
+    if (!archive) {
+        const bool cannotRead = error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT ||
+                                error == ZIP_ER_MEMORY;
+        return {cannotRead ? TKmzStatus::CannotOpen : TKmzStatus::NoKml, {}};
+    }
+    const std::map<String, TTopLevelEntry> entries = TopLevelEntries(archive.get());
+    const TTopLevelEntry* kml = ChooseKml(entries);
+    if (!kml)
+        return {TKmzStatus::NoKml, {}};
+    if (kml->IsFolder || !kml->IsFile)
+        return {TKmzStatus::Unreadable, {}};
+    return ReadMember(archive.get(), kml->Index, maxBytes);
+}

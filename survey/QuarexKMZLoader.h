@@ -1,0 +1,76 @@
+#pragma once
+// The KML and KMZ reader of the main window's import: placemarks with their point, line-string and polygon
+// geometries, each coordinate pair handed to a conversion callback that fills its grid coordinates.
+//
+// The reader does not parse XML: it searches the text for fixed tags, written exactly so (case-sensitive, no
+// attributes), and cuts the text between them. Entity references and CDATA sections are kept as they stand,
+// so no entity is ever resolved.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+enum TKMLGeometryType : std::int32_t { gtPoint = 0, gtLineString = 1, gtPolygon = 2 };
+
+// One coordinate tuple. Lat and Lon in degrees as read (Lon is the tuple's first number, Lat its second), Alt
+// the third number (0 when the tuple has two). X and Y are the grid coordinates set by the conversion
+// callback; 0 when no callback is set.
+struct TKMLPoint {
+    double Lat = 0;
+    double Lon = 0;
+    double Alt = 0;
+    double X = 0;
+    double Y = 0;
+};
+
+// Points: at least one, in file order.
+struct TKMLGeometry {
+    TKMLGeometryType Type = gtPoint;
+    std::vector<TKMLPoint> Points;
+};
+
+// Name and Description: the trimmed text of the first name and description elements, empty when absent.
+// Geometries: at least one; all points first, then all line strings, then all polygons.
+struct TKMLPlacemark {
+    String Name;
+    String Description;
+    std::vector<TKMLGeometry> Geometries;
+};
+
+// Called with a point's latitude and longitude (degrees, as read); sets the point's grid X and Y.
+using TKMLConvertEvent = std::function<void(double Lat, double Lon, double& X, double& Y)>;
+
+class TQuarexKMZLoader {
+public:
+    // Reads a KML file, or the KML document of a KMZ archive (extension ".kmz" in any letter case), into
+    // Placemarks. True when at least one placemark with a geometry was read; otherwise LastError holds the
+    // reason (it stays empty when the text simply held no usable placemark). A KMZ is read straight out of
+    // the archive: nothing is unpacked to disk and no name inside the archive is used as a path. A KML file
+    // that cannot be opened raises the class library's EFOpenError.
+    bool LoadFile(const String& path);
+    // Runs OnConvert again on every stored point, in stored order; does nothing while OnConvert is unset.
+    void ReprojectPoints();
+    // All points of the point geometries, placemark by placemark, geometry by geometry.
+    std::vector<TKMLPoint> GetPoints() const;
+    // A copy of the points of every line string and polygon with at least two points, in stored order.
+    // Polygons are not closed.
+    std::vector<std::vector<TKMLPoint>> GetLines() const;
+    // Reads the placemarks of a KML text (CR LF line ends). True when at least one has a geometry; an empty
+    // text sets LastError "Empty KML content".
+    bool ParsePlacemarks(const String& text);
+
+    // Largest KML text read, from a file or out of an archive (bytes). Larger ones are refused whole.
+    static constexpr std::uint64_t MaxKmlBytes = 64u << 20;
+
+    String LastError;
+    TKMLConvertEvent OnConvert;
+    std::vector<TKMLPlacemark> Placemarks;
+
+private:
+    // The KML text of the KMZ archive at path, or "" with LastError set.
+    String ExtractKMZ(const String& path);
+    void ParseGeometry(std::string_view block, TKMLPlacemark& placemark);
+    void ParseCoordinates(std::string_view text, std::vector<TKMLPoint>& points);
+};

@@ -1,0 +1,418 @@
+// The KML and KMZ reader: the shared KML and KMZ samples as the tag search reads them, coordinate tuples, the
+// conversion callback, the choice of the KML document inside an archive and the refusal of bad archives.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "survey/QuarexKMZLoader.h"
+#include "tests/survey/SurveyTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using survey_test::ReadBytes;
+using survey_test::SurveyFolderTest;
+using survey_test::WriteBytes;
+
+const fs::path KmlData = fs::path(XQM_TEST_DATA) / "kml";
+
+// "name: point 1, line 5" per placemark: what was read, in stored order.
+std::vector<std::string> Summary(const TQuarexKMZLoader& loader)
+{
+    static const char* const TypeNames[] = {"point", "line", "polygon"};
+    std::vector<std::string> placemarks;
+    for (const TKMLPlacemark& placemark : loader.Placemarks) {
+        std::string text = placemark.Name + ":";
+        for (size_t i = 0; i < placemark.Geometries.size(); ++i)
+            text += (i ? ", " : " ") + std::string(TypeNames[placemark.Geometries[i].Type]) + " " +
+                    std::to_string(placemark.Geometries[i].Points.size());
+        placemarks.push_back(text);
+    }
+    return placemarks;
+}
+
+struct TTuple {
+    double Lon, Lat, Alt;
+};
+
+void ExpectPoints(const std::vector<TKMLPoint>& points, const std::vector<TTuple>& expected)
+{
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE("point " + std::to_string(i));
+        EXPECT_DOUBLE_EQ(points[i].Lon, expected[i].Lon);
+        EXPECT_DOUBLE_EQ(points[i].Lat, expected[i].Lat);
+        EXPECT_DOUBLE_EQ(points[i].Alt, expected[i].Alt);
+    }
+}
+
+std::string PointPlacemark(const std::string& name, const std::string& coordinates)
+{
+    return "<Placemark><name>" + name + "</name><Point><coordinates>" + coordinates +
+           "</coordinates></Point></Placemark>\r\n";
+}
+
+struct TMember {
+    std::string Name;
+    std::string Bytes;
+    bool IsFolder = false;
+};
+
+// Writes a ZIP archive with libzip: members in the given order, deflated unless told otherwise.
+void MakeZip(const fs::path& file, const std::vector<TMember>& members, zip_int32_t method = ZIP_CM_DEFLATE)
+{
+    if (members.empty()) {  // libzip writes no file for an empty archive: only the end record
+        WriteBytes(file, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+        return;
+    }
+    int error = 0;
+    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr) << error;
+    for (const TMember& member : members) {
+        if (member.IsFolder) {
+            ASSERT_GE(zip_dir_add(archive, member.Name.c_str(), ZIP_FL_ENC_UTF_8), 0);
+            continue;
+        }
+        zip_source_t* source = zip_source_buffer(archive, member.Bytes.data(), member.Bytes.size(), 0);
+        ASSERT_NE(source, nullptr);
+        const zip_int64_t index = zip_file_add(archive, member.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        ASSERT_EQ(zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+// Overwrites the 32-bit little-endian field at `offset` behind every occurrence of a ZIP header signature.
+void PatchHeaders(std::string& bytes, const std::string& signature, size_t offset, std::uint32_t value)
+{
+    for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 1))
+        for (int i = 0; i < 4; ++i)
+            bytes[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+class KmzLoader : public SurveyFolderTest {
+protected:
+    TQuarexKMZLoader Loader;
+};
+
+// Placemark counts and geometries of the shared samples. Where they differ from ogrinfo's reading (the
+// samples' README), the tag search is why: `<Placemark id=...>` is not found, "0,0" tuples are dropped,
+// comma-only coordinates make one tuple whose altitude text is no number, and a placemark cut before its end
+// tag is not read.
+TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
+{
+    struct TCase {
+        const char* File;
+        bool Loaded;
+        std::vector<std::string> Placemarks;
+        const char* LastError;
+    };
+    const TCase cases[] = {
+        // ogrinfo: 1 feature, POINT Z.
+        {"placemark.kml", true, {"Simple placemark: point 1"}, ""},
+        // ogrinfo: 1 LINESTRING Z; the TAB separates the tuples.
+        {"tab_separated_coord_triplet.kml", true, {": line 2"}, ""},
+        // ogrinfo: MULTIPOLYGON, MULTILINESTRING, MULTIPOINT. The 0,0 tuples are dropped: the polygon keeps 3
+        // of 5, the line string 1 of 2 and the point none, so its placemark is dropped.
+        {"non_conformant_multi.kml", true, {": polygon 3", ": line 1"}, ""},
+        // ogrinfo: one LINESTRING Z of 4 points; here one tuple -55.8097,-60.700099 with altitude text
+        // "0,-55.066600,...".
+        {"badcoords.kml", true, {"Continental Convergent Boundary: line 1"}, ""},
+        // ogrinfo: an empty LINESTRING; no tuple, so no geometry and no placemark.
+        {"kml_with_space_content_in_coordinates.kml", false, {}, ""},
+        // ogrinfo does not open it; here its one placemark has no end tag.
+        {"truncated.kml", false, {}, ""},
+        // ogrinfo: 21 features; every placemark here carries an id, so none is found.
+        {"kmlsamples.kml", false, {}, ""},
+        // ogrinfo: 4 LINESTRING in layer "boxes"; doc.kml beside 4 PNGs in a folder.
+        {"screenoverlay-continents.kmz", true, {"x: line 5", "x: line 5", "x: line 5", "x: line 5"}, ""},
+        // A KML document is found and read, but its placemarks have no geometry.
+        {"doc.kmz", false, {}, ""},
+        {"multikml-nodoc.kmz", false, {}, ""},
+        {"multikml-doc.kmz", false, {}, ""},
+        // The only KML lies in sub-folders; no KML at all; a JPEG; a fuzzed central directory.
+        {"rumsey-010.kmz", false, {}, "No KML file found in KMZ archive"},
+        {"nokml.kmz", false, {}, "No KML file found in KMZ archive"},
+        {"bad.kmz", false, {}, "No KML file found in KMZ archive"},
+        {"overflow_bad_offset.kmz", false, {}, "Failed to read extracted KML file"},
+        // hello.kml claims 4 294 967 294 bytes: refused, whatever it inflates to.
+        {"bad-too-large.kmz", false, {}, "Failed to read extracted KML file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_EQ(Loader.LoadFile((KmlData / c.File).string()), c.Loaded);
+        EXPECT_EQ(Summary(Loader), c.Placemarks);
+        EXPECT_EQ(Loader.LastError, c.LastError);
+    }
+}
+
+TEST_F(KmzLoader, SampleValuesAreKeptAsWritten)
+{
+    ASSERT_TRUE(Loader.LoadFile((KmlData / "placemark.kml").string()));
+    EXPECT_EQ(Loader.Placemarks[0].Description, "Some<br/>HTML<br/>content");
+    ExpectPoints(Loader.GetPoints(), {{2, 49, 0}});
+
+    ASSERT_TRUE(Loader.LoadFile((KmlData / "tab_separated_coord_triplet.kml").string()));
+    ExpectPoints(Loader.Placemarks[0].Geometries[0].Points, {{1, 2, 3}, {4, 5, 6}});
+
+    ASSERT_TRUE(Loader.LoadFile((KmlData / "non_conformant_multi.kml").string()));
+    ExpectPoints(Loader.Placemarks[0].Geometries[0].Points, {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+
+    ASSERT_TRUE(Loader.LoadFile((KmlData / "badcoords.kml").string()));
+    ExpectPoints(Loader.Placemarks[0].Geometries[0].Points, {{-55.8097, -60.700099, 0}});
+
+    ASSERT_TRUE(Loader.LoadFile((KmlData / "screenoverlay-continents.kmz").string()));
+    ExpectPoints(Loader.Placemarks[0].Geometries[0].Points,
+                 {{-10, 70, 0}, {30, 70, 0}, {30, 30, 0}, {-10, 30, 0}, {-10, 70, 0}});
+}
+
+TEST_F(KmzLoader, CoordinateTuples)
+{
+    struct TCase {
+        const char* Text;
+        std::vector<TTuple> Points;
+    };
+    const TCase cases[] = {
+        {"10.5,55.25,3 11,56", {{10.5, 55.25, 3}, {11, 56, 0}}},
+        {"10.5,55.25,3\r\n11,56", {{10.5, 55.25, 3}, {11, 56, 0}}},
+        {"\n\t 10.5,55.25,3 \t\n  11,56 \r\n", {{10.5, 55.25, 3}, {11, 56, 0}}},
+        {"0,0,100 0,5", {{0, 5, 0}}},  // a 0,0 pair is taken for no position
+        {"-0,0 1,1", {{1, 1, 0}}},
+        {"abc 1,2", {{1, 2, 0}}},  // no comma
+        {"10,20,5,7", {{10, 20, 0}}},  // altitude text "5,7" is no number
+        {"x,y 3,4", {{3, 4, 0}}},  // both no number: 0,0
+        {"1,2\r3,4", {{1, 0, 4}}},  // a lone CR separates nothing: latitude text "2\r3"
+        {"1e400,5 -1e400,6", {{0, 5, 0}, {0, 6, 0}}},  // out of range reads as no number
+        {"  \t ", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(Loader.ParsePlacemarks(PointPlacemark("p", c.Text)), !c.Points.empty());
+        ExpectPoints(Loader.GetPoints(), c.Points);
+    }
+}
+
+TEST_F(KmzLoader, GeometriesArePointsThenLinesThenPolygonsOuterBoundaryOnly)
+{
+    ASSERT_TRUE(Loader.ParsePlacemarks(
+        "<Placemark><name>\r\n  mixed\t</name><MultiGeometry>"
+        "<Polygon><outerBoundaryIs><LinearRing><coordinates>1,1 2,1 2,2 1,1</coordinates></LinearRing>"
+        "</outerBoundaryIs><innerBoundaryIs><LinearRing><coordinates>1.2,1.2 1.8,1.2 1.8,1.8</coordinates>"
+        "</LinearRing></innerBoundaryIs></Polygon>"
+        "<LineString><coordinates>5,5 6,6</coordinates></LineString>"
+        "<Point><coordinates>7,7</coordinates></Point>"
+        "<LineString><coordinates>8,8 9,9</coordinates></LineString>"
+        "</MultiGeometry></Placemark>"));
+    EXPECT_EQ(Summary(Loader), std::vector<std::string>{"mixed: point 1, line 2, line 2, polygon 4"});
+    ExpectPoints(Loader.Placemarks[0].Geometries[3].Points, {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 1, 0}});
+}
+
+TEST_F(KmzLoader, OnlyTagsWrittenExactlySoAreFound)
+{
+    const std::string text = "<Placemark id=\"a\"><Point><coordinates>1,2</coordinates></Point></Placemark>"
+                             "<placemark><Point><coordinates>1,2</coordinates></Point></placemark>"
+                             "<Placemark><Point id=\"p\"><coordinates>1,2</coordinates></Point></Placemark>"
+                             "<Placemark><Point><coordinates decimal=\".\">1,2</coordinates></Point>"
+                             "</Placemark>";
+    EXPECT_FALSE(Loader.ParsePlacemarks(text));
+    EXPECT_TRUE(Loader.Placemarks.empty());
+    EXPECT_EQ(Loader.LastError, "");
+}
+
+TEST_F(KmzLoader, PlacemarksWithoutAUsableGeometryAreDropped)
+{
+    ASSERT_TRUE(Loader.ParsePlacemarks(
+        "<Placemark><name>name only</name></Placemark>"
+        "<Placemark><name>no coordinates</name><Point></Point></Placemark>"
+        "<Placemark><name>open coordinates</name><Point><coordinates>1,2</Point></Placemark>"
+        "<Placemark><name>open point</name><Point><coordinates>1,2</coordinates></Placemark>" +
+        PointPlacemark(" <![CDATA[a &amp; b]]> ", "3,4") + "<Placemark><name>cut</name><Point><coordinates>5,6"));
+    EXPECT_EQ(Summary(Loader), std::vector<std::string>{"<![CDATA[a &amp; b]]>: point 1"});
+}
+
+TEST_F(KmzLoader, PointsAndLinesForTheCanvas)
+{
+    ASSERT_TRUE(Loader.ParsePlacemarks(PointPlacemark("several", "1,1 2,2 3,3") +
+                                       "<Placemark><LineString><coordinates>4,4</coordinates></LineString>"
+                                       "<Polygon><coordinates>5,5</coordinates></Polygon>"
+                                       "<Polygon><coordinates>6,6 7,7 8,6</coordinates></Polygon>"
+                                       "<Point><coordinates>9,9</coordinates></Point></Placemark>"));
+    ExpectPoints(Loader.GetPoints(), {{1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {9, 9, 0}});
+    const auto lines = Loader.GetLines();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectPoints(lines[0], {{6, 6, 0}, {7, 7, 0}, {8, 6, 0}});  // not closed
+}
+
+TEST_F(KmzLoader, ConversionIsCalledOncePerPairWithLatitudeThenLongitude)
+{
+    std::vector<std::pair<double, double>> calls;
+    Loader.OnConvert = [&](double lat, double lon, double& x, double& y) {
+        calls.emplace_back(lat, lon);
+        x = lon * 10;
+        y = lat * 100;
+    };
+    ASSERT_TRUE(Loader.ParsePlacemarks(
+        "<Placemark><LineString><coordinates>1,2,3 0,0 4,5</coordinates></LineString>"
+        "<Point><coordinates>6,7</coordinates></Point></Placemark>"));
+    // In reading order: the point pass first, then the line strings.
+    const std::vector<std::pair<double, double>> expected = {{7, 6}, {2, 1}, {5, 4}};
+    EXPECT_EQ(calls, expected);
+    const TKMLPoint& point = Loader.Placemarks[0].Geometries[0].Points[0];
+    EXPECT_DOUBLE_EQ(point.X, 60);
+    EXPECT_DOUBLE_EQ(point.Y, 700);
+
+    calls.clear();
+    Loader.ReprojectPoints();
+    EXPECT_EQ(calls, expected);
+
+    Loader.OnConvert = [](double, double, double& x, double& y) { x = y = -1; };
+    Loader.ReprojectPoints();
+    for (const auto& line : Loader.GetLines())
+        for (const TKMLPoint& p : line)
+            EXPECT_EQ(p.X, -1);
+}
+
+TEST_F(KmzLoader, WithoutConversionGridCoordinatesStayZero)
+{
+    ASSERT_TRUE(Loader.ParsePlacemarks(PointPlacemark("p", "1,2 3,4")));
+    Loader.ReprojectPoints();
+    for (const TKMLPoint& point : Loader.GetPoints()) {
+        EXPECT_EQ(point.X, 0);
+        EXPECT_EQ(point.Y, 0);
+    }
+}
+
+// Which KML document of an archive is read: the one an unpacking followed by a look for "doc.kml", else for
+// the first "*.kml", would find on a Windows file system. Member names are never used as paths.
+TEST_F(KmzLoader, ArchiveDocumentChoice)
+{
+    auto kml = [](const std::string& name) { return PointPlacemark(name, "1,2"); };
+    struct TCase {
+        const char* Title;
+        std::vector<TMember> Members;
+        const char* Placemark;  // the placemark read, or "" when the load fails
+        const char* LastError;
+    };
+    const TCase cases[] = {
+        {"doc.kml wins over an earlier kml", {{"a.kml", kml("a")}, {"doc.kml", kml("doc")}}, "doc", ""},
+        {"doc.kml in any letter case", {{"a.kml", kml("a")}, {"Doc.KML", kml("Doc")}}, "Doc", ""},
+        {"else the first kml in case-blind name order",
+         {{"c.kml", kml("c")}, {"B.Kml", kml("B")}, {"b_.kml", kml("b_")}, {"readme.txt", "x"}}, "B", ""},
+        {"a name of the archive is never a path",
+         {{"../doc.kml", kml("up")}, {"/doc.kml", kml("root")}, {"sub\\doc.kml", kml("sub")},
+          {"./a.kml", kml("dot")}},
+         "", "No KML file found in KMZ archive"},
+        {"only in a sub-folder", {{"sub/", "", true}, {"sub/doc.kml", kml("sub")}}, "",
+         "No KML file found in KMZ archive"},
+        {"no members at all", {}, "", "No KML file found in KMZ archive"},
+        {"a folder named like a kml", {{"x.kml/", "", true}}, "", "Failed to read extracted KML file"},
+        {"a folder doc.kml lists before z.kml", {{"doc.kml/a.txt", "x"}, {"z.kml", kml("z")}}, "",
+         "Failed to read extracted KML file"},
+        {"byte order mark and LF line ends", {{"doc.kml", "\xEF\xBB\xBF" + kml("bom") + "\n"}}, "bom", ""},
+        {"an empty document", {{"doc.kml", ""}}, "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        const fs::path file = Folder / "case.kmz";
+        MakeZip(file, c.Members);
+        const bool loaded = Loader.LoadFile(file.string());
+        EXPECT_EQ(loaded, *c.Placemark != 0);
+        EXPECT_EQ(Loader.LastError, c.LastError);
+        if (loaded) {
+            EXPECT_EQ(Loader.Placemarks[0].Name, c.Placemark);
+        }
+    }
+    EXPECT_EQ(fs::directory_iterator(Folder / "ini"), fs::directory_iterator());
+    EXPECT_FALSE(fs::exists(Folder / "doc.kml"));
+}
+
+TEST_F(KmzLoader, ArchivesTooLargeOrDamagedAreRefused)
+{
+    const std::string huge(TQuarexKMZLoader::MaxKmlBytes + 1, ' ');
+    const std::string document = PointPlacemark("p", "1,2");
+    struct TCase {
+        const char* Title;
+        std::vector<TMember> Members;
+        zip_int32_t Method;
+        std::function<void(std::string&)> Damage;
+        const char* LastError = "Failed to read extracted KML file";
+    };
+    const TCase cases[] = {
+        {"more than the limit inflated", {{"doc.kml", huge}}, ZIP_CM_DEFLATE, {}},
+        // A ZIP bomb that states a small size: the inflated bytes are counted.
+        {"a bomb lying about its size",
+         {{"doc.kml", huge}},
+         ZIP_CM_DEFLATE,
+         [](std::string& bytes) {
+             PatchHeaders(bytes, "PK\x01\x02", 24, 100);
+             PatchHeaders(bytes, "PK\x03\x04", 22, 100);
+         }},
+        {"a bad checksum",
+         {{"doc.kml", document}},
+         ZIP_CM_STORE,
+         [&](std::string& bytes) { bytes[bytes.find("1,2")] = '7'; }},
+        // The directory no longer fits the file: no archive.
+        {"cut in the member's data",
+         {{"doc.kml", document}},
+         ZIP_CM_STORE,
+         [&](std::string& bytes) { bytes.erase(bytes.find("1,2"), 3); },
+         "No KML file found in KMZ archive"},
+        {"cut short", {{"doc.kml", document}}, ZIP_CM_STORE, [](std::string& bytes) { bytes.resize(60); },
+         "No KML file found in KMZ archive"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        const fs::path file = Folder / "case.kmz";
+        MakeZip(file, c.Members, c.Method);
+        if (c.Damage) {
+            std::string bytes = ReadBytes(file);
+            c.Damage(bytes);
+            WriteBytes(file, bytes);
+        }
+        EXPECT_FALSE(Loader.LoadFile(file.string()));
+        EXPECT_TRUE(Loader.Placemarks.empty());
+        EXPECT_EQ(Loader.LastError, c.LastError);
+    }
+}
+
+TEST_F(KmzLoader, LoadFailures)
+{
+    const fs::path missing = Folder / "missing.kml";
+    EXPECT_FALSE(Loader.LoadFile(missing.string()));
+    EXPECT_EQ(Loader.LastError, "File not found: " + missing.string());
+
+    WriteBytes(Folder / "empty.kml", "");
+    EXPECT_FALSE(Loader.LoadFile((Folder / "empty.kml").string()));
+    EXPECT_EQ(Loader.LastError, "Empty KML content");
+
+    const fs::path large = Folder / "large.kml";
+    WriteBytes(large, PointPlacemark("p", "1,2"));
+    fs::resize_file(large, TQuarexKMZLoader::MaxKmlBytes + 1);
+    EXPECT_FALSE(Loader.LoadFile(large.string()));
+    EXPECT_EQ(Loader.LastError, "KML file too large");
+
+    // Any extension but ".kmz" is KML text; ".KMZ" is an archive.
+    fs::copy_file(KmlData / "placemark.kml", Folder / "placemark.txt");
+    EXPECT_TRUE(Loader.LoadFile((Folder / "placemark.txt").string()));
+    fs::copy_file(KmlData / "screenoverlay-continents.kmz", Folder / "CONTINENTS.KMZ");
+    EXPECT_TRUE(Loader.LoadFile((Folder / "CONTINENTS.KMZ").string()));
+    fs::copy_file(KmlData / "placemark.kml", Folder / "placemark.kmz");
+    EXPECT_FALSE(Loader.LoadFile((Folder / "placemark.kmz").string()));
+    EXPECT_EQ(Loader.LastError, "No KML file found in KMZ archive");
+}
+
+TEST_F(KmzLoader, EachLoadStartsAfresh)
+{
+    ASSERT_TRUE(Loader.LoadFile((KmlData / "placemark.kml").string()));
+    EXPECT_FALSE(Loader.LoadFile((KmlData / "nokml.kmz").string()));
+    EXPECT_TRUE(Loader.Placemarks.empty());
+    EXPECT_TRUE(Loader.LoadFile((KmlData / "placemark.kml").string()));
+    EXPECT_EQ(Loader.LastError, "");
+    EXPECT_EQ(Loader.Placemarks.size(), 1u);
+}
+
+} // namespace
