@@ -3,15 +3,15 @@
 # (or $XQM_FUZZ_BUILD_DIR) and runs each for 60 seconds (or the number of seconds given) on its seed corpus:
 # the project file reader on tests/data/canvas/, the serial component's line and sentence handling on
 # tests/data/nmea/, the RTCM 3 live decoder and parsing report on tests/data/rtcm3/, the NTRIP client's reading
-# of caster answers on tests/data/ntrip/. Exits non-zero when one finds a fault; the input that shows it is left
-# in the build folder's fuzz-artifacts/.
+# of caster answers on tests/data/ntrip/, the canvas's DXF import on tests/data/dxf/. Exits non-zero when one
+# finds a fault; the input that shows it is left in the build folder's fuzz-artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DXQM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer
+cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load
 mkdir -p "$build/fuzz-artifacts"
 export QT_QPA_PLATFORM=offscreen
 
@@ -28,3 +28,4 @@ run_fuzzer cad_load "$root/tests/data/canvas"
 run_fuzzer serial_lines "$root/tests/data/nmea"
 run_fuzzer rtcm "$root/tests/data/rtcm3"
 run_fuzzer ntrip_answer "$root/tests/data/ntrip"
+run_fuzzer dxf_load "$root/tests/data/dxf"
