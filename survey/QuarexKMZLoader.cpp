@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/KmzArchive.h"
 
@@ -51,14 +50,28 @@ double CoordinateNumber(std::string_view text)
     return TryStrToFloat(String(text), value) ? value : 0;
 }
 
-// The KML text of a file's bytes as the string list reads it: a UTF-8 byte order mark dropped, lines split at
-// CR LF, LF or CR and joined again with CR LF.
-String KmlText(const String& bytes)
+// The KML text of a file's bytes as the string list reads and joins it: a UTF-8 byte order mark dropped, and
+// every line end (CR LF, LF or a lone CR) written as CR LF, the last line's included. Done in one pass, since a
+// list of lines would cost some 32 bytes for every empty line of the text.
+String KmlText(std::string_view bytes)
 {
     static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    TStringList lines;
-    lines.SetText(bytes.starts_with(ByteOrderMark) ? bytes.substr(ByteOrderMark.size()) : bytes);
-    return lines.Text();
+    if (bytes.starts_with(ByteOrderMark))
+        bytes.remove_prefix(ByteOrderMark.size());
+    String text;
+    text.reserve(bytes.size() + bytes.size() / 8 + 2);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            text += "\r\n";
+        } else {
+            text += bytes[i];
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
+        text += "\r\n";
+    return text;
 }
 
 struct TGeometryPass {
@@ -94,9 +107,10 @@ bool TQuarexKMZLoader::LoadFile(const String& path)
         LastError = "KML file too large";
         return false;
     }
-    TStringList lines;
-    lines.LoadFromFile(path);
-    return ParsePlacemarks(lines.Text());
+    String bytes;
+    if (!ReadFileBytes(path, bytes))
+        throw EFOpenError("Cannot open file \"" + path + "\"");
+    return ParsePlacemarks(KmlText(bytes));
 }
 
 String TQuarexKMZLoader::ExtractKMZ(const String& path)

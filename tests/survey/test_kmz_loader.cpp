@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "platform/vcl/StringList.h"
 #include "survey/QuarexKMZLoader.h"
 #include "tests/survey/SurveyTesting.h"
 
@@ -168,6 +169,33 @@ TEST_F(KmzLoader, SampleValuesAreKeptAsWritten)
     ASSERT_TRUE(Loader.LoadFile((KmlData / "screenoverlay-continents.kmz").string()));
     ExpectPoints(Loader.Placemarks[0].Geometries[0].Points,
                  {{-10, 70, 0}, {30, 70, 0}, {30, 30, 0}, {-10, 30, 0}, {-10, 70, 0}});
+}
+
+// A KML file and a KML document of an archive read with the line ends the string list gives their text.
+TEST_F(KmzLoader, LineEndsAsTheStringListReadsThem)
+{
+    const std::string lineEnds[] = {"a\rb\n\rc\r\n\r\nd", "\n\n\n", "\r", "\r\n\n"};
+    for (const std::string& ends : lineEnds) {
+        SCOPED_TRACE(testing::PrintToString(ends));
+        const std::string bytes = "\xEF\xBB\xBF<Placemark><description>|" + ends +
+                                  "|</description><Point><coordinates>1,2</coordinates></Point></Placemark>" +
+                                  ends;
+        WriteBytes(Folder / "lines.kml", bytes);
+        MakeZip(Folder / "lines.kmz", {{"doc.kml", bytes}});
+        TStringList lines;
+        lines.LoadFromFile((Folder / "lines.kml").string());
+        ASSERT_TRUE(Loader.ParsePlacemarks(lines.Text()));
+        const String expected = Loader.Placemarks[0].Description;
+
+        ASSERT_TRUE(Loader.LoadFile((Folder / "lines.kml").string()));
+        EXPECT_EQ(Loader.Placemarks[0].Description, expected);
+        ASSERT_TRUE(Loader.LoadFile((Folder / "lines.kmz").string()));
+        EXPECT_EQ(Loader.Placemarks[0].Description, expected);
+    }
+    // A text of one line end is not empty: no placemark, but no "Empty KML content" either.
+    WriteBytes(Folder / "blank.kml", "\n");
+    EXPECT_FALSE(Loader.LoadFile((Folder / "blank.kml").string()));
+    EXPECT_EQ(Loader.LastError, "");
 }
 
 TEST_F(KmzLoader, CoordinateTuples)
