@@ -11,7 +11,7 @@ build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DXQM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml
+cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load
 mkdir -p "$build/fuzz-artifacts"
 export QT_QPA_PLATFORM=offscreen
 
@@ -31,3 +31,5 @@ run_fuzzer ntrip_answer "$root/tests/data/ntrip"
 run_fuzzer dxf_load "$root/tests/data/dxf"
 # The KML and KMZ loader on tests/data/kml/: each input is read as a KML file and as a KMZ archive.
 run_fuzzer kml "$root/tests/data/kml"
+# The canvas's XYZ import on tests/data/xyz/, each loaded drawing sent through the DXF export and import.
+run_fuzzer xyz_load "$root/tests/data/xyz"
