@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "canvas/DxfFile.h"
 #include "canvas/QuarexCanvas.h"
