@@ -2,14 +2,13 @@
 // that fail.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <random>
 #include <regex>
 
 #include "tests/canvas/ProjectFileTesting.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 const String DataFolder = String(XQM_TEST_DATA) + "/canvas/";
@@ -250,21 +249,6 @@ void DrawBigDrawing(TQuarexCanvas& canvas)
     std::uniform_real_distribution<double> coordinate(0, 1e6);
     for (int i = 0; i < 5000; ++i)
         canvas.DrawPoint(coordinate(random), coordinate(random), 0);
-}
-
-// Runs `action` with files limited to `bytes` bytes: a write beyond fails with EFBIG, as on a full disk.
-template <class Action>
-void WithFileSizeLimit(rlim_t bytes, Action action)
-{
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = bytes;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    action();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
 }
 } // namespace
 
