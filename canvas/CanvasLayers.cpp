@@ -74,15 +74,15 @@ int DecimalOr(const String& text, int fallback)
 }
 } // namespace
 
-int TQuarexCanvas::FontOpen(const UnicodeString& specification, int)
+int TQuarexCanvas::FontOpen(const UnicodeString& description, int)
 {
     TQFont font;
-    const size_t comma = specification.find(',');
+    const size_t comma = description.find(',');
     if (comma == String::npos) {
-        font.Name = specification;
+        font.Name = description;
     } else {
-        font.Name = specification.substr(0, comma);
-        const String rest = specification.substr(comma + 1);
+        font.Name = description.substr(0, comma);
+        const String rest = description.substr(comma + 1);
         const size_t styleComma = rest.find(',');
         font.Size = DecimalOr(rest.substr(0, styleComma), 10);
         if (styleComma != String::npos) {

@@ -204,7 +204,7 @@ public:
     void LayerDeselectShapes(int layer);
     // Parses "Name[,Size[,Styles]]" (styles: letters B and I in any case) into a new font table entry and
     // returns its index. The int is not used.
-    int FontOpen(const UnicodeString& specification, int unused = 0);
+    int FontOpen(const UnicodeString& description, int unused = 0);
     void CadFontBehaviorReset();
     void LayerFontBehaviorReset(int layer);
     void ShapeFontBehaviorReset(long id);

@@ -28,7 +28,7 @@ private:
     locale_t FPrevious;
 };
 
-// One conversion specification: "%-08.3Lf" and its parts.
+// One conversion of a format, "%-08.3Lf", and its parts.
 struct Spec {
     String Flags;
     int Width = 0;
@@ -37,7 +37,7 @@ struct Spec {
     char Conversion = 0;
 
     bool HasFlag(char flag) const { return Flags.find(flag) != String::npos; }
-    // The specification with width and precision as numbers, for the C library.
+    // The conversion with width and precision as numbers, for the C library.
     String Text() const
     {
         String text = "%" + Flags;

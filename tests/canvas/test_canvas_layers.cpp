@@ -126,7 +126,7 @@ TEST(CanvasLayers, SelectListsEveryIdEachTimeDeselectRemovesAllCopies)
 TEST(CanvasFonts, OpenParsesNameSizeAndStyles)
 {
     struct Case {
-        const char* Specification;
+        const char* Description;
         TQFont Expected;
     };
     const Case cases[] = {
@@ -142,9 +142,9 @@ TEST(CanvasFonts, OpenParsesNameSizeAndStyles)
         {",,", {"", 10, false, false}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Specification);
+        SCOPED_TRACE(c.Description);
         TQuarexCanvas canvas(nullptr);
-        EXPECT_EQ(canvas.FontOpen(c.Specification, 0), 1);
+        EXPECT_EQ(canvas.FontOpen(c.Description, 0), 1);
         EXPECT_EQ(canvas.CurrentFont, 1);
         const TQFont& font = canvas.Fonts.at(1);
         EXPECT_EQ(font.Name, c.Expected.Name);
