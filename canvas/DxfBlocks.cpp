@@ -54,17 +54,8 @@ std::unique_ptr<TQBlock> TDxfReader::ReadBlockHeader()
 std::unique_ptr<TQLine> TDxfReader::ReadBlockLine()
 {
     auto line = std::make_unique<TQLine>();
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        switch (code) {
-        case 10: line->X1 = DxfReal(value); break;
-        case 20: line->Y1 = DxfReal(value); break;
-        case 11: line->X2 = DxfReal(value); break;
-        case 21: line->Y2 = DxfReal(value); break;
-        default: break;
-        }
-    }
+    TDxfEntityStyle unused; // layer and colour codes of a block's line are not kept
+    ReadLinePairs(*line, unused);
     line->UpdateBounds();
     return line;
 }
@@ -77,11 +68,7 @@ void TDxfReader::ReadInsert()
     TDxfEntityStyle style;
     std::string name;
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         switch (code) {
         case 2: name = value; break;
         case 10: x = DxfReal(value); break;
@@ -91,7 +78,7 @@ void TDxfReader::ReadInsert()
         case 50: rotation = DxfReal(value); break;
         default: break;
         }
-    }
+    });
     const TQBlock* block = Canvas.FindBlock(name);
     if (!block)
         return;

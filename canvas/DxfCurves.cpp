@@ -10,51 +10,40 @@ constexpr int ArcChords = 20;
 constexpr int EllipseChords = 36;
 } // namespace
 
+void TDxfReader::ReadLinePairs(TQLine& line, TDxfEntityStyle& style)
+{
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
+        switch (code) {
+        case 10: line.X1 = DxfReal(value); break;
+        case 20: line.Y1 = DxfReal(value); break;
+        case 11: line.X2 = DxfReal(value); break;
+        case 21: line.Y2 = DxfReal(value); break;
+        default: break;
+        }
+    });
+}
+
 void TDxfReader::ReadLine()
 {
     TDxfEntityStyle style;
     auto line = std::make_unique<TQLine>();
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
-        switch (code) {
-        case 10: line->X1 = DxfReal(value); break;
-        case 20: line->Y1 = DxfReal(value); break;
-        case 11: line->X2 = DxfReal(value); break;
-        case 21: line->Y2 = DxfReal(value); break;
-        default: break;
-        }
-    }
-    line->LayerId = TargetLayer(style);
-    line->UpdateBounds();
-    line->PenColor = PenColor(style);
-    line->PenWidth = LayerPenWidth();
-    AddShape(std::move(line));
+    ReadLinePairs(*line, style);
+    AddEntityShape(std::move(line), style);
 }
 
 void TDxfReader::ReadCircle()
 {
     TDxfEntityStyle style;
     auto circle = std::make_unique<TQCircle>();
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         switch (code) {
         case 10: circle->CX = DxfReal(value); break;
         case 20: circle->CY = DxfReal(value); break;
         case 40: circle->Radius = DxfReal(value); break;
         default: break;
         }
-    }
-    circle->LayerId = TargetLayer(style);
-    circle->UpdateBounds();
-    circle->PenColor = PenColor(style);
-    circle->PenWidth = LayerPenWidth();
-    AddShape(std::move(circle));
+    });
+    AddEntityShape(std::move(circle), style);
 }
 
 // 21 vertices from the start angle over the sweep (end - start, plus 360 once when negative), degrees
@@ -63,11 +52,7 @@ void TDxfReader::ReadArc()
 {
     TDxfEntityStyle style;
     double cx = 0, cy = 0, radius = 0, start = 0, end = 360;
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         switch (code) {
         case 10: cx = DxfReal(value); break;
         case 20: cy = DxfReal(value); break;
@@ -76,7 +61,7 @@ void TDxfReader::ReadArc()
         case 51: end = DxfReal(value); break;
         default: break;
         }
-    }
+    });
     auto arc = NewPolyline(style, false);
     double sweep = end - start;
     if (sweep < 0)
@@ -95,11 +80,7 @@ void TDxfReader::ReadEllipse()
 {
     TDxfEntityStyle style;
     double cx = 0, cy = 0, mx = 0, my = 0, ratio = 1, start = 0, end = 2 * Pi;
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         switch (code) {
         case 10: cx = DxfReal(value); break;
         case 20: cy = DxfReal(value); break;
@@ -110,7 +91,7 @@ void TDxfReader::ReadEllipse()
         case 42: end = DxfReal(value); break;
         default: break;
         }
-    }
+    });
     const bool closed = std::fabs(end - start) >= 2 * Pi - 0.01;
     auto ellipse = NewPolyline(style, closed);
     const double major = std::sqrt(mx * mx + my * my);

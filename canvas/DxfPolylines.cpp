@@ -23,11 +23,7 @@ void TDxfReader::ReadLwPolyline()
     std::vector<TWorldPoint> vertices;
     double pendingX = 0;
     bool pending = false;
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         if (code == 70) {
             closed = DxfInteger(value) & 1;
         } else if (code == 10) {
@@ -37,7 +33,7 @@ void TDxfReader::ReadLwPolyline()
             vertices.push_back({pendingX, DxfReal(value)});
             pending = false;
         }
-    }
+    });
     AddPolyline(style, closed, vertices);
 }
 
@@ -48,17 +44,15 @@ bool TDxfReader::ReadPolyline(std::string& nextType)
     TDxfEntityStyle style;
     bool closed = false;
     std::vector<TWorldPoint> vertices;
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         if (code == 70)
             closed = DxfInteger(value) & 1;
-    }
+    });
     bool more = false;
     while ((more = File.ReadTrimmedLine(nextType)) && nextType == "VERTEX") {
         TWorldPoint vertex;
+        int code = 0;
+        std::string value;
         while (File.ReadPair(code, value)) {
             if (code == 10)
                 vertex.X = DxfReal(value);

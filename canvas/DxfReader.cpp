@@ -154,6 +154,17 @@ void TDxfReader::SkipPairs()
     }
 }
 
+void TDxfReader::ReadEntityPairs(TDxfEntityStyle& style,
+                                 const std::function<void(int code, const std::string& value)>& take)
+{
+    int code = 0;
+    std::string value;
+    while (File.ReadPair(code, value)) {
+        if (!style.Take(code, value))
+            take(code, value);
+    }
+}
+
 bool TDxfReader::ReadEntity(const std::string& type)
 {
     if (type == "LINE")
@@ -207,6 +218,15 @@ void TDxfReader::AddShape(std::unique_ptr<TQShape> shape)
 {
     Canvas.AppendNewShape(std::move(shape));
     ++ShapesAdded;
+}
+
+void TDxfReader::AddEntityShape(std::unique_ptr<TQShape> shape, const TDxfEntityStyle& style)
+{
+    shape->LayerId = TargetLayer(style);
+    shape->UpdateBounds();
+    shape->PenColor = PenColor(style);
+    shape->PenWidth = LayerPenWidth();
+    AddShape(std::move(shape));
 }
 
 std::unique_ptr<TQPolyline> TDxfReader::NewPolyline(const TDxfEntityStyle& style, bool closed) const

@@ -56,6 +56,9 @@ private:
     bool ReadEntity(const std::string& type);
     // Reads and drops the pairs of a record up to the "0" line that ends it.
     void SkipPairs();
+    // The pair loop of an entity up to the "0" line that ends it: the codes of the style (8, 62) go to style,
+    // every other pair to take.
+    void ReadEntityPairs(TDxfEntityStyle& style, const std::function<void(int code, const std::string& value)>& take);
 
     // The rules every entity handler shares (DxfReader.cpp).
     // The pen colour of an entity: the colour index's, else the import layer's (black without a layer).
@@ -66,6 +69,9 @@ private:
     int TargetLayer(const TDxfEntityStyle& style) const;
     // Appends a shape whose geometry, layer and bounds are set: next id, end of the shape list, counted.
     void AddShape(std::unique_ptr<TQShape> shape);
+    // Appends a shape whose geometry is set, on the import layer with the entity's pen colour and the layer's
+    // pen width.
+    void AddEntityShape(std::unique_ptr<TQShape> shape, const TDxfEntityStyle& style);
     // An empty polyline of the import layer, kind 6 when closed else 5, with the entity's pen colour.
     std::unique_ptr<TQPolyline> NewPolyline(const TDxfEntityStyle& style, bool closed) const;
 
@@ -87,6 +93,8 @@ private:
     // The blocks pass's records (DxfBlocks.cpp).
     std::unique_ptr<TQBlock> ReadBlockHeader();
     std::unique_ptr<TQLine> ReadBlockLine();
+    // The pairs of a LINE: its ends (10, 20 and 11, 21) into line, the style's codes into style (DxfCurves.cpp).
+    void ReadLinePairs(TQLine& line, TDxfEntityStyle& style);
     // The polyline of both polyline handlers from their vertex lists; nothing for fewer than two vertices.
     void AddPolyline(const TDxfEntityStyle& style, bool closed, const std::vector<TWorldPoint>& vertices);
 };

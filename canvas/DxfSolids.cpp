@@ -10,16 +10,12 @@ void TDxfReader::ReadSolid()
 {
     TDxfEntityStyle style;
     TWorldPoint corners[4];
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         if (code >= 10 && code <= 13)
             corners[code - 10].X = DxfReal(value);
         else if (code >= 20 && code <= 23)
             corners[code - 20].Y = DxfReal(value);
-    }
+    });
     auto outline = NewPolyline(style, true);
     outline->AddPoint(corners[0].X, corners[0].Y);
     outline->AddPoint(corners[1].X, corners[1].Y);
@@ -55,18 +51,14 @@ void TDxfReader::ReadSpline()
     TDxfEntityStyle style;
     bool closed = false;
     std::vector<double> xs, ys;
-    int code = 0;
-    std::string value;
-    while (File.ReadPair(code, value)) {
-        if (style.Take(code, value))
-            continue;
+    ReadEntityPairs(style, [&](int code, const std::string& value) {
         if (code == 70)
             closed = DxfInteger(value) & 1;
         else if (code == 10)
             xs.push_back(DxfReal(value));
         else if (code == 20)
             ys.push_back(DxfReal(value));
-    }
+    });
     if (xs.size() != ys.size())
         return;
     std::vector<TWorldPoint> vertices(xs.size());

@@ -18,6 +18,19 @@ bool IsSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// The index of the first byte after the leading white space and an optional sign of text; negative says
+// whether the sign was '-'.
+size_t SkipSpaceAndSign(const std::string& text, bool& negative)
+{
+    size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    return i;
+}
+
 } // namespace
 
 void TrimBlanks(std::string& text)
@@ -33,12 +46,8 @@ void TrimBlanks(std::string& text)
 
 int DxfInteger(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    size_t i = SkipSpaceAndSign(text, negative);
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
@@ -54,12 +63,8 @@ int DxfInteger(const std::string& text)
 
 double DxfReal(const std::string& text)
 {
-    size_t i = 0;
-    while (i < text.size() && IsSpace(text[i]))
-        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    size_t i = SkipSpaceAndSign(text, negative);
     // from_chars takes no sign of its own after ours ("+-1" is no number for atof either).
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         return 0;
