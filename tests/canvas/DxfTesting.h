@@ -57,6 +57,13 @@ protected:
     }
     // The import layer's record.
     TQLayer& ImportLayer() { return *Canvas.FindLayer(Canvas.DxfLayerId); }
+    // Imports an empty drawing so that the import layer exists, for a test to set its pen: the next import
+    // of the same file name keeps the layer.
+    TQLayer& OpenImportLayer()
+    {
+        Load(DxfEntities(""));
+        return ImportLayer();
+    }
 
     TempFolder Folder;
     TQuarexCanvas Canvas{nullptr};

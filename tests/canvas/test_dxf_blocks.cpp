@@ -66,9 +66,9 @@ TEST_F(DxfImport, InsertPlacesTheBlocksLines)
 
 TEST_F(DxfImport, InsertedLinesAreBlackUnlessTheInsertGivesAColour)
 {
-    Load(DxfEntities(""));
-    ImportLayer().PenColor = 0x00FF00;
-    ImportLayer().PenWidth = 4;
+    TQLayer& layer = OpenImportLayer();
+    layer.PenColor = 0x00FF00;
+    layer.PenWidth = 4;
     const std::string file = Blocks(Block("B", 0, 0, {{0, 0, 1, 0}, {0, 0, 0, 1}})) +
                              DxfEntities(DxfLines({"0", "INSERT", "2", "B", "0", "INSERT", "2", "B", "62", "256", "0",
                                                    "INSERT", "2", "B", "62", "1"}));

@@ -11,8 +11,7 @@ constexpr double Pi = 3.141592653589793;
 
 TEST_F(DxfImport, LineTakesItsEndsColourAndTheLayersWidth)
 {
-    Load(DxfEntities("")); // the layer is kept by the next import of the same name
-    ImportLayer().PenWidth = 3;
+    OpenImportLayer().PenWidth = 3;
     const auto& line = LoadOne<TQLine>(DxfLines({"0", "LINE", "8", "Walls", "62", "1", "10", "1.25", "20", "2",
                                                  "30", "9", "10", "4512345.678", "11", "3", "21", "-4"}));
     EXPECT_EQ(line.Kind, 3);
@@ -44,8 +43,7 @@ TEST_F(DxfImport, ColourIndexesOfLinesAndCircles)
     } cases[] = {{"256", 0x123456}, {"0", 0x123456}, {"-1", 0x123456}, {"x", 0x123456}, {"1", 0x0000FF},
                  {"7", 0xFFFFFF}, {"10", RGB(170, 114, 18)}};
     for (const auto& c : cases) {
-        Load(DxfEntities(""));
-        ImportLayer().PenColor = 0x123456;
+        OpenImportLayer().PenColor = 0x123456;
         ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "LINE", "62", c.Index, "0", "CIRCLE", "62", c.Index}))));
         ASSERT_EQ(Canvas.Shapes.size(), 2u);
         EXPECT_EQ(Canvas.Shapes[0]->PenColor, c.Color) << c.Index;
@@ -105,8 +103,7 @@ TEST_F(DxfImport, ArcsAreOpenPolylinesOfTwentyChords)
 
 TEST_F(DxfImport, ArcAndEllipseKeepWidthOneOnAWideLayer)
 {
-    Load(DxfEntities(""));
-    ImportLayer().PenWidth = 3;
+    OpenImportLayer().PenWidth = 3;
     ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "ARC", "40", "1", "0", "ELLIPSE", "11", "1", "0", "CIRCLE"}))));
     ASSERT_EQ(Canvas.Shapes.size(), 3u);
     EXPECT_EQ(Canvas.Shapes[0]->PenWidth, 1);

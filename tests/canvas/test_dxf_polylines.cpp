@@ -106,9 +106,9 @@ TEST_F(DxfImport, PolylineCutInsideAVertexKeepsTheVertex)
 
 TEST_F(DxfImport, PolylineColours)
 {
-    Load(DxfEntities(""));
-    ImportLayer().PenColor = 0x123456;
-    ImportLayer().PenWidth = 5;
+    TQLayer& layer = OpenImportLayer();
+    layer.PenColor = 0x123456;
+    layer.PenWidth = 5;
     for (const char* index : {"0", "256"}) {
         const auto& polyline = LoadOne<TQPolyline>(DxfLines({"0", "LWPOLYLINE", "62", index}) + Square);
         EXPECT_EQ(polyline.PenColor, 0x123456) << index;

@@ -43,9 +43,9 @@ TEST_F(DxfImport, SolidAndTraceOutlinesRunFirstSecondFourthThirdCorner)
 
 TEST_F(DxfImport, SolidColourAndWidth)
 {
-    Load(DxfEntities(""));
-    ImportLayer().PenColor = 0x123456;
-    ImportLayer().PenWidth = 4;
+    TQLayer& layer = OpenImportLayer();
+    layer.PenColor = 0x123456;
+    layer.PenWidth = 4;
     ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "SOLID", "62", "1", "0", "SOLID", "62", "256", "0", "SOLID"}))));
     ASSERT_EQ(Canvas.Shapes.size(), 3u);
     EXPECT_EQ(Canvas.Shapes[0]->PenColor, 0x0000FF);
@@ -57,9 +57,9 @@ TEST_F(DxfImport, SolidColourAndWidth)
 
 TEST_F(DxfImport, PointTakesTheLayersPenWhateverItsColourIndex)
 {
-    Load(DxfEntities(""));
-    ImportLayer().PenColor = 0x123456;
-    ImportLayer().PenWidth = 2;
+    TQLayer& layer = OpenImportLayer();
+    layer.PenColor = 0x123456;
+    layer.PenWidth = 2;
     const auto& point =
         LoadOne<TQPoint>(DxfLines({"0", "POINT", "8", "P", "62", "1", "10", "512345.678", "20", "4512345.678"}));
     EXPECT_EQ(point.Kind, 17);

@@ -28,9 +28,9 @@ TEST(DxfText, StripMTextCodes)
 
 TEST_F(DxfImport, TextIsLeftBottomArialWithTheLayersColour)
 {
-    Load(DxfEntities(""));
-    ImportLayer().PenColor = 0x123456;
-    ImportLayer().PenWidth = 3;
+    TQLayer& layer = OpenImportLayer();
+    layer.PenColor = 0x123456;
+    layer.PenWidth = 3;
     const auto& text = LoadOne<TQText>(DxfLines({"0", "TEXT", "62", "1", "10", "5", "20", "6", "40", "3.5", "50",
                                                  "90", "1", "  Depth 12  ", "72", "1"}));
     EXPECT_EQ(text.Kind, 11);
