@@ -3,36 +3,15 @@
 // unbounded; the result says whether shapes were added, and every imported shape lies on the import layer.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "canvas/DxfReader.h"
 #include "platform/vcl/Answerer.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 // A private folder for the input, made once per process and removed at its exit.
-struct TWorkFolder {
-    TWorkFolder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        Path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_dxf_load.XXXXXX";
-        if (!mkdtemp(Path.data()))
-            std::abort();
-    }
-    ~TWorkFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-    std::string Path;
-};
-
-const std::string& WorkFolder()
-{
-    static const TWorkFolder folder;
-    return folder.Path;
-}
+const TFuzzFolder Folder("fuzz_dxf_load");
 
 void ImportAndCheck(TQuarexCanvas& canvas, const std::string& path)
 {
@@ -52,13 +31,8 @@ void ImportAndCheck(TQuarexCanvas& canvas, const std::string& path)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Answerer::UseScript(); // forgets the messages of the inputs before
-    const std::string input = WorkFolder() + "/input.dxf";
-    {
-        std::ofstream file(input, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!file)
-            std::abort();
-    }
+    const std::string input = Folder.File("input.dxf");
+    WriteFuzzInput(input, data, size);
     TQuarexCanvas canvas(nullptr);
     ImportAndCheck(canvas, input);
     ImportAndCheck(canvas, input);

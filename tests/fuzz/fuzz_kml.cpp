@@ -4,44 +4,18 @@
 // geometry and no 0,0 pair.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "survey/QuarexKMZLoader.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 // A private folder for the inputs, made once per process and removed at its exit.
-struct TWorkFolder {
-    TWorkFolder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        Path = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_kml.XXXXXX";
-        if (!mkdtemp(Path.data()))
-            std::abort();
-    }
-    ~TWorkFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-    std::string Path;
-};
-
-const std::string& WorkFolder()
-{
-    static const TWorkFolder folder;
-    return folder.Path;
-}
+const TFuzzFolder Folder("fuzz_kml");
 
 void LoadAndCheck(const std::string& fileName, const std::uint8_t* data, std::size_t size)
 {
-    {
-        std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!file)
-            std::abort();
-    }
+    WriteFuzzInput(fileName, data, size);
     TQuarexKMZLoader loader;
     int conversions = 0;
     loader.OnConvert = [&](double, double, double& x, double& y) {
@@ -75,7 +49,7 @@ void LoadAndCheck(const std::string& fileName, const std::uint8_t* data, std::si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    LoadAndCheck(WorkFolder() + "/input.kml", data, size);
-    LoadAndCheck(WorkFolder() + "/input.kmz", data, size);
+    LoadAndCheck(Folder.File("input.kml"), data, size);
+    LoadAndCheck(Folder.File("input.kmz"), data, size);
     return 0;
 }
