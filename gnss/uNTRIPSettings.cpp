@@ -4,6 +4,7 @@
 #include "gnss/uRTCMParsing.h"
 #include "platform/os/PrivateFile.h"
 #include "platform/os/SerialPortNames.h"
+#include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/IniPath.h"
 #include "platform/vcl/SysUtils.h"
@@ -20,29 +21,6 @@ constexpr int DefaultBaudIndex = 5;
 constexpr int DefaultPort = 2101;
 constexpr double NoDataSeconds = 30;
 constexpr double SecondsPerDay = 86400;
-
-template <class T>
-T* Place(TWinControl* parent, int left, int top, int width, int height)
-{
-    auto* control = new T(parent);
-    control->Parent = parent;
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-TLabel* PlaceLabel(TWinControl* parent, const String& caption, int left, int top)
-{
-    auto* label = Place<TLabel>(parent, left, top, 0, 15);
-    label->Caption = caption;
-    return label;
-}
-
-TButton* PlaceButton(TWinControl* parent, const String& caption, int left, int top, int width)
-{
-    auto* button = Place<TButton>(parent, left, top, width, 25);
-    button->Caption = caption;
-    return button;
-}
 
 TComboBox* PlaceList(TWinControl* parent, int left, int top, int width)
 {

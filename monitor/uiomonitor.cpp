@@ -1,5 +1,7 @@
 #include "monitor/uiomonitor.h"
 
+#include "platform/vcl/ControlPlacement.h"
+
 TfIOMonitor* fIOMonitor = nullptr;
 
 bool Paused = false;
@@ -24,23 +26,10 @@ TGroupBox* PlaceGroupBox(TWinControl* parent, const String& caption, TAlign alig
     return box;
 }
 
-TLabel* PlaceLabel(TWinControl* parent, const String& caption, int left, int top)
-{
-    auto* label = new TLabel(parent);
-    label->Parent = parent;
-    label->Caption = caption;
-    label->Left = left;
-    label->Top = top;
-    return label;
-}
-
 template <class TEditKind>
 TEditKind* PlaceEdit(TWinControl* parent, int left, int top, int width)
 {
-    auto* edit = new TEditKind(parent);
-    edit->Parent = parent;
-    edit->SetBounds(left, top, width, 21);
-    return edit;
+    return Place<TEditKind>(parent, left, top, width, 21);
 }
 
 TLabeledEdit* PlaceLabeledEdit(TWinControl* parent, const String& caption, int top)
@@ -48,15 +37,6 @@ TLabeledEdit* PlaceLabeledEdit(TWinControl* parent, const String& caption, int t
     auto* edit = PlaceEdit<TLabeledEdit>(parent, 8, top, ControlWidth);
     edit->EditLabel->Caption = caption;
     return edit;
-}
-
-TButton* PlaceButton(TWinControl* parent, const String& caption, int left, int top, int width)
-{
-    auto* button = new TButton(parent);
-    button->Parent = parent;
-    button->Caption = caption;
-    button->SetBounds(left, top, width, 25);
-    return button;
 }
 
 TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, const String& caption, TNotifyEvent onClick = {})

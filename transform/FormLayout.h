@@ -1,9 +1,6 @@
 #pragma once
 // Placing the labels and edits of Zentova's small windows, which are laid out in rows.
-#include "platform/vcl/StdCtrls.h"
-
-// A label with its caption at (left, top) of parent's client area.
-TLabel* PlaceLabel(TWinControl* parent, const String& caption, int left, int top);
+#include "platform/vcl/ControlPlacement.h"
 
 // An edit of the given width at (left, top) showing `text` (its design text).
 TEdit* PlaceEdit(TWinControl* parent, int left, int top, int width, const String& text = "");
