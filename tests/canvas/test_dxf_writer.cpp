@@ -98,6 +98,15 @@ protected:
         return DxfLines(ReadBytes(path));
     }
     Groups Entities(const TQuarexCanvas& canvas) { return SectionGroups(SavedLines(canvas), "ENTITIES"); }
+    // The fixed drawing saved as "fixed.dxf" in the test's folder, for the outside readers.
+    String SavedFixedDrawing()
+    {
+        TQuarexCanvas canvas(nullptr);
+        DrawFixedDrawing(canvas);
+        const String path = folder.File("fixed.dxf");
+        EXPECT_TRUE(canvas.DXFSave(path));
+        return path;
+    }
 
     TempFolder folder;
 };
@@ -131,10 +140,7 @@ TEST_F(DxfWriter, FixedDrawingReadsBackInEzdxf)
 {
     if (RunCommand("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").second != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
-    TQuarexCanvas canvas(nullptr);
-    DrawFixedDrawing(canvas);
-    const String path = folder.File("fixed.dxf");
-    ASSERT_TRUE(canvas.DXFSave(path));
+    const String path = SavedFixedDrawing();
 
     // One line per header value, layer and entity, with the coordinates that matter for its kind.
     const char* script = R"(
@@ -177,10 +183,7 @@ TEST_F(DxfWriter, FixedDrawingReadsBackInGdal)
 {
     if (RunCommand("command -v ogrinfo >/dev/null").second != 0)
         GTEST_SKIP() << "gdal-bin is not installed";
-    TQuarexCanvas canvas(nullptr);
-    DrawFixedDrawing(canvas);
-    const String path = folder.File("fixed.dxf");
-    ASSERT_TRUE(canvas.DXFSave(path));
+    const String path = SavedFixedDrawing();
     const auto [output, status] = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
     ASSERT_EQ(status, 0) << output;
 
