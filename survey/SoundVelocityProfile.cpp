@@ -1,0 +1,127 @@
+#include "survey/SoundVelocityProfile.h"
+
+#include <cstdio>
+
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/ScanFormat.h"
+
+namespace {
+
+// The memo lines always use '.', whatever the program's settings say.
+const TFormatSettings PointSettings{};
+
+String Fixed(long double value, int decimals)
+{
+    return FloatToStrF(value, ffFixed, 18, decimals, PointSettings);
+}
+
+// The stage lines are our own, fixed texts: read with the C library's "%d,%lf" forms.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+template <typename... Targets>
+int Scan(const String& line, const char* format, Targets*... targets)
+{
+    return std::sscanf(line.c_str(), format, targets...);
+}
+#pragma GCC diagnostic pop
+
+// Bin line k: "k,mean,count".
+String BinLine(int k, long double mean, int count)
+{
+    return IntToStr(k) + "," + Fixed(mean, 2) + "," + IntToStr(count);
+}
+
+} // namespace
+
+String SampleLine(double depth, double soundVelocity)
+{
+    return Fixed(depth, 0) + "," + Fixed(soundVelocity, 3);
+}
+
+bool ExtractSamples(const TStrings& raw, TStrings& samples, const String& format, bool svFirst,
+                    const TOutOfRangeQuery& onOutOfRange)
+{
+    for (int i = 0; i < raw.Count(); ++i) {
+        double values[2] = {};
+        if (ScanDoubles(raw[i], format, values, 2) != 2)
+            continue;
+        const double sv = svFirst ? values[0] : values[1];
+        const double depth = svFirst ? values[1] : values[0];
+        if (sv < MinRawSoundVelocity || sv > MaxRawSoundVelocity) {
+            if (!onOutOfRange(sv, i + 1))
+                return false;
+            continue;
+        }
+        samples.Add(SampleLine(depth, sv));
+    }
+    return true;
+}
+
+void AverageIntoBins(const TStrings& samples, TStrings& bins, int maxDepth)
+{
+    bins.Clear();
+    for (int k = 0; k <= maxDepth; ++k)
+        bins.Add("");
+    bool anySample = false;
+    int deepest = 0;
+    for (int i = 0; i < samples.Count(); ++i) {
+        const String sample = samples[i];
+        int d = 0;
+        double v = 0;
+        if (Scan(sample, "%d,%lf", &d, &v) != 2)
+            continue;
+        if (!anySample || d > deepest)
+            deepest = d;
+        anySample = true;
+        if (d < 0 || d > maxDepth)
+            continue;
+        int d2 = 0;
+        double mean = 0;
+        int n = 0;
+        if (Scan(bins[d], "%d,%lf,%d", &d2, &mean, &n) == 3 && d2 == d)
+            bins.Put(d, BinLine(d, (static_cast<long double>(n) * mean + v) / (n + 1), n + 1));
+        else
+            bins.Put(d, sample + ",1");
+    }
+    // No sample at 0 m or deeper: nothing to fill with, so the column step reports the blank surface.
+    if (!anySample || deepest < 0 || deepest > maxDepth)
+        return;
+    double deepestMean = 0;
+    if (Scan(bins[deepest], "%*d,%lf", &deepestMean) != 1)
+        return;
+    for (int k = deepest + 1; k <= maxDepth; ++k)
+        bins.Put(k, BinLine(k, deepestMean, 0));
+}
+
+TColumnResult BuildColumn(const TStrings& bins, TStrings& column, int maxDepth, int& badLine)
+{
+    column.Clear();
+    for (int k = 0; k <= maxDepth; ++k)
+        column.Add("");
+    long double mean = 0;
+    int d = 0;
+    double v = 0;
+    for (int k = 0; k <= maxDepth; ++k) {
+        int readDepth = 0;
+        double readVelocity = 0;
+        const bool readable = k < bins.Count() && Scan(bins[k], "%d,%lf", &readDepth, &readVelocity) == 2;
+        if (readable) {
+            d = readDepth;
+            v = readVelocity;
+        } else if (k == 0) {
+            return TColumnResult::BlankSurface;
+        }
+        mean = (d * mean + v) / (d + 1);
+        const auto inRange = [](long double x) {
+            return x > MinColumnSoundVelocity && x < MaxColumnSoundVelocity;
+        };
+        if (!inRange(mean) || !inRange(v)) {
+            badLine = k;
+            column.Clear();
+            return TColumnResult::OutOfRange;
+        }
+        column.Put(k, Fixed(mean, 2));
+    }
+    return TColumnResult::Done;
+}
