@@ -1,0 +1,322 @@
+#include "survey/USoundVelocity.h"
+
+#include <memory>
+
+#include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/DataPaths.h"
+#include "survey/DateStamp.h"
+#include "survey/FormPlacement.h"
+#include "survey/SoundVelocityFormat.h"
+#include "survey/SoundVelocityProfile.h"
+#include "survey/VelmoraIni.h"
+
+TfSVP* fSVP = nullptr;
+
+const char* const SVPMemoFileNames[4] = {"mRawSVData.ini", "mRawSVExtracted.ini", "mSortedAveragedSV.ini",
+                                         "mSVPColumn.ini"};
+
+namespace {
+
+const char* const Section = "SVP";
+const char* const DefaultSearchString = "%*23s %lf,%lf";
+const char* const DefaultMaxDepth = "200";
+
+// The folder of the settings file: the executable's, unless the settings were moved elsewhere.
+String ProgramFolder()
+{
+    return ExtractFilePath(VelmoraIniFileName());
+}
+
+// The memo file of today in the SVP day folder.
+String DayFileName(const char* name)
+{
+    return DataPaths.SvpFolder + DateStamp() + " " + name;
+}
+
+bool HasText(const TStrings& lines)
+{
+    return lines.Count() > 0 && !Trim(lines.Text()).empty();
+}
+
+TMemo* PlaceMemoGroup(TWinControl* parent, const String& caption, int left, TGroupBox*& group)
+{
+    group = Place<TGroupBox>(parent, left, 64, 170, 256);
+    group->Caption = caption;
+    auto* memo = Place<TMemo>(group, 6, 18, 158, 232);
+    memo->ScrollBars = ssVertical;
+    return memo;
+}
+
+TSpeedButton* PlaceStepButton(TWinControl* parent, int left, const String& hint)
+{
+    auto* button = Place<TSpeedButton>(parent, left, 326, 26, 26);
+    button->Flat = true;
+    button->Caption = ">";
+    button->Hint = hint;
+    return button;
+}
+
+} // namespace
+
+TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
+{
+    Name = "fSVP";
+    Caption = "Sound Velocity";
+    FormStyle = fsStayOnTop;
+    ClientWidth = 703;
+    ClientHeight = 369;
+
+    mDefault = new TPopupMenu(this);
+    Defaults1 = new TMenuItem(this);
+    Defaults1->Caption = "Defaults";
+    AutoDedetct1 = new TMenuItem(this);
+    AutoDedetct1->Caption = "Auto Dedetct";
+    mDefault->Items->Add(Defaults1);
+    mDefault->Items->Add(AutoDedetct1);
+
+    gParameters = Place<TGroupBox>(this, 8, 4, 470, 56);
+    gParameters->Caption = "Parameters";
+    gParameters->PopupMenu = mDefault;
+    eSearchString = Place<TLabeledEdit>(gParameters, 8, 28, 170, 23);
+    eSearchString->EditLabel->Caption = "Format Identifier for SV && P";
+    eSearchString->Text = DefaultSearchString;
+    eMaxDepth = Place<TLabeledEdit>(gParameters, 190, 28, 60, 23);
+    eMaxDepth->EditLabel->Caption = "Max Depth";
+    eMaxDepth->Text = DefaultMaxDepth;
+    rSVFirst = Place<TRadioButton>(gParameters, 270, 14, 100, 19);
+    rSVFirst->Caption = "SV first";
+    rSVFirst->Checked = true;
+    rDFirst = Place<TRadioButton>(gParameters, 270, 33, 100, 19);
+    rDFirst->Caption = "Depth first";
+    for (TControl* control : std::initializer_list<TControl*>{eSearchString, eMaxDepth, rSVFirst, rDFirst})
+        control->PopupMenu = mDefault;
+
+    BitBtn1 = Place<TBitBtn>(this, 490, 24, 75, 25);
+    BitBtn1->Caption = "SVP";
+    bGraph = PlaceButton(this, "Graph", 575, 24, 75);
+
+    mRawSVData = PlaceMemoGroup(this, "Source SVP Data", 8, gRawSVData);
+    mRawSVData->ScrollBars = ssBoth;
+    mRawSVData->WordWrap = false;
+    mRawSVExtracted = PlaceMemoGroup(this, "Raw SV values", 182, gRawSVExtracted);
+    mSortedAveragedSV = PlaceMemoGroup(this, "Averaged SV Values", 356, gSortedAveragedSV);
+    mSVPColumn = PlaceMemoGroup(this, "SV Column", 530, gSVPColumn);
+
+    bRawToSVV = PlaceStepButton(this, 163, "Extract SV values");
+    bSVVtoAveragedSV = PlaceStepButton(this, 337, "Average into 1 m bins");
+    bAveragedSVtoSVP = PlaceStepButton(this, 511, "Build the SV column");
+
+    cUseSVP = Place<TCheckBox>(this, 8, 340, 200, 19);
+    cUseSVP->Caption = "Use Sound Velocity Profile";
+    bSaveClose = PlaceButton(this, "Save && Close", 600, 336, 95);
+    bSaveClose->Enabled = false;
+
+    oSVP = new TOpenDialog(this);
+    oSVP->DefaultExt = "*.*";
+    oSVP->Filter = "Sound Velocity File [*.*]|*.*";
+
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
+    BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };
+    bRawToSVV->OnClick = [this](TObject* s) { bRawToSVVClick(s); };
+    bSVVtoAveragedSV->OnClick = [this](TObject* s) { bSVVtoAveragedSVClick(s); };
+    bAveragedSVtoSVP->OnClick = [this](TObject* s) { bAveragedSVtoSVPClick(s); };
+    cUseSVP->OnClick = [this](TObject* s) { cUseSVPClick(s); };
+    eSearchString->OnDblClick = [this](TObject* s) { eSearchStringDblClick(s); };
+    Defaults1->OnClick = [this](TObject* s) { Defaults1Click(s); };
+    AutoDedetct1->OnClick = [this](TObject* s) { AutoDedetct1Click(s); };
+    bGraph->OnClick = [this](TObject* s) { bGraphClick(s); };
+    bSaveClose->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+}
+
+const char* TfSVP::Text(const char* english, const char* turkish) const
+{
+    return Turkish ? turkish : english;
+}
+
+int TfSVP::MaxDepth() const
+{
+    const int depth = StrToInt(eMaxDepth->Text);
+    if (depth > MaxProfileDepth)
+        throw EConvertError("Max Depth must not exceed " + IntToStr(MaxProfileDepth) + " m");
+    return depth;
+}
+
+void TfSVP::FormCreate(TObject*)
+{
+    TMemo* const memos[4] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
+    const String folder = ProgramFolder();
+    for (int i = 0; i < 4; ++i) {
+        try {
+            if (FileExists(folder + SVPMemoFileNames[i]))
+                memos[i]->Lines->LoadFromFile(folder + SVPMemoFileNames[i]);
+            if (FileExists(DayFileName(SVPMemoFileNames[i])))
+                memos[i]->Lines->LoadFromFile(DayFileName(SVPMemoFileNames[i]));
+        } catch (const std::exception&) {
+            // A memo that cannot be read starts as it is; the others still load.
+        }
+    }
+    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
+    eSearchString->Text = ini->ReadString(Section, "eSearchString", DefaultSearchString);
+    eMaxDepth->Text = ini->ReadString(Section, "eMaxDepth", DefaultMaxDepth);
+    rSVFirst->Checked = ini->ReadBool(Section, "rSVFirst", true);
+    rDFirst->Checked = ini->ReadBool(Section, "rDFirst", false);
+    cUseSVP->Checked = ini->ReadBool(Section, "cUseSVP", false) && HasText(*mSVPColumn->Lines);
+}
+
+void TfSVP::FormShow(TObject*)
+{
+    LoadFormPlacement(this, false);
+}
+
+void TfSVP::FormCloseQuery(TObject*, bool& CanClose)
+{
+    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
+    ini->WriteBool(Section, "cUseSVP", cUseSVP->Checked);
+    ini->WriteString(Section, "eSearchString", eSearchString->Text);
+    ini->WriteString(Section, "eMaxDepth", eMaxDepth->Text);
+    ini->WriteBool(Section, "rSVFirst", rSVFirst->Checked);
+    ini->WriteBool(Section, "rDFirst", rDFirst->Checked);
+    CanClose = true;
+}
+
+void TfSVP::BitBtn1Click(TObject*)
+{
+    if (!oSVP->Execute())
+        Abort();
+    for (TMemo* memo : {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn})
+        memo->Clear();
+    mRawSVData->Lines->LoadFromFile(oSVP->FileName);
+}
+
+void TfSVP::bRawToSVVClick(TObject*)
+{
+    for (TMemo* memo : {mRawSVExtracted, mSortedAveragedSV, mSVPColumn})
+        memo->Clear();
+    const bool finished = ExtractSamples(
+        *mRawSVData->Lines, *mRawSVExtracted->Lines, eSearchString->Text, rSVFirst->Checked,
+        [this](double sv, int line) {
+            const String message =
+                Turkish ? "Bu değer belkenen ses hızı aralığında değl! Ses hızı " + FloatToStr(sv) +
+                              "'nin bulunduğu satır " + IntToStr(line) + " kullanılmayacaktır."
+                        : "Value exceeds SV range! Please correct " + FloatToStr(sv) + " value at line " +
+                              IntToStr(line) + " in source file. This line will be skipped.";
+            return MessageDlg(message, mtWarning, mbOKCancel, 0) == mrOk;
+        });
+    if (!finished)
+        Abort();
+}
+
+void TfSVP::bSVVtoAveragedSVClick(TObject*)
+{
+    mSortedAveragedSV->Clear();
+    mSVPColumn->Clear();
+    AverageIntoBins(*mRawSVExtracted->Lines, *mSortedAveragedSV->Lines, MaxDepth());
+}
+
+void TfSVP::bAveragedSVtoSVPClick(TObject*)
+{
+    mSVPColumn->Clear();
+    int badLine = 0;
+    switch (BuildColumn(*mSortedAveragedSV->Lines, *mSVPColumn->Lines, MaxDepth(), badLine)) {
+    case TColumnResult::Done:
+        bSaveClose->Enabled = true;
+        cUseSVP->Enabled = true;
+        return;
+    case TColumnResult::BlankSurface:
+        ShowMessage(Text("SV value at 0 depth cannot be blank. Consider manually adding a value for 0 depth."
+                         "Example 0,1500.",
+                         "Ses hızı profilinin başlangıcı olan 0 derinlik ve buna ait ses hızı boş olamaz. Bu "
+                         "değeri kendiniz doldurup yeniden deneyiniz.\nÖrnek: 0,1500.00"));
+        break;
+    case TColumnResult::OutOfRange:
+        ShowMessage(Turkish ? "Sıra " + IntToStr(badLine) +
+                                  " ses hızı değeri hatalı. Lütfen kontrol edin, düzeltin ve tekrar deneyin"
+                            : "SV value at " + IntToStr(badLine) + " is out of range. Please check, correct retry.");
+        break;
+    }
+    bSaveClose->Enabled = false;
+    Abort();
+}
+
+void TfSVP::cUseSVPClick(TObject*)
+{
+    if (cUseSVP->Checked && !HasText(*mSVPColumn->Lines)) {
+        cUseSVP->Checked = false;
+        ShowMessage(Text("SVP Column is empty. Please load or create an SVP profile first.",
+                         "SVP Sütunu boş. Lütfen önce bir SVP profili yükleyin veya oluşturun."));
+        return;
+    }
+    if (!OnProfileSwitched)
+        return;
+    if (cUseSVP->Checked)
+        OnProfileSwitched(false, Text("SVP Profile Used", "Ses Hızı Profili Devrede"));
+    else
+        OnProfileSwitched(true, Text("Single SV Used", "Tek Ses Hızı Değeri"));
+}
+
+void TfSVP::eSearchStringDblClick(TObject*)
+{
+    eSearchString->Text = DefaultSearchString;
+}
+
+void TfSVP::Defaults1Click(TObject*)
+{
+    eSearchString->Text = DefaultSearchString;
+    eMaxDepth->Text = DefaultMaxDepth;
+    rSVFirst->Checked = true;
+}
+
+void TfSVP::AutoDedetct1Click(TObject*)
+{
+    if (mRawSVData->Lines->Count() == 0) {
+        ShowMessage("No data loaded. Please load a file first.");
+        return;
+    }
+    const TSoundVelocityFormat format = DetectSoundVelocityFormat(*mRawSVData->Lines);
+    if (!format.Found()) {
+        ShowMessage("Could not find header line with SV and Pressure/Depth columns.\n"
+                    "Please set search string manually.");
+        return;
+    }
+    eSearchString->Text = format.ScanFormat;
+    if (format.SvFirst)
+        rSVFirst->Checked = true;
+    else
+        rDFirst->Checked = true;
+    ShowMessage(SoundVelocityFormatSummary(format, Turkish));
+}
+
+void TfSVP::bGraphClick(TObject*)
+{
+    if (mSortedAveragedSV->Lines->Count() == 0) {
+        ShowMessage("No data to graph. Please process SVP data first.");
+        return;
+    }
+    if (!EditBinsInGraph())
+        return;
+    mSVPColumn->Clear();
+    bSaveClose->Enabled = false;
+    ShowMessage("Data updated. Please regenerate SVP Column.");
+}
+
+bool TfSVP::EditBinsInGraph()
+{
+    return false;
+}
+
+void TfSVP::BitBtn2Click(TObject* Sender)
+{
+    if (OnSaveProject)
+        OnSaveProject(Sender);
+    TMemo* const memos[4] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
+    for (int i = 0; i < 4; ++i)
+        memos[i]->Lines->SaveToFile(DayFileName(SVPMemoFileNames[i]));
+    const String folder = ProgramFolder();
+    for (int i = 0; i < 4; ++i)
+        memos[i]->Lines->SaveToFile(folder + SVPMemoFileNames[i]);
+    Close();
+}

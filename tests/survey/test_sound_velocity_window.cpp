@@ -1,0 +1,222 @@
+// The sound velocity window: its steps on the memos with their messages, the INI section "SVP", the memo
+// files, the profile switch and the auto-detection menu item.
+#include <memory>
+
+#include "tests/survey/SurveyTesting.h"
+
+#include "platform/vcl/IniFiles.h"
+#include "survey/DataPaths.h"
+#include "survey/USoundVelocity.h"
+#include "survey/VelmoraIni.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+using survey_test::WriteBytes;
+
+class SoundVelocityWindow : public survey_test::SurveyFolderTest {
+protected:
+    void SetUp() override
+    {
+        SurveyFolderTest::SetUp();
+        InitDataPaths();
+        std::filesystem::create_directories(std::string(DataPaths.SvpFolder));
+    }
+
+    void TearDown() override
+    {
+        Window.reset();
+        SurveyFolderTest::TearDown();
+    }
+
+    TfSVP& Create()
+    {
+        Window = std::make_unique<TfSVP>(nullptr);
+        Window->FormCreate(Window.get());
+        return *Window;
+    }
+
+    std::filesystem::path IniFolder() const { return Folder / "ini"; }
+    std::filesystem::path DayFile(const char* name) const
+    {
+        return std::filesystem::path(std::string(DataPaths.SvpFolder)) / (std::string("2025-03-07 ") + name);
+    }
+    const TDialogRequest& LastMessage() const { return Answerer::Requests().back(); }
+
+    std::unique_ptr<TfSVP> Window;
+};
+
+TEST_F(SoundVelocityWindow, ThreeStepsWriteTheMemos)
+{
+    TfSVP& w = Create();
+    w.eMaxDepth->Text = "3";
+    w.rDFirst->Checked = true;
+    w.eSearchString->Text = "%lf,%lf";
+    w.mRawSVData->Text = "depth,sv\r\n0.4,1500\r\n1.2,1510\r\n1.4,1511\r\n";
+    w.bRawToSVVClick(&w);
+    EXPECT_EQ(String(w.mRawSVExtracted->Text), "0,1500.000\r\n1,1510.000\r\n1,1511.000\r\n");
+    w.bSVVtoAveragedSVClick(&w);
+    EXPECT_EQ(String(w.mSortedAveragedSV->Text), "0,1500.000,1\r\n1,1510.50,2\r\n2,1510.50,0\r\n3,1510.50,0\r\n");
+    EXPECT_FALSE(w.bSaveClose->Enabled);
+    w.bAveragedSVtoSVPClick(&w);
+    // 1500; (1500 + 1510.5)/2; (2 * 1505.25 + 1510.5)/3; (3 * 1507 + 1510.5)/4
+    EXPECT_EQ(String(w.mSVPColumn->Text), "1500.00\r\n1505.25\r\n1507.00\r\n1507.88\r\n");
+    EXPECT_TRUE(w.bSaveClose->Enabled);
+    EXPECT_TRUE(Answerer::Requests().empty());
+
+    // Step 1 again empties the later memos.
+    w.bRawToSVVClick(&w);
+    EXPECT_EQ(w.mSortedAveragedSV->Lines->Count(), 0);
+    EXPECT_EQ(w.mSVPColumn->Lines->Count(), 0);
+}
+
+TEST_F(SoundVelocityWindow, StepMessagesInBothLanguages)
+{
+    TfSVP& w = Create();
+    w.mRawSVData->Text = "2025-03-07T10:00:00.000 1700.5,3\r\n";
+    Answerer::QueueAnswer({mrCancel});
+    EXPECT_THROW(w.bRawToSVVClick(&w), EAbort);
+    EXPECT_EQ(LastMessage().Text, "Value exceeds SV range! Please correct 1700.5 value at line 1 in source file. "
+                                  "This line will be skipped.");
+    EXPECT_EQ(LastMessage().Buttons, mbOKCancel);
+
+    w.Turkish = true;
+    Answerer::QueueAnswer({mrOk});
+    w.bRawToSVVClick(&w);
+    EXPECT_EQ(LastMessage().Text, "Bu değer belkenen ses hızı aralığında değl! Ses hızı 1700.5'nin bulunduğu satır "
+                                  "1 kullanılmayacaktır.");
+
+    w.eMaxDepth->Text = "1";
+    w.mSortedAveragedSV->Text = "\r\n1,1500,1\r\n";
+    EXPECT_THROW(w.bAveragedSVtoSVPClick(&w), EAbort);
+    EXPECT_EQ(LastMessage().Text, "Ses hızı profilinin başlangıcı olan 0 derinlik ve buna ait ses hızı boş olamaz. "
+                                  "Bu değeri kendiniz doldurup yeniden deneyiniz.\nÖrnek: 0,1500.00");
+    w.Turkish = false;
+    EXPECT_THROW(w.bAveragedSVtoSVPClick(&w), EAbort);
+    EXPECT_EQ(LastMessage().Text, "SV value at 0 depth cannot be blank. Consider manually adding a value for 0 "
+                                  "depth.Example 0,1500.");
+    EXPECT_EQ(String(w.mSVPColumn->Text), "\r\n\r\n");
+
+    w.mSortedAveragedSV->Text = "0,1500,1\r\n1,1750,1\r\n";
+    EXPECT_THROW(w.bAveragedSVtoSVPClick(&w), EAbort);
+    EXPECT_EQ(LastMessage().Text, "SV value at 1 is out of range. Please check, correct retry.");
+    EXPECT_EQ(w.mSVPColumn->Lines->Count(), 0);
+    EXPECT_FALSE(w.bSaveClose->Enabled);
+
+    w.eMaxDepth->Text = "deep";
+    EXPECT_THROW(w.bSVVtoAveragedSVClick(&w), EConvertError);
+    w.eMaxDepth->Text = "2000000000";  // would fill memory
+    EXPECT_THROW(w.bSVVtoAveragedSVClick(&w), EConvertError);
+}
+
+TEST_F(SoundVelocityWindow, ProfileSwitch)
+{
+    TfSVP& w = Create();
+    bool singleEnabled = false;
+    String caption;
+    w.OnProfileSwitched = [&](bool enabled, const String& text) {
+        singleEnabled = enabled;
+        caption = text;
+    };
+    w.cUseSVP->Checked = true;  // no column
+    EXPECT_FALSE(w.cUseSVP->Checked);
+    EXPECT_TRUE(singleEnabled);
+    EXPECT_EQ(caption, "Single SV Used");
+    EXPECT_EQ(LastMessage().Text, "SVP Column is empty. Please load or create an SVP profile first.");
+
+    w.mSVPColumn->Text = "1500.00\r\n";
+    w.Turkish = true;
+    w.cUseSVP->Checked = true;
+    EXPECT_FALSE(singleEnabled);
+    EXPECT_EQ(caption, "Ses Hızı Profili Devrede");
+}
+
+TEST_F(SoundVelocityWindow, IniSectionRoundTrip)
+{
+    {
+        TfSVP& w = Create();
+        EXPECT_EQ(String(w.eSearchString->Text), "%*23s %lf,%lf");
+        EXPECT_EQ(String(w.eMaxDepth->Text), "200");
+        EXPECT_TRUE(w.rSVFirst->Checked);
+        w.eSearchString->Text = "%lf;%lf";
+        w.eMaxDepth->Text = "50";
+        w.rDFirst->Checked = true;
+        w.mSVPColumn->Text = "1500.00\r\n";
+        w.cUseSVP->Checked = true;
+        bool canClose = false;
+        w.FormCloseQuery(&w, canClose);
+        EXPECT_TRUE(canClose);
+    }
+    const String ini = ReadBytes(std::string(VelmoraIniFileName()));
+    EXPECT_NE(ini.find("[SVP]"), String::npos);
+    EXPECT_NE(ini.find("cUseSVP=1"), String::npos);
+    EXPECT_NE(ini.find("eSearchString=%lf;%lf"), String::npos);
+    EXPECT_NE(ini.find("rDFirst=1"), String::npos);
+
+    // No column file: the profile cannot be in use.
+    TfSVP& w = Create();
+    EXPECT_EQ(String(w.eSearchString->Text), "%lf;%lf");
+    EXPECT_EQ(String(w.eMaxDepth->Text), "50");
+    EXPECT_TRUE(w.rDFirst->Checked);
+    EXPECT_FALSE(w.rSVFirst->Checked);
+    EXPECT_FALSE(w.cUseSVP->Checked);
+}
+
+TEST_F(SoundVelocityWindow, SaveAndCloseWritesTheMemoFilesAndStartUpReadsThem)
+{
+    {
+        TfSVP& w = Create();
+        int saves = 0;
+        w.OnSaveProject = [&](TObject*) { ++saves; };
+        w.mRawSVData->Text = "raw\r\n";
+        w.mRawSVExtracted->Text = "0,1500.000\r\n";
+        w.mSortedAveragedSV->Text = "0,1500.000,1\r\n";
+        w.mSVPColumn->Text = "1500.00\r\n";
+        w.cUseSVP->Checked = true;
+        w.BitBtn2Click(&w);
+        EXPECT_EQ(saves, 1);
+    }
+    EXPECT_NE(ReadBytes(IniFolder() / "mRawSVData.ini").find("raw"), std::string::npos);
+    EXPECT_NE(ReadBytes(IniFolder() / "mSVPColumn.ini").find("1500.00"), std::string::npos);
+    EXPECT_NE(ReadBytes(DayFile("mSortedAveragedSV.ini")).find("0,1500.000,1"), std::string::npos);
+    EXPECT_NE(ReadBytes(DayFile("mRawSVExtracted.ini")).find("0,1500.000"), std::string::npos);
+
+    // The day's file is read over the program folder's one.
+    WriteBytes(DayFile("mSVPColumn.ini"), "1501.00\n");
+    TfSVP& w = Create();
+    EXPECT_EQ(String(w.mSVPColumn->Text), "1501.00\r\n");
+    EXPECT_EQ(String(w.mRawSVData->Text), "raw\r\n");
+    EXPECT_TRUE(w.cUseSVP->Checked);
+}
+
+TEST_F(SoundVelocityWindow, AutoDetectMenuItem)
+{
+    TfSVP& w = Create();
+    w.AutoDedetct1->Click();
+    EXPECT_EQ(LastMessage().Text, "No data loaded. Please load a file first.");
+
+    w.mRawSVData->Text = "Depth only\r\n1,2\r\n";
+    w.AutoDedetct1->Click();
+    EXPECT_EQ(LastMessage().Text,
+              "Could not find header line with SV and Pressure/Depth columns.\nPlease set search string manually.");
+    EXPECT_EQ(String(w.eSearchString->Text), "%*23s %lf,%lf");
+    EXPECT_TRUE(w.rSVFirst->Checked);
+
+    w.mRawSVData->Text = "Time,Depth,SV\r\n10:00,1.0,1500.0\r\n";
+    w.AutoDedetct1->Click();
+    EXPECT_EQ(String(w.eSearchString->Text), "%*[^,],%lf,%lf");
+    EXPECT_TRUE(w.rDFirst->Checked);
+    EXPECT_EQ(LastMessage().Text, "Auto-detected format:\n- Header at line: 1\n- Delimiter: ,\n- SV column: 3\n"
+                                  "- Pressure column: 2\n- Search string: %*[^,],%lf,%lf");
+    w.bRawToSVVClick(&w);
+    EXPECT_EQ(String(w.mRawSVExtracted->Text), "1,1500.000\r\n");
+}
+
+TEST_F(SoundVelocityWindow, GraphNeedsAveragedLines)
+{
+    TfSVP& w = Create();
+    w.bGraphClick(&w);
+    EXPECT_EQ(LastMessage().Text, "No data to graph. Please process SVP data first.");
+}
+
+} // namespace
