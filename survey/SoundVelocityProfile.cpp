@@ -112,7 +112,8 @@ TColumnResult BuildColumn(const TStrings& bins, TStrings& column, int maxDepth, 
         } else if (k == 0) {
             return TColumnResult::BlankSurface;
         }
-        mean = (d * mean + v) / (d + 1);
+        // In extended precision throughout, so that no depth read from a line can overflow an int.
+        mean = (static_cast<long double>(d) * mean + v) / (static_cast<long double>(d) + 1);
         const auto inRange = [](long double x) {
             return x > MinColumnSoundVelocity && x < MaxColumnSoundVelocity;
         };

@@ -159,6 +159,8 @@ TEST(SoundVelocitySteps, ColumnTable)
         {"surface line of another depth", {"5,1500,1"}, 0, TColumnResult::OutOfRange, 0, {}},
         {"bin at the lower limit", {"0,1500,1", "1,1300,1"}, 1, TColumnResult::OutOfRange, 1, {}},
         {"bin at the upper limit", {"0,1700,1"}, 0, TColumnResult::OutOfRange, 0, {}},
+        {"surface line at -1 m", {"-1,1500"}, 0, TColumnResult::OutOfRange, 0, {}},
+        {"depth beyond any int sum", {"2147483647,1500"}, 0, TColumnResult::OutOfRange, 0, {}},
         {"fewer bin lines than max depth", {"0,1500"}, 2, TColumnResult::Done, -1,
          {"1500.00", "1500.00", "1500.00"}},
     };

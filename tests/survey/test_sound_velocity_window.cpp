@@ -212,6 +212,24 @@ TEST_F(SoundVelocityWindow, AutoDetectMenuItem)
     EXPECT_EQ(String(w.mRawSVExtracted->Text), "1,1500.000\r\n");
 }
 
+TEST_F(SoundVelocityWindow, LoadingARawFileEmptiesEveryStage)
+{
+    TfSVP& w = Create();
+    for (TMemo* memo : {w.mRawSVData, w.mRawSVExtracted, w.mSortedAveragedSV, w.mSVPColumn})
+        memo->Text = "old\r\n";
+    EXPECT_THROW(w.BitBtn1Click(&w), EAbort);  // cancelled: nothing changes
+    EXPECT_EQ(String(w.mSVPColumn->Text), "old\r\n");
+    EXPECT_EQ(LastMessage().Filter, "Sound Velocity File [*.*]|*.*");
+
+    const auto raw = Folder / "cast.txt";
+    WriteBytes(raw, "\xEF\xBB\xBF" "Depth,SV\n1,1500\n");
+    Answerer::QueueAnswer({mrOk, raw.string()});
+    w.BitBtn1Click(&w);
+    EXPECT_EQ(String(w.mRawSVData->Text), "Depth,SV\r\n1,1500\r\n");
+    for (TMemo* memo : {w.mRawSVExtracted, w.mSortedAveragedSV, w.mSVPColumn})
+        EXPECT_EQ(memo->Lines->Count(), 0);
+}
+
 TEST_F(SoundVelocityWindow, GraphNeedsAveragedLines)
 {
     TfSVP& w = Create();
