@@ -114,7 +114,7 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
     bSaveClose->Enabled = false;
 
     oSVP = new TOpenDialog(this);
-    oSVP->DefaultExt = "*.*";
+    // No default extension: profiler files often have none, and "*.*" appended to one would name no file.
     oSVP->Filter = "Sound Velocity File [*.*]|*.*";
 
     OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -221,7 +221,7 @@ TEST_F(SoundVelocityWindow, LoadingARawFileEmptiesEveryStage)
     EXPECT_EQ(String(w.mSVPColumn->Text), "old\r\n");
     EXPECT_EQ(LastMessage().Filter, "Sound Velocity File [*.*]|*.*");
 
-    const auto raw = Folder / "cast.txt";
+    const auto raw = Folder / "cast";  // profiler files often have no extension
     WriteBytes(raw, "\xEF\xBB\xBF" "Depth,SV\n1,1500\n");
     Answerer::QueueAnswer({mrOk, raw.string()});
     w.BitBtn1Click(&w);
