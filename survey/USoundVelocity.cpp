@@ -1,5 +1,6 @@
 #include "survey/USoundVelocity.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/vcl/ControlPlacement.h"
@@ -22,6 +23,11 @@ namespace {
 const char* const Section = "SVP";
 const char* const DefaultSearchString = "%*23s %lf,%lf";
 const char* const DefaultMaxDepth = "200";
+// Pixels: the memo groups start below the parameters; below them a row of step buttons, then a row with
+// the check box and "Save && Close".
+constexpr int MemoTop = 64;
+constexpr int BottomStrip = 68;
+constexpr int Margin = 8;
 
 // The folder of the settings file: the executable's, unless the settings were moved elsewhere.
 String ProgramFolder()
@@ -40,18 +46,18 @@ bool HasText(const TStrings& lines)
     return lines.Count() > 0 && !Trim(lines.Text()).empty();
 }
 
-TMemo* PlaceMemoGroup(TWinControl* parent, const String& caption, int left, TGroupBox*& group)
+TMemo* PlaceMemoGroup(TWinControl* parent, const String& caption, TGroupBox*& group)
 {
-    group = Place<TGroupBox>(parent, left, 64, 170, 256);
+    group = Place<TGroupBox>(parent, 0, MemoTop, 170, 256);
     group->Caption = caption;
     auto* memo = Place<TMemo>(group, 6, 18, 158, 232);
     memo->ScrollBars = ssVertical;
     return memo;
 }
 
-TSpeedButton* PlaceStepButton(TWinControl* parent, int left, const String& hint)
+TSpeedButton* PlaceStepButton(TWinControl* parent, const String& hint)
 {
-    auto* button = Place<TSpeedButton>(parent, left, 326, 26, 26);
+    auto* button = Place<TSpeedButton>(parent, 0, 0, 26, 26);
     button->Flat = true;
     button->Caption = ">";
     button->Hint = hint;
@@ -97,26 +103,28 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->Caption = "SVP";
     bGraph = PlaceButton(this, "Graph", 575, 24, 75);
 
-    mRawSVData = PlaceMemoGroup(this, "Source SVP Data", 8, gRawSVData);
+    mRawSVData = PlaceMemoGroup(this, "Source SVP Data", gRawSVData);
     mRawSVData->ScrollBars = ssBoth;
     mRawSVData->WordWrap = false;
-    mRawSVExtracted = PlaceMemoGroup(this, "Raw SV values", 182, gRawSVExtracted);
-    mSortedAveragedSV = PlaceMemoGroup(this, "Averaged SV Values", 356, gSortedAveragedSV);
-    mSVPColumn = PlaceMemoGroup(this, "SV Column", 530, gSVPColumn);
+    mRawSVExtracted = PlaceMemoGroup(this, "Raw SV values", gRawSVExtracted);
+    mSortedAveragedSV = PlaceMemoGroup(this, "Averaged SV Values", gSortedAveragedSV);
+    mSVPColumn = PlaceMemoGroup(this, "SV Column", gSVPColumn);
 
-    bRawToSVV = PlaceStepButton(this, 163, "Extract SV values");
-    bSVVtoAveragedSV = PlaceStepButton(this, 337, "Average into 1 m bins");
-    bAveragedSVtoSVP = PlaceStepButton(this, 511, "Build the SV column");
+    bRawToSVV = PlaceStepButton(this, "Extract SV values");
+    bSVVtoAveragedSV = PlaceStepButton(this, "Average into 1 m bins");
+    bAveragedSVtoSVP = PlaceStepButton(this, "Build the SV column");
 
-    cUseSVP = Place<TCheckBox>(this, 8, 340, 200, 19);
+    cUseSVP = Place<TCheckBox>(this, Margin, 0, 200, 19);
     cUseSVP->Caption = "Use Sound Velocity Profile";
-    bSaveClose = PlaceButton(this, "Save && Close", 600, 336, 95);
+    bSaveClose = PlaceButton(this, "Save && Close", 0, 0, 95);
     bSaveClose->Enabled = false;
 
     oSVP = new TOpenDialog(this);
     // No default extension: profiler files often have none, and "*.*" appended to one would name no file.
     oSVP->Filter = "Sound Velocity File [*.*]|*.*";
 
+    LayoutMemos();
+    OnResize = [this](TObject*) { LayoutMemos(); };
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
@@ -130,6 +138,28 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
     AutoDedetct1->OnClick = [this](TObject* s) { AutoDedetct1Click(s); };
     bGraph->OnClick = [this](TObject* s) { bGraphClick(s); };
     bSaveClose->OnClick = [this](TObject* s) { BitBtn2Click(s); };
+}
+
+void TfSVP::LayoutMemos()
+{
+    TGroupBox* const groups[4] = {gRawSVData, gRawSVExtracted, gSortedAveragedSV, gSVPColumn};
+    TMemo* const memos[4] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
+    TSpeedButton* const steps[3] = {bRawToSVV, bSVVtoAveragedSV, bAveragedSVtoSVP};
+    const int width = std::max(40, (ClientWidth - 5 * Margin) / 4);
+    const int height = std::max(60, ClientHeight - MemoTop - BottomStrip);
+    for (int i = 0; i < 4; ++i) {
+        const int left = Margin + i * (width + Margin);
+        // The last group takes what the division left over, so the right margins match.
+        const int groupWidth = i < 3 ? width : std::max(width, ClientWidth - Margin - left);
+        groups[i]->SetBounds(left, MemoTop, groupWidth, height);
+        memos[i]->SetBounds(6, 18, groupWidth - 12, height - 24);
+    }
+    const int stripTop = MemoTop + height + 8;
+    // Each step button sits below the gap between the stage it reads and the stage it writes.
+    for (int i = 0; i < 3; ++i)
+        steps[i]->SetBounds(Margin + (i + 1) * (width + Margin) - 13 - Margin / 2, stripTop, 26, 26);
+    cUseSVP->Top = stripTop + 34;
+    bSaveClose->SetBounds(ClientWidth - Margin - 95, stripTop + 30, 95, 25);
 }
 
 const char* TfSVP::Text(const char* english, const char* turkish) const

@@ -67,6 +67,8 @@ private:
     // The graph editor of the averaged bins: shown modally on mSortedAveragedSV; true when it wrote its
     // edited points back over the memo. Not built yet: it changes nothing.
     bool EditBinsInGraph();
+    // The four memo groups share the width below the parameters and stretch with the window.
+    void LayoutMemos();
     int MaxDepth() const;
     const char* Text(const char* english, const char* turkish) const;
 };

@@ -230,6 +230,22 @@ TEST_F(SoundVelocityWindow, LoadingARawFileEmptiesEveryStage)
         EXPECT_EQ(memo->Lines->Count(), 0);
 }
 
+TEST_F(SoundVelocityWindow, MemosStretchWithTheWindow)
+{
+    TfSVP& w = Create();
+    EXPECT_EQ(w.ClientWidth, 703);
+    EXPECT_EQ(w.ClientHeight, 369);
+    const int narrow = w.mSVPColumn->Width;
+    w.ClientWidth = 1003;
+    w.ClientHeight = 569;
+    EXPECT_EQ(w.mSVPColumn->Width, narrow + 75);
+    EXPECT_EQ(w.gSVPColumn->Left + w.gSVPColumn->Width, 1003 - 8);
+    EXPECT_EQ(w.bSaveClose->Left + w.bSaveClose->Width, 1003 - 8);
+    EXPECT_GT(w.bSaveClose->Top, w.gSVPColumn->Top + w.gSVPColumn->Height);
+    EXPECT_GE(w.cUseSVP->Top, w.bRawToSVV->Top + w.bRawToSVV->Height);
+    EXPECT_LE(w.bSaveClose->Top + w.bSaveClose->Height, 569);
+}
+
 TEST_F(SoundVelocityWindow, GraphNeedsAveragedLines)
 {
     TfSVP& w = Create();
