@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/
-# (or $XQM_FUZZ_BUILD_DIR) and runs each for 60 seconds (or the number of seconds given) on its seed corpus:
-# the project file reader on tests/data/canvas/, the serial component's line and sentence handling on
+# (or $XQM_FUZZ_BUILD_DIR) and runs them all at once for 60 seconds (or the number of seconds given), each on
+# its seed corpus: the project file reader on tests/data/canvas/, the serial component's line and sentence handling on
 # tests/data/nmea/, the RTCM 3 live decoder and parsing report on tests/data/rtcm3/, the NTRIP client's reading
 # of caster answers on tests/data/ntrip/, the canvas's DXF import on tests/data/dxf/. Exits non-zero when one
 # finds a fault; the input that shows it is left in the build folder's fuzz-artifacts/.
@@ -12,17 +12,22 @@ seconds=${1:-60}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DXQM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load
-mkdir -p "$build/fuzz-artifacts"
+mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
 
-# run_fuzzer NAME SEEDS: runs fuzz_NAME with NAME.dict. New inputs go into a corpus of the build folder; the
-# seeds in the tree are only read.
+# run_fuzzer NAME SEEDS: starts fuzz_NAME with NAME.dict in the background, its output in fuzz-logs/NAME.log.
+# New inputs go into a corpus of the build folder; the seeds in the tree are only read. All fuzzers run at once,
+# so the whole run takes the given seconds however many there are.
+names=()
+pids=()
 run_fuzzer() {
   local corpus="$build/fuzz-corpus/$1"
   mkdir -p "$corpus"
   "$build/tests/fuzz/fuzz_$1" -max_total_time="$seconds" \
     -dict="$root/tests/fuzz/$1.dict" -artifact_prefix="$build/fuzz-artifacts/" \
-    "$corpus" "$2"
+    "$corpus" "$2" > "$build/fuzz-logs/$1.log" 2>&1 &
+  names+=("$1")
+  pids+=("$!")
 }
 run_fuzzer cad_load "$root/tests/data/canvas"
 run_fuzzer serial_lines "$root/tests/data/nmea"
@@ -33,3 +38,16 @@ run_fuzzer dxf_load "$root/tests/data/dxf"
 run_fuzzer kml "$root/tests/data/kml"
 # The canvas's XYZ import on tests/data/xyz/, each loaded drawing sent through the DXF export and import.
 run_fuzzer xyz_load "$root/tests/data/xyz"
+
+status=0
+for i in "${!pids[@]}"; do
+  log="$build/fuzz-logs/${names[$i]}.log"
+  if wait "${pids[$i]}"; then
+    echo "fuzz_${names[$i]}: $(grep -E '^Done [0-9]+ runs' "$log" || echo 'finished')"
+  else
+    echo "fuzz_${names[$i]} found a fault (input in $build/fuzz-artifacts/):"
+    tail -n 40 "$log"
+    status=1
+  fi
+done
+exit $status

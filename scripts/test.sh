@@ -10,7 +10,7 @@ fuzz_seconds=${XQM_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   "$root/scripts/fuzz.sh" "$fuzz_seconds" > "${XQM_BUILD_DIR:-$root/build}/fuzz.log" 2>&1 \
     || { tail -n 40 "${XQM_BUILD_DIR:-$root/build}/fuzz.log"; echo "fuzzing found a fault" >&2; exit 1; }
-  grep -E "^(Done|#[0-9]+ +DONE)" "${XQM_BUILD_DIR:-$root/build}/fuzz.log" || true
+  grep -E "^fuzz_" "${XQM_BUILD_DIR:-$root/build}/fuzz.log" || true
 fi
 cd "${XQM_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
