@@ -1,14 +1,14 @@
 #include "monitor/uAverage.h"
 
+#include "platform/vcl/ControlPlacement.h"
+
 TfAverage* fAverage = nullptr;
 
 namespace {
 
 TLabeledEdit* PlaceLabeledEdit(TWinControl* parent, const String& caption, int top)
 {
-    auto* edit = new TLabeledEdit(parent);
-    edit->Parent = parent;
-    edit->SetBounds(16, top, 114, 23);
+    auto* edit = Place<TLabeledEdit>(parent, 16, top, 114, 23);
     edit->EditLabel->Caption = caption;
     return edit;
 }
