@@ -1,5 +1,6 @@
 #include "gnss/QuarexNTRIPClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,8 @@ namespace {
 constexpr int ConnectTimeoutMs = 15000;
 constexpr int SocketTimeoutMs = 30000;
 constexpr int ReceiveChunk = 4095;
+// While a GGA is owed for want of a position, the receive wakes this often to look for one.
+constexpr int PositionPollMs = 200;
 // The response line quoted in the log is cut to this length.
 constexpr size_t MaxLoggedLine = 200;
 const char* const UserAgent = "User-Agent: NTRIP QuarexNTRIPClient/1.0\r\n";
@@ -24,22 +27,26 @@ bool Contains(const AnsiString& text, const char* part)
     return text.find(part) != AnsiString::npos;
 }
 
-// printf-style formatting of one number with '.' as decimal point (LC_NUMERIC stays "C").
-AnsiString FormatNumber(const char* format, double value)
+// One number of the GGA sentence with '.' as decimal point, whatever the C library's locale says.
+AnsiString FormatNumber(const char* pattern, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+    return FormatFloat(pattern, value, TFormatSettings());
 }
 
 // A coordinate of the GGA sentence: whole degrees and decimal minutes of |degrees|, the degrees with the
-// given printf width ("%02.0f" latitude, "%03.0f" longitude). The minutes are not carried into the degrees,
-// so a value just below a whole degree can show 60.0000 minutes, as receivers accept.
-AnsiString GGACoordinate(double degrees, const char* degreeFormat)
+// given width ("00" latitude, "000" longitude). The minutes are not carried into the degrees, so a value just
+// below a whole degree can show 60.0000 minutes, as receivers accept.
+AnsiString GGACoordinate(double degrees, const char* degreePattern)
 {
     const double value = std::fabs(degrees);
     const double whole = std::floor(value);
-    return FormatNumber(degreeFormat, whole) + FormatNumber("%07.4f", (value - whole) * 60.0);
+    return FormatNumber(degreePattern, whole) + FormatNumber("00.0000", (value - whole) * 60.0);
+}
+
+int MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 // The first line of a response, cut and with control characters replaced, for the log.
@@ -187,6 +194,7 @@ void TQuarexNTRIPClient::SetPosition(double latitude, double longitude, double a
     Latitude = latitude;
     Longitude = longitude;
     Altitude = altitude;
+    PositionKnown = true;
 }
 
 AnsiString TQuarexNTRIPClient::ReceiveBuffer() const
@@ -203,14 +211,25 @@ void TQuarexNTRIPClient::AppendReceived(const char* data, int length)
         FReceiveBuffer.erase(0, FReceiveBuffer.size() - ReceiveBufferSize);
 }
 
-void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text)
+void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text, bool ended)
 {
     if (OnStatus)
         OnStatus(this, status, text);
     Log(text);
-    if (status == nsDisconnected && AutoReconnect && ReconnectAttempts < MaxReconnectAttempts &&
-        !ReconnectTimer->Enabled)
-        ReconnectTimer->Enabled = true;
+    // A failed connect ends a first connection for good, but a reconnect only costs its attempt.
+    const bool failedReconnect = status == nsError && ended && ReconnectAttempts > 0;
+    if (!AutoReconnect || (status != nsDisconnected && !failedReconnect))
+        return;
+    if (ReconnectAttempts < MaxReconnectAttempts) {
+        if (!ReconnectTimer->Enabled)
+            ReconnectTimer->Enabled = true;
+    } else if (ended) {
+        const AnsiString stopped = "Reconnect stopped after " + IntToStr(ReconnectAttempts) + " attempts";
+        Status = nsError;
+        if (OnStatus)
+            OnStatus(this, nsError, stopped);
+        Log(stopped);
+    }
 }
 
 void TQuarexNTRIPClient::ReconnectTimerTick(TObject*)
@@ -261,13 +280,14 @@ void TQuarexNTRIPClient::ParseSourceTable(const AnsiString& table)
 TNTRIPWorkerThread::TNTRIPWorkerThread(TQuarexNTRIPClient* AClient, int AProtocolVersion)
     : TThread(true), Client(AClient), ProtocolVersion(AProtocolVersion), Server(AClient->Server),
       Port(AClient->Port), Username(AClient->Username), Password(AClient->Password),
-      MountPoint(AClient->MountPoint)
+      MountPoint(AClient->MountPoint), HeaderTimeoutMs(AClient->HeaderTimeoutMs)
 {
 }
 
 void TNTRIPWorkerThread::Stop()
 {
     StopRequested = true;
+    FResolver.Abort();
     std::lock_guard lock(FSocketLock);
     if (Socket)
         Socket->Abort();
@@ -296,28 +316,38 @@ AnsiString TNTRIPWorkerThread::BuildGGA() const
     const double latitude = Client->Latitude;
     const double longitude = Client->Longitude;
     const AnsiString body = "GPGGA," + FormatDateTime("hhnnss", LocalTimeToUTC(Now())) + "," +
-                            GGACoordinate(latitude, "%02.0f") + (latitude >= 0 ? ",N," : ",S,") +
-                            GGACoordinate(longitude, "%03.0f") + (longitude >= 0 ? ",E," : ",W,") +
-                            FormatNumber("1,10,1.0,%.1f,M,0.0,M,,", Client->Altitude);
+                            GGACoordinate(latitude, "00") + (latitude >= 0 ? ",N," : ",S,") +
+                            GGACoordinate(longitude, "000") + (longitude >= 0 ? ",E," : ",W,") +
+                            "1,10,1.0," + FormatNumber("0.0", Client->Altitude) + ",M,0.0,M,,";
     return "$" + body + "*" + NMEAChecksum(body);
 }
 
-// A stopped worker hands nothing more to the main thread: the host has moved on.
-void TNTRIPWorkerThread::SetStatus(int status, const AnsiString& text)
+// A stopped worker hands nothing more to the main thread: the host has moved on. A hand-off already waiting
+// when Stop came (Stop's own wait serves it) is dropped there.
+void TNTRIPWorkerThread::HandOff(const std::function<void()>& method)
+{
+    if (StopRequested)
+        return;
+    Synchronize([this, &method] {
+        if (!StopRequested)
+            Client->HandOff(method);
+    });
+}
+
+void TNTRIPWorkerThread::SetStatus(int status, const AnsiString& text, bool ended)
 {
     if (StopRequested)
         return;
     Client->Status = status;
     PendingStatus = status;
     PendingText = text;
-    Synchronize([this] { Client->HandOff([this] { Client->DoStatus(PendingStatus, PendingText); }); });
+    PendingEnded = ended;
+    HandOff([this] { Client->DoStatus(PendingStatus, PendingText, PendingEnded); });
 }
 
 void TNTRIPWorkerThread::Log(const AnsiString& text)
 {
-    if (StopRequested)
-        return;
-    Synchronize([this, &text] { Client->HandOff([this, &text] { Client->Log(text); }); });
+    HandOff([this, &text] { Client->Log(text); });
 }
 
 void TNTRIPWorkerThread::HandleData(const char* data, int length)
@@ -330,11 +360,9 @@ void TNTRIPWorkerThread::HandleData(const char* data, int length)
         SerialWrite(Client->SerialHandle, data, static_cast<size_t>(length));
     PendingData = data;
     PendingLength = length;
-    Synchronize([this] {
-        Client->HandOff([this] {
-            if (Client->OnData)
-                Client->OnData(Client, PendingData, PendingLength);
-        });
+    HandOff([this] {
+        if (Client->OnData)
+            Client->OnData(Client, PendingData, PendingLength);
     });
     PendingData = nullptr;
 }
@@ -343,20 +371,32 @@ void TNTRIPWorkerThread::SendGGA()
 {
     if (!Socket || StopRequested)
         return;
+    FLastGGA = std::chrono::steady_clock::now();
+    if (!Client->PositionKnown) {
+        FGGAOwed = true;
+        return;
+    }
+    FGGAOwed = false;
     const AnsiString sentence = BuildGGA() + "\r\n";
     const int n = Socket->Send(sentence.data(), sentence.size());
     if (n > 0)
         Client->BytesSent += n;
 }
 
+void TNTRIPWorkerThread::SendPendingGGA()
+{
+    if (FGGAOwed && Client->PositionKnown)
+        SendGGA();
+}
+
 bool TNTRIPWorkerThread::Open()
 {
     const auto fail = [this](const AnsiString& text) {
-        SetStatus(nsError, text);
+        SetStatus(nsError, text, true);
         return false;
     };
     TTcpAddress address;
-    if (!TcpResolve(Server, Port, address))
+    if (!FResolver.Resolve(Server, Port, address))
         return fail("Failed to resolve host: " + Server);
     std::unique_ptr<TTcpSocket> socket = TTcpSocket::Create();
     if (!socket)
@@ -377,6 +417,11 @@ bool TNTRIPWorkerThread::Open()
 
 bool TNTRIPWorkerThread::Refused(const AnsiString& header)
 {
+    // Casters answer a stream request for a mount point they do not have with their source table.
+    if (!MountPoint.empty() && Contains(header, "SOURCETABLE")) {
+        SetStatus(nsError, "404 - Mount point not found: " + MountPoint);
+        return true;
+    }
     if (Contains(header, "200 OK") || Contains(header, IcyOk) || Contains(header, "SOURCETABLE"))
         return false;
     if (Contains(header, "401"))
@@ -408,8 +453,10 @@ TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& hea
     }
     if (Refused(header))
         return THeaderResult::End;
+    // Every offset is bounded by the header: an "ICY 200 OK" line can end the header at its very last byte.
+    const auto after = [&header](size_t position) { return std::min(position, header.size()); };
     if (Contains(header, "SOURCETABLE")) {
-        table = header.substr(end + 4);
+        table = header.substr(after(end + 4));
         return THeaderResult::Table;
     }
     SetStatus(nsConnected, "Connected to " + MountPoint);
@@ -418,7 +465,7 @@ TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& hea
     Client->Connected = true;
     Client->ReconnectAttempts = 0;
     SendGGA();
-    const size_t start = icy && icyLine != AnsiString::npos ? icyLine + 12 : end + 4;
+    const size_t start = after(icy && icyLine != AnsiString::npos ? icyLine + 12 : end + 4);
     if (start < header.size()) {
         HandleData(header.data() + start, static_cast<int>(header.size() - start));
         SetStatus(nsReceiving, "Receiving correction data");
@@ -432,7 +479,7 @@ bool TNTRIPWorkerThread::TableEnded(const AnsiString& table, size_t from)
         return true;
     if (table.find(EndOfTable, from) != AnsiString::npos) {
         SourceTableText = table;
-        Synchronize([this] { Client->HandOff([this] { Client->ParseSourceTable(SourceTableText); }); });
+        HandOff([this] { Client->ParseSourceTable(SourceTableText); });
         return true;
     }
     if (table.size() > TQuarexNTRIPClient::MaxSourceTableLength) {
@@ -444,37 +491,73 @@ bool TNTRIPWorkerThread::TableEnded(const AnsiString& table, size_t from)
 
 void TNTRIPWorkerThread::Execute()
 {
-    SetStatus(nsConnecting, "Connecting to " + Server + ":" + IntToStr(Port));
-    if (!Open())
+    try {
+        SetStatus(nsConnecting, "Connecting to " + Server + ":" + IntToStr(Port));
+        if (!Open())
+            return;
+        Run();
+    } catch (const std::exception& e) {
+        // Nothing a caster sends may end the worker quietly: the connection ends as after any error, so that
+        // the reconnection runs.
+        SetStatus(nsError, AnsiString("Connection error: ") + e.what());
+    }
+    Close();
+    // A stopped worker may already have a successor, whose state is not this one's to change.
+    if (StopRequested)
         return;
+    Client->Connected = false;
+    SetStatus(nsDisconnected, "Disconnected", true);
+}
+
+void TNTRIPWorkerThread::Run()
+{
     if (const AnsiString request = BuildRequest(); !request.empty())
         Socket->Send(request.data(), request.size());
 
     enum class TPhase { Header, Table, Stream } phase = ProtocolVersion < 2 ? TPhase::Header : TPhase::Stream;
     AnsiString header;
     AnsiString table;
-    auto lastGGA = std::chrono::steady_clock::now();
+    const auto connected = std::chrono::steady_clock::now();
+    auto lastBytes = connected;
+    FLastGGA = connected;
     char buffer[ReceiveChunk];
     while (!StopRequested && !Terminated) {
-        const int n = Socket->Receive(buffer, sizeof buffer);
+        int wait = SocketTimeoutMs - MillisecondsSince(lastBytes);
+        if (phase == TPhase::Header)
+            wait = std::min(wait, HeaderTimeoutMs - MillisecondsSince(connected));
+        if (FGGAOwed)
+            wait = std::min(wait, PositionPollMs);
+        int n = Socket->Receive(buffer, sizeof buffer, std::max(wait, 0));
+        if (n == TTcpSocket::TimedOut) {
+            // A caster that trickles its header must not hold the client at "Connecting" for ever.
+            if (phase == TPhase::Header && MillisecondsSince(connected) >= HeaderTimeoutMs) {
+                SetStatus(nsError, "Server response timeout");
+                return;
+            }
+            if (MillisecondsSince(lastBytes) < SocketTimeoutMs) {
+                SendPendingGGA();
+                continue;
+            }
+            n = -1;
+        }
         if (n <= 0) {
             // Some casters send only a status line before closing on a refusal; it is reported as such.
             if (!(n == 0 && phase == TPhase::Header && Contains(header, "\r\n") && Refused(header)))
                 SetStatus(nsDisconnected, "Connection closed");
-            break;
+            return;
         }
+        lastBytes = std::chrono::steady_clock::now();
         if (phase == TPhase::Header) {
             header.append(buffer, static_cast<size_t>(n));
             const THeaderResult result = ReadHeader(header, table);
             if (result == THeaderResult::End)
-                break;
+                return;
             if (result == THeaderResult::Stream) {
                 phase = TPhase::Stream;
-                lastGGA = std::chrono::steady_clock::now();
             } else if (result == THeaderResult::Table) {
                 phase = TPhase::Table;
                 if (TableEnded(table, 0))
-                    break;
+                    return;
             }
             continue;
         }
@@ -483,22 +566,16 @@ void TNTRIPWorkerThread::Execute()
             const size_t from = table.size() > 13 ? table.size() - 13 : 0;
             table.append(buffer, static_cast<size_t>(n));
             if (TableEnded(table, from))
-                break;
+                return;
             continue;
         }
         HandleData(buffer, n);
         if (Client->Status != nsReceiving)
             SetStatus(nsReceiving, "Receiving correction data");
         const int interval = Client->GGAInterval;
-        if (interval >= 1 && std::chrono::steady_clock::now() - lastGGA >= std::chrono::seconds(interval)) {
+        if (FGGAOwed)
+            SendPendingGGA();
+        else if (interval >= 1 && std::chrono::steady_clock::now() - FLastGGA >= std::chrono::seconds(interval))
             SendGGA();
-            lastGGA = std::chrono::steady_clock::now();
-        }
     }
-    Close();
-    // A stopped worker may already have a successor, whose state is not this one's to change.
-    if (StopRequested)
-        return;
-    Client->Connected = false;
-    SetStatus(nsDisconnected, "Disconnected");
 }

@@ -8,10 +8,18 @@
 // valid only during the handler. The worker gets copies of the connection fields at Connect, so the host
 // may change them while a connection runs.
 //
+// A connection that fails while reconnecting counts as an attempt and the next follows after the same wait, up to
+// MaxReconnectAttempts; the end of the chain is reported as status 4. No GGA is uploaded before a position is
+// known (PositionKnown), since a caster would build corrections for 0 N 0 E. Disconnect, Connect and the
+// destructor never wait on the network: stopping a worker abandons its name resolution, connect or receive at
+// once, and a stopped worker raises nothing more.
+//
 // Safety: the password goes into the Authorization header sent to the configured caster and nowhere else;
 // no status or log text carries it. Everything read from the network is bounded: the response header
 // (MaxHeaderLength), the source table (MaxSourceTableLength), the logged response line and ReceiveBuffer.
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -52,7 +60,7 @@ public:
     void RequestSourceTable();
     void SetSerialPortHandle(THandle handle);
     // Latitude and longitude in degrees (south and west negative), altitude in metres; ignored while
-    // UseManualPosition is set.
+    // UseManualPosition is set. Marks the position as known.
     void SetPosition(double latitude, double longitude, double altitude);
     // A copy of the newest received correction bytes (at most ReceiveBufferSize).
     AnsiString ReceiveBuffer() const;
@@ -74,17 +82,22 @@ public:
     std::atomic<double> Latitude{0};
     std::atomic<double> Longitude{0};
     std::atomic<double> Altitude{0};
+    // Set by SetPosition, or by the host when it sets a manual position; until then no GGA is uploaded.
+    std::atomic<bool> PositionKnown{false};
     bool UseManualPosition = false;
     std::atomic<THandle> SerialHandle{INVALID_HANDLE_VALUE};
     std::atomic<bool> ForwardToSerial{true};
     // Written by the worker, read by the host.
     std::atomic<int> Status{nsDisconnected};
     std::atomic<bool> Connected{false};
-    std::atomic<int> BytesReceived{0};
-    std::atomic<int> BytesSent{0};
+    // 64 bits: a connection kept for a week passes 2 GiB.
+    std::atomic<int64_t> BytesReceived{0};
+    std::atomic<int64_t> BytesSent{0};
     std::atomic<int> ReconnectAttempts{0};
     int MaxReconnectAttempts = 10;
     bool AutoReconnect = true;
+    // The caster's whole response header must arrive within this time after the connect (settable for tests).
+    int HeaderTimeoutMs = 30000;
     // The current or last connection's thread; freed by the next Connect, Disconnect or the destructor.
     TNTRIPWorkerThread* Worker = nullptr;
     TTimer* ReconnectTimer;
@@ -108,8 +121,9 @@ private:
     void FreeRetiredWorkers();
     void Log(const AnsiString& text);
     void ReconnectTimerTick(TObject* Sender);
-    // Main thread: raises OnStatus and OnLog, arms the reconnect timer on status 0.
-    void DoStatus(int status, const AnsiString& text);
+    // Main thread: raises OnStatus and OnLog, arms the reconnect timer on status 0 and on a failed reconnect,
+    // and reports the end of the reconnect chain. ended: the connection is over with this status.
+    void DoStatus(int status, const AnsiString& text, bool ended);
     // Main thread: fills MountPoints and MountPointNeedsGGA from the table's STR records.
     void ParseSourceTable(const AnsiString& table);
     void AppendReceived(const char* data, int length);
@@ -126,7 +140,8 @@ class TNTRIPWorkerThread : public TThread {
 public:
     TNTRIPWorkerThread(TQuarexNTRIPClient* AClient, int AProtocolVersion);
 
-    // Main thread: ends the connection; a waiting connect or receive returns at once.
+    // Main thread: ends the connection; a waiting resolution, connect or receive returns at once, and no event
+    // is raised from then on.
     void Stop();
     // The request sent to the caster (empty for a raw stream).
     AnsiString BuildRequest() const;
@@ -141,9 +156,11 @@ public:
     const AnsiString Username;
     const AnsiString Password;
     const AnsiString MountPoint;
+    const int HeaderTimeoutMs;
     std::atomic<bool> StopRequested{false};
     int PendingStatus = 0;
     AnsiString PendingText;
+    bool PendingEnded = false;
     const char* PendingData = nullptr;
     int PendingLength = 0;
     AnsiString SourceTableText;
@@ -155,9 +172,16 @@ private:
     // Opens the socket; false (with the status reported) when the connection could not be made.
     bool Open();
     void Close();
-    void SetStatus(int status, const AnsiString& text);
+    // The connection itself: the request and the receive loop, until the caster, an error or Stop ends it.
+    void Run();
+    // ended: this status ends the connection (a failed connect, or the final "Disconnected").
+    void SetStatus(int status, const AnsiString& text, bool ended = false);
+    // Hands method to the main thread and waits for it; nothing runs once the worker is stopped.
+    void HandOff(const std::function<void()>& method);
     void HandleData(const char* data, int length);
     void SendGGA();
+    // Sends the GGA owed since the stream was accepted without a known position, once one is known.
+    void SendPendingGGA();
     void Log(const AnsiString& text);
     // The header phase over everything received so far: wait for more, go on with the stream or the source
     // table (whose first bytes go to table), or end the connection.
@@ -171,4 +195,8 @@ private:
 
     std::mutex FSocketLock;
     std::unique_ptr<TTcpSocket> Socket;
+    TTcpResolver FResolver;
+    // The stream was accepted before a position was known: its first GGA is still owed.
+    bool FGGAOwed = false;
+    std::chrono::steady_clock::time_point FLastGGA;
 };

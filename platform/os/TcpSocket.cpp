@@ -10,23 +10,94 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
-bool TcpResolve(const String& host, int port, TTcpAddress& address)
+namespace {
+
+bool SystemNameLookup(const String& host, uint32_t& ipv4)
 {
-    if (host.empty())
-        return false;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found)
         return false;
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address.Ipv4 = ntohl(ipv4->sin_addr.s_addr);
-    address.Port = port;
+    ipv4 = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     ::freeaddrinfo(found);
     return true;
+}
+
+std::mutex LookupLock;
+TTcpNameLookup NameLookup;
+
+TTcpNameLookup CurrentNameLookup()
+{
+    std::lock_guard lock(LookupLock);
+    return NameLookup ? NameLookup : TTcpNameLookup(SystemNameLookup);
+}
+
+} // namespace
+
+void SetTcpNameLookup(TTcpNameLookup lookup)
+{
+    std::lock_guard lock(LookupLock);
+    NameLookup = std::move(lookup);
+}
+
+bool TcpResolve(const String& host, int port, TTcpAddress& address)
+{
+    if (host.empty())
+        return false;
+    uint32_t ipv4 = 0;
+    if (!CurrentNameLookup()(host, ipv4))
+        return false;
+    address.Ipv4 = ipv4;
+    address.Port = port;
+    return true;
+}
+
+// Shared by the caller and the helper thread, so that whichever ends last frees it.
+struct TTcpResolver::TState {
+    std::mutex Lock;
+    std::condition_variable Signal;
+    bool Aborted = false;
+    bool Done = false;
+    bool Found = false;
+    TTcpAddress Address;
+};
+
+TTcpResolver::TTcpResolver() : FState(std::make_shared<TState>()) {}
+
+bool TTcpResolver::Resolve(const String& host, int port, TTcpAddress& address)
+{
+    std::unique_lock lock(FState->Lock);
+    if (FState->Aborted)
+        return false;
+    FState->Done = false;
+    std::thread([state = FState, host, port] {
+        TTcpAddress found;
+        const bool ok = TcpResolve(host, port, found);
+        std::lock_guard lock(state->Lock);
+        state->Found = ok;
+        state->Address = found;
+        state->Done = true;
+        state->Signal.notify_all();
+    }).detach();
+    FState->Signal.wait(lock, [this] { return FState->Done || FState->Aborted; });
+    if (FState->Aborted || !FState->Found)
+        return false;
+    address = FState->Address;
+    return true;
+}
+
+void TTcpResolver::Abort()
+{
+    std::lock_guard lock(FState->Lock);
+    FState->Aborted = true;
+    FState->Signal.notify_all();
 }
 
 std::unique_ptr<TTcpSocket> TTcpSocket::Create()
@@ -50,7 +121,7 @@ TTcpSocket::~TTcpSocket()
     ::close(FWake);
 }
 
-bool TTcpSocket::WaitFor(short events, int timeoutMs)
+bool TTcpSocket::WaitFor(short events, int timeoutMs, bool* timedOut)
 {
     pollfd fds[2] = {{FSocket, events, 0}, {FWake, POLLIN, 0}};
     for (;;) {
@@ -59,6 +130,8 @@ bool TTcpSocket::WaitFor(short events, int timeoutMs)
         const int n = ::poll(fds, 2, timeoutMs);
         if (n < 0 && errno == EINTR)
             continue;
+        if (timedOut)
+            *timedOut = n == 0;
         return n > 0 && fds[1].revents == 0 && !FAborted;
     }
 }
@@ -103,8 +176,15 @@ int TTcpSocket::Send(const void* data, size_t count)
 
 int TTcpSocket::Receive(void* buffer, size_t count)
 {
-    if (!WaitFor(POLLIN, FIoTimeoutMs))
-        return -1;
+    const int n = Receive(buffer, count, FIoTimeoutMs);
+    return n == TimedOut ? -1 : n;
+}
+
+int TTcpSocket::Receive(void* buffer, size_t count, int timeoutMs)
+{
+    bool timedOut = false;
+    if (!WaitFor(POLLIN, timeoutMs, &timedOut))
+        return timedOut && !FAborted ? TimedOut : -1;
     for (;;) {
         const ssize_t n = ::recv(FSocket, buffer, count, 0);
         if (n < 0 && errno == EINTR)

@@ -1,6 +1,7 @@
 #pragma once
 // A TCP client connection over IPv4 for the NTRIP client: resolve, connect with a time-out, send and
-// receive with time-outs, and an abort that any thread may call to end a connect or receive in progress.
+// receive with time-outs, and an abort that any thread may call to end a resolution, connect or receive in
+// progress.
 //
 // The socket is closed once only, by the destructor; Abort only wakes the calls in progress and makes every
 // later call fail, so a worker blocked in Receive returns at once and the descriptor is never closed under it.
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/vcl/Types.h"
@@ -21,6 +23,28 @@ struct TTcpAddress {
 // The first IPv4 address of a host name or dotted address, with the port; false when the name does not
 // resolve.
 bool TcpResolve(const String& host, int port, TTcpAddress& address);
+
+// The name lookup behind TcpResolve: the first IPv4 address (host byte order) of a host name or dotted
+// address. Tests put a slow or failing stand-in in place of the system's resolver; an empty function restores
+// it.
+using TTcpNameLookup = std::function<bool(const String& host, uint32_t& ipv4)>;
+void SetTcpNameLookup(TTcpNameLookup lookup);
+
+// One resolution that another thread may abandon. The system's resolver cannot be interrupted, so it runs on
+// a helper thread of its own; Abort makes Resolve return false at once, and the helper finishes later by
+// itself without touching the abandoned caller.
+class TTcpResolver {
+public:
+    TTcpResolver();
+    // TcpResolve, given up when Abort was called before or during it.
+    bool Resolve(const String& host, int port, TTcpAddress& address);
+    // From any thread: ends a waiting Resolve and fails every later one.
+    void Abort();
+
+private:
+    struct TState;
+    std::shared_ptr<TState> FState;
+};
 
 class TTcpSocket {
 public:
@@ -38,13 +62,17 @@ public:
     // Waits for bytes and reads up to count of them: their number, 0 when the peer closed, -1 on error,
     // time-out or abort.
     int Receive(void* buffer, size_t count);
+    // Receive waiting at most timeoutMs instead of the connection's time-out; TimedOut when no byte came.
+    int Receive(void* buffer, size_t count, int timeoutMs);
+    static constexpr int TimedOut = -2;
     // From any thread: ends a waiting Connect or Receive and fails every later call.
     void Abort();
 
 private:
     TTcpSocket(int socket, int wake);
-    // Waits until the socket is ready for events or the wait ends; false on time-out or abort.
-    bool WaitFor(short events, int timeoutMs);
+    // Waits until the socket is ready for events or the wait ends; false on time-out (*timedOut set when
+    // given), error or abort.
+    bool WaitFor(short events, int timeoutMs, bool* timedOut = nullptr);
 
     int FSocket = -1;
     int FWake = -1; // eventfd written by Abort

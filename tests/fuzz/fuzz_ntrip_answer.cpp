@@ -1,7 +1,8 @@
 // libFuzzer entry for the NTRIP client's reading of a caster's answer: a one-shot caster on 127.0.0.1 reads the
 // request and answers with the input, in sends of varying size, then closes; the client goes through the
 // header, source-table and stream phases exactly as with a real caster and must end the connection without
-// crashing, hanging or tripping a sanitizer. The first input byte chooses the send size.
+// crashing, hanging or tripping a sanitizer, and without an exception escaping its reading of the answer (the
+// worker would end the connection as "Connection error: ..."). The first input byte chooses the send size.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -79,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         c->Port = ListenerPort;
         c->MountPoint = "MP1";
         c->AutoReconnect = false;
+        c->SetPosition(48.1173, 11.5166667, 545.4);
+        c->OnStatus = [](TObject*, int, const AnsiString& text) {
+            if (text.rfind("Connection error:", 0) == 0) {
+                std::fprintf(stderr, "exception in the worker: %s\n", text.c_str());
+                std::abort();
+            }
+        };
         c->OnData = [](TObject*, const char* bytes, int length) {
             // The bytes must be readable for the whole handler.
             char sum = 0;
@@ -98,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TThread::CheckSynchronize();
     }
     caster.join();
+    if (!client->Worker->FatalException.empty())
+        std::abort(); // the worker died of the answer
     client->Disconnect();
     return 0;
 }

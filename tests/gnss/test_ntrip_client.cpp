@@ -169,9 +169,7 @@ TEST_F(NTRIPClientTest, IcyAnswerWithCorrectionsGoesToPortAndOnData)
     ASSERT_EQ(corrections.size(), 1156u);
     TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\n" + corrections),
                              TCasterStep::ExpectText("\r\n"), TCasterStep::HoldOpen()}});
-    Client.Latitude = 48.1173;
-    Client.Longitude = 11.5166667;
-    Client.Altitude = 545.4;
+    Client.SetPosition(48.1173, 11.5166667, 545.4);
     ConnectTo(caster);
     ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 3; }));
     EXPECT_EQ(Data, corrections);
@@ -198,6 +196,7 @@ TEST_F(NTRIPClientTest, IcyAnswerWithCorrectionsGoesToPortAndOnData)
 TEST_F(NTRIPClientTest, HttpAnswerThenChunksAndOnlyOneGGAWithoutInterval)
 {
     Client.GGAInterval = 0;
+    Client.SetPosition(1, 2, 3);
     TScriptedCaster caster({{TCasterStep::ExpectRequest(),
                              TCasterStep::SendBytes("HTTP/1.1 200 OK\r\nContent-Type: gnss/data\r\n\r\n"),
                              TCasterStep::ExpectText("*"), TCasterStep::SendBytes("abc"), TCasterStep::SendBytes("def"),
@@ -404,6 +403,7 @@ TEST_F(NTRIPClientTest, ReconnectsAfterADroppedStream)
                              TCasterStep::HoldOpen()}});
     Client.AutoReconnect = true;
     Client.ReconnectTimer->Interval = 50;
+    Client.SetPosition(1, 2, 3);
     ConnectTo(caster);
     ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 8; }));
     EXPECT_EQ(Data, "abcd");
@@ -447,14 +447,15 @@ TEST_F(NTRIPClientTest, DisconnectDuringTheReconnectWaitPreventsIt)
 TEST_F(NTRIPClientTest, DisconnectWhileTheWorkerWaitsInAHandOff)
 {
     TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
-                             TCasterStep::ExpectText("*"), TCasterStep::SendBytes("cd"), TCasterStep::HoldOpen()}});
+                             TCasterStep::HoldOpen(), TCasterStep::SendBytes("cd"), TCasterStep::HoldOpen()}});
     ConnectTo(caster);
     ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 3; }));
+    caster.Release();
     // The worker counts the bytes before it hands them over, then waits for the main thread.
     ASSERT_TRUE(WaitUntil([&] { return Client.BytesReceived == 4; }));
     Client.Disconnect();
     EXPECT_EQ(Client.Worker, nullptr);
-    EXPECT_EQ(Data, "abcd"); // the waiting hand-off was served
+    EXPECT_EQ(Data, "ab"); // a stopped worker raises nothing, not even the hand-off it waited in
     EXPECT_FALSE(Client.Connected.load());
 }
 
