@@ -51,3 +51,33 @@ String FormatDms(long double value, const String& selector)
     return DegreeField(value, degrees) + FieldSeparator + GeneralText(wholeMinutes) + FieldSeparator
            + FixedText(seconds, SecondDecimals());
 }
+
+int AngleFieldCount(const String& text)
+{
+    std::array<long double, 3> fields{};
+    return ReadNumbers(text, fields, NumberWidth::Extended);
+}
+
+std::optional<AngleForm> NextPairForm(const String& latitude, const String& longitude)
+{
+    const int latitudeFields = AngleFieldCount(latitude);
+    const int longitudeFields = AngleFieldCount(longitude);
+    if (latitudeFields == 0 && longitudeFields == 0)
+        return std::nullopt;
+    if (latitudeFields == 3 || longitudeFields == 3)
+        return AngleForm::Degrees;
+    if (latitudeFields == 2 || longitudeFields == 2)
+        return AngleForm::DegreesMinutesSeconds;
+    return AngleForm::DegreesMinutes;
+}
+
+String AngleTextInForm(const String& text, AngleForm form, int degreeDecimals)
+{
+    if (form == AngleForm::Degrees)
+        return FixedText(ParseDms(text), degreeDecimals);
+    // Through the general form, read back with the engine's reader (which takes the '.' GeneralText writes
+    // whatever the program's decimal separator).
+    std::array<long double, 1> value{};
+    ReadNumbers(GeneralText(ParseDms(text)), value, NumberWidth::Extended);
+    return FormatDms(value[0], form == AngleForm::DegreesMinutesSeconds ? "DMS" : "DM");
+}

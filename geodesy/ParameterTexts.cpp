@@ -21,22 +21,6 @@ String DatumText(const DatumParameterTexts& d)
     return JoinTexts({d.a, FlatteningText(d.f_1), d.m, d.rx, d.ry, d.rz, d.dx, d.dy, d.dz}, BlankSeparator);
 }
 
-// How many numbers an angle text holds, up to the three of a DMS text.
-int AngleFieldCount(const String& text)
-{
-    std::array<long double, 3> fields{};
-    return ReadNumbers(text, fields, NumberWidth::Extended);
-}
-
-// A D or DM text rewritten in the given FormatDms form, through its value in general form (read back with the
-// engine's reader, which takes the '.' that GeneralText writes whatever the program's decimal separator).
-String ReformatAngle(const String& text, const String& selector)
-{
-    std::array<long double, 1> value{};
-    ReadNumbers(GeneralText(ParseDms(text)), value, NumberWidth::Extended);
-    return FormatDms(value[0], selector);
-}
-
 } // namespace
 
 std::optional<DatumOrder> SelectedDatumOrder(const String& nameA, const String& nameB, const String& first,
@@ -85,14 +69,9 @@ String ComposeTmParameters(const String& cm, const String& rl, const String& sf,
 
 std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, const String& longitude)
 {
-    const int latitudeFields = AngleFieldCount(latitude);
-    const int longitudeFields = AngleFieldCount(longitude);
-    if (latitudeFields == 0 && longitudeFields == 0)
+    const std::optional<AngleForm> form = NextPairForm(latitude, longitude);
+    if (!form)
         return std::nullopt;
-    if (latitudeFields == 3 || longitudeFields == 3) {
-        const int decimals = DegreeDecimals();
-        return std::pair{FixedText(ParseDms(latitude), decimals), FixedText(ParseDms(longitude), decimals)};
-    }
-    const String selector = latitudeFields == 2 || longitudeFields == 2 ? "DMS" : "DM";
-    return std::pair{ReformatAngle(latitude, selector), ReformatAngle(longitude, selector)};
+    const int decimals = *form == AngleForm::Degrees ? DegreeDecimals() : 0;
+    return std::pair{AngleTextInForm(latitude, *form, decimals), AngleTextInForm(longitude, *form, decimals)};
 }

@@ -1,0 +1,43 @@
+#include "transform/ConversionGrid.h"
+
+#include <sstream>
+
+TStringGrid* CreateConversionGrid(TComponent* owner)
+{
+    auto* grid = new TStringGrid(owner);
+    grid->Align = alClient;
+    grid->FixedCols = 0;
+    grid->FixedRows = 1;
+    grid->ColCount = 4;
+    grid->RowCount = 10;
+    // The grid is not placed yet; the tab's show and resize handlers fit the columns once it is.
+    grid->DefaultColWidth = (grid->Width - 10) / grid->ColCount;
+    grid->DefaultRowHeight = 17;
+    grid->Options = grid->Options.Get() << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine
+                                        << goRowSizing << goColSizing << goRowMoving << goColMoving;
+    return grid;
+}
+
+void FitGridColumns(TStringGrid* grid)
+{
+    if (grid->ColCount > 0)
+        grid->DefaultColWidth = (grid->Width - 10) / grid->ColCount;
+}
+
+int SetGridHeader(TStringGrid* grid, const String& titleText)
+{
+    std::istringstream titles(titleText);
+    String title;
+    for (int c = 0; c < grid->ColCount && titles >> title; ++c)
+        grid->Cells[c][0] = title;
+    return 0;
+}
+
+void ClearGrid(TStringGrid* grid)
+{
+    // Shrinking first drops the texts of every row from 9 on at once, so a grid of many points clears quickly.
+    grid->RowCount = 9;
+    for (int r = 1; r < grid->RowCount; ++r)
+        for (int c = 0; c < grid->ColCount; ++c)
+            grid->Cells[c][r] = String();
+}

@@ -1,0 +1,29 @@
+#include "transform/GridAngleFormat.h"
+
+#include "geodesy/Dms.h"
+#include "platform/vcl/Grids.h"
+
+namespace {
+
+// Decimals of the decimal degrees the toggle writes.
+constexpr int ToggleDegreeDecimals = 9;
+
+} // namespace
+
+void ToggleGridAngleFormat(TStringGrid* grid)
+{
+    const int rows = grid->RowCount;
+    if (rows < 2)
+        return;
+    const std::optional<AngleForm> form = NextPairForm(grid->Cells[1][1], grid->Cells[2][1]);
+    if (!form)
+        return;
+    TGridCells& cells = grid->Texts();
+    for (int r = 1; r < rows; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            String& text = cells.Ref(c, r);
+            if (AngleFieldCount(text) > 0)
+                text = AngleTextInForm(text, *form, ToggleDegreeDecimals);
+        }
+    }
+}

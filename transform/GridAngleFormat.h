@@ -1,0 +1,10 @@
+#pragma once
+// The angle-form toggle of the geographic grids: a double-click rewrites every latitude (column 1) and longitude
+// (column 2) in the next form of D -> DM -> DMS -> D, D texts with 9 decimals whatever the precision window
+// holds, DM and DMS texts as FormatDms writes them. The form of the whole grid is judged from row 1 alone;
+// every cell is converted from its own numbers. Cells without a number are left as they are, so the empty rows
+// below the points stay empty. IDs (column 0) and heights (column 3) are not touched.
+class TStringGrid;
+
+// Nothing changes when the grid has no point row or when neither angle cell of row 1 holds a number.
+void ToggleGridAngleFormat(TStringGrid* grid);

@@ -1,0 +1,298 @@
+#include "transform/GridFileReaders.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "geodesy/EngineSettings.h"
+#include "geodesy/NumberText.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Grids.h"
+#include "transform/GridTextFiles.h"
+
+namespace {
+
+constexpr int MaxFields = 8;
+
+// The leading fields of one line: the first (any text) and the numbers after it.
+struct ScannedLine {
+    std::array<std::string_view, MaxFields> Fields;
+    std::array<long double, MaxFields> Values{}; // the numbers; Values[0] only when FirstIsNumber
+    int Count = 0;
+    bool FirstIsNumber = false;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+size_t DigitsFrom(std::string_view s, size_t i)
+{
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    return i;
+}
+
+// A field that is one decimal number as a whole: optional sign, digits with an optional '.', optional exponent.
+// Texts such as "12m", "inf" or "0x1A" are not numbers.
+bool ReadDecimal(std::string_view field, long double& value)
+{
+    size_t i = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
+    size_t end = DigitsFrom(field, i);
+    bool digits = end > i;
+    if (end < field.size() && field[end] == '.') {
+        const size_t fraction = DigitsFrom(field, end + 1);
+        digits = digits || fraction > end + 1;
+        end = fraction;
+    }
+    if (!digits)
+        return false;
+    if (end < field.size() && (field[end] == 'e' || field[end] == 'E')) {
+        size_t exponent = end + 1;
+        if (exponent < field.size() && (field[exponent] == '+' || field[exponent] == '-'))
+            ++exponent;
+        const size_t exponentEnd = DigitsFrom(field, exponent);
+        if (exponentEnd == exponent)
+            return false;
+        end = exponentEnd;
+    }
+    if (end != field.size())
+        return false;
+    // from_chars takes no '+' and reads '.' whatever the program's locale.
+    const char* first = field.data() + (field[0] == '+' ? 1 : 0);
+    const auto result = std::from_chars(first, field.data() + field.size(), value);
+    if (result.ec == std::errc::result_out_of_range)
+        value = std::copysign(HUGE_VALL, field[0] == '-' ? -1.0L : 1.0L);
+    else if (result.ec != std::errc())
+        return false;
+    return true;
+}
+
+// Scans a line whose separators are blanks: the first field and then the numbers, at most `limit` fields.
+ScannedLine ScanLine(std::string_view line, int limit)
+{
+    ScannedLine scan;
+    size_t i = 0;
+    while (scan.Count < limit) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        const size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        const std::string_view field = line.substr(start, i - start);
+        long double value = 0;
+        const bool number = ReadDecimal(field, value);
+        if (scan.Count == 0)
+            scan.FirstIsNumber = number;
+        else if (!number)
+            break;
+        scan.Fields[scan.Count] = field;
+        scan.Values[scan.Count] = value;
+        ++scan.Count;
+    }
+    return scan;
+}
+
+// An open text file, closed when it goes.
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FileHandle OpenForReading(const String& fileName)
+{
+    return FileHandle(std::fopen(fileName.c_str(), "r"), &std::fclose);
+}
+
+// Whole lines of a file, however long, without their line breaks.
+class LineSource {
+public:
+    explicit LineSource(std::FILE* file) : FFile(file) {}
+    ~LineSource() { std::free(FBuffer); }
+    LineSource(const LineSource&) = delete;
+    LineSource& operator=(const LineSource&) = delete;
+
+    // The next line; false at the end of the file.
+    bool Next(std::string_view& line)
+    {
+        const ssize_t length = ::getline(&FBuffer, &FCapacity, FFile);
+        if (length < 0)
+            return false;
+        line = std::string_view(FBuffer, static_cast<size_t>(length));
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        return true;
+    }
+
+private:
+    std::FILE* FFile;
+    char* FBuffer = nullptr;
+    size_t FCapacity = 0;
+};
+
+// The writer of one accepted line: puts its cells into `row` of the grid, or refuses the line (false).
+using LineReader = std::function<bool(const ScannedLine& scan, TGridCells& cells, int row)>;
+
+// Reads every line of the file into the grid: `colCount` columns, one row per line that `reader` accepts.
+// Returns the number of points, or -1 when the file cannot be opened.
+int ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, int fieldLimit, const LineReader& reader)
+{
+    const FileHandle file = OpenForReading(fileName);
+    if (!file)
+        return -1;
+    LineSource source(file.get());
+    std::string_view line;
+    int lines = 0;
+    while (source.Next(line))
+        ++lines;
+    std::rewind(file.get());
+    grid->ColCount = colCount;
+    grid->RowCount = lines + 1;
+    TGridCells& cells = grid->Texts();
+    int row = 1;
+    String normalized;
+    while (source.Next(line)) {
+        normalized.assign(line);
+        NormalizeSeparators(normalized);
+        if (reader(ScanLine(normalized, fieldLimit), cells, row))
+            ++row;
+    }
+    grid->RowCount = row;
+    return row - 1;
+}
+
+// Writes fields [first, first + count) of the scan as metres into columns from `column` on.
+void PutMetres(const ScannedLine& scan, int first, int count, TGridCells& cells, int column, int row, int decimals)
+{
+    for (int i = 0; i < count; ++i)
+        cells.Ref(column + i, row) = FixedText(scan.Values[first + i], decimals);
+}
+
+// The whole degrees of a d m s or d m text; "-0" keeps the sign of an angle between -1 and 0 degrees.
+String WholeDegrees(long double degrees)
+{
+    const String text = FixedText(degrees, 0);
+    return std::signbit(degrees) && text == "0" ? "-0" : text;
+}
+
+// The angle text of `fields` numbers (1: degrees, 2: d m, 3: d m s) from Values[first] on.
+String AngleText(const ScannedLine& scan, int first, int fields, int degreeDecimals)
+{
+    const long double* v = &scan.Values[first];
+    switch (fields) {
+    case 3:
+        return WholeDegrees(v[0]) + " " + FixedText(v[1], 0) + " " + FixedText(v[2], degreeDecimals);
+    case 2:
+        return WholeDegrees(v[0]) + " " + FixedText(v[1], degreeDecimals);
+    default:
+        return FixedText(v[0], degreeDecimals);
+    }
+}
+
+} // namespace
+
+bool CanReadFile(const String& fileName)
+{
+    return OpenForReading(fileName) != nullptr;
+}
+
+bool LoadEcefFile(const String& fileName, TStringGrid* grid)
+{
+    const int decimals = DistanceDecimals();
+    return ReadGridFile(fileName, grid, 4, 4, [&](const ScannedLine& scan, TGridCells& cells, int row) {
+               if (scan.Count == 4) {
+                   cells.Ref(0, row) = String(scan.Fields[0]);
+                   PutMetres(scan, 1, 3, cells, 1, row, decimals);
+               } else if (scan.Count == 3 && scan.FirstIsNumber) {
+                   PutMetres(scan, 0, 3, cells, 1, row, decimals);
+               } else {
+                   return false;
+               }
+               return true;
+           }) >= 0;
+}
+
+bool LoadProjectedFile(const String& fileName, TStringGrid* grid)
+{
+    const int decimals = DistanceDecimals();
+    return ReadGridFile(fileName, grid, 4, 4, [&](const ScannedLine& scan, TGridCells& cells, int row) {
+               if (scan.Count == 4) {
+                   cells.Ref(0, row) = String(scan.Fields[0]);
+                   PutMetres(scan, 1, 3, cells, 1, row, decimals);
+               } else if (scan.Count == 3 && scan.FirstIsNumber) {
+                   PutMetres(scan, 0, 3, cells, 1, row, decimals);
+               } else if (scan.Count == 3) {
+                   cells.Ref(0, row) = String(scan.Fields[0]);
+                   PutMetres(scan, 1, 2, cells, 1, row, decimals);
+               } else if (scan.Count == 2 && scan.FirstIsNumber) {
+                   PutMetres(scan, 0, 2, cells, 1, row, decimals);
+               } else {
+                   return false;
+               }
+               return true;
+           }) >= 0;
+}
+
+bool LoadGeographicFile(const String& fileName, TStringGrid* grid)
+{
+    const int metres = DistanceDecimals();
+    const int degrees = DegreeDecimals();
+    // The second number of the latest line that reached it, first as read after an ID, then without one.
+    long double secondNumber = 0;
+    const int points = ReadGridFile(fileName, grid, 4, 8, [&](const ScannedLine& scan, TGridCells& cells, int row) {
+        if (scan.Count >= 3)
+            secondNumber = scan.Values[2];
+        // Fields per angle: ID forms of 8, 6 and 4 fields, forms without ID of 7, 5, 3 and 2 numbers.
+        int angleFields = scan.Count == 8 ? 3 : scan.Count == 6 ? 2 : scan.Count == 4 ? 1 : 0;
+        const bool withId = angleFields > 0;
+        if (!withId && scan.FirstIsNumber) {
+            if (scan.Count >= 2)
+                secondNumber = scan.Values[1];
+            angleFields = scan.Count == 7 ? 3 : scan.Count == 5 ? 2 : scan.Count == 3 || scan.Count == 2 ? 1 : 0;
+        }
+        if (angleFields == 0)
+            return false;
+        const int first = withId ? 1 : 0;
+        if (withId)
+            cells.Ref(0, row) = String(scan.Fields[0]);
+        cells.Ref(1, row) = AngleText(scan, first, angleFields, degrees);
+        cells.Ref(2, row) = AngleText(scan, first + angleFields, angleFields, degrees);
+        if (scan.Count > first + 2 * angleFields)
+            PutMetres(scan, first + 2 * angleFields, 1, cells, 3, row, metres);
+        return true;
+    });
+    if (points < 0)
+        return false;
+    if (secondNumber > 60)
+        ShowMessage("The coordinates seems are not geographical. \nCheck the fields before processing it.");
+    return true;
+}
+
+bool LoadControlPointFile(const String& fileName, TStringGrid* grid)
+{
+    const int decimals = DistanceDecimals();
+    return ReadGridFile(fileName, grid, 5, 5, [&](const ScannedLine& scan, TGridCells& cells, int row) {
+               if (scan.Count != 5)
+                   return false;
+               cells.Ref(0, row) = String(scan.Fields[0]);
+               PutMetres(scan, 1, 4, cells, 1, row, decimals);
+               return true;
+           }) >= 3;
+}
+
+bool LoadHelmertControlFile(const String& fileName, TStringGrid* grid)
+{
+    const int decimals = DistanceDecimals();
+    return ReadGridFile(fileName, grid, 7, 7, [&](const ScannedLine& scan, TGridCells& cells, int row) {
+               if (scan.Count != 7)
+                   return false;
+               cells.Ref(0, row) = String(scan.Fields[0]);
+               PutMetres(scan, 1, 6, cells, 1, row, decimals);
+               return true;
+           }) >= 3;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The readers that fill a grid of the main window from a coordinate text file, one point per line.
+//
+// Each line is read whole, its commas and TABs taken as blanks (NormalizeSeparators), and matched against the
+// line forms of its reader; a line that matches none is skipped and takes no row. A line's fields are its first
+// field (any text: the point ID, or a number) followed by the numbers after it; counting stops at the first
+// field that is not a decimal number ('.' decimal point, optional sign and exponent) or at the most fields of the
+// reader's forms, and fields beyond are ignored. A line of numbers only is read without an ID whenever its count
+// allows it. An ID is kept whole, however long.
+//
+// | reader                 | cols | fields of a line                                   | cells written          |
+// |------------------------|------|----------------------------------------------------|------------------------|
+// | LoadEcefFile           | 4    | ID X Y Z                                           | 0-3                    |
+// |                        |      | X Y Z                                              | 1-3                    |
+// | LoadProjectedFile      | 4    | ID E N H                                           | 0-3                    |
+// |                        |      | E N H                                              | 1-3                    |
+// |                        |      | ID E N (ID not a number)                           | 0-2                    |
+// |                        |      | E N                                                | 1-2                    |
+// | LoadGeographicFile     | 4    | ID, lat d m s, lon d m s, H / ID, lat d m, lon d m, H / ID, lat, lon, H | 0-3 |
+// |                        |      | the same without ID / lat lon (decimal degrees)    | 1-3 / 1-2              |
+// | LoadControlPointFile   | 5    | ID x y X Y                                         | 0-4                    |
+// | LoadHelmertControlFile | 7    | ID Xwgs Ywgs Zwgs Xloc Yloc Zloc                   | 0-6                    |
+//
+// Cell texts, with the decimals of the precision window when the reader starts: metres fixed with UDist
+// decimals; decimal degrees fixed with UDeg; a d m s text as whole degrees, whole minutes and seconds with UDeg
+// decimals, a d m text as whole degrees and minutes with UDeg decimals, single blanks between. Degrees written
+// "-0" keep their sign ("-0 30 0.00000000"), so points just west of Greenwich or south of the equator stay
+// there.
+//
+// A reader sets the grid's column count, then one row per accepted line after the title row (row 0, never
+// written); cells a line form does not write keep their text, so callers clear the grid first (ClearGrid).
+// A file that cannot be opened leaves the grid untouched.
+#include "platform/vcl/Types.h"
+
+class TStringGrid;
+
+// False when the file cannot be opened.
+bool LoadEcefFile(const String& fileName, TStringGrid* grid);
+bool LoadProjectedFile(const String& fileName, TStringGrid* grid);
+// Also warns "The coordinates seems are not geographical. ..." when the second number of the last line that
+// held one (latitude minutes of a d m s or d m line, longitude of a decimal-degree line) is above 60; the points
+// stay loaded.
+bool LoadGeographicFile(const String& fileName, TStringGrid* grid);
+// True when at least three points were read.
+bool LoadControlPointFile(const String& fileName, TStringGrid* grid);
+bool LoadHelmertControlFile(const String& fileName, TStringGrid* grid);
+
+// True when the file can be opened for reading.
+bool CanReadFile(const String& fileName);

@@ -1,0 +1,49 @@
+#include "transform/GridTextFiles.h"
+
+#include <algorithm>
+
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/SysUtils.h"
+
+void NormalizeSeparators(char* line)
+{
+    for (; *line; ++line)
+        if (*line == ',' || *line == '\t')
+            *line = ' ';
+}
+
+void NormalizeSeparators(String& line)
+{
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == ',' || c == '\t'; }, ' ');
+}
+
+int SeparatorFromFilterIndex(int filterIndex)
+{
+    switch (filterIndex) {
+    case 2:
+        return CommaSeparatorCode;
+    case 3:
+        return BlankSeparatorCode;
+    default:
+        return TabSeparatorCode;
+    }
+}
+
+void SaveGridAsText(TStringGrid* grid, const String& fileName, int separatorCode)
+{
+    const char separator = separatorCode == CommaSeparatorCode ? ',' : separatorCode == BlankSeparatorCode ? ' ' : '\t';
+    const int rows = grid->RowCount;
+    const int cols = grid->ColCount;
+    const TGridCells& cells = static_cast<const TStringGrid*>(grid)->Texts();
+    String text;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (c > 0)
+                text += separator;
+            text += cells.Get(c, r);
+        }
+        text += "\r\n";
+    }
+    if (!WriteFileAtomically(fileName, text))
+        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
