@@ -9,6 +9,8 @@
 #include <memory>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
 #include "platform/vcl/Dialogs.h"
@@ -104,9 +106,14 @@ ScannedLine ScanLine(std::string_view line, int limit)
 // An open text file, closed when it goes.
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+// A folder opens like a file but holds no lines: it is refused like a missing file.
 FileHandle OpenForReading(const String& fileName)
 {
-    return FileHandle(std::fopen(fileName.c_str(), "r"), &std::fclose);
+    FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
+    struct stat status {};
+    if (file && (::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode)))
+        file.reset();
+    return file;
 }
 
 // Whole lines of a file, however long, without their line breaks.

@@ -1,0 +1,318 @@
+// The readers that fill the main window's grids from coordinate text files, and the saver they read back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "tests/support/FileSizeLimit.h"
+#include "tests/transform/TransformTesting.h"
+#include "transform/ConversionGrid.h"
+#include "transform/GridFileReaders.h"
+#include "transform/GridTextFiles.h"
+
+using namespace transform_test;
+
+namespace {
+
+using Row = std::vector<String>;
+using Reader = bool (*)(const String&, TStringGrid*);
+
+class GridFileReaders : public ZentovaWindows {
+protected:
+    void SetUp() override
+    {
+        ZentovaWindows::SetUp();
+        Grid = CreateConversionGrid(Host);
+        FormUnits->UDist->Text = "3";
+        FormUnits->UDeg->Text = "8";
+    }
+
+    String WriteFile(const std::string& name, const std::string& text)
+    {
+        WriteBytes(Folder->File(name), text);
+        return Folder->File(name);
+    }
+
+    // The point rows of a grid (rows 1 and up), every column.
+    static std::vector<Row> Points(TStringGrid* grid)
+    {
+        std::vector<Row> rows;
+        for (int r = 1; r < grid->RowCount; ++r) {
+            Row row;
+            for (int c = 0; c < grid->ColCount; ++c)
+                row.push_back(grid->Cells[c][r]);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // Reads `lines` (one per element, CR LF between) into a cleared grid and returns its points.
+    std::vector<Row> Read(Reader reader, const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        ClearGrid(Grid);
+        EXPECT_TRUE(reader(WriteFile("points.txt", text), Grid));
+        return Points(Grid);
+    }
+
+    TStringGrid* Grid = nullptr;
+};
+
+TEST_F(GridFileReaders, SeparatorsBecomeBlanks)
+{
+    char line[] = "P1,4500.25\t3000.5 ,12.0";
+    NormalizeSeparators(line);
+    EXPECT_STREQ(line, "P1 4500.25 3000.5  12.0");
+    String text = "a,,b\t\tc";
+    NormalizeSeparators(text);
+    EXPECT_EQ(text, "a  b  c");
+}
+
+// Every line form of each reader, one line each, with lines that match none between them: the accepted lines
+// give rows in order without gaps, cells a form does not write stay empty.
+TEST_F(GridFileReaders, EveryLineFormOfEachReader)
+{
+    struct Case {
+        const char* reader;
+        Reader read;
+        std::vector<std::string> lines;
+        std::vector<Row> points;
+    };
+    const Case cases[] = {
+        {"ECEF", LoadEcefFile,
+         {"No X Y Z", "P7 1.0 2.0 3.0", "P7 1.0 2.0 3.0 99", "1.5,2.5\t3.5", "P8 1 2", "1 2", "",
+          "P9 1e3 -2.5E-1 +3"},
+         {{"P7", "1.000", "2.000", "3.000"},
+          {"P7", "1.000", "2.000", "3.000"},
+          {"", "1.500", "2.500", "3.500"},
+          {"P9", "1000.000", "-0.250", "3.000"}}},
+        {"projected", LoadProjectedFile,
+         {"No Easting Northing Elevation", "P1,4500.25,3000.5,12.0", "P1\t4500.25 3000.5,12.0", "4500,25 3000,50",
+          "12 4500.5 3000.25", "P2 4500.5 3000.25", "4500.5 3000.25", "P3 4500.5", "P4 12m 5 6", "4500.5"},
+         {{"P1", "4500.250", "3000.500", "12.000"},
+          {"P1", "4500.250", "3000.500", "12.000"},
+          {"4500", "25.000", "3000.000", "50.000"},
+          {"", "12.000", "4500.500", "3000.250"},
+          {"P2", "4500.500", "3000.250", ""},
+          {"", "4500.500", "3000.250", ""}}},
+        {"geographic", LoadGeographicFile,
+         {"No Latitude Longitude Height", "7 40 30 15.5 -3 10 5.25 120.5", "P1 40 30.5 -3 10.25 120.5",
+          "P2 40.5 -3.25 120.5", "40 30 15.5 -3 10 5.25 120.5", "40 30.5 -3 10.25 120.5", "40.5 -3.25 120.5",
+          "40.5 -3.25", "P3 40.5 -3.25", "P4 40 30 15.5 -3 10 5.25", "P5 40 30 -3 10"},
+         {{"7", "40 30 15.50000000", "-3 10 5.25000000", "120.500"},
+          {"P1", "40 30.50000000", "-3 10.25000000", "120.500"},
+          {"P2", "40.50000000", "-3.25000000", "120.500"},
+          {"", "40 30 15.50000000", "-3 10 5.25000000", "120.500"},
+          {"", "40 30.50000000", "-3 10.25000000", "120.500"},
+          {"", "40.50000000", "-3.25000000", "120.500"},
+          {"", "40.50000000", "-3.25000000", ""}}},
+        {"control points", LoadControlPointFile,
+         {"No X(E)old Y(N)old X(E)new Y(N)new", "C1 100 200 1100 1200", "C2 100 200 1100",
+          "C3,100,200,1100,1200,9", "101 201 1101 1201 0"},
+         {{"C1", "100.000", "200.000", "1100.000", "1200.000"},
+          {"C3", "100.000", "200.000", "1100.000", "1200.000"},
+          {"101", "201.000", "1101.000", "1201.000", "0.000"}}},
+        {"Helmert control points", LoadHelmertControlFile,
+         {"No Xwgs Ywgs Zwgs Xloc Yloc Zloc", "H1 1 2 3 4 5 6", "H2 1 2 3 4 5", "H3 1 2 3 4 5 6 7", "H4 1 2 3 4 5 6"},
+         {{"H1", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"},
+          {"H3", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"},
+          {"H4", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        EXPECT_EQ(Read(c.read, c.lines), c.points);
+    }
+}
+
+TEST_F(GridFileReaders, ReadersUseThePrecisionOfTheMoment)
+{
+    FormUnits->UDist->Text = "1";
+    FormUnits->UDeg->Text = "2";
+    EXPECT_EQ(Read(LoadGeographicFile, {"P1 40 30 15.125 -3 10 5.5 120.25", "40.125 -3.5"}),
+              (std::vector<Row>{{"P1", "40 30 15.13", "-3 10 5.50", "120.3"}, {"", "40.13", "-3.50", ""}}));
+    FormUnits->UDist->Text = "x";
+    ClearGrid(Grid);
+    EXPECT_THROW(LoadEcefFile(WriteFile("e.txt", "1 2 3\n"), Grid), EConvertError);
+    EXPECT_EQ(Grid->RowCount, 9);
+}
+
+// Degrees written "-0" are west of Greenwich or south of the equator; a whole-degree text of "0" would move
+// the point to the other side.
+TEST_F(GridFileReaders, NegativeZeroDegreesKeepTheirSign)
+{
+    EXPECT_EQ(Read(LoadGeographicFile, {"P1 51 28 38.1 -0 0 5.3 12", "-0 30.5 -0 10.25 4"}),
+              (std::vector<Row>{{"P1", "51 28 38.10000000", "-0 0 5.30000000", "12.000"},
+                                {"", "-0 30.50000000", "-0 10.25000000", "4.000"}}));
+}
+
+// A line is read whole: a long line is one line, whatever its length, and an ID is kept whole.
+TEST_F(GridFileReaders, LongLinesAreOneLineAndLongIdsStayWhole)
+{
+    const std::string padded = "P1 4500.5 3000.25 12" + std::string(222, ' ') + "99 98 97";
+    ASSERT_EQ(padded.size(), 250u);
+    EXPECT_EQ(Read(LoadProjectedFile, {padded, "P2 1 2 3"}),
+              (std::vector<Row>{{"P1", "4500.500", "3000.250", "12.000"}, {"P2", "1.000", "2.000", "3.000"}}));
+
+    const std::string id(240, 'Q');
+    EXPECT_EQ(Read(LoadEcefFile, {id + " 1 2 3"}), (std::vector<Row>{{id, "1.000", "2.000", "3.000"}}));
+}
+
+TEST_F(GridFileReaders, FileWithoutAcceptedLinesLeavesOnlyTheTitleRow)
+{
+    SetGridHeader(Grid, "No X Y Z");
+    EXPECT_TRUE(LoadEcefFile(WriteFile("none.txt", "No X Y Z\n\nnothing here\n"), Grid));
+    EXPECT_EQ(Grid->RowCount, 1);
+    EXPECT_EQ(Grid->Cells[1][0], "X");
+    EXPECT_TRUE(LoadEcefFile(WriteFile("empty.txt", ""), Grid));
+    EXPECT_EQ(Grid->RowCount, 1);
+}
+
+TEST_F(GridFileReaders, UnreadableFileLeavesTheGridUntouched)
+{
+    Grid->Cells[1][3] = "kept";
+    const String missing = Folder->File("missing.txt");
+    for (Reader read : {LoadEcefFile, LoadProjectedFile, LoadGeographicFile, LoadControlPointFile,
+                        LoadHelmertControlFile}) {
+        EXPECT_FALSE(read(missing, Grid));
+        EXPECT_EQ(Grid->RowCount, 10);
+        EXPECT_EQ(Grid->ColCount, 4);
+        EXPECT_EQ(Grid->Cells[1][3], "kept");
+    }
+    EXPECT_FALSE(CanReadFile(missing));
+    EXPECT_FALSE(CanReadFile(Folder->Path()));
+    EXPECT_FALSE(LoadProjectedFile(Folder->Path(), Grid));
+    EXPECT_EQ(Grid->RowCount, 10);
+    EXPECT_TRUE(CanReadFile(WriteFile("there.txt", "")));
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(GridFileReaders, ControlPointReadersWantThreePoints)
+{
+    EXPECT_FALSE(LoadControlPointFile(WriteFile("two.txt", "C1 1 2 3 4\nC2 5 6 7 8\nC3 1 2 3\n"), Grid));
+    EXPECT_EQ(Grid->RowCount, 3);
+    EXPECT_EQ(Grid->ColCount, 5);
+    EXPECT_TRUE(LoadControlPointFile(WriteFile("three.txt", "C1 1 2 3 4\nC2 5 6 7 8\nC3 1 2 3 5\n"), Grid));
+    EXPECT_EQ(Grid->RowCount, 4);
+    EXPECT_FALSE(LoadHelmertControlFile(WriteFile("h2.txt", "H1 1 2 3 4 5 6\nH2 1 2 3 4 5 6\n"), Grid));
+    EXPECT_EQ(Grid->RowCount, 3);
+    EXPECT_EQ(Grid->ColCount, 7);
+}
+
+// The warning looks at the second number of the last line: the longitude of a decimal-degree line, the minutes
+// of a d m s line.
+TEST_F(GridFileReaders, NotGeographicalWarning)
+{
+    const String warning = "The coordinates seems are not geographical. \nCheck the fields before processing it.";
+    struct Case {
+        const char* text;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"P1 40.5 29.0 10\nP2 40.6 61.0 10\n", true},
+        {"P1 40.5 61.0 10\nP2 40.6 29.0 10\n", false},
+        {"40.5 61.0\n", true},
+        {"P1 40 75 0 29 0 0 10\n", true},
+        {"P1 40 30 0 29 0 0 10\n", false},
+        {"P1 40.5 29.0 10\nP2 40.6 61.0\n", true}, // skipped, but its scan reached the second number
+        {"P1 40.5 61.0 10\nnothing\n", true},     // a later line that ends earlier leaves it
+        {"4500000.25 512000.5 12\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Answerer::UseScript();
+        ClearGrid(Grid);
+        EXPECT_TRUE(LoadGeographicFile(WriteFile("geo.txt", c.text), Grid));
+        EXPECT_EQ(Answerer::Requests().size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_EQ(Answerer::Requests()[0].Text, warning);
+        }
+        EXPECT_GE(Grid->RowCount, 2); // the points stay loaded
+    }
+}
+
+TEST_F(GridFileReaders, SeparatorCodeOfTheFilterIndex)
+{
+    const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {0, 0}, {4, 0}, {-1, 0}};
+    for (const auto& [index, code] : cases)
+        EXPECT_EQ(SeparatorFromFilterIndex(index), code) << index;
+}
+
+TEST_F(GridFileReaders, SavedGridHasOneLinePerRowWithTheSeparator)
+{
+    Grid->RowCount = 4;
+    SetGridHeader(Grid, "No X Y Z");
+    for (int r = 1; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            Grid->Cells[c][r] = c == 0 ? "P" + std::to_string(r) : std::to_string(r * 10 + c);
+    Grid->Cells[2][3] = "";
+    Grid->Cells[3][2] = "50%";
+    const String file = Folder->File("out.csv");
+    SaveGridAsText(Grid, file, CommaSeparatorCode);
+    EXPECT_EQ(ReadBytes(file), "No,X,Y,Z\r\nP1,11,12,13\r\nP2,21,22,50%\r\nP3,31,,33\r\n");
+    SaveGridAsText(Grid, file, BlankSeparatorCode);
+    EXPECT_EQ(ReadBytes(file).substr(0, 10), "No X Y Z\r\n");
+    SaveGridAsText(Grid, file, TabSeparatorCode);
+    EXPECT_EQ(ReadBytes(file).substr(0, 10), "No\tX\tY\tZ\r\n");
+}
+
+// A grid saved with any separator reads back into a grid of the same kind, title line skipped.
+TEST_F(GridFileReaders, SavedGridReadsBack)
+{
+    struct Case {
+        const char* kind;
+        Reader read;
+        String titles;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"geographic", LoadGeographicFile, "No Latitude  Longitude Height",
+         {"P1 40 30 15.5 -3 10 5.25 120.5", "40 30.5 -0 10.25 4", "P3 40.5 -3.25 1", "40.5 -3.25"}},
+        {"ECEF", LoadEcefFile, "No X Y Z", {"P1 4200000.5 300000.25 4700000", "4200001 300001 4700001"}},
+        {"projected", LoadProjectedFile, "No Easting Northing Elevation",
+         {"P1 4500.25 3000.5 12", "4500 3000 1", "P3 4501 3001", "4502 3002"}},
+    };
+    for (const Case& c : cases) {
+        for (int code : {TabSeparatorCode, CommaSeparatorCode, BlankSeparatorCode}) {
+            SCOPED_TRACE(std::string(c.kind) + " separator " + std::to_string(code));
+            SetGridHeader(Grid, c.titles);
+            const std::vector<Row> loaded = Read(c.read, c.lines);
+            const String saved = Folder->File("saved.txt");
+            SaveGridAsText(Grid, saved, code);
+            TStringGrid* again = CreateConversionGrid(Host);
+            ClearGrid(again);
+            ASSERT_TRUE(c.read(saved, again));
+            EXPECT_EQ(Points(again), loaded);
+            delete again;
+        }
+    }
+}
+
+// A save that cannot be written says so and leaves the file that was there byte for byte.
+TEST_F(GridFileReaders, FailedSaveKeepsTheOldFile)
+{
+    const std::string old = "No\tX\tY\tZ\r\nP1\t1\t2\t3\r\n";
+    const String file = WriteFile("kept.txt", old);
+    Grid->RowCount = 3000;
+    for (int r = 1; r < 3000; ++r)
+        Grid->Cells[1][r] = "4500000.125";
+    // A folder without write permission stops others; the superuser is stopped by a file size limit.
+    ASSERT_EQ(chmod(Folder->Path().c_str(), 0555), 0);
+    WithFileSizeLimit(1000, [&] {
+        try {
+            SaveGridAsText(Grid, file, TabSeparatorCode);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.Message, "Cannot create file \"" + file + "\"");
+        }
+    });
+    chmod(Folder->Path().c_str(), 0755);
+    EXPECT_EQ(ReadBytes(file), old);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 1);
+
+    // A path through a file that is no folder cannot be created at all.
+    EXPECT_THROW(SaveGridAsText(Grid, file + "/points.txt", TabSeparatorCode), EFCreateError);
+}
+
+} // namespace
