@@ -1,0 +1,130 @@
+// The angle-form toggle of the geographic grids and the renumbering of point IDs.
+#include <gtest/gtest.h>
+
+#include "tests/transform/TransformTesting.h"
+#include "transform/ConversionGrid.h"
+#include "transform/GridAngleFormat.h"
+#include "transform/PointNumbering.h"
+
+using namespace transform_test;
+
+namespace {
+
+using Column = std::vector<String>;
+
+class GridAngleFormat : public ZentovaWindows {
+protected:
+    void SetUp() override
+    {
+        ZentovaWindows::SetUp();
+        Grid = CreateConversionGrid(Host);
+        FormUnits->UDeg->Text = "4";
+        FormUnits->UMin->Text = "6";
+        FormUnits->USec->Text = "4";
+    }
+
+    // Fills rows 1 and up with (latitude, longitude) pairs; ID and height cells get texts of their own.
+    void Fill(const std::vector<std::pair<String, String>>& points)
+    {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int r = static_cast<int>(i) + 1;
+            Grid->Cells[0][r] = "P" + std::to_string(r);
+            Grid->Cells[1][r] = points[i].first;
+            Grid->Cells[2][r] = points[i].second;
+            Grid->Cells[3][r] = "12.500";
+        }
+    }
+
+    Column Cells(int col) const
+    {
+        Column cells;
+        for (int r = 1; r < Grid->RowCount; ++r)
+            cells.push_back(Grid->Cells[col][r]);
+        return cells;
+    }
+
+    TStringGrid* Grid = nullptr;
+};
+
+// D -> DM -> DMS -> D; the D texts have 9 decimals whatever UDeg says; empty rows stay empty.
+TEST_F(GridAngleFormat, ThreeTogglesComeBackToDegreesWithNineDecimals)
+{
+    Fill({{"40.5125", "-3.25"}, {"-0.5", "29.000001"}});
+    struct Step {
+        Column latitudes, longitudes;
+    };
+    const Step steps[] = {
+        {{"40  30.750000", "-0  30.000000", "", "", "", "", "", "", ""},
+         {"-3  15.000000", "29  0.000060", "", "", "", "", "", "", ""}},
+        {{"40  30  45.0000", "-0  30  0.0000", "", "", "", "", "", "", ""},
+         {"-3  15  0.0000", "29  0  0.0036", "", "", "", "", "", "", ""}},
+        {{"40.512500000", "-0.500000000", "", "", "", "", "", "", ""},
+         {"-3.250000000", "29.000001000", "", "", "", "", "", "", ""}},
+    };
+    for (const Step& step : steps) {
+        ToggleGridAngleFormat(Grid);
+        EXPECT_EQ(Cells(1), step.latitudes);
+        EXPECT_EQ(Cells(2), step.longitudes);
+    }
+    EXPECT_EQ(Cells(0), (Column{"P1", "P2", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(Cells(3), (Column{"12.500", "12.500", "", "", "", "", "", "", ""}));
+}
+
+// The target form comes from row 1 alone; each row is converted from its own numbers.
+TEST_F(GridAngleFormat, FormIsJudgedFromRowOne)
+{
+    Fill({{"46 25 30.255", "30.5"}, {"10.5", "20  30"}, {"north", "7"}});
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1)[0], "46.425070833");
+    EXPECT_EQ(Cells(2)[0], "30.500000000");
+    EXPECT_EQ(Cells(1)[1], "10.500000000");
+    EXPECT_EQ(Cells(2)[1], "20.500000000");
+    EXPECT_EQ(Cells(1)[2], "north"); // no number: left as it is
+    EXPECT_EQ(Cells(2)[2], "7.000000000");
+
+    // More than three numbers count as three; the angle comes from the first three.
+    Grid->RowCount = 2;
+    Fill({{"10 30 0 99", "5"}});
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1), (Column{"10.500000000"}));
+}
+
+TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)
+{
+    Fill({{"", ""}, {"40.5", "29"}});
+    const Column latitudes = Cells(1);
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1), latitudes);
+    EXPECT_EQ(Cells(2)[1], "29");
+
+    Grid->RowCount = 1;
+    Grid->Cells[1][0] = "Latitude";
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Grid->RowCount, 1);
+    EXPECT_EQ(Grid->Cells[1][0], "Latitude");
+}
+
+TEST_F(GridAngleFormat, RenumberingAsksAndWritesRowNumbers)
+{
+    Fill({{"1", "2"}, {"3", "4"}});
+    Grid->Cells[0][1] = "P17";
+    Answerer::QueueAnswer({mrNo});
+    RenumberPointIdsAsked(Grid);
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "Do you really want to renumarate the point numbers?");
+    EXPECT_EQ(Answerer::Requests()[0].Type, mtWarning);
+    EXPECT_EQ(Answerer::Requests()[0].Buttons, mbYesNo);
+    EXPECT_EQ(Cells(0), (Column{"P17", "P2", "", "", "", "", "", "", ""}));
+
+    Answerer::QueueAnswer({mrYes});
+    RenumberPointIdsAsked(Grid);
+    EXPECT_EQ(Cells(0), (Column{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(Cells(1)[0], "1");
+
+    Grid->RowCount = 1;
+    Grid->Cells[0][0] = "No";
+    RenumberPointIds(Grid);
+    EXPECT_EQ(Grid->Cells[0][0], "No");
+}
+
+} // namespace
