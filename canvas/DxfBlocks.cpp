@@ -14,12 +14,21 @@ TQBlock* TQuarexCanvas::FindBlock(const UnicodeString& name) const
     return nullptr;
 }
 
+const TQBlock* TDxfReader::FindImportBlock(const UnicodeString& name) const
+{
+    for (size_t i = FirstBlock; i < Canvas.Blocks.size(); ++i) {
+        if (Canvas.Blocks[i]->Name == name)
+            return Canvas.Blocks[i].get();
+    }
+    return nullptr;
+}
+
 // A block is stored at its ENDBLK; one still open at the next BLOCK, at ENDSEC or at the end of the file is
 // dropped. Only its LINEs are kept.
 void TDxfReader::ReadBlocks()
 {
     std::unique_ptr<TQBlock> open;
-    ScanRecords([&](const std::string& type) {
+    ScanRecords([&](std::string_view type) {
         if (type == "BLOCK") {
             open = ReadBlockHeader();
             return true;
@@ -38,7 +47,7 @@ std::unique_ptr<TQBlock> TDxfReader::ReadBlockHeader()
 {
     auto block = std::make_unique<TQBlock>();
     int code = 0;
-    std::string value;
+    std::string_view value;
     while (File.ReadPair(code, value)) {
         if (code == 2)
             block->Name = value;
@@ -66,9 +75,9 @@ std::unique_ptr<TQLine> TDxfReader::ReadBlockLine()
 void TDxfReader::ReadInsert()
 {
     TDxfEntityStyle style;
-    std::string name;
+    UnicodeString name;
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0;
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         switch (code) {
         case 2: name = value; break;
         case 10: x = DxfReal(value); break;
@@ -79,7 +88,7 @@ void TDxfReader::ReadInsert()
         default: break;
         }
     });
-    const TQBlock* block = Canvas.FindBlock(name);
+    const TQBlock* block = FindImportBlock(name);
     if (!block)
         return;
     const int layerId = TargetLayer(style);

@@ -12,7 +12,7 @@ constexpr int EllipseChords = 36;
 
 void TDxfReader::ReadLinePairs(TQLine& line, TDxfEntityStyle& style)
 {
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         switch (code) {
         case 10: line.X1 = DxfReal(value); break;
         case 20: line.Y1 = DxfReal(value); break;
@@ -35,7 +35,7 @@ void TDxfReader::ReadCircle()
 {
     TDxfEntityStyle style;
     auto circle = std::make_unique<TQCircle>();
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         switch (code) {
         case 10: circle->CX = DxfReal(value); break;
         case 20: circle->CY = DxfReal(value); break;
@@ -52,7 +52,7 @@ void TDxfReader::ReadArc()
 {
     TDxfEntityStyle style;
     double cx = 0, cy = 0, radius = 0, start = 0, end = 360;
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         switch (code) {
         case 10: cx = DxfReal(value); break;
         case 20: cy = DxfReal(value); break;
@@ -80,7 +80,7 @@ void TDxfReader::ReadEllipse()
 {
     TDxfEntityStyle style;
     double cx = 0, cy = 0, mx = 0, my = 0, ratio = 1, start = 0, end = 2 * Pi;
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         switch (code) {
         case 10: cx = DxfReal(value); break;
         case 20: cy = DxfReal(value); break;

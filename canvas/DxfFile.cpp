@@ -1,7 +1,14 @@
 // Line, pair and section reading of an ASCII DXF file.
 #include "canvas/DxfFile.h"
 
+#include <cstring>
+
 #include "canvas/DxfValues.h"
+
+namespace {
+// Bytes read from the file at a time.
+constexpr size_t BlockBytes = 1 << 18;
+} // namespace
 
 TDxfFile::~TDxfFile()
 {
@@ -15,66 +22,115 @@ bool TDxfFile::Open(const UnicodeString& path)
     return File != nullptr;
 }
 
-void TDxfFile::SkipByteOrderMark()
-{
-    unsigned char head[3] = {};
-    if (std::fread(head, 1, 3, File) == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
-        return;
-    Rewind();
-}
-
 void TDxfFile::Rewind()
 {
     std::clearerr(File);
     std::fseek(File, 0, SEEK_SET);
+    Begin = End = 0;
+    AtEnd = false;
+    Refill();
+    // A byte-order mark is no part of the first line, in whichever pass.
+    if (End >= 3 && std::memcmp(Buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+        Begin = 3;
 }
 
-bool TDxfFile::ReadLine(std::string& line)
+bool TDxfFile::Refill()
 {
-    line.clear();
-    int c = std::getc(File);
-    if (c == EOF)
+    if (AtEnd)
         return false;
-    for (; c != EOF && c != '\n'; c = std::getc(File)) {
-        if (line.size() < MaxLineBytes)
-            line.push_back(static_cast<char>(c));
+    const size_t unread = End - Begin;
+    if (Buffer.size() < unread + BlockBytes)
+        Buffer.resize(unread + BlockBytes);
+    std::memmove(Buffer.data(), Buffer.data() + Begin, unread);
+    Begin = 0;
+    End = unread;
+    // Short reads of a pipe or a slow device are read on until a block is full or the file ends.
+    while (End < Buffer.size()) {
+        const size_t got = std::fread(Buffer.data() + End, 1, Buffer.size() - End, File);
+        if (got == 0) {
+            AtEnd = true;
+            break;
+        }
+        End += got;
     }
+    return End > unread;
+}
+
+bool TDxfFile::ReadLine(std::string_view& line)
+{
+    for (;;) {
+        const char* start = Buffer.data() + Begin;
+        const auto* feed = End > Begin ? static_cast<const char*>(std::memchr(start, '\n', End - Begin)) : nullptr;
+        if (feed) {
+            line = std::string_view(start, feed - start);
+            Begin += line.size() + 1;
+            return true;
+        }
+        if (End - Begin >= MaxLineBytes)
+            break;
+        if (!Refill()) {
+            if (Begin == End)
+                return false;
+            line = std::string_view(Buffer.data() + Begin, End - Begin); // the last line, without a feed
+            Begin = End;
+            return true;
+        }
+    }
+    // A line longer than kept: its start is copied aside and the rest dropped up to the line feed.
+    LongLine.assign(Buffer.data() + Begin, MaxLineBytes);
+    Begin = End;
+    for (;;) {
+        if (Begin == End && !Refill())
+            break;
+        const char* start = Buffer.data() + Begin;
+        if (const auto* feed = static_cast<const char*>(std::memchr(start, '\n', End - Begin))) {
+            Begin += feed - start + 1;
+            break;
+        }
+        Begin = End;
+    }
+    line = LongLine;
     return true;
 }
 
-bool TDxfFile::ReadTrimmedLine(std::string& line)
+bool TDxfFile::ReadTrimmedLine(std::string_view& line)
 {
     if (!ReadLine(line))
         return false;
-    TrimBlanks(line);
+    line = TrimmedBlanks(line);
     return true;
 }
 
-bool TDxfFile::ReadPair(int& code, std::string& value)
+bool TDxfFile::ReadPair(int& code, std::string_view& value)
 {
-    std::string codeLine;
+    std::string_view codeLine;
     if (!ReadTrimmedLine(codeLine) || codeLine == "0")
         return false;
-    if (!ReadTrimmedLine(value))
-        return false;
+    // Read before the value line, which may move the buffer under the code line.
     code = DxfInteger(codeLine);
+    if (!ReadLine(Untrimmed))
+        return false;
+    if (Untrimmed.ends_with('\r'))
+        Untrimmed.remove_suffix(1);
+    value = TrimmedBlanks(Untrimmed);
     return true;
 }
 
-bool TDxfFile::SeekSection(const char* name)
+bool TDxfFile::SeekSection(std::string_view name)
 {
-    std::string line;
-    while (ReadTrimmedLine(line)) {
-        if (line != "0")
-            continue;
+    std::string_view line;
+    for (;;) {
         if (!ReadTrimmedLine(line))
             return false;
-        if (line != "SECTION")
+        const bool recordStart = line == "0";
+        if (!ReadTrimmedLine(line))
+            return false;
+        if (!recordStart || line != "SECTION")
             continue;
+        // The pair 2 and the name; a code line is not tested.
         if (!ReadLine(line) || !ReadTrimmedLine(line))
             return false;
         if (line == name)
             return true;
     }
-    return false;
 }

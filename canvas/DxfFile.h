@@ -1,8 +1,13 @@
 #pragma once
 // An ASCII DXF file read one line at a time, as bytes, from its start as often as needed: the lines, the
 // group-code/value pairs of a record and the seek of a section.
+//
+// The file is read in large blocks into one buffer and lines are handed out as views into it, so a pass over
+// a large drawing neither locks the stream per byte nor copies a line. A view stays valid until the next read.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/vcl/Types.h"
 
@@ -19,25 +24,35 @@ public:
 
     // Opens the file for reading in binary mode; false when it cannot be opened.
     bool Open(const UnicodeString& path);
-    // Goes past a UTF-8 byte-order mark at the start; without one, back to the first byte.
-    void SkipByteOrderMark();
-    // Back to the first byte, where the next pass starts (a byte-order mark is then part of the first line).
+    // Back to the first byte, where every pass starts, and past a UTF-8 byte-order mark there.
     void Rewind();
 
     // The bytes up to, not including, the next line feed; false at the end of the file. A last line without a
     // line feed is a line.
-    bool ReadLine(std::string& line);
+    bool ReadLine(std::string_view& line);
     // ReadLine followed by TrimBlanks.
-    bool ReadTrimmedLine(std::string& line);
+    bool ReadTrimmedLine(std::string_view& line);
 
     // The pair loop: reads a code line and, unless it reads "0", its value line, both trimmed. False when the
     // record ended (the "0" line is consumed; the next line is the next record's type) or the file ended.
-    bool ReadPair(int& code, std::string& value);
+    bool ReadPair(int& code, std::string_view& value);
+    // The value line of the last pair without its carriage return but with its blanks: the chunks of a long
+    // text are cut anywhere, also just before or after a blank. Valid until the next read.
+    std::string_view UntrimmedValue() const { return Untrimmed; }
 
-    // Reads on to the first section of that name ("0", "SECTION", any line, the name) and stops just after
-    // its name line; false when the file ends first.
-    bool SeekSection(const char* name);
+    // Reads pairs on to the first section of that name (the pairs 0 "SECTION" and 2 name) and stops just
+    // after its name line; false when the file ends first.
+    bool SeekSection(std::string_view name);
 
 private:
+    // Moves the unread bytes to the front and reads more behind them; false when nothing more came.
+    bool Refill();
+
     std::FILE* File = nullptr;
+    std::vector<char> Buffer;
+    size_t Begin = 0;          // first unread byte of Buffer
+    size_t End = 0;            // end of the bytes read into Buffer
+    bool AtEnd = false;        // the file has no more bytes behind End
+    std::string LongLine;      // the kept start of a line longer than the buffer
+    std::string_view Untrimmed;
 };

@@ -23,7 +23,7 @@ void TDxfReader::ReadLwPolyline()
     std::vector<TWorldPoint> vertices;
     double pendingX = 0;
     bool pending = false;
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         if (code == 70) {
             closed = DxfInteger(value) & 1;
         } else if (code == 10) {
@@ -39,12 +39,12 @@ void TDxfReader::ReadLwPolyline()
 
 // Reads the header, then VERTEX records up to the first record of another type (normally SEQEND), which is
 // left to the entity dispatch. A vertex without coordinates is the origin.
-bool TDxfReader::ReadPolyline(std::string& nextType)
+bool TDxfReader::ReadPolyline(std::string_view& nextType)
 {
     TDxfEntityStyle style;
     bool closed = false;
     std::vector<TWorldPoint> vertices;
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         if (code == 70)
             closed = DxfInteger(value) & 1;
     });
@@ -52,7 +52,7 @@ bool TDxfReader::ReadPolyline(std::string& nextType)
     while ((more = File.ReadTrimmedLine(nextType)) && nextType == "VERTEX") {
         TWorldPoint vertex;
         int code = 0;
-        std::string value;
+        std::string_view value;
         while (File.ReadPair(code, value)) {
             if (code == 10)
                 vertex.X = DxfReal(value);

@@ -8,7 +8,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 
-bool TDxfEntityStyle::Take(int code, const std::string& value)
+bool TDxfEntityStyle::Take(int code, std::string_view value)
 {
     if (code == 8)
         LayerName = value;
@@ -25,31 +25,56 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName)
         return false;
     const UnicodeString layerName = "_dxf_" + ExtractFileName(fileName);
     const int earlier = LayerFindByName(layerName);
-    if (earlier >= 0)
-        CadClearShapes(earlier);
     DxfLayerId = LayerOpen(layerName);
-    if (TQLayer* layer = FindLayer(DxfLayerId)) {
+    TQLayer* layer = FindLayer(DxfLayerId);
+    if (layer) {
         layer->Visible = true;
         layer->Locked = true;
     }
+    // The shapes of an earlier import on the layer go when this one is read; until then they stay, so that a
+    // failed import can leave the layer as it was.
+    const long firstNewId = NextShapeId;
+    const auto clearEarlier = [&] {
+        if (earlier < 0)
+            return;
+        DestroyShapesWhere([&](const TQShape& shape) { return shape.LayerId == earlier && shape.Id < firstNewId; });
+        ShapeCount = static_cast<int>(Shapes.size());
+        Dirty = true;
+        Repaint();
+    };
 
     int shapesAdded = 0;
     {
         TDxfFile file;
-        if (!file.Open(fileName))
+        if (!file.Open(fileName)) {
+            clearEarlier();
             return false;
-        file.SkipByteOrderMark();
+        }
+        file.Rewind();
         if (!file.SeekSection("ENTITIES")) {
+            clearEarlier();
             ShowMessage("DXF load failed: ENTITIES section not found");
             return false;
         }
+        const size_t shapesBefore = Shapes.size();
+        const size_t blocksBefore = Blocks.size();
+        const int shapeCountBefore = ShapeCount;
+        const TColor penColorBefore = layer ? layer->PenColor : clBlack;
         try {
             shapesAdded = TDxfReader(*this, file).ReadAll();
         } catch (const std::exception&) {
-            // Out of memory or a limit of the import: what was added stays, the view is left alone.
+            // Out of memory or a limit of the import: nothing of it stays, the view is left alone.
+            Shapes.resize(shapesBefore);
+            Shapes.shrink_to_fit();
+            Blocks.resize(blocksBefore);
+            NextShapeId = firstNewId;
+            ShapeCount = shapeCountBefore;
+            if (layer)
+                layer->PenColor = penColorBefore;
             return false;
         }
     }
+    clearEarlier();
     WorldExtents();
     Dirty = true;
     Invalidate();
@@ -70,6 +95,7 @@ TDxfReader::TDxfReader(TQuarexCanvas& canvas, TDxfFile& file) : Canvas(canvas), 
 
 int TDxfReader::ReadAll()
 {
+    FirstBlock = Canvas.Blocks.size();
     // Each pass reads from the first byte, so the sections are taken in this order wherever they stand.
     File.Rewind();
     if (File.SeekSection("TABLES"))
@@ -83,33 +109,38 @@ int TDxfReader::ReadAll()
     return ShapesAdded;
 }
 
-void TDxfReader::ScanRecords(const std::function<bool(const std::string& type)>& handle)
+void TDxfReader::ScanRecords(const std::function<bool(std::string_view type)>& handle)
 {
-    std::string line;
-    while (File.ReadTrimmedLine(line)) {
-        // Value lines are looked at too: a value "0" is taken for the start of a record.
-        if (line != "0")
-            continue;
+    std::string_view line;
+    for (;;) {
         if (!File.ReadTrimmedLine(line))
             return;
-        while (line != "ENDSEC" && handle(line)) {
+        const bool recordStart = line == "0";
+        if (!File.ReadTrimmedLine(line))
+            return;
+        if (!recordStart)
+            continue;
+        // Handlers that read their pairs consumed the "0" that ends the record: the next line is a type.
+        for (;;) {
+            if (line == "ENDSEC")
+                return;
+            if (!handle(line))
+                break;
             if (!File.ReadTrimmedLine(line))
                 return;
         }
-        if (line == "ENDSEC")
-            return;
     }
 }
 
 void TDxfReader::ReadLayerTable()
 {
-    ScanRecords([this](const std::string& type) {
+    ScanRecords([this](std::string_view type) {
         if (type != "LAYER")
             return false;
         std::string name;
         int colorIndex = 7;
         int code = 0;
-        std::string value;
+        std::string_view value;
         while (File.ReadPair(code, value)) {
             if (code == 2)
                 name = value;
@@ -129,11 +160,11 @@ void TDxfReader::ReadLayerTable()
 
 void TDxfReader::ReadEntities()
 {
-    std::string line;
-    while (File.ReadTrimmedLine(line) && line != "0") {
-    }
+    // The pairs after the section name up to the first record.
+    SkipPairs();
     // The pairs of an entity the reader does not know are read and dropped, so that none of its values (a
     // layer named POINT, the pattern SOLID of a hatch) is taken for an entity of its own.
+    std::string_view line;
     bool more = File.ReadTrimmedLine(line);
     while (more && line != "ENDSEC") {
         if (line == "POLYLINE") {
@@ -149,23 +180,23 @@ void TDxfReader::ReadEntities()
 void TDxfReader::SkipPairs()
 {
     int code = 0;
-    std::string value;
+    std::string_view value;
     while (File.ReadPair(code, value)) {
     }
 }
 
 void TDxfReader::ReadEntityPairs(TDxfEntityStyle& style,
-                                 const std::function<void(int code, const std::string& value)>& take)
+                                 const std::function<void(int code, std::string_view value)>& take)
 {
     int code = 0;
-    std::string value;
+    std::string_view value;
     while (File.ReadPair(code, value)) {
         if (!style.Take(code, value))
             take(code, value);
     }
 }
 
-bool TDxfReader::ReadEntity(const std::string& type)
+bool TDxfReader::ReadEntity(std::string_view type)
 {
     if (type == "LINE")
         ReadLine();
@@ -181,8 +212,10 @@ bool TDxfReader::ReadEntity(const std::string& type)
         ReadPoint();
     else if (type == "SPLINE")
         ReadSpline();
-    else if (type == "TEXT" || type == "MTEXT")
+    else if (type == "TEXT")
         ReadText();
+    else if (type == "MTEXT")
+        ReadMText();
     else if (type == "LWPOLYLINE")
         ReadLwPolyline();
     else if (type == "INSERT")

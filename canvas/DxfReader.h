@@ -18,12 +18,13 @@ struct TDxfEntityStyle {
     std::string LayerName = "0";
     int ColorIndex = -1;
     // Takes code 8 or 62; false for any other code.
-    bool Take(int code, const std::string& value);
+    bool Take(int code, std::string_view value);
 };
 
-// The text without the formatting codes of multiline text: a backslash followed by one of f F H W C A Q T P L
-// O K S p drops itself, its letter and everything up to and including the next ';' or blank; two backslashes
-// give one; any other byte, braces included, is kept.
+// The text of a multiline text without its formatting codes: "\P" becomes a blank (the text shape is one
+// line); "\L", "\l", "\O", "\o", "\K", "\k" and the braces of formatting groups go and their text stays;
+// "\f", "\F", "\H", "\W", "\C", "\A", "\Q", "\T", "\p" and "\S" go with their argument up to and
+// including the next ';' (or blank); "\\", "\{" and "\}" give the character. Any other byte is kept.
 std::string StripMTextCodes(const std::string& text);
 
 class TDxfReader {
@@ -31,7 +32,8 @@ public:
     TDxfReader(TQuarexCanvas& canvas, TDxfFile& file);
 
     // Runs the three passes after the check pass: layer table, blocks, entities. Returns the number of shapes
-    // added. Throws std::length_error when the INSERTs would add more than MaxInsertedLines lines.
+    // added. Throws std::length_error when the INSERTs would add more than MaxInsertedLines lines; the caller
+    // then takes the import back.
     int ReadAll();
 
     // Most lines that the INSERTs of one import may add: a small file of many INSERTs of a block of many lines
@@ -43,22 +45,26 @@ private:
     TDxfFile& File;
     int ShapesAdded = 0;
     int InsertedLines = 0;
+    // The blocks of this import start here in the canvas's block list: an INSERT draws only these, never a
+    // block of the same name from an earlier drawing.
+    size_t FirstBlock = 0;
 
-    // The record scan of the TABLES and BLOCKS passes: every record type after a "0" line goes to handle, which
+    // The record scan of the TABLES and BLOCKS passes: every record type after a code "0" goes to handle, which
     // returns true when it read the record's pairs (the next line is then the next type at once) and false
     // to go back to scanning. Ends at "ENDSEC" or the end of the file.
-    void ScanRecords(const std::function<bool(const std::string& type)>& handle);
+    // Pairs are read as pairs throughout, so a value "0" (a layer named 0) is never taken for a record start.
+    void ScanRecords(const std::function<bool(std::string_view type)>& handle);
     void ReadLayerTable();
     void ReadBlocks();
     void ReadEntities();
     // Runs the handler of that entity type (not POLYLINE); false, having read nothing, for a type it does
     // not know.
-    bool ReadEntity(const std::string& type);
+    bool ReadEntity(std::string_view type);
     // Reads and drops the pairs of a record up to the "0" line that ends it.
     void SkipPairs();
     // The pair loop of an entity up to the "0" line that ends it: the codes of the style (8, 62) go to style,
     // every other pair to take.
-    void ReadEntityPairs(TDxfEntityStyle& style, const std::function<void(int code, const std::string& value)>& take);
+    void ReadEntityPairs(TDxfEntityStyle& style, const std::function<void(int code, std::string_view value)>& take);
 
     // The rules every entity handler shares (DxfReader.cpp).
     // The pen colour of an entity: the colour index's, else the import layer's (black without a layer).
@@ -84,12 +90,19 @@ private:
     void ReadSolid();        // DxfSolids.cpp: SOLID and TRACE
     void ReadPoint();
     void ReadSpline();
-    void ReadText();         // DxfText.cpp: TEXT and MTEXT
+    void ReadText();         // DxfText.cpp
+    void ReadMText();
+    // Appends the text shape of a TEXT or MTEXT whose text is final (decoded, without codes); nothing for an
+    // empty text.
+    void AddText(const TDxfEntityStyle& style, const std::string& text, double x, double y, double height,
+                 double rotation);
     void ReadLwPolyline();   // DxfPolylines.cpp
     // Reads the POLYLINE and its VERTEX records; nextType is the type of the record after them (normally
     // SEQEND), whose type line it has read. False when the file ended first.
-    bool ReadPolyline(std::string& nextType);
+    bool ReadPolyline(std::string_view& nextType);
     void ReadInsert();       // DxfBlocks.cpp
+    // The first block of this import of that name; null when it has none.
+    const TQBlock* FindImportBlock(const UnicodeString& name) const;
     // The blocks pass's records (DxfBlocks.cpp).
     std::unique_ptr<TQBlock> ReadBlockHeader();
     std::unique_ptr<TQLine> ReadBlockLine();

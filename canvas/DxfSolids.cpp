@@ -10,7 +10,7 @@ void TDxfReader::ReadSolid()
 {
     TDxfEntityStyle style;
     TWorldPoint corners[4];
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         if (code >= 10 && code <= 13)
             corners[code - 10].X = DxfReal(value);
         else if (code >= 20 && code <= 23)
@@ -31,7 +31,7 @@ void TDxfReader::ReadPoint()
     TDxfEntityStyle style;
     double x = 0, y = 0;
     int code = 0;
-    std::string value;
+    std::string_view value;
     while (File.ReadPair(code, value)) {
         if (code == 8)
             style.LayerName = value;
@@ -51,7 +51,7 @@ void TDxfReader::ReadSpline()
     TDxfEntityStyle style;
     bool closed = false;
     std::vector<double> xs, ys;
-    ReadEntityPairs(style, [&](int code, const std::string& value) {
+    ReadEntityPairs(style, [&](int code, std::string_view value) {
         if (code == 70)
             closed = DxfInteger(value) & 1;
         else if (code == 10)

@@ -2,76 +2,34 @@
 #include <string>
 
 #include "canvas/DxfReader.h"
+#include "canvas/DxfUnicode.h"
 #include "canvas/DxfValues.h"
 
 namespace {
 
 constexpr double DefaultHeight = 2.5;
 
-// Whether the byte is one of the letters of a multiline-text formatting code.
-bool IsFormatCode(char c)
+// Whether the byte is the letter of a multiline-text formatting code that takes an argument up to a ';'.
+bool TakesArgument(char c)
 {
     switch (c) {
     case 'f': case 'F': case 'H': case 'W': case 'C': case 'A': case 'Q':
-    case 'T': case 'P': case 'L': case 'O': case 'K': case 'S': case 'p':
+    case 'T': case 'S': case 'p':
         return true;
     default:
         return false;
     }
 }
 
-// Length of the well-formed UTF-8 sequence at text[i] (shortest form, no surrogates, at most U+10FFFF);
-// 0 when the bytes there are not one.
-size_t SequenceLength(const std::string& text, size_t i)
+// Whether the byte is the letter of a switch without argument (underline, overline, strike-through).
+bool IsSwitch(char c)
 {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80)
-        return 1;
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
+    switch (c) {
+    case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
+        return true;
+    default:
+        return false;
     }
-    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-    }
-    return length;
-}
-
-// The text as well-formed UTF-8: each byte that starts no well-formed sequence becomes U+FFFD.
-std::string RepairUtf8(const std::string& text)
-{
-    std::string repaired;
-    repaired.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = SequenceLength(text, i);
-        if (length == 0) {
-            repaired += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            repaired.append(text, i, length);
-            i += length;
-        }
-    }
-    return repaired;
 }
 
 } // namespace
@@ -79,27 +37,33 @@ std::string RepairUtf8(const std::string& text)
 std::string StripMTextCodes(const std::string& text)
 {
     std::string stripped;
-    bool skipping = false;
+    stripped.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\\' && i + 1 < text.size()) {
-            if (IsFormatCode(text[i + 1])) {
-                skipping = true;
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == '\\') {
-                stripped.push_back('\\');
-                ++i;
-                continue;
-            }
-        }
-        if (skipping) {
-            if (c == ';' || c == ' ')
-                skipping = false;
+        if (c == '{' || c == '}')
+            continue; // a formatting group: its text stays
+        if (c != '\\' || i + 1 == text.size()) {
+            stripped.push_back(c);
             continue;
         }
-        stripped.push_back(c);
+        const char code = text[i + 1];
+        if (code == 'P') {
+            stripped.push_back(' '); // a paragraph break, on the one line of the text shape
+            ++i;
+        } else if (IsSwitch(code)) {
+            ++i;
+        } else if (TakesArgument(code)) {
+            // The argument ends at its ';'; a malformed code without one ends at the next blank.
+            size_t end = text.find(';', i + 2);
+            if (end == std::string::npos)
+                end = text.find(' ', i + 2);
+            i = end == std::string::npos ? text.size() : end;
+        } else if (code == '\\' || code == '{' || code == '}') {
+            stripped.push_back(code);
+            ++i;
+        } else {
+            stripped.push_back(c);
+        }
     }
     return stripped;
 }
@@ -107,13 +71,36 @@ std::string StripMTextCodes(const std::string& text)
 // One text per entity with the import layer's pen colour (code 62 is not read), left-aligned and bottom-
 // justified in Arial; a height of 0.1 or less becomes 2.5. The bounds are those of height 10, which the
 // view fit at the end of the import uses.
+void TDxfReader::AddText(const TDxfEntityStyle& style, const std::string& text, double x, double y, double height,
+                         double rotation)
+{
+    if (text.empty())
+        return;
+    auto shape = std::make_unique<TQText>();
+    shape->LayerId = TargetLayer(style);
+    shape->X = x;
+    shape->Y = y;
+    shape->Caption = RepairUtf8(text);
+    shape->Text = shape->Caption;
+    shape->FontIndex = -1;
+    shape->Height = 10;
+    shape->UpdateBounds();
+    shape->PenColor = PenColor(style); // no colour index: the layer's
+    shape->Height = height > 0.1 ? height : DefaultHeight;
+    shape->Angle = rotation;
+    shape->Align = 0;
+    shape->Justify = 2;
+    AddShape(std::move(shape));
+}
+
+// A TEXT's value is plain: its backslashes are its own ("C:\Temp data"); only "\U+XXXX" escapes are read.
 void TDxfReader::ReadText()
 {
     TDxfEntityStyle style;
     std::string text;
     double x = 0, y = 0, height = DefaultHeight, rotation = 0;
     int code = 0;
-    std::string value;
+    std::string_view value;
     while (File.ReadPair(code, value)) {
         switch (code) {
         case 1: text = value; break;
@@ -125,24 +112,36 @@ void TDxfReader::ReadText()
         default: break;
         }
     }
-    if (text.empty())
-        return;
-    const std::string stripped = StripMTextCodes(text);
-    if (stripped.empty())
-        return;
-    auto shape = std::make_unique<TQText>();
-    shape->LayerId = TargetLayer(style);
-    shape->X = x;
-    shape->Y = y;
-    shape->Caption = RepairUtf8(stripped);
-    shape->Text = shape->Caption;
-    shape->FontIndex = -1;
-    shape->Height = 10;
-    shape->UpdateBounds();
-    shape->PenColor = PenColor(style); // no colour index: the layer's
-    shape->Height = height > 0.1 ? height : DefaultHeight;
-    shape->Angle = rotation;
-    shape->Align = 0;
-    shape->Justify = 2;
-    AddShape(std::move(shape));
+    AddText(style, DecodeUnicodeEscapes(text), x, y, height, rotation);
+}
+
+// A long MTEXT comes as code 3 chunks followed by the last chunk in code 1. The entity's own position is its
+// first 10/20: an embedded object (after code 101) carries points of its own.
+void TDxfReader::ReadMText()
+{
+    TDxfEntityStyle style;
+    std::string chunks, last;
+    double x = 0, y = 0, height = DefaultHeight, rotation = 0;
+    bool placed[2] = {false, false};
+    bool embedded = false;
+    int code = 0;
+    std::string_view value;
+    while (File.ReadPair(code, value)) {
+        if (embedded)
+            continue;
+        switch (code) {
+        case 1: last = File.UntrimmedValue(); break;
+        case 3: chunks += File.UntrimmedValue(); break;
+        case 8: style.LayerName = value; break;
+        case 10: if (!placed[0]) { x = DxfReal(value); placed[0] = true; } break;
+        case 20: if (!placed[1]) { y = DxfReal(value); placed[1] = true; } break;
+        case 40: height = DxfReal(value); break;
+        case 50: rotation = DxfReal(value); break;
+        case 101: embedded = true; break;
+        default: break;
+        }
+    }
+    std::string text = DecodeUnicodeEscapes(StripMTextCodes(chunks + last));
+    TrimBlanks(text);
+    AddText(style, text, x, y, height, rotation);
 }

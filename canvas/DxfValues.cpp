@@ -20,7 +20,7 @@ bool IsSpace(char c)
 
 // The index of the first byte after the leading white space and an optional sign of text; negative says
 // whether the sign was '-'.
-size_t SkipSpaceAndSign(const std::string& text, bool& negative)
+size_t SkipSpaceAndSign(std::string_view text, bool& negative)
 {
     size_t i = 0;
     while (i < text.size() && IsSpace(text[i]))
@@ -33,7 +33,7 @@ size_t SkipSpaceAndSign(const std::string& text, bool& negative)
 
 } // namespace
 
-void TrimBlanks(std::string& text)
+std::string_view TrimmedBlanks(std::string_view text)
 {
     size_t end = text.size();
     while (end > 0 && IsBlank(text[end - 1]))
@@ -41,10 +41,15 @@ void TrimBlanks(std::string& text)
     size_t start = 0;
     while (start < end && IsBlank(text[start]))
         ++start;
-    text.assign(text, start, end - start);
+    return text.substr(start, end - start);
 }
 
-int DxfInteger(const std::string& text)
+void TrimBlanks(std::string& text)
+{
+    text = std::string(TrimmedBlanks(text));
+}
+
+int DxfInteger(std::string_view text)
 {
     bool negative = false;
     size_t i = SkipSpaceAndSign(text, negative);
@@ -61,7 +66,7 @@ int DxfInteger(const std::string& text)
     return static_cast<int>(value);
 }
 
-double DxfReal(const std::string& text)
+double DxfReal(std::string_view text)
 {
     bool negative = false;
     size_t i = SkipSpaceAndSign(text, negative);

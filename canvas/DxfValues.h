@@ -2,18 +2,21 @@
 // The values of DXF group-code/value pairs: trimming of lines, numbers read as the C library's atol and atof
 // read them, and AutoCAD colour indexes.
 #include <string>
+#include <string_view>
 
 // Removes blanks, tabs and carriage returns (and nothing else) from both ends of text, in place.
 void TrimBlanks(std::string& text);
+// The part of text that TrimBlanks keeps.
+std::string_view TrimmedBlanks(std::string_view text);
 
 // The whole number at the start of text as atol reads it: leading white space, an optional sign, then
 // decimal digits; 0 without digits ("10.5" reads 10). Held to the int range instead of overflowing.
-int DxfInteger(const std::string& text);
+int DxfInteger(std::string_view text);
 
 // The real number at the start of text as atof reads it ('.' as decimal point, whatever the locale; "12abc"
 // reads 12); 0 when there is no number, and 0 for a value that is not finite (inf, nan, out of range), so
 // that no coordinate of an import is unusable for drawing.
-double DxfReal(const std::string& text);
+double DxfReal(std::string_view text);
 
 // The class-library colour (0x00BBGGRR) of an AutoCAD colour index: 1 to 9 from the standard table, 10 to
 // 255 computed as red 17 * i, green 37 * i, blue 53 * i (each mod 256); -1 ("use the layer's colour") for

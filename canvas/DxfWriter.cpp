@@ -1,4 +1,5 @@
 // The DXF export of the map canvas: the drawing as an AutoCAD R12 ASCII DXF file.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -6,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "canvas/DxfUnicode.h"
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -17,6 +19,12 @@ public:
     {
         Text += std::to_string(code);
         Text += "\r\n";
+        // R12 has no code page of its own for texts and layer names: what is beyond ASCII goes as escapes.
+        std::string escaped;
+        if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            escaped = EscapeUnicode(std::string(value));
+            value = escaped;
+        }
         // A line break inside a value would end the value early and shift every following group.
         for (char c : value)
             Text += c == '\r' || c == '\n' ? ' ' : c;

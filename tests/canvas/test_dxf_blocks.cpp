@@ -125,23 +125,47 @@ TEST_F(DxfImport, InsertOfAnUnknownOrEmptyBlockAddsNothing)
     EXPECT_TRUE(Canvas.Shapes.empty());
 }
 
-TEST_F(DxfImport, BlocksOfAnEarlierImportStayInUse)
+// Every block of a file is found, also those after an ENDBLK whose layer is "0" (the pair 8, 0, which is no
+// record start).
+TEST_F(DxfImport, EveryBlockAfterEndBlkWithLayerZeroIsFound)
+{
+    ASSERT_TRUE(Load(Blocks(Block("A", 0, 0, {{0, 0, 1, 0}}) + Block("B", 0, 0, {{0, 0, 0, 2}}) +
+                            Block("C", 0, 0, {{0, 0, 3, 3}})) +
+                     DxfEntities(DxfLines({"0", "INSERT", "2", "C", "0", "INSERT", "2", "B", "0", "INSERT", "2", "A"}))));
+    ASSERT_EQ(Canvas.Shapes.size(), 3u);
+    ExpectLine(*Canvas.Shapes[0], 0, 0, 3, 3);
+    ExpectLine(*Canvas.Shapes[1], 0, 0, 0, 2);
+    ExpectLine(*Canvas.Shapes[2], 0, 0, 1, 0);
+}
+
+// A drawing's INSERTs draw its own blocks, never one of the same name from an earlier import; the blocks stay
+// with the canvas.
+TEST_F(DxfImport, BlocksOfAnImportAreItsOwn)
 {
     ASSERT_TRUE(Load(Blocks(Block("B", 0, 0, {{0, 0, 1, 0}})) + DxfEntities(DxfLines({"0", "INSERT", "2", "B"})),
                      "first.dxf"));
     ASSERT_TRUE(Load(Blocks(Block("B", 0, 0, {{0, 0, 0, 9}})) + DxfEntities(DxfLines({"0", "INSERT", "2", "B"})),
                      "second.dxf"));
     ASSERT_EQ(Canvas.Shapes.size(), 2u);
-    ExpectLine(*Canvas.Shapes[1], 0, 0, 1, 0);
+    ExpectLine(*Canvas.Shapes[1], 0, 0, 0, 9);
+    // A third drawing without blocks: its INSERT of B draws nothing.
+    EXPECT_FALSE(Load(DxfEntities(DxfLines({"0", "INSERT", "2", "B"})), "third.dxf"));
+    EXPECT_EQ(Canvas.Shapes.size(), 2u);
     EXPECT_EQ(Canvas.Blocks.size(), 2u);
     Canvas.CadClearShapes(-1);
     EXPECT_EQ(Canvas.Blocks.size(), 2u);
 }
 
 // Many INSERTs of a block of many lines would ask for the product of both counts of shapes: the import
-// stops with false, keeps what it added and leaves the view alone.
-TEST_F(DxfImport, InsertedLinesAreBounded)
+// stops with false and takes everything back; the import layer keeps the shapes of the earlier import of
+// the same file name, and the view, the ids and the blocks are as they were.
+TEST_F(DxfImport, InsertedLinesAreBoundedAndTheImportIsTakenBack)
 {
+    ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "LINE", "11", "5"}))));
+    const long earlierId = Canvas.Shapes[0]->Id;
+    const int nextId = Canvas.NextShapeId;
+    const size_t blocks = Canvas.Blocks.size();
+    ImportLayer().PenColor = 0x123456;
     std::string lines;
     for (int i = 0; i < 2000; ++i)
         lines += DxfLines({"0", "LINE"});
@@ -149,9 +173,16 @@ TEST_F(DxfImport, InsertedLinesAreBounded)
     for (int i = 0; i < 1001; ++i)
         inserts += DxfLines({"0", "INSERT", "2", "B"});
     Canvas.WorldSet(-1, 1, 1, -1);
-    EXPECT_FALSE(Load(Blocks(DxfLines({"0", "BLOCK", "2", "B"}) + lines + DxfLines({"0", "ENDBLK"})) +
+    const std::string tables =
+        DxfSection("TABLES", DxfLines({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "L", "62", "1", "0", "ENDTAB"}));
+    EXPECT_FALSE(Load(tables + Blocks(DxfLines({"0", "BLOCK", "2", "B"}) + lines + DxfLines({"0", "ENDBLK"})) +
                       DxfEntities(inserts)));
-    EXPECT_EQ(Canvas.Shapes.size(), 2'000'000u);
+    ASSERT_EQ(Canvas.Shapes.size(), 1u);
+    EXPECT_EQ(Canvas.Shapes[0]->Id, earlierId);
+    EXPECT_EQ(Canvas.ShapeCount, 1);
+    EXPECT_EQ(Canvas.NextShapeId, nextId);
+    EXPECT_EQ(Canvas.Blocks.size(), blocks);
+    EXPECT_EQ(ImportLayer().PenColor, 0x123456);
     EXPECT_EQ(Canvas.WorldLeft, -1);
 }
 

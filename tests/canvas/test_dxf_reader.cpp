@@ -171,13 +171,30 @@ TEST_F(DxfImport, LineEndsBlanksAndByteOrderMark)
     ASSERT_EQ(Canvas.Shapes.size(), 1u);
     EXPECT_EQ(dynamic_cast<const TQLine&>(*Canvas.Shapes[0]).X1, 7.5);
 
-    // A byte-order mark before a header: every pass finds its section.
+    // A byte-order mark is skipped by every pass, whichever section comes first: the entities are read and
+    // the layer table colours the import layer.
     const std::string bom = "\xEF\xBB\xBF";
-    EXPECT_TRUE(Load(bom + DxfSection("HEADER", "") + DxfEntities(OneLine), "bom.dxf"));
-
-    // A byte-order mark in front of the ENTITIES section's first line: the check finds it, the entity pass,
-    // which starts at the mark, does not.
-    EXPECT_FALSE(Load(bom + DxfEntities(OneLine), "bom_first.dxf"));
+    const std::string tables =
+        DxfSection("TABLES", DxfLines({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "L", "62", "3", "0", "ENDTAB"}));
+    const std::string blocks = DxfSection("BLOCKS", DxfLines({"0", "BLOCK", "2", "B", "0", "LINE", "11", "4", "0",
+                                                              "ENDBLK", "8", "0"}));
+    const std::string entities = DxfSection("ENTITIES", OneLine + DxfLines({"0", "INSERT", "2", "B"}));
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"header first", DxfSection("HEADER", "") + tables + blocks + entities},
+        {"tables first", tables + blocks + entities},
+        {"blocks first", blocks + entities + tables},
+        {"entities first", entities + tables + blocks},
+    };
+    for (const auto& c : cases) {
+        TQuarexCanvas canvas(nullptr);
+        WriteBytes(Folder.File("bom.dxf"), bom + c.Text + DxfLines({"0", "EOF"}));
+        EXPECT_TRUE(canvas.DXFLoad(Folder.File("bom.dxf"))) << c.Name;
+        EXPECT_EQ(canvas.Shapes.size(), 2u) << c.Name;
+        EXPECT_EQ(canvas.FindLayer(canvas.DxfLayerId)->PenColor, 0x00FF00) << c.Name;
+    }
     EXPECT_TRUE(Answerer::Requests().empty());
 }
 

@@ -12,12 +12,16 @@ TEST(DxfText, StripMTextCodes)
     const struct {
         std::string In, Out;
     } cases[] = {
-        {"{\\fArial|b1;Hello}", "{Hello}"},
-        {"A\\PNext line", "Aline"},
+        {"{\\fArial|b1;Hello}", "Hello"},
+        {"{\\fTimes New Roman|b0|i0;Hello} {x}", "Hello x"},
+        {"A\\PNext line", "A Next line"},
         {"50\\\\60", "50\\60"},
+        {"\\{not a group\\}", "{not a group}"},
         {"\\H2.5;", ""},
+        {"\\H2.5x;Big \\H2.5 small", "Big small"},
         {"a\\~b %%d", "a\\~b %%d"},
-        {"\\lx\\N\\U+039B", "\\lx\\N\\U+039B"},
+        {"\\Lunder\\l \\Oover\\o \\Kstruck\\k", "under over struck"},
+        {"\\N\\U+039B", "\\N\\U+039B"},
         {"end\\", "end\\"},
         {"\\Sa^b;c \\\\x", "c \\x"},
         {"\\Ccolour", ""},
@@ -69,12 +73,23 @@ TEST_F(DxfImport, TextHeights)
     }
 }
 
-TEST_F(DxfImport, MTextTakesItsLastCodeOneAndDropsChunksAndCodes)
+TEST_F(DxfImport, MTextJoinsItsChunksAndDropsCodes)
 {
-    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "3", "first part ", "1", "last part", "50", "90"})).Caption,
-              "last part");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "3", "first ", "3", "part ", "1", "last part", "50", "90"}))
+                  .Caption,
+              "first part last part");
     EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "one", "1", "two"})).Caption, "two");
-    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "1", "{\\fArial|b1;Hello}"})).Caption, "{Hello}");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "1", "{\\fArial|b1;Hello}"})).Caption, "Hello");
+    // A TEXT has no codes: its backslashes stay; escapes of characters beyond ASCII are read in both.
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "C:\\Temp data \\P"})).Caption, "C:\\Temp data \\P");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "TEXT", "1", "\\U+015Ei\\U+015Fli"})).Caption, "\xC5\x9Ei\xC5\x9Fli");
+    EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "1", "\\U+00D6l\\U+00E7\\Pm \\U+D83D\\U+DE00"})).Caption,
+              "\xC3\x96l\xC3\xA7 m \xF0\x9F\x98\x80");
+    // The entity's point is its first 10/20, not that of the embedded object after code 101.
+    const auto& placed = LoadOne<TQText>(DxfLines({"0", "MTEXT", "10", "500", "20", "600", "1", "x", "101",
+                                                   "Embedded Object", "70", "1", "10", "1", "20", "0", "11", "1"}));
+    EXPECT_EQ(placed.X, 500);
+    EXPECT_EQ(placed.Y, 600);
     EXPECT_EQ(LoadOne<TQText>(DxfLines({"0", "MTEXT", "50", "90", "1", "x"})).Angle, 90);
 }
 
