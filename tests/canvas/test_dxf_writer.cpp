@@ -13,6 +13,7 @@
 #include "tests/canvas/CanvasTesting.h"
 #include "tests/canvas/ProjectFileTesting.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 const String DataFolder = String(XQM_TEST_DATA) + "/canvas/";
@@ -111,18 +112,6 @@ protected:
     TempFolder folder;
 };
 
-// The output of a command and its exit status.
-std::pair<String, int> RunCommand(const String& command)
-{
-    String output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {output, -1};
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    return {output, pclose(pipe)};
-}
 } // namespace
 
 TEST_F(DxfWriter, FixedDrawingIsWrittenAsTheGoldenFile)
@@ -138,7 +127,7 @@ TEST_F(DxfWriter, FixedDrawingIsWrittenAsTheGoldenFile)
 
 TEST_F(DxfWriter, FixedDrawingReadsBackInEzdxf)
 {
-    if (RunCommand("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null").second != 0)
+    if (!HaveEzdxf())
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const String path = SavedFixedDrawing();
 
@@ -181,7 +170,7 @@ for e in doc.modelspace():
 
 TEST_F(DxfWriter, FixedDrawingReadsBackInGdal)
 {
-    if (RunCommand("command -v ogrinfo >/dev/null").second != 0)
+    if (!HaveOgrinfo())
         GTEST_SKIP() << "gdal-bin is not installed";
     const String path = SavedFixedDrawing();
     const auto [output, status] = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
@@ -435,3 +424,47 @@ TEST_F(DxfWriter, OwnImportReadsTheExportBack)
                           {17, {1.5, 2.5}},
                       }));
 }
+
+namespace {
+
+// Characters beyond ASCII go as "\U+XXXX" escapes, the R12 form: ezdxf (its reader for drawings from
+// elsewhere, which decodes them) and the own import read the text and the layer name back as they were. GDAL
+// 3.6 decodes the escapes of MTEXT only and shows those of a TEXT and a layer name as they stand, never as
+// mojibake.
+TEST_F(DxfWriter, TextsAndLayerNamesBeyondAsciiReadBackEverywhere)
+{
+    const String name = "\xC5\x9Ei\xC5\x9Fli \xC3\x96l\xC3\xA7\xC3\xBCm"; // Şişli Ölçüm
+    TQuarexCanvas source(nullptr);
+    source.TextAdd(source.LayerOpen(name), name, 5, 6, 0);
+    const String path = folder.File("unicode.dxf");
+    ASSERT_TRUE(source.DXFSave(path));
+    const String bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("\\U+015Ei\\U+015Fli \\U+00D6l\\U+00E7\\U+00FCm"), String::npos);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+
+    TQuarexCanvas target(nullptr);
+    ASSERT_TRUE(target.DXFLoad(path));
+    ASSERT_EQ(target.Shapes.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const TQText&>(*target.Shapes[0]).Caption, name);
+
+    if (HaveEzdxf()) {
+        const auto [output, status] = RunCommand(
+            "/usr/bin/python3 -c 'import sys, ezdxf.recover\n"
+            "for e in ezdxf.recover.readfile(sys.argv[1])[0].modelspace(): print(e.dxf.layer + \"|\" + e.dxf.text)' '" +
+            path + "' 2>&1");
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output, name + "|" + name + "\n");
+    }
+    if (HaveOgrinfo()) {
+        const auto [output, status] = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
+        EXPECT_EQ(status, 0) << output;
+        const String escaped = "\\U+015Ei\\U+015Fli \\U+00D6l\\U+00E7\\U+00FCm";
+        for (const String field : {"Layer", "Text"}) {
+            const bool decoded = output.find(field + " (String) = " + name + "\n") != String::npos;
+            const bool asWritten = output.find(field + " (String) = " + escaped + "\n") != String::npos;
+            EXPECT_TRUE(decoded || asWritten) << field << ": " << output;
+        }
+    }
+}
+
+} // namespace
