@@ -1,7 +1,7 @@
 // The working half of Brisko's main window: the port settings become a connection of zSerial, every received
 // line is filtered, scanned, scaled, averaged and shown, and text goes back to the device.
 #include "monitor/LogPaths.h"
-#include "monitor/PortSettings.h"
+#include "gnss/PortSettings.h"
 #include "monitor/ValueScan.h"
 #include "monitor/uAverage.h"
 #include "monitor/uiomonitor.h"

@@ -374,6 +374,20 @@ bool TryStrToFloat(const String& s, long double& value)
     return TryStrToFloat(s, value, FormatSettings);
 }
 
+bool TryStrToBool(const String& s, bool& value)
+{
+    long double number = 0;
+    if (SameText(s, "True"))
+        value = true;
+    else if (SameText(s, "False"))
+        value = false;
+    else if (TryStrToFloat(s, number))
+        value = number != 0;
+    else
+        return false;
+    return true;
+}
+
 bool TryStrToFloat(const String& s, double& value)
 {
     long double wide = 0;

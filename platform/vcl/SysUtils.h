@@ -94,6 +94,8 @@ long double StrToFloatDef(const String& s, long double def);
 bool TryStrToFloat(const String& s, long double& value);
 bool TryStrToFloat(const String& s, double& value);
 bool TryStrToFloat(const String& s, long double& value, const TFormatSettings& settings);
+// "True" or "False" in any letter case, or a number (non-zero is true); false for any other text.
+bool TryStrToBool(const String& s, bool& value);
 // printf-style formatting with C arguments. Floating-point conversions use FormatSettings.DecimalSeparator;
 // %f rounds as FloatToStrF does (0.125 with "%.2f" is "0.13"), %e, %g and %a as the C library does.
 String Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,6 @@
 // Brisko at work on a pseudo-terminal: received lines in the terminal and the log, the search, value scan,
 // scale and average, pause, broadcast, the connection the combos make, the terminal upkeep and the commands.
-#include "monitor/PortSettings.h"
+#include "gnss/PortSettings.h"
 #include "tests/monitor/MonitorTesting.h"
 
 using namespace monitor_test;

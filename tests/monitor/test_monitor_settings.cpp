@@ -1,6 +1,6 @@
 // Brisko's start-up and settings: the first-start defaults, the 24 keys of section "TERMINAL" written on close
 // and restored at the next start, the port list, the log paths and the theme of section "APPLICATION".
-#include "monitor/PortSettings.h"
+#include "gnss/PortSettings.h"
 #include "platform/vcl/Themes.h"
 #include "tests/monitor/MonitorTesting.h"
 

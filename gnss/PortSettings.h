@@ -1,5 +1,6 @@
 #pragma once
-// What the port combos of Brisko's window mean to the serial component.
+// What the port combos of the settings windows (Brisko's monitor, Velmora's GNSS and sounder settings) mean to
+// the serial component.
 #include "platform/vcl/Types.h"
 
 // The parity code of a Parity item: "None" 0, "Odd" 1, "Even" 2, "Mark" 3, "Space" 4; any other text (no

@@ -1,4 +1,4 @@
-#include "monitor/PortSettings.h"
+#include "gnss/PortSettings.h"
 
 #include <algorithm>
 #include <array>
