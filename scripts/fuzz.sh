@@ -11,7 +11,7 @@ build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DXQM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load
+cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load fuzz_grid_files
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
 
@@ -38,6 +38,8 @@ run_fuzzer dxf_load "$root/tests/data/dxf"
 run_fuzzer kml "$root/tests/data/kml"
 # The canvas's XYZ import on tests/data/xyz/, each loaded drawing sent through the DXF export and import.
 run_fuzzer xyz_load "$root/tests/data/xyz"
+# The readers of Zentova's grid files on tests/data/transform/, each read grid saved and read back.
+run_fuzzer grid_files "$root/tests/data/transform"
 
 status=0
 for i in "${!pids[@]}"; do

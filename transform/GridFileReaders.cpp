@@ -42,7 +42,7 @@ size_t DigitsFrom(std::string_view s, size_t i)
 }
 
 // A field that is one decimal number as a whole: optional sign, digits with an optional '.', optional exponent.
-// Texts such as "12m", "inf" or "0x1A" are not numbers.
+// Texts such as "12m", "inf", "0x1A" or "1e5000" (beyond the range of the type) are not numbers.
 bool ReadDecimal(std::string_view field, long double& value)
 {
     size_t i = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
@@ -68,12 +68,8 @@ bool ReadDecimal(std::string_view field, long double& value)
         return false;
     // from_chars takes no '+' and reads '.' whatever the program's locale.
     const char* first = field.data() + (field[0] == '+' ? 1 : 0);
-    const auto result = std::from_chars(first, field.data() + field.size(), value);
-    if (result.ec == std::errc::result_out_of_range)
-        value = std::copysign(HUGE_VALL, field[0] == '-' ? -1.0L : 1.0L);
-    else if (result.ec != std::errc())
-        return false;
-    return true;
+    // A value beyond the range of the type is no coordinate: taken as a field that is not a number.
+    return std::from_chars(first, field.data() + field.size(), value).ec == std::errc();
 }
 
 // Scans a line whose separators are blanks: the first field and then the numbers, at most `limit` fields.
