@@ -9,6 +9,8 @@
 // |------------------------------------------|--------------------------------------------------------|
 // | Cells, ColCount, RowCount, ColWidths     | nothing                                                |
 // | RowCount or ColCount smaller, then larger| nothing; the cells added are empty                     |
+// | RowCount (ColCount) down to FixedRows    | FixedRows (FixedCols) becomes one less than the count, |
+// | (FixedCols) or below                     | so one row (column) stays that is not fixed            |
 // | Row, Col (to another cell)               | OnSelectCell, which may refuse the move                |
 // | the user moves to a cell                 | OnSelectCell, which may refuse the move                |
 // | the user drags a column by its title     | the whole column moves, title included (goColMoving),  |

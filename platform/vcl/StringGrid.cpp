@@ -283,6 +283,12 @@ void TStringGrid::SizeChanged()
         ColCount.Store(0);
     if (RowCount < 0)
         RowCount.Store(0);
+    // As in the class library, a grid keeps a row and a column that are not fixed: shrinking to the fixed
+    // rows (a file without points leaves only the title row) makes the title row an ordinary row.
+    if (FixedRows >= RowCount)
+        FixedRows.Store(std::max(0, RowCount - 1));
+    if (FixedCols >= ColCount)
+        FixedCols.Store(std::max(0, ColCount - 1));
     FCells.SetColCount(ColCount);
     FCells.SetRowCount(RowCount);
     FCol = std::max(FixedCols.Get(), std::min(FCol, ColCount - 1));

@@ -8,6 +8,7 @@
 #include "transform/ConversionGrid.h"
 #include "transform/GridFileReaders.h"
 #include "transform/GridTextFiles.h"
+#include "platform/vcl/Application.h"
 
 using namespace transform_test;
 
@@ -315,4 +316,14 @@ TEST_F(GridFileReaders, FailedSaveKeepsTheOldFile)
     EXPECT_THROW(SaveGridAsText(Grid, file + "/points.txt", TabSeparatorCode), EFCreateError);
 }
 
+// A file without points shrinks a grid on screen to its title row.
+TEST_F(GridFileReaders, ShownGridTakesAFileWithoutPoints)
+{
+    Grid->Parent = Host;
+    Host->Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(LoadEcefFile(WriteFile("none.txt", "nothing\n"), Grid));
+    Application->ProcessMessages();
+    EXPECT_EQ(Grid->RowCount, 1);
+}
 } // namespace

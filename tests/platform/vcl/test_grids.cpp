@@ -172,6 +172,22 @@ TEST_F(StringGridTest, RowsAddedAfterAShrinkAreEmptyAndTheTitleRowStays)
     EXPECT_EQ(View->model()->rowCount(), 3);
 }
 
+TEST_F(StringGridTest, ShrinkingToTheTitleRowLeavesItAnOrdinaryRow)
+{
+    Grid->Row = 3;
+    Grid->RowCount = 1;
+    EXPECT_EQ(Grid->FixedRows, 0);
+    EXPECT_EQ(Grid->Row, 0);
+    EXPECT_EQ(Grid->Cells[2][0], "T2");
+    QApplication::processEvents();
+    EXPECT_EQ(View->model()->rowCount(), 1);
+    EXPECT_EQ(View->model()->index(0, 1).data().toString(), "T2"); // shown as a row of cells
+    Grid->RowCount = 5;
+    EXPECT_EQ(Grid->FixedRows, 0);
+    Grid->ColCount = 1;
+    EXPECT_EQ(Grid->FixedCols, 0);
+}
+
 TEST_F(StringGridTest, MovingTheCurrentCellAsksOnSelectCell)
 {
     std::vector<std::pair<int, int>> asked;
