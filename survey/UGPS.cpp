@@ -47,8 +47,8 @@ constexpr int PortCount = 256;
 constexpr int Margin = 8;
 constexpr int RowHeight = 30;
 constexpr int GroupTop = 20;       // first row below a group's caption
-constexpr int EditRow = 44;        // a labelled edit with its label above
-constexpr int ColumnWidth = 178;
+constexpr int EditRow = 42;        // a labelled edit with its label above
+constexpr int GlobalColumnWidth = 228;  // the three columns of "Global Setting"
 
 TComboBox* PlaceSelector(TWinControl* group, const TSelectorDesign& design, int row)
 {
@@ -67,7 +67,7 @@ TComboBox* PlaceSelector(TWinControl* group, const TSelectorDesign& design, int 
 }
 
 // A labelled edit of a parameter column, its label above it, on row `row` of the group.
-TLabeledEdit* PlaceEdit(TWinControl* group, const char* label, int row, int width = ColumnWidth - 20)
+TLabeledEdit* PlaceEdit(TWinControl* group, const char* label, int row, int width)
 {
     auto* edit = Place<TLabeledEdit>(group, 10, GroupTop + 14 + row * EditRow, width, 23);
     edit->EditLabel->Caption = label;
@@ -86,7 +86,7 @@ TColorBox* PlaceColorBox(TWinControl* group, const char* label, int row, TColor 
 {
     const int top = GroupTop + 14 + row * EditRow;
     PlaceLabel(group, label, 10, top - 17);
-    auto* box = Place<TColorBox>(group, 10, top, ColumnWidth + 30, 23);
+    auto* box = Place<TColorBox>(group, 10, top, GlobalColumnWidth - 20, 23);
     box->Selected = colour;
     return box;
 }
@@ -187,52 +187,50 @@ void TFGPS::BuildPortTab(TTabSheet* tab, bool sounder)
 void TFGPS::BuildParametersTab()
 {
     TTabSheet* tab = ParametersTabSheet;
+    // The transformation column is the widest: its caption is the longest.
+    const int datumWidth = 170, transformationWidth = 230, projectionWidth = 160;
     const int groupHeight = 370;
     int left = Margin;
 
-    gDatum = Place<TGroupBox>(tab, left, Margin, ColumnWidth, 162);
+    gDatum = Place<TGroupBox>(tab, left, Margin, datumWidth, 190);
     gDatum->Caption = "Datum";
-    edNameOfDatum = PlaceEdit(gDatum, "Name of Datum", 0);
-    gEllipsoid = Place<TGroupBox>(gDatum, 6, GroupTop + EditRow + 2, ColumnWidth - 12, 2 * EditRow + GroupTop + 8);
+    edNameOfDatum = PlaceEdit(gDatum, "Name of Datum", 0, datumWidth - 20);
+    gEllipsoid = Place<TGroupBox>(gDatum, 6, GroupTop + EditRow + 8, datumWidth - 12, 2 * EditRow + GroupTop + 12);
     gEllipsoid->Caption = "Ellipsoid";
-    edSMA = PlaceEdit(gEllipsoid, "Semi Major Axis", 0, ColumnWidth - 32);
-    edIF = PlaceEdit(gEllipsoid, "Flattening", 1, ColumnWidth - 32);
+    edSMA = PlaceEdit(gEllipsoid, "Semi Major Axis", 0, datumWidth - 32);
+    edIF = PlaceEdit(gEllipsoid, "Flattening", 1, datumWidth - 32);
 
-    left += ColumnWidth + 6;
-    gTransformation = Place<TGroupBox>(tab, left, Margin, ColumnWidth, groupHeight);
+    left += datumWidth + 6;
+    gTransformation = Place<TGroupBox>(tab, left, Margin, transformationWidth, groupHeight);
     gTransformation->Caption = "Transformation Parameters from WGS-84";
-    edRX = PlaceEdit(gTransformation, "X Rotation", 0);
-    edRY = PlaceEdit(gTransformation, "Y Rotation", 1);
-    edRZ = PlaceEdit(gTransformation, "Z Rotation", 2);
-    edPPM = PlaceEdit(gTransformation, "Scale Factor", 3);
-    edSX = PlaceEdit(gTransformation, "X Shift", 4);
-    edSY = PlaceEdit(gTransformation, "Y Shift", 5);
-    edSZ = PlaceEdit(gTransformation, "Z Shift", 6);
+    TLabeledEdit** transformation[] = {&edRX, &edRY, &edRZ, &edPPM, &edSX, &edSY, &edSZ};
+    const char* transformationLabels[] = {"X Rotation", "Y Rotation", "Z Rotation", "Scale Factor",
+                                          "X Shift",    "Y Shift",    "Z Shift"};
+    for (int i = 0; i < 7; ++i)
+        *transformation[i] = PlaceEdit(gTransformation, transformationLabels[i], i, transformationWidth - 20);
     cbUseDTP = PlaceCheck(gTransformation, "Use DTP", 10, GroupTop + 7 * EditRow + 6, 150, true);
     cbUseDTP->Enabled = false;
 
-    left += ColumnWidth + 6;
-    gTMParameters = Place<TGroupBox>(tab, left, Margin, ColumnWidth, groupHeight);
+    left += transformationWidth + 6;
+    gTMParameters = Place<TGroupBox>(tab, left, Margin, projectionWidth, groupHeight);
     gTMParameters->Caption = "TM Parameters";
-    edCM = PlaceEdit(gTMParameters, "Central Meridian", 0);
-    edRL = PlaceEdit(gTMParameters, "Reference Latitude", 1);
-    edSF = PlaceEdit(gTMParameters, "Scale Factor", 2);
-    edFE = PlaceEdit(gTMParameters, "False Easting", 3);
-    edFN = PlaceEdit(gTMParameters, "False Northing", 4);
-    cbUseTMProjection = PlaceCheck(gTMParameters, "Use Projection", 10, GroupTop + 5 * EditRow + 6, 150, true);
+    TLabeledEdit** tm[] = {&edCM, &edRL, &edSF, &edFE, &edFN};
+    const char* tmLabels[] = {"Central Meridian", "Reference Latitude", "Scale Factor", "False Easting",
+                              "False Northing"};
+    for (int i = 0; i < 5; ++i)
+        *tm[i] = PlaceEdit(gTMParameters, tmLabels[i], i, projectionWidth - 20);
+    cbUseTMProjection = PlaceCheck(gTMParameters, "Use Projection", 10, GroupTop + 5 * EditRow + 6, 140, true);
 
-    left += ColumnWidth + 6;
-    gLCCParameters = Place<TGroupBox>(tab, left, Margin, ColumnWidth, groupHeight);
+    left += projectionWidth + 6;
+    gLCCParameters = Place<TGroupBox>(tab, left, Margin, projectionWidth, groupHeight);
     gLCCParameters->Caption = "LCC Parameters";
-    eLCCSP1 = PlaceEdit(gLCCParameters, "Standard Parallel 1", 0);
-    eLCCSP2 = PlaceEdit(gLCCParameters, "Standard Parallel 2", 1);
-    eLCCCP = PlaceEdit(gLCCParameters, "Central Parallel", 2);
-    eLCCM = PlaceEdit(gLCCParameters, "Central Meridian", 3);
-    eLCCSF = PlaceEdit(gLCCParameters, "Scale Factor", 4);
-    eLCCFE = PlaceEdit(gLCCParameters, "False Easting", 5);
-    eLCCFN = PlaceEdit(gLCCParameters, "False Norhing", 6);
-    cbUseLCCProjection = PlaceCheck(gLCCParameters, "Use Projection", 10, GroupTop + 7 * EditRow + 6, 150, false);
-    cLambert1 = PlaceCheck(gLCCParameters, "Use Lambert 1", 10, GroupTop + 7 * EditRow + 28, 150, false);
+    TLabeledEdit** lcc[] = {&eLCCSP1, &eLCCSP2, &eLCCCP, &eLCCM, &eLCCSF, &eLCCFE, &eLCCFN};
+    const char* lccLabels[] = {"Standard Parallel 1", "Standard Parallel 2", "Central Parallel", "Central Meridian",
+                               "Scale Factor",        "False Easting",       "False Norhing"};
+    for (int i = 0; i < 7; ++i)
+        *lcc[i] = PlaceEdit(gLCCParameters, lccLabels[i], i, projectionWidth - 20);
+    cbUseLCCProjection = PlaceCheck(gLCCParameters, "Use Projection", 10, GroupTop + 7 * EditRow + 6, 140, false);
+    cLambert1 = PlaceCheck(gLCCParameters, "Use Lambert 1", 10, GroupTop + 7 * EditRow + 28, 140, false);
 
     cLambert1->OnClick = [this](TObject* s) { cLambert1Click(s); };
     cbUseLCCProjection->OnClick = [this](TObject* s) { cbUseLCCProjectionClick(s); };
@@ -242,13 +240,13 @@ void TFGPS::BuildParametersTab()
 void TFGPS::BuildGlobalTab()
 {
     TTabSheet* tab = tGlobalSetting;
-    const int width = ColumnWidth + 50;
+    const int width = GlobalColumnWidth;
     int left = Margin;
 
-    gGridSettings = Place<TGroupBox>(tab, left, Margin, width, 236);
+    gGridSettings = Place<TGroupBox>(tab, left, Margin, width, 196);
     gGridSettings->Caption = "Grid Settings";
-    cbGridVisible = PlaceCheck(gGridSettings, "Show Grid", 10, GroupTop + 2, 150, true);
-    cbAutoGrid = PlaceCheck(gGridSettings, "Auto Scale", 10, GroupTop + 24, 150, false);
+    cbGridVisible = PlaceCheck(gGridSettings, "Show Grid", 10, GroupTop + 2, 100, true);
+    cbAutoGrid = PlaceCheck(gGridSettings, "Auto Scale", 120, GroupTop + 2, 100, false);
     edGridSpacingX = PlaceEdit(gGridSettings, "Grid Spacing X", 1, width - 20);
     edGridSpacingX->Text = "100";
     edGridSpacingY = PlaceEdit(gGridSettings, "Grid Spacing Y", 2, width - 20);
@@ -256,7 +254,7 @@ void TFGPS::BuildGlobalTab()
     cbGridColor = PlaceColorBox(gGridSettings, "Grid Color", 3, clSilver);
 
     left += width + 8;
-    gDepthLabels = Place<TGroupBox>(tab, left, Margin, width, 280);
+    gDepthLabels = Place<TGroupBox>(tab, left, Margin, width, 264);
     gDepthLabels->Caption = "Depth Labels";
     cbShowDepthLabels = PlaceCheck(gDepthLabels, "Show Depth Labels", 10, GroupTop + 2, 180, true);
     edDepthLabelSpacing = PlaceEdit(gDepthLabels, "Label Spacing (m)", 1, width - 20);

@@ -760,8 +760,17 @@ void TControl::ColorChanged()
 
 void TControl::FontChanged()
 {
-    if (FQt->Widget)
-        FQt->Widget->setFont(ToQFont(FFont));
+    QWidget* widget = FQt->Widget;
+    if (!widget)
+        return;
+    widget->setFont(ToQFont(FFont));
+    // A colour of the font's own (not a system colour) is the colour of the control's text.
+    if (FFont.Color < 0)
+        return;
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, ToQColor(FFont.Color));
+    widget->setPalette(palette);
 }
 
 void TControl::HintChanged()

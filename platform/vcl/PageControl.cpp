@@ -1,6 +1,6 @@
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/vcl/ComCtrls.h"
@@ -10,9 +10,38 @@
 
 namespace {
 
+// The tab bar on top, the pages' client part below it. Placed by hand, as the form window places its menu
+// bar: a box layout here kept the client part over the whole frame and left the bar no height.
+class TPageFrame : public QWidget {
+public:
+    TPageFrame() : Bar(new QTabBar(this)), Client(new QWidget(this)) { Bar->setExpanding(false); }
+
+    void LayOut()
+    {
+        const int bar = Bar->sizeHint().height();
+        Bar->setGeometry(0, 0, width(), bar);
+        Client->setGeometry(0, bar, width(), std::max(height() - bar, 0));
+    }
+
+    QTabBar* const Bar;
+    QWidget* const Client;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        LayOut();
+    }
+};
+
+TPageFrame* Frame(TControl* control)
+{
+    return static_cast<TPageFrame*>(WidgetOf(control));
+}
+
 QTabBar* TabBar(TControl* control)
 {
-    return WidgetOf(control)->findChild<QTabBar*>();
+    return Frame(control)->Bar;
 }
 
 } // namespace
@@ -74,18 +103,10 @@ TPageControl::~TPageControl()
 
 void TPageControl::CreateWidget()
 {
-    auto* frame = new QWidget;
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new QTabBar;
-    bar->setExpanding(false);
-    auto* client = new QWidget;
-    layout->addWidget(bar);
-    layout->addWidget(client, 1);
-    SetWidget(this, frame, client);
+    auto* frame = new TPageFrame;
+    SetWidget(this, frame, frame->Client);
     // Pushes block the bar's signals, so a change of the current tab is the user's.
-    QObject::connect(bar, &QTabBar::currentChanged, WidgetContext(this), [this](int index) { UserChoseTab(index); });
+    QObject::connect(frame->Bar, &QTabBar::currentChanged, WidgetContext(this), [this](int index) { UserChoseTab(index); });
     PushTabs();
 }
 
@@ -156,6 +177,9 @@ void TPageControl::PushTabs()
         bar->setTabVisible(i, Pages(i)->TabVisible);
     }
     bar->setCurrentIndex(ActivePageIndex);
+    // The first tab gives the bar its height, and the pages lose that much.
+    Frame(this)->LayOut();
+    Realign();
 }
 
 void TPageControl::ShowActivePage()

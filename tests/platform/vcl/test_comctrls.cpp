@@ -81,6 +81,17 @@ TEST_F(PageControlTest, PagesFillTheClientAreaAndLeaveWhenFreed)
     EXPECT_EQ(Bar->tabText(0), "ECEF");
 }
 
+TEST_F(PageControlTest, TabsShowAboveThePages)
+{
+    Form->Show();
+    const int bar = Bar->sizeHint().height();
+    ASSERT_GT(bar, 0);
+    EXPECT_EQ(Bar->geometry(), QRect(0, 0, Pages->Width, bar));
+    const QWidget* page = WidgetOf(Pages->Pages(0));
+    EXPECT_EQ(page->mapTo(WidgetOf(Pages), QPoint(0, 0)), QPoint(0, bar));
+    EXPECT_EQ(page->height(), Pages->Height - bar);
+}
+
 TEST_F(ComCtrlsTest, StatusPanelsLieSideBySideAndTheLastReachesTheEdge)
 {
     auto* bar = Make<TStatusBar>();

@@ -192,6 +192,24 @@ TEST(StrToFloat, DoubleOverloadRejectsValuesOutOfItsRange)
     EXPECT_EQ(value, 2.5);
 }
 
+TEST(StrToBool, WordsInAnyCaseAndNumbers)
+{
+    const struct {
+        const char* Text;
+        bool Valid;
+        bool Value;
+    } cases[] = {{"True", true, true},  {"FALSE", true, false}, {"true", true, true}, {"0", true, false},
+                 {"-2", true, true},    {"0.5", true, true},    {"", false, false},   {"yes", false, false},
+                 {"True1", false, false}};
+    for (const auto& c : cases) {
+        bool value = !c.Value;
+        EXPECT_EQ(TryStrToBool(c.Text, value), c.Valid) << c.Text;
+        if (c.Valid) {
+            EXPECT_EQ(value, c.Value) << c.Text;
+        }
+    }
+}
+
 TEST(Format, PrintfConversions)
 {
     EXPECT_EQ(Format("%d|%5d|%-5d|%05d", 42, 42, 42, -42), "42|   42|42   |-0042");

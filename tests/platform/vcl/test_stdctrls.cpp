@@ -249,6 +249,22 @@ TEST_F(ControlTest, MemoLinesTravelBothWays)
     EXPECT_TRUE(editor->textCursor().atEnd());
 }
 
+TEST_F(ControlTest, FontColourColoursTheText)
+{
+    auto* memo = Make<TMemo>();
+    memo->SetBounds(0, 0, 200, 60);
+    memo->Color = clBlack;
+    memo->Font->Color = clLime;
+    memo->Font->Size = 16;
+    memo->Lines->Add("WWWW");
+    const QImage image = RenderControl(memo).convertToFormat(QImage::Format_RGB32);
+    int lime = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lime += image.pixel(x, y) == qRgb(0, 255, 0);
+    EXPECT_GT(lime, 20);
+}
+
 TEST_F(ControlTest, ButtonClickSetsTheModalResultOfItsForm)
 {
     auto* ok = Make<TButton>();
