@@ -55,6 +55,8 @@ void DrawInContrast(const TQuarexCanvas& owner, TQShape& shape, TCanvas* canvas,
     const TColor own = shape.PenColor;
     const TColor shown = owner.GetContrastColor(own);
     shape.PenColor = shown;
+    if (auto* text = dynamic_cast<TQText*>(&shape))
+        text->Background = owner.BackColor;
     shape.Draw(canvas, owner.WorldLeft, owner.WorldRight, owner.WorldTop, owner.WorldBottom, width, height);
     shape.PenColor = own;
 }

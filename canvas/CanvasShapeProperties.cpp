@@ -96,4 +96,10 @@ int TQuarexCanvas::GetShapeTextJustify(long id) const { return ShapeField(*this,
 void TQuarexCanvas::SetShapeTextJustify(long id, int value) { SetShapeField(*this, id, &TQText::Justify, value); }
 
 int TQuarexCanvas::GetShapePointSize(long id) const { return ShapeField(*this, id, &TQPoint::Size, 0); }
-void TQuarexCanvas::SetShapePointSize(long id, int value) { SetShapeField(*this, id, &TQPoint::Size, value); }
+void TQuarexCanvas::SetShapePointSize(long id, int value)
+{
+    SetShapeField(*this, id, &TQPoint::Size, value);
+    // The bounds follow the size, so that the view fit and hit tests see the marker as drawn.
+    if (TQPoint* point = ShapeOf<TQPoint>(*this, id))
+        point->UpdateBounds();
+}

@@ -130,6 +130,8 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode)
         String bytes;
         if (!FileExists(fileName) || !ReadFileBytes(fileName, bytes) || !UnpackProjectText(bytes, text))
             return false;
+        if (!TProjectReader::Fits(text, mode == 0 ? 0 : Shapes.size()))
+            return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -2,7 +2,8 @@
 #include "canvas/ProjectReader.h"
 
 namespace {
-// Pen colour and width of a shape record; a colour of 0 means "keep the pen the shape was created with".
+// Pen colour and width of a shape record; a colour of 0 means "keep the colour the shape was created with".
+// The width applies in every case: a black shape of width 3 is written with colour 0 and width 3.
 struct TRecordPen {
     int Color = 0;
     int Width = 1;
@@ -11,14 +12,24 @@ struct TRecordPen {
     {
         fields.Ints({&Color, &Width});
     }
-    void ApplyUnlessZero(TQShape& shape) const
+    void Apply(TQShape& shape) const
     {
-        if (Color != 0) {
+        if (Color != 0)
             shape.PenColor = Color;
-            shape.PenWidth = Width;
-        }
+        shape.PenWidth = Width;
     }
 };
+
+bool IsPolylineKeyword(std::string_view keyword)
+{
+    return keyword == "POLYLINE" || keyword == "POLYGON" || keyword == "SPLINE" || keyword == "ARC3P";
+}
+
+bool IsShapeKeyword(std::string_view keyword)
+{
+    return keyword == "LINE" || keyword == "CIRCLE" || keyword == "TEXT" || keyword == "RECTANGLE" ||
+           keyword == "POINT" || keyword == "ELLIPSE" || keyword == "ARC" || IsPolylineKeyword(keyword);
+}
 
 // A brush style code of the file; codes the class library does not know read as 0.
 TBrushStyle BrushStyleOf(int code)
@@ -26,6 +37,34 @@ TBrushStyle BrushStyleOf(int code)
     return code >= bsSolid && code <= bsDiagCross ? static_cast<TBrushStyle>(code) : bsSolid;
 }
 } // namespace
+
+bool TProjectReader::Fits(std::string_view text, size_t shapesHeld)
+{
+    size_t shapes = shapesHeld;
+    size_t vertices = 0;
+    TTextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        TRecordFields fields(line);
+        const String keyword = fields.Word();
+        if (!IsShapeKeyword(keyword))
+            continue;
+        if (++shapes > MaxShapes)
+            return false;
+        if (!IsPolylineKeyword(keyword))
+            continue;
+        int layer = 0, count = 0;
+        fields.Ints({&layer, &count});
+        // The vertex lines are no records, as Read takes them.
+        for (int i = 0; i < count && lines.Next(line); ++i) {
+            if (++vertices > MaxVertices)
+                return false;
+        }
+    }
+    return true;
+}
 
 void TProjectReader::Read(std::string_view text)
 {
@@ -44,7 +83,7 @@ void TProjectReader::Read(std::string_view text)
             ReadLineOrCircle(fields, keyword == "CIRCLE");
         else if (keyword == "TEXT")
             ReadText(fields);
-        else if (keyword == "POLYLINE" || keyword == "POLYGON" || keyword == "SPLINE" || keyword == "ARC3P")
+        else if (IsPolylineKeyword(keyword))
             ReadPolyline(fields, keyword, lines);
         else if (keyword == "RECTANGLE")
             ReadRectangle(fields);
@@ -84,7 +123,7 @@ void TProjectReader::AppendWithLayerAndPen(TRecordFields& fields, std::unique_pt
     fields.Int(layer);
     pen.Read(fields);
     shape->LayerId = LayerOf(layer);
-    pen.ApplyUnlessZero(*shape);
+    pen.Apply(*shape);
     Append(std::move(shape));
 }
 
@@ -111,7 +150,7 @@ void TProjectReader::ReadLineOrCircle(TRecordFields& fields, bool circle)
     pen.Read(fields);
     const long id = circle ? FCanvas.DrawCircle(a, b, c, LayerOf(layer)) : FCanvas.DrawLine(a, b, c, d, LayerOf(layer));
     if (TQShape* shape = Created(id))
-        pen.ApplyUnlessZero(*shape);
+        pen.Apply(*shape);
 }
 
 void TProjectReader::ReadText(TRecordFields& fields)
@@ -150,7 +189,7 @@ void TProjectReader::ReadPolyline(TRecordFields& fields, std::string_view keywor
     polyline->Closed = keyword == "POLYGON";
     polyline->Kind = keyword == "SPLINE" ? 8 : keyword == "ARC3P" ? 10 : polyline->Closed ? 6 : 5;
     polyline->LayerId = LayerOf(layer);
-    pen.ApplyUnlessZero(*polyline);
+    pen.Apply(*polyline);
     // The next count lines are vertices whatever they hold; a count beyond the text ends with the text.
     std::string_view line;
     for (int i = 0; i < count && lines.Next(line); ++i) {

@@ -5,6 +5,7 @@
 
 #include "canvas/QuarexCanvas.h"
 #include "canvas/ProjectRecords.h"
+#include "canvas/XyzReader.h"
 
 // Reads the records of one keyword text into a canvas, in file order. Unknown keywords, comments and empty
 // lines are skipped; fields that are missing or unreadable keep their defaults; nothing makes it fail.
@@ -14,7 +15,15 @@
 // translated to the id that layer has on this canvas, so shapes land on their own layers in add mode too.
 class TProjectReader {
 public:
+    // Most shapes and polyline vertices a canvas takes from project files, on the scale of the XYZ reader's
+    // points: a small compressed file can inflate to text for tens of millions of shapes and gigabytes.
+    static constexpr size_t MaxShapes = MaxXyzPoints;
+    static constexpr size_t MaxVertices = 2 * MaxXyzPoints;
+
     explicit TProjectReader(TQuarexCanvas& canvas) : FCanvas(canvas) {}
+    // Whether the shapes and vertices of text, with `shapesHeld` shapes already in the canvas, stay within
+    // the budget; counted as Read would read them, before anything is built.
+    static bool Fits(std::string_view text, size_t shapesHeld);
     void Read(std::string_view text);
 
 private:
@@ -23,8 +32,8 @@ private:
     TQShape* Created(long id) const;
     // Gives a shape the reader built itself the next id and appends it, as the drawing operations do.
     void Append(std::unique_ptr<TQShape> shape);
-    // Reads the layer, colour and width that end a record, puts the shape on that layer with that pen
-    // (unless the colour is 0) and appends it.
+    // Reads the layer, colour and width that end a record, puts the shape on that layer with that width and
+    // (unless it is 0) that colour, and appends it.
     void AppendWithLayerAndPen(TRecordFields& fields, std::unique_ptr<TQShape> shape);
 
     void ReadLayer(TRecordFields& fields);

@@ -48,10 +48,21 @@ bool PackProjectText(const String& text, String& bytes)
     return true;
 }
 
+namespace {
+// Whether the bytes hold no control byte but TAB, CR and LF (bytes of UTF-8 sequences are text).
+bool IsText(const String& bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
+    });
+}
+} // namespace
+
 bool UnpackProjectText(const String& bytes, String& text, size_t limit)
 {
     if (bytes.size() < MagicSize || std::memcmp(bytes.data(), ProjectFileMagic, MagicSize) != 0) {
-        if (bytes.size() > limit)
+        if (bytes.size() > limit || (bytes.size() >= MagicSize && !IsText(bytes)))
             return false;
         text = bytes;
         return true;

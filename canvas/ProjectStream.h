@@ -19,5 +19,7 @@ bool PackProjectText(const String& text, String& bytes);
 // The keyword text held in a project file's `bytes`: inflated when they begin with the magic, else the bytes
 // unchanged (so a file shorter than four bytes is text). False, with `text` untouched, when the stream is
 // damaged, fails its checksum, ends before its end-of-stream mark, is followed by other bytes, or would
-// inflate to more than `limit` bytes.
+// inflate to more than `limit` bytes; and when bytes without the magic are no text either (four bytes or
+// more holding a control byte other than TAB, CR and LF: a damaged frame header or any binary file), which
+// would otherwise load as an empty drawing.
 bool UnpackProjectText(const String& bytes, String& text, size_t limit = MaxProjectTextSize);

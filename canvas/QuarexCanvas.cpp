@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "canvas/ShapeGeometry.h"
+
 TQuarexCanvas::TQuarexCanvas(TComponent* AOwner)
     : TCustomControl(AOwner), BackBuffer(std::make_unique<TBitmap>())
 {
@@ -39,19 +41,14 @@ TColorBytes BytesOf(TColor color)
     return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
 }
 
-// Perceived brightness 0..255 of a colour, in integer arithmetic: (299 R + 587 G + 114 B) / 1000.
-int Luma(TColorBytes c)
-{
-    return (299 * c.R + 587 * c.G + 114 * c.B) / 1000;
-}
 } // namespace
 
 TColor TQuarexCanvas::GetContrastColor(TColor color) const
 {
     const TColorBytes c = BytesOf(color);
     const TColorBytes back = BytesOf(BackColor);
-    const int lumaColor = Luma(c);
-    const int lumaBack = Luma(back);
+    const int lumaColor = ColorLuma(color);
+    const int lumaBack = ColorLuma(BackColor);
     if (lumaColor < 50 && lumaBack < 50)
         return clWhite;
     if (lumaColor > 200 && lumaBack > 200)

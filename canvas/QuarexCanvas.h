@@ -507,7 +507,8 @@ public:
     bool CadSave(const UnicodeString& fileName, int unused);
     // Reads a project file, compressed or plain keyword text. Mode 0 replaces the drawing; any other mode
     // adds the file's layers (by name) and shapes to it. False, with the canvas unchanged, when the file is
-    // missing, unreadable or its stream damaged. The two ints are not used (callers -1).
+    // missing, unreadable, its stream damaged, it is neither a frame nor text (binary), or its drawing would
+    // take the canvas beyond TProjectReader's budget of shapes and vertices. The two ints are not used.
     bool CadLoad(const UnicodeString& fileName, int unused1, int unused2, int mode);
 
     // ---- DXF import (DxfReader.cpp, DxfBlocks.cpp) -------------------------------------------------

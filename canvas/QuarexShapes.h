@@ -174,6 +174,9 @@ public:
     UnicodeString FontName = "Arial";
     bool Bold = false;
     bool Italic = false;
+    // The background the text is drawn on, set by the canvas for each paint: a pale text turns black only
+    // on a light one (luma above 128); on a dark one a white text stays white.
+    TColor Background = clWhite;
 
     void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
               int height) const override;

@@ -36,3 +36,9 @@ bool CornerPixelBox(const TWorldTransform& transform, double x1, double y1, doub
     box = {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
     return true;
 }
+
+int ColorLuma(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return (299 * GetRValue(rgb) + 587 * GetGValue(rgb) + 114 * GetBValue(rgb)) / 1000;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Plane geometry shared by the shapes. World units throughout; angles in degrees, counter-clockwise.
 #include "canvas/WorldTransform.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
 // pi as the shapes' transforms use it.
@@ -24,3 +25,6 @@ inline double ScaleAbout(double p, double s, double c)
 // The pixel box of two opposite world corners: (min px, min py)-(max px, max py). False when a corner
 // cannot be converted.
 bool CornerPixelBox(const TWorldTransform& transform, double x1, double y1, double x2, double y2, TRect& box);
+
+// Perceived brightness 0..255 of a colour, in integer arithmetic: (299 R + 587 G + 114 B) / 1000.
+int ColorLuma(TColor color);

@@ -29,8 +29,8 @@ int OrientationTenths(double angle)
     return std::isfinite(tenths) ? static_cast<int>(tenths) : 0;
 }
 
-// A colour whose mean of red, green and blue (integer division) is above 200 would vanish on the white
-// chart, so an unselected text draws such a colour black.
+// A colour whose mean of red, green and blue (integer division) is above 200 would vanish on a light chart,
+// so an unselected text draws such a colour black there.
 bool IsPale(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
@@ -54,7 +54,7 @@ void TQText::Draw(TCanvas* canvas, double left, double right, double top, double
         return;
     canvas->Font->Name = FontName;
     canvas->Font->Size = FontPoints(Height);
-    canvas->Font->Color = !Selected && IsPale(PenColor) ? clBlack : DrawColor();
+    canvas->Font->Color = !Selected && IsPale(PenColor) && ColorLuma(Background) > 128 ? clBlack : DrawColor();
     TFontStyles style = canvas->Font->Style;
     style = Bold ? style << fsBold : style >> fsBold;
     style = Italic ? style << fsItalic : style >> fsItalic;

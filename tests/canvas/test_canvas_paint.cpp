@@ -149,6 +149,47 @@ TEST_F(OneToOneCanvas, PenColourIsMadeVisibleOnTheBackgroundAndRestored)
     EXPECT_EQ(canvas.FindShape(white)->PenColor, clWhite);
 }
 
+// On a night background a black or white text and a black line show white; pale turns black only on a light
+// background. Pixels of the back buffer, as the user sees them.
+TEST_F(OneToOneCanvas, TextsAndShapesStayVisibleOnADarkBackground)
+{
+    const struct {
+        const char* What;
+        TColor Back, Pen, Ink, LineInk;
+    } cases[] = {
+        {"black on black", clBlack, clBlack, clWhite, clWhite},
+        {"white on black", clBlack, clWhite, clWhite, clWhite},
+        {"white on navy", clNavy, clWhite, clWhite, clWhite},
+        {"yellow on black", clBlack, clYellow, clYellow, clYellow},
+        {"white on white", clWhite, clWhite, clBlack, clBlack},
+        {"pale on a light grey", RGB(200, 200, 200), RGB(230, 230, 230), clBlack, RGB(230, 230, 230)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TQuarexCanvas night(nullptr);
+        night.WorldSet(0, 300, 400, 0);
+        night.SetBackColor(c.Back);
+        TQText* text = AppendText(night, 20, 250, "WWWW");
+        text->Height = 20;
+        text->PenColor = c.Pen;
+        const long line = night.DrawLine(20, 100, 200, 100, 0);
+        night.FindShape(line)->PenColor = c.Pen;
+        night.FindShape(line)->PenWidth = 3;
+        night.Dirty = true;
+        night.Paint();
+        // Every pixel of the text's box is the background or the ink (antialiasing blends the two).
+        int inked = 0;
+        for (int x = 15; x < 140; ++x) {
+            for (int y = 20; y < 80; ++y) {
+                const TColor pixel = night.BackBuffer->Canvas->GetPixel(x, y);
+                inked += pixel == c.Ink;
+            }
+        }
+        EXPECT_GT(inked, 40);
+        EXPECT_EQ(night.BackBuffer->Canvas->GetPixel(100, 200), c.LineInk);
+    }
+}
+
 TEST_F(OneToOneCanvas, BackBufferIsRebuiltOnlyWhenDirtyResizedOrSelectionChanged)
 {
     TQPoint* point = AppendPoint(canvas, 100, 100);

@@ -407,3 +407,24 @@ TEST_F(ShapeApi, AboutBoxShowsTwoLinesNamingThisControlFirst)
     EXPECT_EQ(text.substr(0, text.find('\n')), "Quarex Canvas - Native VCL CAD Component");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
+
+// A point's bounds follow its size: the view fit takes in the whole marker.
+TEST_F(ShapeApi, PointSizeMovesTheBoundsWithIt)
+{
+    const long point = canvas.DrawPoint(100, 200, 0);
+    canvas.SetShapePointSize(point, 40);
+    const TQShape& shape = As<TQPoint>(point);
+    TQPoint expected;
+    expected.X = 100;
+    expected.Y = 200;
+    expected.Size = 40;
+    expected.UpdateBounds();
+    EXPECT_EQ(shape.MinX, expected.MinX);
+    EXPECT_EQ(shape.MaxX, expected.MaxX);
+    EXPECT_EQ(shape.MinY, expected.MinY);
+    EXPECT_EQ(shape.MaxY, expected.MaxY);
+    EXPECT_LT(shape.MinX, 100 - 10);
+    canvas.WorldExtents();
+    EXPECT_LE(canvas.WorldLeft, shape.MinX);
+    EXPECT_GE(canvas.WorldRight, shape.MaxX);
+}

@@ -7,6 +7,7 @@
 #include <random>
 #include <regex>
 
+#include "canvas/ProjectReader.h"
 #include "tests/canvas/ProjectFileTesting.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -184,6 +185,20 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
     wrongChecksum.back() = static_cast<char>(wrongChecksum.back() ^ 0x5A);
     String corrupt = good;
     corrupt[good.size() / 2] = static_cast<char>(corrupt[good.size() / 2] ^ 0xFF);
+    String damagedMagic = good;
+    damagedMagic[3] = '2';
+    // More shapes than the canvas takes from a file: a small compressed file of many points.
+    String manyPoints;
+    for (size_t i = 0; i <= TProjectReader::MaxShapes; ++i)
+        manyPoints += "POINT 0 0\n";
+    String tooManyShapes;
+    ASSERT_TRUE(PackProjectText(manyPoints, tooManyShapes));
+    manyPoints.clear();
+    String tooManyVertices = "POLYLINE 0 " + std::to_string(TProjectReader::MaxVertices + 1) + " 0 1\n";
+    tooManyVertices.reserve(tooManyVertices.size() + 4 * (TProjectReader::MaxVertices + 1));
+    for (size_t i = 0; i <= TProjectReader::MaxVertices; ++i)
+        tooManyVertices += "1 2\n";
+    ASSERT_TRUE(PackProjectText(String(tooManyVertices), tooManyVertices));
     const struct {
         const char* What;
         String Bytes; // written to the file unless the case names no file
@@ -196,6 +211,11 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
         {"corrupt data", corrupt, true},
         {"magic alone", "XQM1", true},
         {"magic and garbage", "XQM1 LINE 0 0 1 1 0 0 1\n", true},
+        {"damaged magic before the stream", damagedMagic, true},
+        {"NUL in a text", String("LINE 0 0 1 1 0 0 1\n\0\n", 21), true},
+        {"control byte in a text", "LINE 0 0 1 1 0 0 1\n\x1b\n", true},
+        {"more shapes than the canvas takes", tooManyShapes, true},
+        {"more vertices than the canvas takes", tooManyVertices, true},
     };
     for (int mode : {0, 2}) {
         for (const auto& c : cases) {
@@ -230,6 +250,9 @@ TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
         {"plain text", "LAYER Default\nLINE 0 0 1 1 0 0 1\nPOINT 1 2 0 0 1 0\n", 2},
         {"plain text without final line feed", "LINE 0 0 1 1 0 0 1", 1},
         {"text with CR LF", "# x\r\nLINE 0 0 1 1 0 0 1\r\n", 1},
+        {"text with a tab and UTF-8", "LAYER \xC3\x96l\xC3\xA7\xC3\xBCm\nLINE\t0 0 1 1 0 0 1\n", 1},
+        {"text without any record", "no record here\n", 0},
+        {"three control bytes", String("\0\1\2", 3), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -121,9 +121,10 @@ TEST_F(ProjectRecord, TextsOfOlderWritersReadAsBefore)
     }
 }
 
-TEST_F(ProjectRecord, ColourZeroMeansByLayerWhereTheRecordSaysSo)
+TEST_F(ProjectRecord, ColourZeroMeansByLayerWhereTheRecordSaysSoAndTheWidthStays)
 {
-    // Layer pens are not stored: the loading canvas's layer "Red" gives the pen.
+    // Layer pens are not stored: the loading canvas's layer "Red" gives the colour; a black shape's width
+    // comes back as it was saved.
     const int red = canvas.LayerOpen("Red");
     loaded.SetLayerPenFg(loaded.LayerOpen("Red"), clRed);
     loaded.SetLayerPenWidth(loaded.LayerFindByName("Red"), 4);
@@ -141,14 +142,14 @@ TEST_F(ProjectRecord, ColourZeroMeansByLayerWhereTheRecordSaysSo)
         TColor Color;
         int Width;
     } expected[] = {
-        {clRed, 4},   // line: the layer's pen
-        {clRed, 4},   // circle
+        {clRed, 2},   // line: the layer's colour, the record's width
+        {clRed, 2},   // circle
         {clRed, 4},   // text: the layer's colour, the width TextAdd does not set
         {clBlack, 2}, // rectangle: always the record's pen
         {clBlack, 2}, // point: always the record's pen
-        {clBlack, 1}, // ellipse: the shape defaults
-        {clBlack, 1}, // polyline: the shape defaults
-        {clBlack, 1}, // arc: the shape defaults
+        {clBlack, 2}, // ellipse: the default colour, the record's width
+        {clBlack, 2}, // polyline
+        {clBlack, 2}, // arc
     };
     ASSERT_EQ(loaded.Shapes.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
