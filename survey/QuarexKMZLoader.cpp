@@ -50,12 +50,60 @@ double CoordinateNumber(std::string_view text)
     return TryStrToFloat(String(text), value) ? value : 0;
 }
 
-// The KML text of a file's bytes as the string list reads and joins it: a UTF-8 byte order mark dropped, and
-// every line end (CR LF, LF or a lone CR) written as CR LF, the last line's included. Done in one pass, since a
-// list of lines would cost some 32 bytes for every empty line of the text.
+void AppendUtf8(String& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 bytes (after their byte order mark) as UTF-8; a lone surrogate and an odd last byte give U+FFFD.
+String Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    const auto unit = [&](size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    String text;
+    text.reserve(bytes.size() / 2 + 16);
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        AppendUtf8(text, cp);
+    }
+    if (i < bytes.size())
+        AppendUtf8(text, 0xFFFD);
+    return text;
+}
+
+// The KML text of a file's bytes as the string list reads and joins it: a UTF-8 byte order mark dropped, a
+// text with a UTF-16 byte order mark (either byte order) read as UTF-16 into UTF-8, and every line end (CR
+// LF, LF or a lone CR) written as CR LF, the last line's included. Done in one pass, since a list of lines
+// would cost some 32 bytes for every empty line of the text.
 String KmlText(std::string_view bytes)
 {
     static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return KmlText(Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE'));
     if (bytes.starts_with(ByteOrderMark))
         bytes.remove_prefix(ByteOrderMark.size());
     String text;
@@ -98,6 +146,8 @@ bool TQuarexKMZLoader::LoadFile(const String& path)
     }
     if (LowerCase(ExtractFileExt(path)) == ".kmz") {
         const String text = ExtractKMZ(path);
+        if (text.empty() && LastError.empty())
+            LastError = "Empty KML content";
         return !text.empty() && ParsePlacemarks(text);
     }
     // A file that big is no survey drawing; reading it would only exhaust memory.
@@ -140,17 +190,33 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text)
         LastError = "Empty KML content";
         return false;
     }
-    static constexpr std::string_view Open = "<Placemark>";
+    // A start tag may carry attributes (<Placemark id="p1">), as most exporters write it.
+    static constexpr std::string_view Open = "<Placemark";
     static constexpr std::string_view Close = "</Placemark>";
+    size_t found = 0;
+    bool unclosed = false;
     std::string_view rest = text;
     for (;;) {
         const size_t start = rest.find(Open);
         if (start == std::string_view::npos)
             break;
         rest.remove_prefix(start + Open.size());
-        const size_t end = rest.find(Close);
-        if (end == std::string_view::npos)
+        const char next = rest.empty() ? '\0' : rest.front();
+        if (next != '>' && !IsTrimmed(next))
+            continue; // another element's name that begins so
+        const size_t tagEnd = rest.find('>');
+        if (tagEnd == std::string_view::npos)
             break;
+        const bool empty = tagEnd > 0 && rest[tagEnd - 1] == '/';
+        rest.remove_prefix(tagEnd + 1);
+        ++found;
+        if (empty)
+            continue; // <Placemark/>: nothing inside
+        const size_t end = rest.find(Close);
+        if (end == std::string_view::npos) {
+            unclosed = true;
+            break;
+        }
         const std::string_view block = rest.substr(0, end);
         rest.remove_prefix(end + Close.size());
 
@@ -160,6 +226,14 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text)
         ParseGeometry(block, placemark);
         if (!placemark.Geometries.empty())
             Placemarks.push_back(std::move(placemark));
+    }
+    if (Placemarks.empty()) {
+        if (found == 0)
+            LastError = "No placemark found";
+        else if (unclosed)
+            LastError = "Placemark without end tag";
+        else
+            LastError = "No placemark with coordinates found";
     }
     return !Placemarks.empty();
 }

@@ -3,7 +3,8 @@
 // geometries, each coordinate pair handed to a conversion callback that fills its grid coordinates.
 //
 // The reader does not parse XML: it searches the text for fixed tags, written exactly so (case-sensitive, no
-// attributes), and cuts the text between them. Entity references and CDATA sections are kept as they stand,
+// attributes but on a placemark's start tag), and cuts the text between them. A text with a UTF-16 byte
+// order mark is read as UTF-16. Entity references and CDATA sections are kept as they stand,
 // so no entity is ever resolved.
 #include <cstdint>
 #include <functional>
@@ -46,7 +47,7 @@ class TQuarexKMZLoader {
 public:
     // Reads a KML file, or the KML document of a KMZ archive (extension ".kmz" in any letter case), into
     // Placemarks. True when at least one placemark with a geometry was read; otherwise LastError holds the
-    // reason (it stays empty when the text simply held no usable placemark). A KMZ is read straight out of
+    // reason, never empty. A KMZ is read straight out of
     // the archive: nothing is unpacked to disk and no name inside the archive is used as a path. A KML file
     // that cannot be opened raises the class library's EFOpenError.
     bool LoadFile(const String& path);
@@ -57,8 +58,9 @@ public:
     // A copy of the points of every line string and polygon with at least two points, in stored order.
     // Polygons are not closed.
     std::vector<std::vector<TKMLPoint>> GetLines() const;
-    // Reads the placemarks of a KML text (CR LF line ends). True when at least one has a geometry; an empty
-    // text sets LastError "Empty KML content".
+    // Reads the placemarks of a KML text (CR LF line ends). True when at least one has a geometry; otherwise
+    // LastError says why: "Empty KML content", "No placemark found", "Placemark without end tag" or "No
+    // placemark with coordinates found".
     bool ParsePlacemarks(const String& text);
 
     // Largest KML text read, from a file or out of an archive (bytes). Larger ones are refused whole.

@@ -1,7 +1,9 @@
 // The KML and KMZ reader: the shared KML and KMZ samples as the tag search reads them, coordinate tuples, the
 // conversion callback, the choice of the KML document inside an archive and the refusal of bad archives.
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "survey/QuarexKMZLoader.h"
+#include "tests/support/RunCommand.h"
 #include "tests/survey/SurveyTesting.h"
 
 namespace {
@@ -101,9 +104,8 @@ protected:
 };
 
 // Placemark counts and geometries of the shared samples. Where they differ from ogrinfo's reading (the
-// samples' README), the tag search is why: `<Placemark id=...>` is not found, "0,0" tuples are dropped,
-// comma-only coordinates make one tuple whose altitude text is no number, and a placemark cut before its end
-// tag is not read.
+// samples' README), the tag search is why: "0,0" tuples are dropped, comma-only coordinates make one tuple
+// whose altitude text is no number, and a placemark cut before its end tag is not read.
 TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
 {
     struct TCase {
@@ -124,17 +126,25 @@ TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
         // "0,-55.066600,...".
         {"badcoords.kml", true, {"Continental Convergent Boundary: line 1"}, ""},
         // ogrinfo: an empty LINESTRING; no tuple, so no geometry and no placemark.
-        {"kml_with_space_content_in_coordinates.kml", false, {}, ""},
+        {"kml_with_space_content_in_coordinates.kml", false, {}, "No placemark with coordinates found"},
         // ogrinfo does not open it; here its one placemark has no end tag.
-        {"truncated.kml", false, {}, ""},
-        // ogrinfo: 21 features; every placemark here carries an id, so none is found.
-        {"kmlsamples.kml", false, {}, ""},
+        {"truncated.kml", false, {}, "Placemark without end tag"},
+        // ogrinfo: 21 features, each placemark's start tag with an id; the 19 with a geometry (not "Descriptive
+        // HTML", which has none, nor the ground overlay, which is no placemark).
+        {"kmlsamples.kml", true,
+         {"Simple placemark: point 1", "Floating placemark: point 1", "Extruded placemark: point 1",
+          "Roll over this icon: point 1", "Tessellated: line 2", "Untessellated: line 2", "Absolute: line 11",
+          "Absolute Extruded: line 11", "Relative: line 11", "Relative Extruded: line 11",
+          "Building 40: polygon 22", "Building 41: polygon 19", "Building 42: polygon 24",
+          "Building 43: polygon 25", "The Pentagon: polygon 6", "Absolute: polygon 5",
+          "Absolute Extruded: polygon 5", "Relative: polygon 9", "Relative Extruded: polygon 9"},
+         ""},
         // ogrinfo: 4 LINESTRING in layer "boxes"; doc.kml beside 4 PNGs in a folder.
         {"screenoverlay-continents.kmz", true, {"x: line 5", "x: line 5", "x: line 5", "x: line 5"}, ""},
         // A KML document is found and read, but its placemarks have no geometry.
-        {"doc.kmz", false, {}, ""},
-        {"multikml-nodoc.kmz", false, {}, ""},
-        {"multikml-doc.kmz", false, {}, ""},
+        {"doc.kmz", false, {}, "No placemark with coordinates found"},
+        {"multikml-nodoc.kmz", false, {}, "No placemark with coordinates found"},
+        {"multikml-doc.kmz", false, {}, "No placemark with coordinates found"},
         // The only KML lies in sub-folders; no KML at all; a JPEG; a fuzzed central directory.
         {"rumsey-010.kmz", false, {}, "No KML file found in KMZ archive"},
         {"nokml.kmz", false, {}, "No KML file found in KMZ archive"},
@@ -192,10 +202,10 @@ TEST_F(KmzLoader, LineEndsAsTheStringListReadsThem)
         ASSERT_TRUE(Loader.LoadFile((Folder / "lines.kmz").string()));
         EXPECT_EQ(Loader.Placemarks[0].Description, expected);
     }
-    // A text of one line end is not empty: no placemark, but no "Empty KML content" either.
+    // A text of one line end is not empty: no placemark, and that is the reason.
     WriteBytes(Folder / "blank.kml", "\n");
     EXPECT_FALSE(Loader.LoadFile((Folder / "blank.kml").string()));
-    EXPECT_EQ(Loader.LastError, "");
+    EXPECT_EQ(Loader.LastError, "No placemark found");
 }
 
 TEST_F(KmzLoader, CoordinateTuples)
@@ -239,16 +249,35 @@ TEST_F(KmzLoader, GeometriesArePointsThenLinesThenPolygonsOuterBoundaryOnly)
     ExpectPoints(Loader.Placemarks[0].Geometries[3].Points, {{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 1, 0}});
 }
 
+// Tags are found as written, case and all; only a placemark's start tag may carry attributes.
 TEST_F(KmzLoader, OnlyTagsWrittenExactlySoAreFound)
 {
     const std::string text = "<Placemark id=\"a\"><Point><coordinates>1,2</coordinates></Point></Placemark>"
+                             "<Placemark\r\n  id=\"b\"><name>b</name><Point><coordinates>3,4</coordinates></Point>"
+                             "</Placemark>"
+                             "<PlacemarkList><Point><coordinates>5,6</coordinates></Point></PlacemarkList>"
+                             "<Placemark id=\"empty\"/>"
                              "<placemark><Point><coordinates>1,2</coordinates></Point></placemark>"
                              "<Placemark><Point id=\"p\"><coordinates>1,2</coordinates></Point></Placemark>"
                              "<Placemark><Point><coordinates decimal=\".\">1,2</coordinates></Point>"
                              "</Placemark>";
-    EXPECT_FALSE(Loader.ParsePlacemarks(text));
-    EXPECT_TRUE(Loader.Placemarks.empty());
+    EXPECT_TRUE(Loader.ParsePlacemarks(text));
+    EXPECT_EQ(Summary(Loader), (std::vector<std::string>{": point 1", "b: point 1"}));
     EXPECT_EQ(Loader.LastError, "");
+
+    const struct {
+        const char* Text;
+        const char* LastError;
+    } failures[] = {
+        {"<kml><Document></Document></kml>", "No placemark found"},
+        {"<placemark><Point><coordinates>1,2</coordinates></Point></placemark>", "No placemark found"},
+        {"<Placemark id=\"x\"><name>n</name></Placemark>", "No placemark with coordinates found"},
+        {"<Placemark><Point><coordinates>1,2</coordinates></Point>", "Placemark without end tag"},
+    };
+    for (const auto& f : failures) {
+        EXPECT_FALSE(Loader.ParsePlacemarks(f.Text));
+        EXPECT_EQ(Loader.LastError, f.LastError) << f.Text;
+    }
 }
 
 TEST_F(KmzLoader, PlacemarksWithoutAUsableGeometryAreDropped)
@@ -341,7 +370,7 @@ TEST_F(KmzLoader, ArchiveDocumentChoice)
         {"a folder doc.kml lists before z.kml", {{"doc.kml/a.txt", "x"}, {"z.kml", kml("z")}}, "",
          "Failed to read extracted KML file"},
         {"byte order mark and LF line ends", {{"doc.kml", "\xEF\xBB\xBF" + kml("bom") + "\n"}}, "bom", ""},
-        {"an empty document", {{"doc.kml", ""}}, "", ""},
+        {"an empty document", {{"doc.kml", ""}}, "", "Empty KML content"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -444,3 +473,104 @@ TEST_F(KmzLoader, EachLoadStartsAfresh)
 }
 
 } // namespace
+
+namespace {
+
+// "name: point 1" per feature of ogrinfo's reading of a KML file, as Summary gives it for the loader.
+std::vector<std::string> OgrinfoSummary(const std::string& path)
+{
+    const auto [output, status] = RunCommand("ogrinfo -ro -al -q '" + path + "' 2>&1");
+    EXPECT_EQ(status, 0) << output;
+    std::vector<std::string> features;
+    std::istringstream lines(output);
+    std::string name;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos)
+            continue;
+        line.erase(0, start);
+        if (line.rfind("Name (String) = ", 0) == 0) {
+            name = line.substr(16);
+            continue;
+        }
+        const struct {
+            const char* Prefix;
+            const char* Type;
+        } kinds[] = {{"POINT Z (", "point"}, {"LINESTRING Z (", "line"}, {"POLYGON Z ((", "polygon"}};
+        for (const auto& kind : kinds) {
+            if (line.rfind(kind.Prefix, 0) == 0)
+                features.push_back(name + ": " + kind.Type + " " +
+                                   std::to_string(std::count(line.begin(), line.end(), ',') + 1));
+        }
+    }
+    return features;
+}
+
+} // namespace
+
+// A file as GDAL's LIBKML driver writes it (every start tag `<Placemark id="...">`), and the same file as
+// UTF-16 with its byte order mark, read as ogrinfo reads them.
+TEST_F(KmzLoader, GdalExportsAndUtf16TextsReadAsOgrinfoReadsThem)
+{
+    if (!HaveOgrinfo())
+        GTEST_SKIP() << "gdal-bin is not installed";
+    std::string kml = (KmlData / "gdal_libkml_placemarks.kml").string();
+    const auto [formats, status] = RunCommand("ogrinfo --formats");
+    if (status == 0 && formats.find("LIBKML") != std::string::npos) {
+        const std::string fresh = (Folder / "fresh.kml").string();
+        const auto [output, written] = RunCommand("ogr2ogr -f LIBKML '" + fresh + "' '" +
+                                                  (KmlData / "gdal_libkml_placemarks.geojson").string() + "' 2>&1");
+        ASSERT_EQ(written, 0) << output;
+        kml = fresh;
+    }
+    std::string text = ReadBytes(kml);
+    ASSERT_NE(text.find("<Placemark id=\""), std::string::npos);
+    const std::vector<std::string> expected = {"\xC5\x9Ei\xC5\x9Fli iskele: point 1",
+                                               "K\xC4\xB1y\xC4\xB1 \xC3\xA7izgisi: line 3", "Liman: polygon 5"};
+    EXPECT_EQ(OgrinfoSummary(kml), expected);
+    ASSERT_TRUE(Loader.LoadFile(kml));
+    EXPECT_EQ(Summary(Loader), expected);
+    ExpectPoints(Loader.GetPoints(), {{28.98, 41.06, 0}});
+
+    // UTF-16 (little-endian, with its byte order mark) needs a declaration that says so.
+    const size_t declaration = text.find("encoding=\"UTF-8\"");
+    ASSERT_NE(declaration, std::string::npos);
+    text.replace(declaration, 16, "encoding=\"UTF-16\"");
+    WriteBytes(Folder / "utf8.kml", text);
+    const std::string utf16 = (Folder / "utf16.kml").string();
+    const auto [converted, iconvStatus] =
+        RunCommand("iconv -f UTF-8 -t UTF-16LE '" + (Folder / "utf8.kml").string() + "' 2>&1");
+    ASSERT_EQ(iconvStatus, 0) << converted;
+    WriteBytes(utf16, "\xFF\xFE" + converted);
+    EXPECT_EQ(OgrinfoSummary(utf16), expected);
+    ASSERT_TRUE(Loader.LoadFile(utf16));
+    EXPECT_EQ(Summary(Loader), expected);
+    ExpectPoints(Loader.GetPoints(), {{28.98, 41.06, 0}});
+}
+
+// Both byte orders of UTF-16, a character beyond the basic plane, and the damage a text can carry.
+TEST_F(KmzLoader, Utf16TextsOfEitherByteOrder)
+{
+    const auto utf16 = [](const std::u16string& text, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : text) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    const std::u16string text = u"<Placemark><name>\u00D6l\u00E7\u00FCm \U0001F30A</name><Point>"
+                                u"<coordinates>1,2</coordinates></Point></Placemark>";
+    for (bool bigEndian : {false, true}) {
+        WriteBytes(Folder / "u.kml", utf16(text, bigEndian));
+        ASSERT_TRUE(Loader.LoadFile((Folder / "u.kml").string())) << bigEndian;
+        EXPECT_EQ(Loader.Placemarks[0].Name, "\xC3\x96l\xC3\xA7\xC3\xBCm \xF0\x9F\x8C\x8A");
+    }
+    // A lone surrogate and an odd last byte become U+FFFD.
+    WriteBytes(Folder / "u.kml", utf16(u"<Placemark><name>a", false) + std::string("\x00\xD8", 2) +
+                                     utf16(u"</name><Point><coordinates>1,2</coordinates></Point></Placemark>", false)
+                                         .substr(2) +
+                                     "x");
+    ASSERT_TRUE(Loader.LoadFile((Folder / "u.kml").string()));
+    EXPECT_EQ(Loader.Placemarks[0].Name, "a\xEF\xBF\xBD");
+}
