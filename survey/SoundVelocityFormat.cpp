@@ -5,6 +5,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "survey/ScanFormat.h"
 
 namespace {
 
@@ -87,6 +88,18 @@ TSoundVelocityFormat DetectSoundVelocityFormat(const TStrings& lines)
     format.ScanFormat = Repeat(skip, low) + "%lf" + d + Repeat(skip, high - low - 1) + "%lf";
     format.SvFirst = format.SvColumn < format.DepthColumn;
     return format;
+}
+
+bool ReadsSamples(const TSoundVelocityFormat& format, const TStrings& lines)
+{
+    if (!format.Found() || format.SvColumn == format.DepthColumn || !ValidScanFormat(format.ScanFormat, 2))
+        return false;
+    for (int i = format.HeaderLine + 1; i < lines.Count(); ++i) {
+        double values[2] = {};
+        if (ScanDoubles(lines[i], format.ScanFormat, values, 2) == 2)
+            return true;
+    }
+    return false;
 }
 
 String SoundVelocityFormatSummary(const TSoundVelocityFormat& format, bool turkish)

@@ -22,5 +22,10 @@ struct TSoundVelocityFormat {
 // field naming each column wins. ScanFormat is set only when Found().
 TSoundVelocityFormat DetectSoundVelocityFormat(const TStrings& lines);
 
+// Whether a detection that Found() can read samples: the two columns are different fields, its scan format
+// passes the shared check, and at least one line below the header gives two numbers with it. A header
+// without numbers under its columns would otherwise be reported as a success that reads nothing.
+bool ReadsSamples(const TSoundVelocityFormat& format, const TStrings& lines);
+
 // The report of a detection that Found(), one item a line, in English or Turkish.
 String SoundVelocityFormatSummary(const TSoundVelocityFormat& format, bool turkish);

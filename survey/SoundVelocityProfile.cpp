@@ -64,18 +64,20 @@ void AverageIntoBins(const TStrings& samples, TStrings& bins, int maxDepth)
     for (int k = 0; k <= maxDepth; ++k)
         bins.Add("");
     bool anySample = false;
-    int deepest = 0;
+    long deepest = 0;
     for (int i = 0; i < samples.Count(); ++i) {
         const String sample = samples[i];
-        int d = 0;
+        // Read wide and checked before it indexes a bin: "%d" would wrap 4294967301 round to 5.
+        long depth = 0;
         double v = 0;
-        if (Scan(sample, "%d,%lf", &d, &v) != 2)
+        if (Scan(sample, "%ld,%lf", &depth, &v) != 2)
             continue;
-        if (!anySample || d > deepest)
-            deepest = d;
+        if (!anySample || depth > deepest)
+            deepest = depth;
         anySample = true;
-        if (d < 0 || d > maxDepth)
+        if (depth < 0 || depth > maxDepth)
             continue;
+        const int d = static_cast<int>(depth);
         int d2 = 0;
         double mean = 0;
         int n = 0;
@@ -88,9 +90,9 @@ void AverageIntoBins(const TStrings& samples, TStrings& bins, int maxDepth)
     if (!anySample || deepest < 0 || deepest > maxDepth)
         return;
     double deepestMean = 0;
-    if (Scan(bins[deepest], "%*d,%lf", &deepestMean) != 1)
+    if (Scan(bins[static_cast<int>(deepest)], "%*d,%lf", &deepestMean) != 1)
         return;
-    for (int k = deepest + 1; k <= maxDepth; ++k)
+    for (int k = static_cast<int>(deepest) + 1; k <= maxDepth; ++k)
         bins.Put(k, BinLine(k, deepestMean, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "survey/DataPaths.h"
 #include "survey/DateStamp.h"
 #include "survey/FormPlacement.h"
+#include "survey/ScanFormat.h"
 #include "survey/SoundVelocityFormat.h"
 #include "survey/SoundVelocityProfile.h"
 #include "survey/VelmoraIni.h"
@@ -134,6 +135,7 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
     bAveragedSVtoSVP->OnClick = [this](TObject* s) { bAveragedSVtoSVPClick(s); };
     cUseSVP->OnClick = [this](TObject* s) { cUseSVPClick(s); };
     eSearchString->OnDblClick = [this](TObject* s) { eSearchStringDblClick(s); };
+    eSearchString->OnExit = [this](TObject* s) { eSearchStringExit(s); };
     Defaults1->OnClick = [this](TObject* s) { Defaults1Click(s); };
     AutoDedetct1->OnClick = [this](TObject* s) { AutoDedetct1Click(s); };
     bGraph->OnClick = [this](TObject* s) { bGraphClick(s); };
@@ -191,6 +193,10 @@ void TfSVP::FormCreate(TObject*)
     }
     const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
     eSearchString->Text = ini->ReadString(Section, "eSearchString", DefaultSearchString);
+    // A damaged settings file gives the default, which is known to pass.
+    if (!ValidScanFormat(eSearchString->Text, 2))
+        eSearchString->Text = DefaultSearchString;
+    AcceptedSearchString = eSearchString->Text;
     eMaxDepth->Text = ini->ReadString(Section, "eMaxDepth", DefaultMaxDepth);
     rSVFirst->Checked = ini->ReadBool(Section, "rSVFirst", true);
     rDFirst->Checked = ini->ReadBool(Section, "rDFirst", false);
@@ -224,6 +230,8 @@ void TfSVP::BitBtn1Click(TObject*)
 
 void TfSVP::bRawToSVVClick(TObject*)
 {
+    if (!AcceptSearchString())
+        Abort();
     for (TMemo* memo : {mRawSVExtracted, mSortedAveragedSV, mSVPColumn})
         memo->Clear();
     const bool finished = ExtractSamples(
@@ -288,14 +296,35 @@ void TfSVP::cUseSVPClick(TObject*)
         OnProfileSwitched(true, Text("Single SV Used", "Tek Ses Hızı Değeri"));
 }
 
+bool TfSVP::AcceptSearchString()
+{
+    if (ValidScanFormat(eSearchString->Text, 2)) {
+        AcceptedSearchString = eSearchString->Text;
+        return true;
+    }
+    ShowMessage(Text("The search string must read exactly two numbers with %lf and skip every other field with "
+                     "%*. The previous search string is kept.",
+                     "Arama dizesi %lf ile tam iki sayı okumalı, diğer alanları %* ile atlamalıdır. Önceki arama "
+                     "dizesi korunuyor."));
+    eSearchString->Text = AcceptedSearchString;
+    return false;
+}
+
+void TfSVP::eSearchStringExit(TObject*)
+{
+    AcceptSearchString();
+}
+
 void TfSVP::eSearchStringDblClick(TObject*)
 {
     eSearchString->Text = DefaultSearchString;
+    AcceptedSearchString = DefaultSearchString;
 }
 
 void TfSVP::Defaults1Click(TObject*)
 {
     eSearchString->Text = DefaultSearchString;
+    AcceptedSearchString = DefaultSearchString;
     eMaxDepth->Text = DefaultMaxDepth;
     rSVFirst->Checked = true;
 }
@@ -312,7 +341,13 @@ void TfSVP::AutoDedetct1Click(TObject*)
                     "Please set search string manually.");
         return;
     }
+    if (!ReadsSamples(format, *mRawSVData->Lines)) {
+        ShowMessage("Found the header line " + IntToStr(format.HeaderLine + 1) +
+                    " but no SV and Pressure/Depth columns of numbers under it.\nPlease set search string manually.");
+        return;
+    }
     eSearchString->Text = format.ScanFormat;
+    AcceptedSearchString = format.ScanFormat;
     if (format.SvFirst)
         rSVFirst->Checked = true;
     else

@@ -58,6 +58,7 @@ public:
     void bAveragedSVtoSVPClick(TObject* Sender);
     void cUseSVPClick(TObject* Sender);
     void eSearchStringDblClick(TObject* Sender);
+    void eSearchStringExit(TObject* Sender);
     void Defaults1Click(TObject* Sender);
     void AutoDedetct1Click(TObject* Sender);
     void bGraphClick(TObject* Sender);
@@ -71,6 +72,12 @@ private:
     void LayoutMemos();
     int MaxDepth() const;
     const char* Text(const char* english, const char* turkish) const;
+    // Whether eSearchString holds a scan format that reads two numbers (the shared check); when it does not,
+    // says so and puts the last accepted one back.
+    bool AcceptSearchString();
+
+    // The last search string that passed the check.
+    String AcceptedSearchString;
 };
 
 extern TfSVP* fSVP;

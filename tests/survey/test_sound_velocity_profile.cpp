@@ -131,6 +131,12 @@ TEST(SoundVelocitySteps, BinsTable)
          {"0,1500.000,1", "", ""}},
         {"unreadable and negative samples", {"abc", "-1,1500.000", "1,1501.000"}, 2, {"", "1,1501.000,1", "2,1501.00,0"}},
         {"only samples above the surface", {"-2,1500.000"}, 1, {"", ""}},
+        // Depths beyond the int range stay out of every bin and count as deeper than max depth.
+        {"depth of 2^32 + 5 m", {"0,1500.000", "4294967301,1510.000"}, 10,
+         {"0,1500.000,1", "", "", "", "", "", "", "", "", "", ""}},
+        {"depth of -2^32 + 1 m", {"-4294967295,1510.000", "0,1500.000"}, 2, {"0,1500.000,1", "1,1500.00,0", "2,1500.00,0"}},
+        {"depth beyond every integer", {"0,1500.000", "99999999999999999999999,1510.000"}, 2,
+         {"0,1500.000,1", "", ""}},
     };
     for (const auto& c : cases) {
         TStringList bins;

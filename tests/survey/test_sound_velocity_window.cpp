@@ -210,6 +210,49 @@ TEST_F(SoundVelocityWindow, AutoDetectMenuItem)
                                   "- Pressure column: 2\n- Search string: %*[^,],%lf,%lf");
     w.bRawToSVVClick(&w);
     EXPECT_EQ(String(w.mRawSVExtracted->Text), "1,1500.000\r\n");
+
+    // A header whose columns hold no numbers, or one field naming both: said so, nothing changes.
+    for (const char* text : {"Time,Depth,SV\r\n10:00,deep,fast\r\n", "Time,SV/Depth\r\n10:00,1500\r\n",
+                             "Time,Depth,SV\r\n"}) {
+        SCOPED_TRACE(text);
+        w.mRawSVData->Text = text;
+        w.eSearchString->Text = "%lf,%lf";
+        w.rSVFirst->Checked = true;
+        w.AutoDedetct1->Click();
+        EXPECT_EQ(LastMessage().Text, "Found the header line 1 but no SV and Pressure/Depth columns of numbers "
+                                      "under it.\nPlease set search string manually.");
+        EXPECT_EQ(String(w.eSearchString->Text), "%lf,%lf");
+        EXPECT_TRUE(w.rSVFirst->Checked);
+    }
+}
+
+// A search string that fails the shared check is refused where it is left and where step 1 would run it:
+// a message, and the last accepted one comes back. The earlier stages stay as they were.
+TEST_F(SoundVelocityWindow, SearchStringThatFailsTheCheckIsRefused)
+{
+    TfSVP& w = Create();
+    w.eSearchString->Text = "%lf,%lf";
+    w.eSearchString->OnExit(w.eSearchString);
+    EXPECT_TRUE(Answerer::Requests().empty());
+    const String refusal = "The search string must read exactly two numbers with %lf and skip every other field "
+                           "with %*. The previous search string is kept.";
+    for (const char* bad : {"%s,%lf", "%lf,%lf,%lf", "%lf%n", "%d,%lf", "%lf,%"}) {
+        SCOPED_TRACE(bad);
+        w.eSearchString->Text = bad;
+        w.eSearchString->OnExit(w.eSearchString);
+        EXPECT_EQ(LastMessage().Text, refusal);
+        EXPECT_EQ(String(w.eSearchString->Text), "%lf,%lf");
+    }
+    w.mRawSVData->Text = "1,1500\r\n";
+    w.mRawSVExtracted->Text = "kept\r\n";
+    w.eSearchString->Text = "%s%s";
+    EXPECT_THROW(w.bRawToSVVClick(&w), EAbort);
+    EXPECT_EQ(LastMessage().Text, refusal);
+    EXPECT_EQ(String(w.eSearchString->Text), "%lf,%lf");
+    EXPECT_EQ(String(w.mRawSVExtracted->Text), "kept\r\n");
+    w.rDFirst->Checked = true;
+    w.bRawToSVVClick(&w);
+    EXPECT_EQ(String(w.mRawSVExtracted->Text), "1,1500.000\r\n");
 }
 
 TEST_F(SoundVelocityWindow, LoadingARawFileEmptiesEveryStage)
