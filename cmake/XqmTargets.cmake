@@ -13,10 +13,12 @@ function(xqm_library name)
   endif()
 endfunction()
 
-# A program: its folder's main.cpp linked against the folder's library.
+# A program: its folder's main.cpp linked against the folder's library. Every program is listed in the global
+# property XQM_PROGRAMS, for the test that starts and closes each one (tests/programs).
 function(xqm_program name library)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${library})
+  set_property(GLOBAL APPEND PROPERTY XQM_PROGRAMS ${name})
 endfunction()
 
 # One test program per test source file, so a test can be built and run on its own.

@@ -10,8 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DXQM_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load fuzz_grid_files
+"$root/scripts/sanitized-tree.sh" fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load fuzz_grid_files
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
 

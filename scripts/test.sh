@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, headless: the fuzz targets for a bounded
-# time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), then the whole test suite.
+# time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), the start and close of every program under the
+# sanitizers, then the whole test suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,5 +13,8 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     || { tail -n 40 "${XQM_BUILD_DIR:-$root/build}/fuzz.log"; echo "fuzzing found a fault" >&2; exit 1; }
   grep -E "^fuzz_" "${XQM_BUILD_DIR:-$root/build}/fuzz.log" || true
 fi
+# Every program starts and closes cleanly under AddressSanitizer too.
+"$root/scripts/sanitized-programs.sh" > "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log" 2>&1 \
+  || { tail -n 60 "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log"; echo "a program failed under the sanitizers" >&2; exit 1; }
 cd "${XQM_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

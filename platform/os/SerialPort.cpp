@@ -23,10 +23,11 @@ struct THandleTable {
     THandle LastHandle = 0;
 };
 
+// Never destroyed: a component closing its port from a static destructor at exit still finds the table.
 THandleTable& Table()
 {
-    static THandleTable table;
-    return table;
+    static auto* table = new THandleTable;
+    return *table;
 }
 
 }  // namespace

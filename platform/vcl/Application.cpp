@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/ScriptedClose.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ String ExecutablePath()
     return n > 0 ? String(path, static_cast<size_t>(n)) : String();
 }
 
-// The forms go while Qt is still there, and their OnDestroy runs.
+// The forms go while Qt and everything they use still live, and their OnDestroy runs.
 void FreeForms()
 {
     while (Application->ComponentCount() > 0)
@@ -64,7 +64,13 @@ TMsgDlgType TypeOf(int flags)
 
 TApplication::TApplication() : TComponent(nullptr), ExeName(ExecutablePath()) {}
 
-TApplication::~TApplication() = default;
+// Forms still here when the process ends (a program that never ran) are left to the system: by the time static
+// objects are destroyed, Qt and the registries that a form's destructor uses may be gone already.
+TApplication::~TApplication()
+{
+    while (ComponentCount() > 0)
+        RemoveComponent(Components(ComponentCount() - 1));
+}
 
 void TApplication::Initialize()
 {
@@ -76,7 +82,6 @@ void TApplication::Initialize()
     // The main form ends the program, not the last window closed.
     qApp->setQuitOnLastWindowClosed(false);
     TitleChanged();
-    std::atexit(FreeForms);
 }
 
 void TApplication::TitleChanged()
@@ -99,9 +104,12 @@ void TApplication::Run()
         TCustomForm* form = MainForm;
         RunGuarded(form, [form] { form->Show(); });
     }
-    if (!FTerminated)
+    if (!FTerminated) {
+        ScheduleScriptedClose(MainForm);
         QApplication::exec();
+    }
     FTerminated = true;
+    FreeForms();
 }
 
 void TApplication::ProcessMessages()

@@ -4,7 +4,8 @@
 // Initialize creates the Qt application (and puts LC_NUMERIC back to "C", which Qt changes to the desktop's
 // locale, so that sscanf("%lf") keeps reading "1.5"). CreateForm creates the auto-created forms in order;
 // the first becomes the main form. Run shows the main form and runs the message loop until Terminate or
-// until the main form closes. The application owns its forms and frees them when the process ends.
+// until the main form closes, then frees the forms it owns (their OnDestroy runs) while everything they use
+// still lives. Forms of a program that never runs are freed by their code, or not at all.
 #include <functional>
 #include <new>
 

@@ -19,10 +19,11 @@
 
 namespace {
 
+// Never destroyed: a form freed late (by a static owner at exit) still leaves the list safely.
 std::vector<TCustomForm*>& AllForms()
 {
-    static std::vector<TCustomForm*> forms;
-    return forms;
+    static auto* forms = new std::vector<TCustomForm*>;
+    return *forms;
 }
 
 TRect RectOf(const QRect& r)
