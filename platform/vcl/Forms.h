@@ -20,7 +20,7 @@
 // | WindowState, BorderStyle, FormStyle, | nothing                                                    |
 // | Caption, Position, Menu              |                                                            |
 // | window activated / deactivated       | OnActivate / OnDeactivate                                  |
-// | delete, Release(), caFree, end of Run | OnDestroy, while the whole form still lives                |
+// | delete, Release(), caFree, Run ends  | OnDestroy, while the whole form still lives                |
 //
 // ShowModal goes through the answerer (Answerer.h): in tests the form is shown (OnShow), the script answers
 // (a responder may work the form first), and the answer becomes ModalResult.
