@@ -55,6 +55,8 @@ TComboBox* PlaceSelector(TWinControl* group, const TSelectorDesign& design, int 
     const int top = GroupTop + row * RowHeight;
     PlaceLabel(group, design.Label, 12, top + 3);
     auto* combo = Place<TComboBox>(group, 100, top, 140, 23);
+    // One refill of the list instead of one per item.
+    combo->Items->BeginUpdate();
     if (design.Items.size() == 0) {
         for (int i = 1; i <= PortCount; ++i)
             combo->Items->Add("COM" + std::to_string(i));
@@ -62,6 +64,7 @@ TComboBox* PlaceSelector(TWinControl* group, const TSelectorDesign& design, int 
         for (const char* item : design.Items)
             combo->Items->Add(item);
     }
+    combo->Items->EndUpdate();
     combo->Text = design.Shown;
     return combo;
 }
