@@ -56,7 +56,8 @@ protected:
     static void ChooseColor(TColorBox* box, TColor colour)
     {
         box->Selected = colour;
-        box->OnChange(box);
+        if (box->OnChange)
+            box->OnChange(box);
     }
 
     std::filesystem::path IniFile() const { return std::string(VelmoraIniFileName()); }
