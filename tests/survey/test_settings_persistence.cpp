@@ -193,15 +193,21 @@ TEST_F(SettingsPersistence, LockSavesNotesAndLocksAndUnlockWritesOnlyItsState)
 
 TEST_F(SettingsPersistence, StoredLockStartsLockedWithoutWriting)
 {
-    WriteIni("[LOCK SETTINGS]\r\nLock Settings=1\r\n");
+    const std::string stored = "[LOCK SETTINGS]\r\nLock Settings=1\r\n[GPS1 COMUNICATION SETTINGS]\r\n"
+                               "Port No        =COM5\r\nBaud Rate      =38400\r\n";
+    WriteIni(stored);
     TFGPS& w = Create();
     EXPECT_TRUE(w.LockStateCheck1->Checked);
     EXPECT_TRUE(SettingsTabsEnabled(false));
-    EXPECT_EQ(IniText(), "[LOCK SETTINGS]\r\nLock Settings=1\r\n");
+    EXPECT_EQ(IniText(), stored);
     EXPECT_FALSE(std::filesystem::exists(EventsLog()));
     w.FormShow(&w);
     EXPECT_TRUE(w.LockStateCheck1->Checked);
-    EXPECT_EQ(IniText(), "[LOCK SETTINGS]\r\nLock Settings=1\r\n");
+    EXPECT_EQ(IniText(), stored);
+    // Realtime still applies the locked settings: the main window clicks the button of a disabled tab.
+    w.GPSSet->Click();
+    EXPECT_EQ(Gps->Port, 5);
+    EXPECT_EQ(Gps->BaudRate, 38400);
 }
 
 // "Settings Locked (true/false)" is read as a text at creation and as a Boolean at each show.
