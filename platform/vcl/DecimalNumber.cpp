@@ -251,6 +251,48 @@ char* WriteDigitsBefore(char* end, std::uint64_t value, int& trailingZeros)
     return first;
 }
 
+// Digits × 10^-Scale as a decimal number; zero has no sign.
+DecimalNumber DecimalOf(ScaledDecimal rounded, bool negative)
+{
+    DecimalNumber number;
+    if (rounded.Digits == 0)
+        return number;
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    int trailingZeros = 0;
+    const char* const first = WriteDigitsBefore(end, rounded.Digits, trailingZeros);
+    number.Digits.assign(first, static_cast<size_t>(end - first));
+    number.Exponent = static_cast<int>(number.Digits.size()) + trailingZeros - rounded.Scale;
+    number.Negative = negative;
+    return number;
+}
+
+// A decimal number rounded to `decimals` places, halves away from zero.
+DecimalNumber RoundPlaces(DecimalNumber number, int decimals)
+{
+    const int keep = number.Exponent + decimals;
+    if (number.IsZero() || keep >= static_cast<int>(number.Digits.size()))
+        return number;
+    if (keep < 0)
+        return {};
+    const bool up = number.Digits[static_cast<size_t>(keep)] >= '5';
+    number.Digits.resize(static_cast<size_t>(keep));
+    if (up) {
+        while (!number.Digits.empty() && number.Digits.back() == '9')
+            number.Digits.pop_back();
+        if (number.Digits.empty()) {
+            number.Digits = "1";
+            ++number.Exponent;
+        } else {
+            ++number.Digits.back();
+        }
+    }
+    number.Digits.erase(number.Digits.find_last_not_of('0') + 1);
+    if (number.Digits.empty())
+        return {};
+    return number;
+}
+
 }  // namespace
 
 DecimalNumber RoundDecimalByPrinting(long double value, int significant, int decimals)
@@ -303,17 +345,26 @@ DecimalNumber RoundDecimal(long double value, int significant, int decimals)
     const auto rounded = RoundByIntegers(std::fabs(value), significant, decimals);
     if (!rounded)
         return RoundDecimalByPrinting(value, significant, decimals);
-    DecimalNumber number;
-    if (rounded->Digits == 0)
-        return number;
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    int trailingZeros = 0;
-    const char* const first = WriteDigitsBefore(end, rounded->Digits, trailingZeros);
-    number.Digits.assign(first, static_cast<size_t>(end - first));
-    number.Exponent = static_cast<int>(number.Digits.size()) + trailingZeros - rounded->Scale;
-    number.Negative = value < 0;
-    return number;
+    return DecimalOf(*rounded, value < 0);
+}
+
+DecimalNumber RoundFixed(long double value, int significant, int decimals)
+{
+    if (value == 0 || !std::isfinite(value))
+        return {};
+    auto rounded = RoundByIntegers(std::fabs(value), significant, AnyDecimals);
+    if (!rounded)
+        return RoundPlaces(RoundDecimalByPrinting(value, significant, AnyDecimals), decimals);
+    if (rounded->Scale > decimals) {
+        // Fewer than 19 digits: dropping 19 or more leaves less than a half of the last kept place.
+        const int fewer = rounded->Scale - decimals;
+        if (fewer >= 19)
+            return {};
+        const auto power = static_cast<std::uint64_t>(PowersOfTen[static_cast<size_t>(fewer)]);
+        const bool up = rounded->Digits % power >= power / 2;
+        rounded = ScaledDecimal{rounded->Digits / power + (up ? 1 : 0), decimals};
+    }
+    return DecimalOf(*rounded, value < 0);
 }
 
 void AppendFixedDigits(String& text, const DecimalNumber& number, int decimals, char decimalSeparator,

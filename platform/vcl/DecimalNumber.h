@@ -19,6 +19,12 @@ constexpr int AnyDecimals = 100000;
 // stored as 2.67499999999999982236431605997495353221893310546875, is 2.67). Independent of the C locale.
 DecimalNumber RoundDecimal(long double value, int significant, int decimals = AnyDecimals);
 
+// The fixed rounding of the class library: the value rounded to `significant` significant digits, then that
+// decimal number rounded to `decimals` places, both halves away from zero. The second rounding looks at the
+// decimal digits, not at the binary value: 2.675, stored as 2.67499999999999982..., is 2.67500000000000 at 15
+// digits and so 2.68 at 2 decimals; at 18 digits it is 2.67499999999999982 and 2.67.
+DecimalNumber RoundFixed(long double value, int significant, int decimals);
+
 // RoundDecimal for any finite value through the C library's exact "%Le" conversion: slow, the reference the
 // quick integer path is checked against and falls back to.
 DecimalNumber RoundDecimalByPrinting(long double value, int significant, int decimals);

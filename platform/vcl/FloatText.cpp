@@ -105,7 +105,7 @@ String FloatToStrF(long double value, TFloatFormat format, int precision, int di
     case ffCurrency: {
         // No currency symbol is configured, so the currency format is the number format.
         digits = std::clamp(digits, 0, MaxPrecision);
-        const DecimalNumber number = RoundDecimal(value, precision, digits);
+        const DecimalNumber number = RoundFixed(value, precision, digits);
         if (number.Exponent > precision)
             return GeneralText(value, precision, 0, separator);
         String text = SignOf(number);

@@ -1,7 +1,8 @@
 #pragma once
 // The plain way of writing floating-point texts, kept as the reference for the quick one: the digits from the
-// C library's exact conversion (RoundDecimalByPrinting), the text assembled piece by piece as the class library
-// first did it. Also the deterministic set of values both are compared on.
+// C library's exact conversion (RoundDecimalByPrinting), for the fixed forms from the exact value in decimal
+// arithmetic (ExactDecimal), the text assembled piece by piece as the class library first did it. Also the
+// deterministic set of values both are compared on.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -38,6 +39,91 @@ inline String FixedDigits(const DecimalNumber& number, int decimals, char decima
             text += digitAt(number.Exponent + i);
     }
     return text;
+}
+
+// The exact decimal value of a finite long double in plain decimal arithmetic: its 64-bit mantissa times a power
+// of two, multiplied out on base-10^9 limbs (times 2^k, or times 5^k and k places to the right).
+inline DecimalNumber ExactDecimal(long double value)
+{
+    DecimalNumber number;
+    if (value == 0 || !std::isfinite(value))
+        return number;
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    int twos = exponent - 64;
+    std::vector<std::uint64_t> limbs = {mantissa % 1000000000, mantissa / 1000000000 % 1000000000,
+                                        mantissa / 1000000000000000000};
+    auto multiply = [&](std::uint64_t factor) {  // factor below 2^34: limb × factor + carry stays below 2^64
+        std::uint64_t carry = 0;
+        for (std::uint64_t& limb : limbs) {
+            const std::uint64_t product = limb * factor + carry;
+            limb = product % 1000000000;
+            carry = product / 1000000000;
+        }
+        for (; carry; carry /= 1000000000)
+            limbs.push_back(carry % 1000000000);
+    };
+    const int placesRight = twos < 0 ? -twos : 0;
+    for (; twos > 0; twos -= std::min(twos, 29))
+        multiply(std::uint64_t{1} << std::min(twos, 29));
+    for (int fives = placesRight; fives > 0; fives -= std::min(fives, 13)) {
+        std::uint64_t factor = 1;
+        for (int i = 0; i < std::min(fives, 13); ++i)
+            factor *= 5;
+        multiply(factor);
+    }
+    String digits;
+    for (auto limb = limbs.rbegin(); limb != limbs.rend(); ++limb) {
+        char group[16];
+        std::snprintf(group, sizeof group, "%09llu", static_cast<unsigned long long>(*limb));
+        digits += group;
+    }
+    digits.erase(0, digits.find_first_not_of('0'));
+    number.Exponent = static_cast<int>(digits.size()) - placesRight;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    number.Digits = digits;
+    number.Negative = value < 0;
+    return number;
+}
+
+// The decimal number cut after its first `keep` digits (counted from its first significant digit), rounded half
+// away from zero on the digits: the first dropped digit 5 or more rounds up.
+inline DecimalNumber RoundAfterDigits(DecimalNumber number, int keep)
+{
+    if (keep >= static_cast<int>(number.Digits.size()))
+        return number;
+    if (keep < 0)
+        return {};
+    const bool up = number.Digits[static_cast<size_t>(keep)] >= '5';
+    String kept = "0" + number.Digits.substr(0, static_cast<size_t>(keep));  // room for a carry
+    if (up) {
+        size_t i = kept.size() - 1;
+        while (kept[i] == '9')
+            kept[i--] = '0';
+        ++kept[i];
+    }
+    if (kept[0] == '1')
+        ++number.Exponent;
+    else
+        kept.erase(0, 1);
+    kept.erase(kept.find_last_not_of('0') + 1);
+    number.Digits = kept;
+    if (kept.empty())
+        return {};
+    return number;
+}
+
+// The class library's fixed rounding done in decimal: the exact value to `significant` digits, then to
+// `decimals` places.
+inline DecimalNumber FixedRounding(long double value, int significant, int decimals)
+{
+    // Below 10^-40 even rounding up at the first digit stays far below half of the 18th decimal: zero, without
+    // the long expansion of the tiniest values.
+    if (std::fabs(value) < 1e-40L)
+        return {};
+    const DecimalNumber toSignificant = RoundAfterDigits(ExactDecimal(value), significant);
+    return RoundAfterDigits(toSignificant, toSignificant.Exponent + decimals);
 }
 
 inline String SignOf(const DecimalNumber& number)
@@ -98,7 +184,7 @@ inline String FloatToStrF(long double value, TFloatFormat format, int precision,
     case ffNumber:
     case ffCurrency: {
         digits = std::clamp(digits, 0, 18);
-        const DecimalNumber number = RoundDecimalByPrinting(value, precision, digits);
+        const DecimalNumber number = FixedRounding(value, precision, digits);
         if (number.Exponent > precision)
             return GeneralText(value, precision, 0, separator);
         const char thousands = format == ffFixed ? 0 : settings.ThousandSeparator;

@@ -67,16 +67,47 @@ struct FormatCase {
     const char* Expected;
 };
 
-TEST(FloatToStrF, FormatsRoundHalvesAwayFromZeroOnTheExactValue)
+// Fixed forms round twice, as the class library does: to the precision's significant digits (at most 18), then
+// that decimal number to the decimals, halves away from zero each time.
+TEST(FloatToStrF, FixedFormsRoundToThePrecisionThenToTheDecimals)
+{
+    const FormatCase cases[] = {
+        {2.675L, ffFixed, 20, 2, "2.68"},            // 2.67499999999999999996 is 2.67500000000000000 at 18 digits
+        {511181.95L, ffFixed, 20, 1, "511182.0"},    // 511181.949999999999989 likewise
+        {-2.675L, ffFixed, 20, 2, "-2.68"},
+        {-511181.95L, ffNumber, 20, 1, "-511,182.0"},
+        {2.675, ffFixed, 20, 2, "2.67"},             // the double 2.67499999999999982 keeps its tail at 18 digits
+        {2.675, ffFixed, 15, 2, "2.68"},             // but not at 15
+        {1.005, ffFixed, 15, 2, "1.01"},
+        {1.005, ffFixed, 18, 2, "1.00"},             // 1.00499999999999989
+        {4512345.6749999999999L, ffFixed, 20, 2, "4512345.68"},
+        {4512345.674999999L, ffFixed, 20, 2, "4512345.67"},  // 4512345.67499999900 at 18 digits
+        {1234.56789012345L, ffFixed, 10, 8, "1234.56789000"},  // precision 10: the last digits go
+        {-1234.56789012345L, ffFixed, 10, 8, "-1234.56789000"},
+        {0.0000123456789012345L, ffFixed, 10, 18, "0.000012345678900000"},
+        {99999.99999L, ffFixed, 6, 3, "100000.000"}, // the precision rounds up into one more integer digit
+        {99999.99999L, ffFixed, 5, 3, "1E5"},        // one more than the precision: general form
+        {12345678901234567.8L, ffFixed, 18, 2, "12345678901234567.80"},  // 18 digits at large magnitudes
+        {123456789012345678.0L, ffFixed, 20, 3, "123456789012345678.000"},
+        {-987654321098765432.0L, ffFixed, 18, 1, "-987654321098765432.0"},
+        {1234567890123456789.0L, ffFixed, 20, 2, "1.23456789012345679E18"},  // 19 integer digits: general
+        {-0.0049999999999999999L, ffFixed, 18, 2, "0.00"},  // rounds to zero at 18 digits: no sign
+        {-0.004999999999999999999L, ffFixed, 18, 2, "-0.01"},  // -0.00500000000000000000 at 18 digits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrF(c.Value, c.Format, c.Precision, c.Digits), c.Expected)
+            << static_cast<double>(c.Value) << " P=" << c.Precision << " D=" << c.Digits;
+}
+
+TEST(FloatToStrF, FormatsRoundHalvesAwayFromZero)
 {
     const FormatCase cases[] = {
         {0.125, ffFixed, 15, 2, "0.13"},  // exact half: printf would give 0.12
+        {-0.125, ffFixed, 15, 2, "-0.13"},
         {2.5, ffFixed, 15, 0, "3"},
         {-2.5, ffFixed, 15, 0, "-3"},
         {0.5, ffFixed, 15, 0, "1"},
         {1234.56789, ffFixed, 15, 3, "1234.568"},
-        {2.675, ffFixed, 15, 2, "2.67"},   // the double lies below the half
-        {1.005, ffFixed, 15, 2, "1.00"},   // likewise
         {-0.005, ffFixed, 15, 2, "-0.01"}, // the double lies above the half
         {0.006, ffFixed, 15, 2, "0.01"},
         {999.996, ffFixed, 15, 2, "1000.00"},

@@ -1,7 +1,9 @@
 // The quick way of writing floating-point texts against the plain reference, byte for byte, on a large
-// deterministic set of values: decimal rounding, FloatToStr and FloatToStrF in every form, Format's %f.
+// deterministic set of values: decimal rounding, FloatToStr and FloatToStrF in every form (the fixed forms
+// against rounding done in decimal arithmetic), Format's %f.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "tests/platform/vcl/FloatTextReference.h"
@@ -83,6 +85,41 @@ TEST(FloatTextPaths, FloatToStrAndFloatToStrFAgreeWithTheReference)
                             "FloatToStrF(" + std::to_string(format) + ", " + std::to_string(precision) + ", " +
                                 std::to_string(digits) + ")");
     }
+}
+
+// Fixed texts of values at and around decimal halves, where rounding first to the precision and then to the
+// decimals differs from one rounding of the binary value: a decimal text with a 5 after the last wanted place,
+// read into the nearest long double, and its neighbours a few steps of the last binary place away.
+TEST(FloatTextPaths, FixedTextsAtDecimalHalvesAgreeWithDecimalArithmetic)
+{
+    std::mt19937_64 random(17);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const TFormatSettings settings = FormatSettings;
+    Disagreements disagreements;
+    int roundedTwiceUp = 0;  // cases where the precision's rounding reached the half, as a check on the set
+    for (int i = 0; i < 40000; ++i) {
+        const int decimals = pick(0, 18);
+        const int integerDigits = pick(1, 18 - std::min(decimals, 17));
+        const auto integer = static_cast<long double>(random() % static_cast<std::uint64_t>(std::pow(10.0L, integerDigits)));
+        const auto fraction = static_cast<long double>(random() % static_cast<std::uint64_t>(std::pow(10.0L, decimals)));
+        long double value = integer + (fraction * 10 + 5) / std::pow(10.0L, decimals + 1);
+        for (int step = pick(-3, 3); step < 0; ++step)
+            value = std::nextafter(value, 0.0L);
+        for (int step = pick(-3, 3); step > 0; --step)
+            value = std::nextafter(value, 1e30L);
+        if (pick(0, 1))
+            value = -value;
+        const int precisions[] = {20, 18, pick(1, 18)};
+        for (int precision : precisions) {
+            const String quick = FloatToStrF(value, ffFixed, precision, decimals, settings);
+            disagreements.Check(quick, reference::FloatToStrF(value, ffFixed, precision, decimals, settings), value,
+                                "FloatToStrF(ffFixed, " + std::to_string(precision) + ", " +
+                                    std::to_string(decimals) + ")");
+            const DecimalNumber once = RoundDecimalByPrinting(value, std::min(precision, 18), decimals);
+            roundedTwiceUp += quick != reference::SignOf(once) + reference::FixedDigits(once, decimals, '.');
+        }
+    }
+    EXPECT_GT(roundedTwiceUp, 1000);
 }
 
 TEST(FloatTextPaths, FormatFixedConversionAgreesWithTheReference)
