@@ -122,7 +122,8 @@ void TQuarexSerialGPS::Open()
     DataSeen = false;
     FLogWriteFailed = false;
     if (NMEALog && !LogFileName.empty())
-        LogFile = std::fopen(LogFileName.c_str(), "ab");
+        if (auto file = std::make_unique<TAppendFile>(LogFileName); file->IsOpen())
+            LogFile = std::move(file);
     PollTimer->Interval = Delay < 1 ? DefaultDelay : Delay;
     PollTimer->Enabled = true;
     if (FBuild == TSerialGPSBuild::Monitor) {
@@ -154,10 +155,7 @@ void TQuarexSerialGPS::Close()
         SerialClose(Handle);
         Handle = INVALID_HANDLE_VALUE;
     }
-    if (LogFile) {
-        std::fclose(LogFile);
-        LogFile = nullptr;
-    }
+    LogFile.reset();
     Active = false;
     FLatitude = FLongitude = FAltitude = FSpeed = FCourse = 0;
     FFixQuality = FSatellites = 0;
@@ -277,8 +275,8 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
             FBuild == TSerialGPSBuild::Monitor ? "yyyy-mm-dd hhnnsszzz" : "yyyy-mm-dd hh:nn:ss.zzz";
         text = FormatDateTime(stamp, Now()) + " " + Line;
     }
-    // Text files of the suite end their lines with CR LF.
-    if (std::fprintf(LogFile, "%s\r\n", text.c_str()) < 0 || std::fflush(LogFile) != 0)
+    // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it.
+    if (!LogFile->Append(text + "\r\n"))
         FLogWriteFailed = true;
 }
 

@@ -23,12 +23,12 @@
 //
 // Input and output failures are silent: a port that does not open leaves Active false and Handle -1.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/os/SerialPort.h"
+#include "platform/vcl/AppendFile.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Timer.h"
 
@@ -56,8 +56,8 @@ public:
     bool WriteString(const AnsiString& Text);
     // True while the raw log file is open (NMEALog was set and LogFileName could be opened at Open).
     bool LogFileOpen() const { return LogFile != nullptr; }
-    // True when a line could not be written to the open log since Open (disk full, medium removed); the
-    // following lines are still tried.
+    // True when a line could not be written to the open log since Open (disk full, medium removed); such a
+    // line leaves nothing of it in the file, and the following lines are still tried.
     bool LogWriteFailed() const { return FLogWriteFailed; }
 
     // "COM5", "com5" and "5" give 5; anything not a number gives 1; the result is kept within 1..20.
@@ -139,7 +139,7 @@ private:
     int NoDataPeriod = 10000;   // navigation build; no host changes it
     bool DataSeen = false;
     bool IdleLatch = false;     // navigation build: OnIdle already raised for this silence
-    std::FILE* LogFile = nullptr;
+    std::unique_ptr<TAppendFile> LogFile;
     bool FLogWriteFailed = false;
 
     // Monitor build: the OnIdle latch of every instance in the process.

@@ -1,7 +1,6 @@
 #include "survey/EventLog.h"
 
-#include <cstdio>
-
+#include "platform/vcl/AppendFile.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/DataPaths.h"
 #include "survey/DateStamp.h"
@@ -37,10 +36,6 @@ bool AppendEventLog(const AnsiString& message, const AnsiString& fileName)
     const String folder = ExtractFilePath(fileName);
     if (!folder.empty() && !DirectoryExists(folder))
         ForceDirectories(folder);
-    std::FILE* file = std::fopen(fileName.c_str(), "ab");
-    if (!file)
-        return false;
-    const String entry = "\r\nAuto Event:\t" + DateTimeToStr(Now()) + "\t" + WithCrLf(message);
-    const bool written = std::fwrite(entry.data(), 1, entry.size(), file) == entry.size();
-    return std::fclose(file) == 0 && written;
+    TAppendFile file(fileName);
+    return file.IsOpen() && file.Append("\r\nAuto Event:\t" + DateTimeToStr(Now()) + "\t" + WithCrLf(message));
 }

@@ -13,6 +13,6 @@ String EventsLogFileName();
 // line and the file begins with an empty line. Line breaks inside the message are written as CR LF.
 // The file is created when missing, and so is its folder: a LOG folder that was never made (a start just
 // before midnight makes the next day's folders) or was removed would otherwise lose every entry of the run.
-// Returns true when the whole entry was written; an entry that cannot be written is reported only through
-// the result.
+// The entry is written whole or not at all (a full disk leaves the file as it was). Returns true when the
+// whole entry was written; an entry that cannot be written is reported only through the result.
 bool AppendEventLog(const AnsiString& message, const AnsiString& fileName);

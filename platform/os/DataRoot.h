@@ -4,5 +4,7 @@
 #include "platform/vcl/Types.h"
 
 // $XQM_ROOT when it is set and not empty, else ~/XQM; always ends with '/'. Paths below it are composed
-// with '/'. The folder itself is not created here.
+// with '/'. The folder itself is not created here. Without a home folder ($HOME unset and the user's home
+// missing) the programs say so on the error output and use XQM below a folder private to the user
+// ($TMPDIR/XQM-<user id>, made with mode 0700), never a shared one.
 String DataRoot();

@@ -66,6 +66,26 @@ String Canonical(const String& path)
 
 using TPortTable = std::map<int, TSerialPortEntry>;
 
+// Whether the device path of a mapping line was cut short (a full disk while an older version appended it):
+// it names a folder, or it does not exist and ends in a separator or an entry of its folder begins with its
+// last part ("/dev/ser" beside "/dev/serial"). Such a line must not hold its number, or every adapter would
+// move up one. The whole name of an adapter that is unplugged now keeps its number.
+bool CutShort(const String& device)
+{
+    struct stat info {};
+    if (::stat(device.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    if (device.back() == '/')
+        return true;
+    const fs::path path(device);
+    const String last = path.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().compare(0, last.size(), last) == 0)
+            return true;
+    return false;
+}
+
 // Ports named by the mapping file, then by the environment, which wins.
 TPortTable ExplicitPorts()
 {
@@ -78,7 +98,7 @@ TPortTable ExplicitPorts()
             continue;
         const int number = PortNumber(Stripped(line.substr(0, equals)));
         const String device = Stripped(line.substr(equals + 1));
-        if (number > 0 && !device.empty())
+        if (number > 0 && !device.empty() && !CutShort(device))
             ports[number] = {PortName(number), device, "mapping file"};
     }
     const size_t prefixLength = String(EnvironmentPrefix).size();
@@ -158,33 +178,26 @@ std::vector<String> UsbAdapters(const String& systemRoot)
     return adapters;
 }
 
-// True when the file is missing, empty or ends with a line break.
-bool LastLineEnded(const String& path)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file || file.tellg() <= 0)
-        return true;
-    file.seekg(-1, std::ios::end);
-    const int last = file.get();
-    return last == '\n' || last == '\r';
-}
-
-// Appends "COMn=device" to the mapping file for the given numbers, so that an adapter keeps its number when
+// Adds "COMn=device" to the mapping file for the given numbers, so that an adapter keeps its number when
 // other adapters come or go (as Windows keeps a COM number per device): a saved "COM2" must not open another
-// device. Only in an existing data root; a file that cannot be written leaves the numbers as they are now.
+// device. Only in an existing data root. The file is replaced whole, so it holds the old lines or the old and
+// the new ones; a file that cannot be written leaves the numbers as they are now.
 void RememberPorts(TPortTable& ports, const std::vector<int>& numbers)
 {
     if (numbers.empty() || !fs::is_directory(DataRoot()))
         return;
-    // A last line the user left without its line break is ended first, not joined to the new one.
-    if (!LastLineEnded(SerialPortMapFile()) && !AppendTextLine(SerialPortMapFile(), ""))
+    String text;
+    if (FileExists(SerialPortMapFile()) && !ReadFileBytes(SerialPortMapFile(), text))
         return;
-    for (const int number : numbers) {
-        TSerialPortEntry& entry = ports[number];
-        if (!AppendTextLine(SerialPortMapFile(), entry.Name + "=" + entry.Device))
-            return;
-        entry.Source = "mapping file";
-    }
+    // A last line the user left without its line break is ended first, not joined to the new one.
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+        text += "\r\n";
+    for (const int number : numbers)
+        text += ports[number].Name + "=" + ports[number].Device + "\r\n";
+    if (!WriteFileAtomically(SerialPortMapFile(), text))
+        return;
+    for (const int number : numbers)
+        ports[number].Source = "mapping file";
 }
 
 // Every port name with its device, existing or not.

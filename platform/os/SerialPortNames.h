@@ -10,8 +10,10 @@
 //     /dev/serial/by-id names (stable when re-plugged) followed by any /dev/ttyACM* and /dev/ttyUSB* not
 //     reached from there, take the lowest numbers still free.
 // A device named explicitly is never numbered a second time. An adapter with a /dev/serial/by-id name keeps
-// the number it was first given: the scan appends its line to the mapping file (when the data root exists),
-// so plugging in or removing another adapter never moves a saved "COMn" to a different device.
+// the number it was first given: the scan adds its line to the mapping file (when the data root exists), so
+// plugging in or removing another adapter never moves a saved "COMn" to a different device. The file is only
+// ever replaced whole. A line whose device is missing and whose path is cut short (the start of an existing
+// name, or ending in '/') is ignored, so a damaged line cannot shift the numbering.
 #include <vector>
 
 #include "platform/vcl/Types.h"

@@ -3,11 +3,17 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/vcl/AppendFile.h"
+#include "platform/vcl/FileWrite.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -41,7 +47,7 @@ bool WriteAll(int fd, const String& contents)
 {
     size_t done = 0;
     while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        const ssize_t n = WriteToFile(fd, contents.data() + done, contents.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -59,6 +65,37 @@ void SyncDirectory(const String& dir)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Temporary files of a save of `name` are "." + name + ".tmp-" + process id + "-" + serial number.
+String TemporaryPrefix(const String& name)
+{
+    return "." + name + ".tmp-";
+}
+
+// Removes the temporary files of saves of `name` in `dir` whose process has ended: each save that a crash or
+// a kill cut short would otherwise leave a hidden copy of up to the file's size for ever. A file of a process
+// that still runs, or of a process id that is now another program's, is left alone.
+void RemoveStaleTemporaries(const String& dir, const String& name)
+{
+    const String prefix = TemporaryPrefix(name);
+    DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const String file = entry->d_name;
+        if (file.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const char* digits = file.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 }  // namespace
@@ -149,17 +186,12 @@ String GetCurrentDir()
 
 bool AppendTextLine(const String& path, const String& line)
 {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file)
-        return false;
-    const String text = line + "\r\n";
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    TAppendFile file(path);
+    return file.IsOpen() && file.Append(line + "\r\n");
 }
 
 // The temporary file sits beside the target so that the rename stays on one file system and replaces the
-// target in one step: a reader sees the old or the new contents, never a part. There is no fsync: the
-// guarantee covers a crash of the program, not a power cut.
+// target in one step: a reader sees the old or the new contents, never a part.
 bool WriteFileAtomically(const String& path, const String& contents)
 {
     static std::atomic<unsigned> serial{0};
@@ -167,23 +199,30 @@ bool WriteFileAtomically(const String& path, const String& contents)
     const String name = ExtractFileName(path);
     if (name.empty())
         return false;
+    RemoveStaleTemporaries(dir, name);
+    // A replaced file keeps its permissions, and the temporary file has them from its creation: a file that
+    // holds a password is never readable by others, not even for a moment.
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    const mode_t mode = replacing ? (existing.st_mode & 0777) : 0666;
     String temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = dir + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = dir + TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
-    // A replaced file keeps its permissions.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
-        ::fchmod(fd, existing.st_mode & 07777);
+    // The creation mode lost the bits of the umask; those come back here, and a mode that did not take fails
+    // the save rather than widen or narrow who may read the file.
+    struct stat created {};
+    const bool modeSet = !replacing || (::fchmod(fd, mode) == 0 && ::fstat(fd, &created) == 0 &&
+                                        (created.st_mode & 0777) == mode);
     // The data reaches the disk before the rename makes it the file, so a power cut on board leaves either the
     // old file or the new one, never an empty one.
-    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    const bool written = modeSet && WriteAll(fd, contents) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());

@@ -135,8 +135,11 @@ String ChangeFileExt(const String& path, const String& ext);
 String IncludeTrailingPathDelimiter(const String& path);
 String ExcludeTrailingPathDelimiter(const String& path);
 String GetCurrentDir();
-// Appends one line to a text file (created when missing), ending it with CR LF. False when it cannot write.
+// Appends one line to a text file (created when missing), ending it with CR LF, whole or not at all (see
+// TAppendFile). False when it cannot write.
 bool AppendTextLine(const String& path, const String& line);
-// Writes a whole file through a temporary file in the same folder and a rename: all or nothing.
+// Writes a whole file through a temporary file in the same folder and a rename: all or nothing. A replaced
+// file keeps its mode, which the temporary file has from its creation. Temporary files beside the target that
+// a process left when it ended during a save are removed.
 bool WriteFileAtomically(const String& path, const String& contents);
 bool ReadFileBytes(const String& path, String& contents);

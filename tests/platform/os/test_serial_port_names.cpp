@@ -2,6 +2,10 @@
 // data root that holds the mapping file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +120,14 @@ TEST_F(SerialPortNamesTest, AutomaticNumbering)
         {"a mapped device is not numbered again and its number is skipped",
          {"ttyS0", "ttyUSB0", "ttyUSB1"}, {}, {{0, 4}}, "COM2=dev/ttyUSB1\nCOM1=dev/ttyUSB0\n",
          {"COM1 ttyUSB0", "COM2 ttyUSB1", "COM3 ttyS0"}},
+        // Lines that a full disk cut short while an older version appended them hold no number; the whole
+        // name of an unplugged adapter keeps its number.
+        {"a device path cut short within a name", {"ttyUSB0"}, {{"usb-FTDI_A-if00-port0", "ttyUSB0"}}, {},
+         "COM1=dev/serial/by-id/usb-FT\n", {"COM1 serial/by-id/usb-FTDI_A-if00-port0"}},
+        {"a device path cut short after a separator", {"ttyUSB0"}, {{"usb-FTDI_A-if00-port0", "ttyUSB0"}}, {},
+         "COM1=dev/serial/\r\n", {"COM1 serial/by-id/usb-FTDI_A-if00-port0"}},
+        {"an unplugged adapter", {"ttyUSB0"}, {{"usb-FTDI_A-if00-port0", "ttyUSB0"}}, {},
+         "COM1=dev/serial/by-id/usb-Gone-if00-port0\n", {"COM2 serial/by-id/usb-FTDI_A-if00-port0"}},
     };
     for (const TSystemCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -211,6 +223,72 @@ TEST(DataRoot, FromTheEnvironmentElseTheHomeFolder)
     EXPECT_EQ(DataRoot(), "/home/surveyor/XQM/");
     ::unsetenv("XQM_ROOT");
     EXPECT_EQ(DataRoot(), "/home/surveyor/XQM/");
+}
+
+// A user without a home folder gets a data root of its own, never a shared folder that another user could
+// have made first (to read the logs, or to plant a mapping file that sends a port elsewhere). The user is
+// nobody, whose home does not exist, in a child process: the superuser drops to it.
+TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to run as a user without a home folder";
+    const uid_t nobody = 65534;
+    const fs::path tmp = fs::temp_directory_path() / ("xqm-nohome-" + std::to_string(::getpid()));
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path planted = tmp / "planted";
+    fs::create_directories(planted);
+    fs::permissions(planted, fs::perms::all);
+
+    // The data root as the child process of nobody sees it, with $TMPDIR set to the test's folder.
+    const auto rootOfNobody = [&] {
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+            ::unsetenv("HOME");
+            ::unsetenv("XQM_ROOT");
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            const String root = DataRoot();
+            ::_exit(::write(fds[1], root.data(), root.size()) == static_cast<ssize_t>(root.size()) ? 0 : 3);
+        }
+        ::close(fds[1]);
+        std::string root;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            root.append(buffer, static_cast<size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return root;
+    };
+    const auto expectPrivate = [&](const std::string& root) {
+        struct stat info {};
+        const fs::path home = fs::path(root).parent_path().parent_path();
+        ASSERT_EQ(::lstat(home.c_str(), &info), 0) << root;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << root;
+        EXPECT_EQ(info.st_uid, nobody) << root;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << root;
+    };
+
+    const std::string own = (tmp / "XQM-65534").string();
+    std::string root = rootOfNobody();
+    EXPECT_EQ(root, own + "/XQM/");
+    expectPrivate(root);
+    EXPECT_EQ(rootOfNobody(), root) << "the same folder on the next start";
+
+    // Another user made the name first, as a link to a folder open to all: not used.
+    fs::remove_all(own);
+    fs::create_directory_symlink(planted, own);
+    root = rootOfNobody();
+    EXPECT_EQ(root.rfind(own + "-", 0), 0u) << root;
+    expectPrivate(root);
+    fs::remove_all(tmp);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Files, folders and path names.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/vcl/FileWrite.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/platform/vcl/VclTesting.h"
 
@@ -118,6 +122,89 @@ TEST_F(FilesTest, ReadFileBytesKeepsEveryByte)
     EXPECT_FALSE(ReadFileBytes(FDir + "none", contents));
     EXPECT_FALSE(ReadFileBytes(FDir, contents));
     EXPECT_EQ(contents, "kept");
+}
+
+// The temporary files of saves that a crash or a kill cut short: the next save of the same file removes those
+// whose process has ended and leaves the rest.
+TEST_F(FilesTest, WriteFileAtomicallyRemovesTheTemporariesOfEndedProcesses)
+{
+    const String path = FDir + "drawing.cad";
+    const pid_t ended = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const String stale = FDir + ".drawing.cad.tmp-" + std::to_string(ended) + "-0";
+    const String running = FDir + ".drawing.cad.tmp-" + std::to_string(::getppid()) + "-3";
+    const String others[] = {FDir + ".other.cad.tmp-" + std::to_string(ended) + "-0",
+                             FDir + ".drawing.cad.tmp-x-0", FDir + "drawing.cad.tmp-" + std::to_string(ended) + "-0"};
+    for (const String& file : {stale, running, others[0], others[1], others[2]})
+        ASSERT_TRUE(AppendTextLine(file, "part of a drawing"));
+    ASSERT_TRUE(WriteFileAtomically(path, "new"));
+    EXPECT_FALSE(FileExists(stale));
+    EXPECT_TRUE(FileExists(running)) << "its process may still be saving";
+    for (const String& file : others)
+        EXPECT_TRUE(FileExists(file)) << file;
+    EXPECT_EQ(Read(path), "new");
+}
+
+// Processes killed at random moments of saving a large file: each leaves the old or the new file and at most
+// one temporary file, never wider open than the file itself, which the next save removes.
+TEST_F(FilesTest, KilledSavesLeaveTheOldOrTheNewFileAndOneTemporaryAtMost)
+{
+    const String path = FDir + "profiles.txt";
+    ASSERT_TRUE(WriteFileAtomically(path, String(1 << 20, 'a')));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const mode_t previousMask = ::umask(0);
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const String contents(4 << 20, static_cast<char>('b' + kill % 2));
+            for (;;)
+                WriteFileAtomically(path, contents);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 997 * kill % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const String contents = Read(path);
+        EXPECT_TRUE(contents == String(1 << 20, 'a') || contents == String(4 << 20, 'b') ||
+                    contents == String(4 << 20, 'c'))
+            << contents.size();
+        size_t temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(FDir)) {
+            if (entry.path().filename().string().rfind(".profiles.txt.tmp-", 0) != 0)
+                continue;
+            ++temporaries;
+            struct stat info {};
+            ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0077, 0u) << "a temporary file open to others";
+        }
+        EXPECT_LE(temporaries, 1u);
+    }
+    ::umask(previousMask);
+    ASSERT_TRUE(WriteFileAtomically(path, "last"));
+    EXPECT_EQ(EntryCount(FDir), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Appends under a full disk are taken apart in the table of tests/monitor/test_whole_entries.cpp; here the
+// cut-back itself: a short write leaves the file as it was, and the next line follows the old ones directly.
+TEST_F(FilesTest, AppendTextLineWritesWholeLinesOrNothing)
+{
+    const String log = FDir + "a.log";
+    ASSERT_TRUE(AppendTextLine(log, "kept"));
+    for (const long long space : {0, 1, 5}) {
+        SimulateDiskFull(space);
+        EXPECT_FALSE(AppendTextLine(log, "too long for the disk")) << space;
+        SimulateDiskFull(-1);
+        EXPECT_EQ(Read(log), "kept\r\n") << space;
+    }
+    ASSERT_TRUE(AppendTextLine(log, "next"));
+    EXPECT_EQ(Read(log), "kept\r\nnext\r\n");
 }
 
 }  // namespace

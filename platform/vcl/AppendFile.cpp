@@ -1,0 +1,42 @@
+#include "platform/vcl/AppendFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/vcl/FileWrite.h"
+
+TAppendFile::TAppendFile(const String& path)
+{
+    if (!path.empty())
+        FHandle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+}
+
+TAppendFile::~TAppendFile()
+{
+    if (FHandle >= 0)
+        ::close(FHandle);
+}
+
+bool TAppendFile::Append(const String& text)
+{
+    if (FHandle < 0)
+        return false;
+    if (text.empty())
+        return true;
+    struct stat before {};
+    if (::fstat(FHandle, &before) != 0)
+        return false;
+    ssize_t written = -1;
+    do
+        written = WriteToFile(FHandle, text.data(), text.size());
+    while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(text.size()))
+        return true;
+    // Cutting back needs no free space.
+    while (::ftruncate(FHandle, before.st_size) != 0 && errno == EINTR) {
+    }
+    return false;
+}
