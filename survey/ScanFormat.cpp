@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <locale.h>
+
+#include "platform/vcl/CLocaleScope.h"
 
 namespace {
 
@@ -62,13 +63,6 @@ TConversion ParseConversion(const String& format, size_t& i)
                                                                              : TConversion::Invalid;
 }
 
-// The C locale for numbers, whatever the desktop's locale says.
-locale_t NumericCLocale()
-{
-    static const locale_t locale = ::newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 } // namespace
 
 bool ValidScanFormat(const String& format, int targets)
@@ -96,13 +90,14 @@ int ScanDoubles(const String& line, const String& format, double* values, int ta
     if (!ValidScanFormat(scanFormat, targets))
         return 0;
     double d[MaxScanTargets] = {};
-    const locale_t previous = ::uselocale(NumericCLocale());
-    // A valid format assigns exactly `targets` doubles; the C library ignores the targets beyond them.
+    const int assigned = [&] {
+        const TCLocaleScope pointDecimals;
+        // A valid format assigns exactly `targets` doubles; the C library ignores the targets beyond them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int assigned = std::sscanf(String(line.c_str()).c_str(), scanFormat.c_str(), &d[0], &d[1], &d[2], &d[3]);
+        return std::sscanf(String(line.c_str()).c_str(), scanFormat.c_str(), &d[0], &d[1], &d[2], &d[3]);
 #pragma GCC diagnostic pop
-    ::uselocale(previous);
+    }();
     if (assigned <= 0)
         return 0;
     for (int k = 0; k < assigned; ++k)

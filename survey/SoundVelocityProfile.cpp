@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/ScanFormat.h"
@@ -16,12 +17,14 @@ String Fixed(long double value, int decimals)
     return FloatToStrF(value, ffFixed, 18, decimals, PointSettings);
 }
 
-// The stage lines are our own, fixed texts: read with the C library's "%d,%lf" forms.
+// The stage lines are our own, fixed texts: read with the C library's "%d,%lf" forms, always with '.' as the
+// decimal point as they are written, whatever LC_NUMERIC says.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 template <typename... Targets>
 int Scan(const String& line, const char* format, Targets*... targets)
 {
+    const TCLocaleScope pointDecimals;
     return std::sscanf(line.c_str(), format, targets...);
 }
 #pragma GCC diagnostic pop

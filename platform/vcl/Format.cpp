@@ -6,27 +6,11 @@
 #include <cstring>
 #include <locale.h>
 
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/DecimalNumber.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
-
-// Switches the calling thread to the "C" locale while it lives.
-class CLocaleScope {
-public:
-    CLocaleScope() : FPrevious(uselocale(CLocale())) {}
-    ~CLocaleScope() { uselocale(FPrevious); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    static locale_t CLocale()
-    {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return locale;
-    }
-    locale_t FPrevious;
-};
 
 // One conversion of a format, "%-08.3Lf", and its parts.
 struct Spec {
@@ -52,7 +36,7 @@ struct Spec {
 template <typename T>
 String PrintOne(const Spec& spec, T value)
 {
-    const CLocaleScope cLocale;
+    const TCLocaleScope cLocale;
     const String format = spec.Text();
     const int size = std::snprintf(nullptr, 0, format.c_str(), value);
     if (size <= 0)
