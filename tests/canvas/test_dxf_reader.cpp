@@ -7,6 +7,7 @@
 #include "canvas/DxfValues.h"
 #include "tests/canvas/CanvasTesting.h"
 #include "tests/canvas/DxfTesting.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -110,13 +111,18 @@ TEST_F(DxfImport, MissingFileChangesNothing)
 
 TEST_F(DxfImport, UnreadableFileLeavesThePreparedLayerWithoutMessage)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    // Read by a user that permissions stop; the same user reads an open file.
+    namespace fs = std::filesystem;
     WriteBytes(Folder.File("locked.dxf"), DxfEntities(OneLine));
-    std::filesystem::permissions(Folder.File("locked.dxf"), std::filesystem::perms::none);
-    EXPECT_FALSE(Canvas.DXFLoad(Folder.File("locked.dxf")));
-    EXPECT_GE(Canvas.LayerFindByName("_dxf_locked.dxf"), 0);
-    EXPECT_TRUE(Answerer::Requests().empty());
+    WriteBytes(Folder.File("open.dxf"), DxfEntities(OneLine));
+    fs::permissions(Folder.File(""), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Folder.File("locked.dxf"), fs::perms::none);
+    fs::permissions(Folder.File("open.dxf"), fs::perms::all);
+    EXPECT_TRUE(CheckedWithoutPrivileges([&] { return Canvas.DXFLoad(Folder.File("open.dxf")); }));
+    EXPECT_TRUE(CheckedWithoutPrivileges([&] {
+        return !Canvas.DXFLoad(Folder.File("locked.dxf")) && Canvas.LayerFindByName("_dxf_locked.dxf") >= 0 &&
+               Answerer::Requests().empty();
+    }));
 }
 
 // Files that are not DXF drawings: each fails with the message, and the import layer stays as prepared.

@@ -10,6 +10,7 @@
 #include "canvas/ProjectReader.h"
 #include "tests/canvas/ProjectFileTesting.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 const String DataFolder = String(XQM_TEST_DATA) + "/canvas/";
@@ -308,18 +309,24 @@ TEST_F(ProjectFile, SaveIntoAPathThatIsNoFolderFails)
 
 TEST_F(ProjectFile, SaveIntoAReadOnlyFolderFails)
 {
-    // A folder without write permission stops everyone but the superuser.
+    // A folder without write permission: the save fails and the file in it stays. The save runs as a user that
+    // permissions stop, and the same save into an open folder must succeed for that user.
     TQuarexCanvas canvas(nullptr);
     DrawFixedDrawing(canvas);
     const String locked = folder.File("locked");
+    const String open = folder.File("open");
     ASSERT_TRUE(CreateDir(locked));
+    ASSERT_TRUE(CreateDir(open));
     const String path = locked + "/project.xqm";
     ASSERT_TRUE(canvas.CadSave(path, -1));
     const String previous = ReadBytes(path);
     canvas.DrawLine(1, 1, 2, 2, 0);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access(locked.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as superuser: folder permissions do not stop writes";
-    EXPECT_FALSE(canvas.CadSave(path, -1));
+    namespace fs = std::filesystem;
+    fs::permissions(folder.File(""), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(open, fs::perms::all);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    EXPECT_TRUE(CheckedWithoutPrivileges([&] { return canvas.CadSave(open + "/project.xqm", -1); }));
+    EXPECT_TRUE(CheckedWithoutPrivileges([&] { return !canvas.CadSave(path, -1); }));
     EXPECT_EQ(ReadBytes(path), previous);
 }

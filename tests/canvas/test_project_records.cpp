@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "canvas/ProjectRecords.h"
+#include "platform/vcl/CLocaleScope.h"
 
 TEST(ProjectRecords, RealsHaveSixDecimalsAndAPointUnderACommaLocale)
 {
@@ -25,7 +26,10 @@ TEST(ProjectRecords, RealsMatchPrintfInTheCLocale)
 {
     for (double v : {0.1, 2.5e-7, -7.0000005, 1.0 / 3, 9007199254740993.0, 0.0000015, 2.0000025}) {
         char expected[64];
-        std::snprintf(expected, sizeof expected, "%.6f", v);
+        {
+            const TCLocaleScope pointDecimals;
+            std::snprintf(expected, sizeof expected, "%.6f", v);
+        }
         String line;
         AppendReal(line, v);
         EXPECT_EQ(line, expected);

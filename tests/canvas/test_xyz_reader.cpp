@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "canvas/XyzReader.h"
+#include "platform/vcl/CLocaleScope.h"
 #include "tests/canvas/CanvasTesting.h"
 #include "tests/canvas/ProjectFileTesting.h"
 
@@ -260,6 +261,7 @@ TEST_F(XyzLoad, ScatteredPointsBecomeOnePixelPointsColouredByDepth)
     const int nextId = canvas.NextShapeId;
     const int count = canvas.ShapeCount;
     String text;
+    const TCLocaleScope pointDecimals;
     for (int z = 0; z <= 8; ++z)
         text += std::to_string(z * 7.3) + " " + std::to_string(z * z * 1.1) + " " + std::to_string(z) + "\n";
     canvas.Dirty = false;

@@ -8,12 +8,14 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/Types.h"
 
 // All the digits of a long double, so that synthetic points carry no rounding of their own into a fit.
 inline String FullText(long double value)
 {
     char text[64];
+    const TCLocaleScope pointDecimals;
     std::snprintf(text, sizeof text, "%.21Lg", value);
     return text;
 }

@@ -10,6 +10,7 @@
 
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace geodesy_test {
@@ -28,6 +29,8 @@ inline std::vector<std::vector<long double>> ReadTable(const std::string& name,
         std::istringstream fields(line);
         std::vector<long double> row;
         std::string field;
+        // The tables are written with '.', whatever locale the test runs under.
+        const TCLocaleScope pointDecimals;
         while (fields >> field)
             row.push_back(std::stold(field));
         rows.push_back(row);

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "gnss/QuarexSerialGPS.h"
+#include "platform/vcl/CLocaleScope.h"
 #include "tests/support/PtyPair.h"
 
 // Events of the component as text, in the order raised.
 inline std::string PositionText(long double latitude, long double longitude, long double altitude)
 {
     char text[128];
+    const TCLocaleScope pointDecimals;
     std::snprintf(text, sizeof text, "position %.9Lf %.9Lf %.3Lf", latitude, longitude, altitude);
     return text;
 }
@@ -22,6 +24,7 @@ inline std::string PositionText(long double latitude, long double longitude, lon
 inline std::string SpeedText(long double speed)
 {
     char text[64];
+    const TCLocaleScope pointDecimals;
     std::snprintf(text, sizeof text, "speed %.6Lf", speed);
     return text;
 }
