@@ -1,5 +1,7 @@
 // The three sound velocity steps: raw lines to samples, samples to 1 m bins, bins to the cumulative-mean
 // column, and the shared check of the user's scan format.
+#include <clocale>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,27 @@ TEST(SoundVelocitySteps, SmallRawFileThroughAllThreeSteps)
     // M4 = (4*1513.125 + 1512.5)/5 = 1513.0; M5 = (5*1513 + 1512.5)/6 = 1512.9167; M6 = (6*M5 + 1512.5)/7.
     EXPECT_EQ(Vector(column), (std::vector<String>{"1500.00", "1507.50", "1511.25", "1513.13", "1513.00",
                                                    "1512.92", "1512.86"}));
+}
+
+// A desktop or a library that sets LC_NUMERIC to a decimal comma changes no number of the steps: the sample
+// and bin lines are read back with '.' as they were written.
+TEST(SoundVelocitySteps, DecimalCommaLocaleChangesNothing)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    TStringList samples;
+    ASSERT_TRUE(ExtractSamples(Lines({"t 1500.25,0.2", "t 1510.75,1.4"}), samples, "%*s %lf,%lf", true, NeverAsked));
+    TStringList bins;
+    AverageIntoBins(samples, bins, 2);
+    TStringList column;
+    int bad = -1;
+    const TColumnResult result = BuildColumn(bins, column, 2, bad);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(Vector(samples), (std::vector<String>{"0,1500.250", "1,1510.750"}));
+    EXPECT_EQ(Vector(bins), (std::vector<String>{"0,1500.250,1", "1,1510.750,1", "2,1510.75,0"}));
+    ASSERT_EQ(result, TColumnResult::Done);
+    EXPECT_EQ(Vector(column), (std::vector<String>{"1500.25", "1505.50", "1507.25"}));
 }
 
 TEST(SoundVelocitySteps, DepthFirstAndRounding)
