@@ -1,17 +1,14 @@
 #pragma once
-// The base-station entry of the day's events log ("<date> Events.log" in the LOG folder of today's day
-// folder, the file the program's other event writers append to).
+// The base-station entry of the survey's events log: the NTRIP feed notes which reference station its
+// corrections came from in the same file as the survey's other events.
 #include "gnss/RtcmStation.h"
 #include "platform/vcl/Types.h"
 
-// The entry: "Auto Event:", TAB, the stamp "yyyy-mm-dd hhnnss000", TAB, "NTRIP Base Station #" + id + ": " +
-// the position text of BaseStationPositionText.
-String BaseStationEventLine(TDateTime when, int stationId, const TGeodeticPosition& position);
+// The entry's text: "NTRIP Base Station #" + id + ": " + the position text of BaseStationPositionText.
+String BaseStationEventText(int stationId, const TGeodeticPosition& position);
 
-// Appends the entry for `when` to the events log of that day: DataRoot() + "yyyy-mm-dd/LOG/" + "yyyy-mm-dd
-// Events.log". The LOG folder path is made at this moment; when the folder does not exist nothing is written
-// (it is not created here). The file is read whole, the entry added as its last line, and written back whole
-// with every line ended by CR LF; lines already there (empty ones too) keep their order. A file that exists
-// but cannot be read is left alone, so a failed read never wipes the day's log. Returns true when the entry
-// was written; failures are silent otherwise.
-bool AppendBaseStationEvent(TDateTime when, int stationId, const TGeodeticPosition& position);
+// Appends the entry through the shared events-log writer (AppendEventLog) to the run's events log
+// (EventsLogFileName: the start-up day's LOG folder, so a station seen after midnight is kept with the
+// survey's other events). Nothing is written before the run's paths are set (InitDataPaths). Returns true
+// when the entry was written; failures are silent otherwise.
+bool AppendBaseStationEvent(int stationId, const TGeodeticPosition& position);

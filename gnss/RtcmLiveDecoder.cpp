@@ -18,7 +18,7 @@ void TRtcmLiveDecoder::DecodeChunk(const char* Data, int Length, TRtcmBaseStatio
                          return;
                      if (AddLog)
                          AddLog(BaseStationText(arp->StationId, position));
-                     AppendBaseStationEvent(Now(), arp->StationId, position);
+                     AppendBaseStationEvent(arp->StationId, position);
                      base.Remember(arp->StationId, position);
                  });
 }

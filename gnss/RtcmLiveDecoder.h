@@ -19,7 +19,7 @@ public:
     // For every CRC-valid 1005/1006 frame completed by this chunk (a frame may start in an earlier chunk) whose
     // position is plausible (PlausibleEcefRadius) and names another station than `base`, or the same one
     // moved by more than 0.00001 degree (TRtcmBaseStation::Differs): AddLog(BaseStationText(...)), the
-    // events-log entry of AppendBaseStationEvent at Now() (failures ignored), and `base` remembers the station.
+    // events-log entry of AppendBaseStationEvent (failures ignored), and `base` remembers the station.
     // Everything else is skipped silently. Data may be null when Length <= 0.
     void DecodeChunk(const char* Data, int Length, TRtcmBaseStation& base, const TRtcmLogEvent& AddLog);
 

@@ -1,5 +1,6 @@
 #include "gnss/uNTRIPSettings.h"
 
+#include "gnss/NTRIPProfiles.h"
 #include "gnss/RtcmReport.h"
 #include "gnss/uRTCMParsing.h"
 #include "platform/os/PrivateFile.h"
@@ -38,19 +39,6 @@ bool ReadLines(const String& path, TStringList& lines)
     } catch (const Exception&) {
         return false;
     }
-}
-
-// The fields of a profile line, split at every TAB.
-std::vector<String> SplitAtTabs(const String& line)
-{
-    std::vector<String> fields;
-    size_t start = 0;
-    for (size_t tab = line.find('\t'); tab != String::npos; tab = line.find('\t', start)) {
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
-    return fields;
 }
 
 } // namespace
@@ -277,6 +265,9 @@ void TfrmNTRIPSettings::btnConnectClick(TObject*)
     Client->UseManualPosition = rbManual->Checked;
     Client->Latitude = static_cast<double>(StrToFloatDef(edtLatitude->Text, 0));
     Client->Longitude = static_cast<double>(StrToFloatDef(edtLongitude->Text, 0));
+    // The manual position is one the user gave; from the GNSS only a received position counts.
+    if (rbManual->Checked)
+        Client->PositionKnown = true;
     AddLog("Position: " + edtLatitude->Text + ", " + edtLongitude->Text);
     AddLog("Connecting to " + edtServer->Text + ":" + edtPort->Text + "/" + boxMountpoint->Text);
     Client->AutoReconnect = true;
@@ -373,10 +364,10 @@ void TfrmNTRIPSettings::tmrUpdateTimer(TObject*)
         Show();
         AddLog("No data received for 30 seconds - showing NTRIP settings");
     }
-    const int received = Client->BytesReceived;
+    const int64_t received = Client->BytesReceived;
     lblBytesReceivedValue->Caption = FormatFloat("###,###,###,##0", received);
     lblBytesSentValue->Caption = FormatFloat("###,###,###,##0", Client->BytesSent.load());
-    pbProgress->Position = received % 5000 / 50;
+    pbProgress->Position = static_cast<int>(received % 5000 / 50);
 }
 
 void TfrmNTRIPSettings::Button1Click(TObject*)
@@ -469,11 +460,8 @@ void TfrmNTRIPSettings::LoadProfiles()
     boxProfile->Items->Add(NewProfileItem);
     TStringList lines;
     if (FileExists(ProfilesPath) && ReadLines(ProfilesPath, lines)) {
-        for (int i = 0; i < lines.Count(); ++i) {
-            const String line = lines[i];
-            if (const size_t tab = line.find('\t'); tab != String::npos)
-                boxProfile->Items->Add(line.substr(0, tab));
-        }
+        for (const String& name : ProfileNames(lines))
+            boxProfile->Items->Add(name);
     }
     boxProfile->ItemIndex = boxProfile->Items->Count() > 1 ? 1 : 0;
 }
@@ -482,9 +470,16 @@ void TfrmNTRIPSettings::boxProfileChange(TObject*)
 {
     const int index = boxProfile->ItemIndex;
     TStringList lines;
-    if (index <= 0 || !FileExists(ProfilesPath) || !ReadLines(ProfilesPath, lines) || index - 1 >= lines.Count())
+    if (index <= 0 || !FileExists(ProfilesPath) || !ReadLines(ProfilesPath, lines))
         return;
-    const std::vector<String> fields = SplitAtTabs(lines[index - 1]);
+    // The profile is found by its name, not by its position: comment and blank lines are not listed.
+    const String name = boxProfile->Items->Strings(index);
+    int occurrence = 0;
+    for (int i = 1; i < index; ++i)
+        occurrence += boxProfile->Items->Strings(i) == name;
+    std::vector<String> fields;
+    if (!FindProfile(lines, name, occurrence, fields))
+        return;
     if (fields.size() > 4) {
         edtServer->Text = fields[1];
         edtPort->Text = fields[2];
@@ -569,12 +564,10 @@ void TfrmNTRIPSettings::OpenOutputPort()
         AddLog("Output enabled: Using GPS input port");
         return;
     }
-    if (Client)
-        Client->ForwardToSerial = false;
     const String portName = boxOutputPort->Items->Strings(index);
     OutputHandle = SerialOpen(portName);
     if (OutputHandle == INVALID_HANDLE_VALUE) {
-        AddLog("Failed to open output port: " + portName);
+        OutputPortFailed("Failed to open output port: " + portName);
         return;
     }
     const int baudIndex = boxOutputBaud->ItemIndex;
@@ -594,7 +587,7 @@ void TfrmNTRIPSettings::OpenOutputPort()
     if (!configured) {
         SerialClose(OutputHandle);
         OutputHandle = INVALID_HANDLE_VALUE;
-        AddLog("Failed to configure output port");
+        OutputPortFailed("Failed to configure output port");
         return;
     }
     TSerialTimeouts timeouts;
@@ -604,8 +597,24 @@ void TfrmNTRIPSettings::OpenOutputPort()
     timeouts.WriteTotalTimeoutMultiplier = 10;
     timeouts.WriteTotalTimeoutConstant = 50;
     port->SetCommTimeouts(timeouts);
+    // Only now do the corrections leave the GNSS port for this one.
+    if (Client)
+        Client->ForwardToSerial = false;
     OutputOpen = true;
     AddLog("Output port opened: " + portName + " @ " + IntToStr(baud));
+}
+
+void TfrmNTRIPSettings::OutputPortFailed(const String& text)
+{
+    AddLog(text);
+    AddLog("Corrections go to the GPS port only");
+    if (Client)
+        Client->ForwardToSerial = true;
+    // The box shows that no output port is open; unticking it here opens and saves nothing.
+    const TNotifyEvent onClick = chkOutputPort->OnClick;
+    chkOutputPort->OnClick = nullptr;
+    chkOutputPort->Checked = false;
+    chkOutputPort->OnClick = onClick;
 }
 
 void TfrmNTRIPSettings::CloseOutputPort()

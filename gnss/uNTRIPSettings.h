@@ -111,6 +111,8 @@ public:
     void OpenOutputPort();
     void CloseOutputPort();
     void UpdatePositionControls();
+    // An output port that cannot be used: logged, the corrections stay on the GNSS port, the box unticked.
+    void OutputPortFailed(const String& text);
 
     static constexpr int MaxLogLines = 100;
     // Design-time text of edtServer and the INI default of "Server".

@@ -16,6 +16,7 @@
 
 #include "gnss/Rtcm3Frame.h"
 #include "platform/vcl/SysUtils.h"
+#include "survey/DataPaths.h"
 
 namespace rtcm_test {
 
@@ -141,9 +142,11 @@ protected:
         fs::create_directories(Root);
         ::setenv("XQM_ROOT", Root.c_str(), 1);
         SetNowClock([] { return EncodeDate(2025, 3, 7) + EncodeTime(14, 23, 5, 0); });
+        InitDataPaths();
     }
     void TearDown() override
     {
+        DataPaths = TDataPaths{};
         SetNowClock({});
         ::unsetenv("XQM_ROOT");
         fs::remove_all(Root);

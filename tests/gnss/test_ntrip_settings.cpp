@@ -174,25 +174,56 @@ TEST_F(NTRIPSettingsTest, ProfilesAreReplacedBySameNameAndLoadedBySelection)
     EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nalice@caster.example:2101\r\ncaster.example:2101\r\n");
     EXPECT_EQ(Form->boxProfile->ItemIndex, 2);
 
-    // A line without a TAB is not listed but still counts for the index of the lines after it.
-    std::ofstream(Form->ProfilesPath) << "other:2101\tother\t2105\tbob\tpw\t10.0\t20.0\r\nnote\r\n"
-                                        "third:2101\tthird\t2106\t\t\r\n";
-    Form->LoadProfiles();
-    EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nother:2101\r\nthird:2101\r\n");
-    EXPECT_EQ(Form->boxProfile->ItemIndex, 1);
     Form->boxProfile->ItemIndex = 0;
-    Form->boxProfileChange(nullptr);
+    Form->boxProfileChange(nullptr); // "<New Profile>" changes nothing
     EXPECT_EQ(Form->edtServer->Text, "caster.example");
+}
+
+TEST_F(NTRIPSettingsTest, ProfilesAreLoadedByTheirName)
+{
+    Start();
+    // Comment and blank lines are no profiles, so a profile's line is not the one at its place in the box.
+    std::ofstream(Form->ProfilesPath) << "# casters of the survey\r\n"
+                                         "other:2101\tother\t2105\tbob\tpw\t10.0\t20.0\r\n"
+                                         "\r\n"
+                                         "bob@shared:2101\tshared\t2101\tbob\tpb\r\n"
+                                         "shared:2101\tshared\t2101\t\t\t1.5\t2.5\r\n"
+                                         "Harbour base\tharbour\t2110\teve\tpe\t3.0\t4.0\r\n"
+                                         "twice:2101\tfirst\t1\ta\tp\r\n"
+                                         "twice:2101\tsecond\t2\tb\tq\r\n";
+    Form->LoadProfiles();
+    EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nother:2101\r\nbob@shared:2101\r\nshared:2101\r\n"
+                                               "Harbour base\r\ntwice:2101\r\ntwice:2101\r\n");
+    struct Case {
+        int Item;
+        const char *Server, *Port, *User, *Password, *Latitude;
+    };
+    const Case cases[] = {
+        {1, "other", "2105", "bob", "pw", "10.0"},
+        {2, "shared", "2101", "bob", "pb", "10.0"}, // no position fields: the edits keep theirs
+        {3, "shared", "2101", "", "", "1.5"},       // the same server without a user
+        {4, "harbour", "2110", "eve", "pe", "3.0"}, // a name that is no server:port
+        {5, "first", "1", "a", "p", "3.0"},         // a name listed twice: each item its own line
+        {6, "second", "2", "b", "q", "3.0"},
+    };
+    for (const Case& c : cases) {
+        Form->boxProfile->ItemIndex = c.Item;
+        Form->boxProfileChange(nullptr);
+        EXPECT_EQ(Form->edtServer->Text, c.Server) << c.Item;
+        EXPECT_EQ(Form->edtPort->Text, c.Port) << c.Item;
+        EXPECT_EQ(Form->edtUsername->Text, c.User) << c.Item;
+        EXPECT_EQ(Form->edtPassword->Text, c.Password) << c.Item;
+        EXPECT_EQ(Form->edtLatitude->Text, c.Latitude) << c.Item;
+    }
+
+    // Renamed in the file after the box was filled: the old name loads nothing, not a neighbour's caster.
+    std::ofstream(Form->ProfilesPath) << "Harbour\tharbour\t2110\teve\tpe\t3.0\t4.0\r\n"
+                                         "other:2101\tother\t2105\tbob\tpw\t10.0\t20.0\r\n";
+    Form->boxProfile->ItemIndex = 4;
+    Form->boxProfileChange(nullptr);
+    EXPECT_EQ(Form->edtServer->Text, "second");
     Form->boxProfile->ItemIndex = 1;
     Form->boxProfileChange(nullptr);
-    EXPECT_EQ(Form->edtServer->Text, "other");
-    EXPECT_EQ(Form->edtPort->Text, "2105");
-    EXPECT_EQ(Form->edtUsername->Text, "bob");
-    EXPECT_EQ(Form->edtPassword->Text, "pw");
-    EXPECT_EQ(Form->edtLatitude->Text, "10.0");
-    EXPECT_EQ(Form->edtLongitude->Text, "20.0");
-    Form->boxProfile->ItemIndex = 2;
-    Form->boxProfileChange(nullptr); // line 2 is "note": too few fields, nothing changes
     EXPECT_EQ(Form->edtServer->Text, "other");
 }
 

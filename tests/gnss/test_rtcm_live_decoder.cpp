@@ -26,17 +26,25 @@ protected:
     std::vector<String> Log;
 };
 
+// The shared events-log writer's entry for a text, at the test's clock.
+std::string Entry(const std::string& text)
+{
+    return "\r\nAuto Event:\t" + DateTimeToStr(Now()) + "\t" + text;
+}
+
 // testglo.rtcm3: nineteen identical 1005 frames of station 0 at 35.87298885, 138.38966547, 1003.860 m.
 const char* const TestgloLine = "Base #0: 35.87298885, 138.38966547, 1003.86m";
-const char* const TestgloEntry =
-    "Auto Event:\t2025-03-07 142305000\tNTRIP Base Station #0: 35.87298885, 138.38966547, 1003.86m\r\n";
+std::string TestgloEntry()
+{
+    return Entry("NTRIP Base Station #0: 35.87298885, 138.38966547, 1003.86m");
+}
 
 TEST_F(LiveDecoder, RepeatedStationIsLoggedOnceWithItsEventsLogEntry)
 {
     fs::create_directories(LogFolder());
     Feed(Capture("testglo.rtcm3"));
     EXPECT_EQ(Log, std::vector<String>{TestgloLine});
-    EXPECT_EQ(EventsText(), TestgloEntry);
+    EXPECT_EQ(EventsText(), TestgloEntry());
     EXPECT_EQ(Base.LastBaseStationId, 0);
     EXPECT_NEAR(Base.LastBaseLatitude, 35.87298885, 1e-8);
     EXPECT_NEAR(Base.LastBaseLongitude, 138.38966547, 1e-8);
@@ -45,7 +53,7 @@ TEST_F(LiveDecoder, RepeatedStationIsLoggedOnceWithItsEventsLogEntry)
     // The same station in later chunks: nothing more.
     Feed(Capture("testglo.rtcm3"), 1000);
     EXPECT_EQ(Log.size(), 1u);
-    EXPECT_EQ(EventsText(), TestgloEntry);
+    EXPECT_EQ(EventsText(), TestgloEntry());
 }
 
 TEST_F(LiveDecoder, EntryIsAppendedAfterTheLinesAlreadyThere)
@@ -55,7 +63,7 @@ TEST_F(LiveDecoder, EntryIsAppendedAfterTheLinesAlreadyThere)
     const std::string before = "\r\nAuto Event:\t2025-03-07 080000123\tRealtime started\r\nEvent No: 1\tmark";
     std::ofstream(EventsLog(), std::ios::binary) << before;
     Feed(Capture("testglo.rtcm3"));
-    EXPECT_EQ(EventsText(), before + "\r\n" + TestgloEntry);
+    EXPECT_EQ(EventsText(), before + TestgloEntry());
 }
 
 TEST_F(LiveDecoder, ChangeOfStationOrPositionIsLoggedEachTime)
@@ -74,14 +82,29 @@ TEST_F(LiveDecoder, ChangeOfStationOrPositionIsLoggedEachTime)
     const std::string events = EventsText();
     EXPECT_EQ(std::count(events.begin(), events.end(), '\n'), 3);
     EXPECT_NE(events.find("\tNTRIP Base Station #2003: 38.80475943, -77.06477360, 114.56m\r\n"), std::string::npos);
+    EXPECT_EQ(events.back(), 'm'); // the shared writer ends no entry with a line break
 }
 
-TEST_F(LiveDecoder, WithoutTodaysLogFolderOnlyTheLogLineAndTheStationRemain)
+TEST_F(LiveDecoder, AfterMidnightTheEntryStaysWithTheSurveysEvents)
 {
+    // A run started on the 7th: past midnight the survey's events go on in the start-up day's LOG folder,
+    // in the file named with the new date, and so does the base station.
+    SetNowClock([] { return EncodeDate(2025, 3, 8) + EncodeTime(0, 0, 10, 0); });
     Feed(Capture("rtcm3.log"));
     EXPECT_EQ(Log, std::vector<String>{"Base #2003: 38.80475943, -77.06477360, 114.56m"});
     EXPECT_EQ(Base.LastBaseStationId, 2003);
-    EXPECT_FALSE(fs::exists(Root / "2025-03-07"));
+    EXPECT_EQ(ReadBytes(LogFolder() / "2025-03-08 Events.log"),
+              Entry("NTRIP Base Station #2003: 38.80475943, -77.06477360, 114.56m"));
+    EXPECT_FALSE(fs::exists(Root / "2025-03-08"));
+}
+
+TEST_F(LiveDecoder, WithoutTheRunsPathsNothingIsWritten)
+{
+    DataPaths = TDataPaths{};
+    Feed(Capture("rtcm3.log"));
+    EXPECT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Base.LastBaseStationId, 2003);
+    EXPECT_TRUE(fs::is_empty(Root));
 }
 
 TEST_F(LiveDecoder, FrameSplitOverTwoChunksIsDecoded)
@@ -111,11 +134,10 @@ TEST_F(LiveDecoder, CorruptedOrImplausibleStationsAreSkipped)
     Decoder.DecodeChunk("\xD3", -5, Base, {});
 }
 
-TEST(BaseStationEventLog, EntryForm)
+TEST(BaseStationEventLog, EntryText)
 {
-    EXPECT_EQ(BaseStationEventLine(EncodeDate(2025, 3, 7) + EncodeTime(9, 5, 1, 999), 2401,
-                                   {41.01234567, 28.98765432, 145.675}),
-              "Auto Event:\t2025-03-07 090501000\tNTRIP Base Station #2401: 41.01234567, 28.98765432, 145.68m");
+    EXPECT_EQ(BaseStationEventText(2401, {41.01234567, 28.98765432, 145.675}),
+              "NTRIP Base Station #2401: 41.01234567, 28.98765432, 145.68m");
 }
 
 }  // namespace
