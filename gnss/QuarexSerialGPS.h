@@ -17,7 +17,9 @@
 // bytes is cut to its newest 2048. Each poll reads until the port's queue is empty (at most
 // MaxBytesPerPoll), so a slow timer loses nothing at the offered rates.
 //
-// NMEA: the checksum is not checked; any two-letter talker is accepted. A GGA without latitude or longitude
+// NMEA: a sentence with a checksum that is wrong (or not two hexadecimal digits after the '*') changes no
+// value; it still reaches OnNewCommand and the log. One without a checksum is read as it is. Any two-letter
+// talker is accepted. A GGA without latitude or longitude
 // (a receiver without a fix) keeps the position and raises no position event; its fix quality and
 // satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
 //

@@ -42,8 +42,8 @@ TEST_F(SerialGPSTest, SentencesChangeTheFixAsTheyShould)
         {"too few GGA fields, too short, no '$', lower-case type: nothing",
          {"$GPGGA,1,2", "$GPGG", "GPGGA,123519,4000.000,N,01000.000,E,2,09,0.9,1.0,M,,M,,", "$gpgga,1,5000.0,N,,,,,,,"},
          {}, lat, lon, 545.4, 1, 8, 0},
-        {"any talker; the checksum is not checked",
-         {"$INGGA,1,4807.038,S,01131.000,W,2,09,0.9,545.4,M,,M,,*00"},
+        {"any talker",
+         {"$INGGA,1,4807.038,S,01131.000,W,2,09,0.9,545.4,M,,M,,*73"},
          {PositionText(-lat, -lon, 545.4)}, -lat, -lon, 545.4, 2, 9, 0},
         {"empty altitude keeps the altitude",
          {"$GNGGA,1,4808.000,N,01131.000,E,1,08,0.9,,M,,M,,"},
@@ -62,7 +62,7 @@ TEST_F(SerialGPSTest, SentencesChangeTheFixAsTheyShould)
           "$GPGGA,1,4807.038,N,0113x.000,E,1,08,0.9,1,M,,M,,", "$GPGGA,1,4807.038,N,01131,E,2,07,0.9,1,M,,M,,"},
          {}, lat, lon, 545.4, 2, 7, 0},
         {"RMC knots become km/h, with the course",
-         {"$GPRMC,123519,A,4807.038,N,01131.000,E,10.0,84.4,230394,003.1,W*6A"},
+         {"$GPRMC,123519,A,4807.038,N,01131.000,E,10.0,84.4,230394,003.1,W*6F"},
          {SpeedText(18.52)}, lat, lon, 545.4, 1, 8, 84.4},
         {"RMC of exactly 8 fields changes the speed and not the course",
          {"$GPRMC,1,A,4807.038,N,01131.000,E,84.4,77.0", "$GPRMC,1,A,4807.038,N,01131.000,E,5.0"},
@@ -100,6 +100,44 @@ TEST_F(SerialGPSTest, SentencesChangeTheFixAsTheyShould)
         EXPECT_EQ(gps->FixQuality(), c.FixQuality);
         EXPECT_EQ(gps->Satellites(), c.Satellites);
         EXPECT_NEAR(static_cast<double>(gps->Course()), c.Course, 1e-12);
+    }
+}
+
+// A checksum that is there must match; a sentence without one is read as before. Every line still reaches
+// the host.
+TEST_F(SerialGPSTest, AWrongChecksumMovesNothing)
+{
+    const double lat = 48.1173, lon = 11.0 + 31.0 / 60.0;
+    struct Case {
+        const char* What;
+        std::string Sentence;
+        bool Read;
+    };
+    const Case cases[] = {
+        {"good checksum", "$GPGGA,1,4808.000,N,01131.000,E,2,09,0.9,545.4,M,,M,,*68", true},
+        {"wrong checksum", "$GPGGA,1,4808.000,N,01131.000,E,2,09,0.9,545.4,M,,M,,*69", false},
+        {"lower-case hexadecimal checksum", "$GPGGA,1,4828.000,N,01131.000,E,2,09,0.9,545.4,M,,M,,*6a", true},
+        {"no checksum", "$GPGGA,1,4808.000,N,01131.000,E,2,09,0.9,545.4,M,,M,,", true},
+        {"a '*' without digits", "$GPGGA,1,4808.000,N,01131.000,E,2,09,0.9,545.4,M,,M,,*", false},
+        {"one digit", "$GPGGA,1,4808.000,N,01131.000,E,2,09,0.9,545.4,M,,M,,*6", false},
+        {"wrong RMC speed", "$GPRMC,1,A,,,,,12.0,5.0,,,*22", false},
+        {"wrong VTG speed", "$GPVTG,054.7,T,034.4,M,005.5,N,020.0,K*48", false},
+        {"good VTG", "$GPVTG,054.7,T,034.4,M,005.5,N,020.0,K*49", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Events.clear();
+        auto gps = MakeGps();
+        gps->Open();
+        Feed(*gps, ExampleGGA + "\r\n" + c.Sentence + "\r\n");
+        const size_t firstEvents = 3; // connect, the example's line and its position
+        ASSERT_GE(Events.size(), firstEvents + 1);
+        EXPECT_EQ(Events[firstEvents], "line " + c.Sentence);
+        EXPECT_EQ(Events.size() > firstEvents + 1, c.Read) << "a position or speed event";
+        const bool moved = gps->Latitude() != lat || gps->FixQuality() != 1 || gps->Satellites() != 8 ||
+                           gps->Course() != 0;
+        EXPECT_EQ(moved, c.Read);
+        EXPECT_EQ(gps->Longitude(), lon);
     }
 }
 
