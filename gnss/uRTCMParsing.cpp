@@ -1,6 +1,8 @@
 #include "gnss/uRTCMParsing.h"
 
+
 #include "platform/os/DataRoot.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 
 TfRTCMParsing* fRTCMParsing = nullptr;
@@ -74,8 +76,10 @@ void TfRTCMParsing::btnCloseClick(TObject*)
         String text;
         for (int i = 0; i < MemoRTCM->Lines->Count(); ++i)
             text += MemoRTCM->Lines->Strings(i) + "\r\n";
+        // A report that cannot be written is said, and the window closes all the same: the memo is not the
+        // record the survey depends on, and a window that refuses to close helps nobody at sea.
         if (!ForceDirectories(ExtractFileDir(path)) || !WriteFileAtomically(path, text))
-            throw EFCreateError("Cannot create file \"" + path + "\"");
+            ShowMessage("Cannot create file \"" + path + "\". The report was not saved.");
     }
     Close();
 }

@@ -19,8 +19,8 @@ public:
     void ClearReport();
     void btnClearClick(TObject* Sender);
     // Saves a report of at least one line to RTCMReportPath (the LOG folder and its parents are created when
-    // missing; a file of that name is replaced), then closes (hides) the window. A save that fails raises
-    // EFCreateError and the window stays open.
+    // missing; a file of that name is replaced), then closes (hides) the window. A save that fails is said in a
+    // message ("Cannot create file ...") and the window closes all the same.
     void btnCloseClick(TObject* Sender);
 
 private:

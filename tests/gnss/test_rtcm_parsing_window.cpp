@@ -1,6 +1,7 @@
 // The report window as the settings window's "RTCM Parsing" button uses it: too little data, a report shown
 // and refreshed, "Save & Close" into the day's LOG folder, "Clear", a failed save.
 #include "gnss/uRTCMParsing.h"
+#include "platform/vcl/Answerer.h"
 #include "tests/gnss/RtcmTesting.h"
 
 namespace {
@@ -89,12 +90,18 @@ TEST_F(ParsingWindow, ClearedReportIsNotSaved)
     EXPECT_FALSE(fs::exists(Root / "2025-03-07"));
 }
 
-TEST_F(ParsingWindow, FailedSaveRaisesAndKeepsTheWindowOpen)
+TEST_F(ParsingWindow, FailedSaveIsSaidAndTheWindowStillCloses)
 {
     Press(Capture("rtcm3.log"));
     std::ofstream(Root / "2025-03-07") << "a file where the day folder should be";
-    EXPECT_THROW(fRTCMParsing->btnCloseClick(nullptr), EFCreateError);
-    EXPECT_TRUE(fRTCMParsing->Visible);
+    Answerer::UseScript();
+    const size_t before = Answerer::Requests().size();
+    fRTCMParsing->btnClose->Click();
+    ASSERT_EQ(Answerer::Requests().size(), before + 1);
+    EXPECT_EQ(Answerer::Requests().back().Text,
+              "Cannot create file \"" + (LogFolder() / "2025-03-07 Quarex RTCM Parsing.log").string() +
+                  "\". The report was not saved.");
+    EXPECT_FALSE(fRTCMParsing->Visible);
 }
 
 TEST_F(ParsingWindow, ControlsKeepTheirDistancesToTheEdges)
