@@ -1,6 +1,5 @@
 #include "gnss/uRTCMParsing.h"
 
-
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
