@@ -442,8 +442,12 @@ TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& hea
     size_t end = header.find("\r\n\r\n");
     const bool icy = Contains(header, IcyOk);
     const size_t icyLine = header.find(IcyOkLine);
-    if (icy && end == AnsiString::npos && icyLine != AnsiString::npos)
+    // Where the body begins: after the empty line, or after the "ICY 200 OK" line that ends a header alone.
+    size_t body = end + 4;
+    if (icy && end == AnsiString::npos && icyLine != AnsiString::npos) {
         end = icyLine + 10;
+        body = icyLine + 12;
+    }
     if (end == AnsiString::npos) {
         if (header.size() <= TQuarexNTRIPClient::MaxHeaderLength)
             return THeaderResult::More;
@@ -456,7 +460,7 @@ TNTRIPWorkerThread::THeaderResult TNTRIPWorkerThread::ReadHeader(AnsiString& hea
     // Every offset is bounded by the header: an "ICY 200 OK" line can end the header at its very last byte.
     const auto after = [&header](size_t position) { return std::min(position, header.size()); };
     if (Contains(header, "SOURCETABLE")) {
-        table = header.substr(after(end + 4));
+        table = header.substr(after(body));
         return THeaderResult::Table;
     }
     SetStatus(nsConnected, "Connected to " + MountPoint);

@@ -21,14 +21,17 @@
 
 // One step of a connection's script.
 struct TCasterStep {
-    enum TKind { Expect, Send, Close, Hold } Kind;
-    std::string Bytes; // Expect: text the client must have sent; Send: bytes to send
+    enum TKind { Expect, Send, Close, Hold, Trickle } Kind;
+    std::string Bytes; // Expect: text the client must have sent; Send, Trickle: bytes to send
+    int IntervalMs = 0; // Trickle: the pause before each byte
 
     // Waits until everything the client sent on this connection contains text.
     static TCasterStep ExpectText(std::string text) { return {Expect, std::move(text)}; }
     // Waits for the request's empty line.
     static TCasterStep ExpectRequest() { return {Expect, "\r\n\r\n"}; }
     static TCasterStep SendBytes(std::string bytes) { return {Send, std::move(bytes)}; }
+    // Sends the bytes one at a time, each after a pause, while the client keeps the connection.
+    static TCasterStep TrickleBytes(std::string bytes, int intervalMs) { return {Trickle, std::move(bytes), intervalMs}; }
     // Closes the connection (a script's end closes it too).
     static TCasterStep CloseConnection() { return {Close, {}}; }
     // Keeps the connection open until the client closes it or the test calls Release.
@@ -100,6 +103,16 @@ private:
                 break;
             case TCasterStep::Send:
                 ::send(connection, step.Bytes.data(), step.Bytes.size(), MSG_NOSIGNAL);
+                break;
+            case TCasterStep::Trickle:
+                for (const char c : step.Bytes) {
+                    const auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(step.IntervalMs);
+                    while (!FQuit && std::chrono::steady_clock::now() < next)
+                        if (!ReadSome(connection, index, 10))
+                            return;
+                    if (FQuit || ::send(connection, &c, 1, MSG_NOSIGNAL) != 1)
+                        return;
+                }
                 break;
             case TCasterStep::Close:
                 return;

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -469,6 +476,196 @@ TEST_F(NTRIPClientTest, DisconnectFromInsideOnData)
     EXPECT_EQ(Client.Status.load(), nsDisconnected);
     // The stopped worker is freed by the next connection or by the client's end.
     PumpUntil([] { return false; }, 100);
+}
+
+// ---- Answers that once ended the worker, short and cut answers ---------------------------------------------
+
+// Every answer through the scripted caster, which then closes: the worker must end the connection as the caster
+// did (never of an exception), and a stream request is tried again.
+TEST_F(NTRIPClientTest, ShortAndCutAnswersEndTheConnectionAndReconnect)
+{
+    std::vector<std::string> answers = {"SOURCETABLE ICY 200 OK\r\n", "ICY 200 OK\r\nSOURCETABLE",
+                                        "SOURCETABLE 200 OK\r\nICY 200 OK\r\n", "\r\n\r\nICY 200 OK\r\n"};
+    for (const std::string whole : {"ICY 200 OK\r\n", "SOURCETABLE 200 OK\r\n\r\n", "HTTP/1.1 200 OK\r\n\r\n"})
+        for (size_t n = 1; n <= whole.size(); ++n)
+            answers.push_back(whole.substr(0, n));
+    Client.AutoReconnect = true;
+    Client.ReconnectTimer->Interval = 10;
+    for (const std::string& answer : answers) {
+        SCOPED_TRACE(testing::PrintToString(answer));
+        Statuses.clear();
+        TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes(answer),
+                                 TCasterStep::CloseConnection()},
+                                {TCasterStep::ExpectRequest(), TCasterStep::HoldOpen()}});
+        Client.ReconnectAttempts = 0;
+        Client.AutoReconnect = true; // Disconnect switched it off
+        ConnectTo(caster);
+        ASSERT_TRUE(PumpUntil([&] { return caster.Connections() == 2; }));
+        for (const std::string& status : Statuses)
+            EXPECT_EQ(status.find("Connection error"), std::string::npos) << status;
+        EXPECT_EQ(Statuses.at(Statuses.size() - 2), "0 Disconnected");
+        Client.Disconnect();
+    }
+}
+
+TEST_F(NTRIPClientTest, SourceTableAnswersForTheirRequestAndAsA404ToAStream)
+{
+    // "SOURCETABLE ICY 200 OK" once threw out of the worker: now a source table whose header ends at once.
+    TScriptedCaster tableCaster({{TCasterStep::ExpectRequest(),
+                                  TCasterStep::SendBytes("SOURCETABLE ICY 200 OK\r\nSTR;MP9;x\r\nENDSOURCETABLE\r\n"),
+                                  TCasterStep::HoldOpen()}});
+    Client.Port = tableCaster.Port();
+    Client.RequestSourceTable();
+    ASSERT_TRUE(WaitEnded());
+    EXPECT_EQ(Client.MountPoints->Text(), "MP9\r\n");
+    EXPECT_TRUE(Client.Worker->FatalException.empty());
+
+    // The same caster's way of saying that it has no such mount point.
+    Statuses.clear();
+    Tables.clear();
+    TScriptedCaster streamCaster({{TCasterStep::ExpectRequest(),
+                                   TCasterStep::SendBytes("SOURCETABLE 200 OK\r\nContent-Length: 26\r\n\r\n"
+                                                          "STR;MP9;\r\nENDSOURCETABLE\r\n"),
+                                   TCasterStep::CloseConnection()}});
+    Client.MountPoint = "MP1";
+    ConnectTo(streamCaster);
+    ASSERT_TRUE(WaitEnded());
+    const std::vector<std::string> expected = {ConnectingText(streamCaster.Port()), "4 404 - Mount point not found: MP1",
+                                               "0 Disconnected"};
+    EXPECT_EQ(Statuses, expected);
+    EXPECT_TRUE(Tables.empty());
+    EXPECT_EQ(Client.MountPoints->Text(), "MP9\r\n");
+}
+
+// ---- Header time-out -----------------------------------------------------------------------------------------
+
+TEST_F(NTRIPClientTest, TrickledHeaderTimesOutThenReconnects)
+{
+    Client.HeaderTimeoutMs = 400;
+    Client.AutoReconnect = true;
+    Client.ReconnectTimer->Interval = 10;
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::TrickleBytes(std::string(100, 'x'), 50)},
+                            {TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
+                             TCasterStep::HoldOpen()}});
+    const auto start = std::chrono::steady_clock::now();
+    ConnectTo(caster);
+    ASSERT_TRUE(PumpUntil([&] { return Statuses.size() >= 2; }));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(400));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 6; }));
+    EXPECT_EQ(Data, "ab");
+    const std::string connecting = ConnectingText(caster.Port());
+    const std::vector<std::string> expected = {connecting, "4 Server response timeout", "0 Disconnected",
+                                               connecting, "2 Connected to MP1", "3 Receiving correction data"};
+    EXPECT_EQ(Statuses, expected);
+}
+
+// ---- Position before the first GGA -------------------------------------------------------------------------
+
+TEST_F(NTRIPClientTest, NoGGABeforeAPositionIsKnown)
+{
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
+                             TCasterStep::HoldOpen()}});
+    ConnectTo(caster);
+    ASSERT_TRUE(PumpUntil([&] { return Data == "ab"; }));
+    PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(caster.Received(0).find("$GPGGA"), std::string::npos);
+    EXPECT_EQ(Client.BytesSent.load(), 0);
+    // The first position: one GGA with it, without waiting for more corrections.
+    Client.SetPosition(48.1173, 11.5166667, 545.4);
+    ASSERT_TRUE(PumpUntil([&] { return caster.Received(0).find("\r\n", caster.Received(0).find("$GPGGA")) != std::string::npos; }));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(Count(caster.Received(0), "$GPGGA"), 1);
+    EXPECT_NE(caster.Received(0).find(",4807.0380,N,01131.0000,E,1,10,1.0,545.4,M,"), std::string::npos);
+}
+
+TEST_F(NTRIPClientTest, GGAIsTheSameWithADecimalCommaLocale)
+{
+    // Desktops and libraries may switch LC_NUMERIC; the sentence sent to the caster must not change.
+    const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+    std::string chosen;
+    for (const char* name : locales)
+        if (std::setlocale(LC_NUMERIC, name)) {
+            chosen = name;
+            break;
+        }
+    if (chosen.empty())
+        GTEST_SKIP() << "no decimal-comma locale is installed";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    Client.SetPosition(-33.5, -70.25, -12.34);
+    TNTRIPWorkerThread worker(&Client, 0);
+    const std::string gga = worker.BuildGGA();
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(std::string(probe), "1,5") << chosen;
+    EXPECT_NE(gga.find(",3330.0000,S,07015.0000,W,1,10,1.0,-12.3,M,0.0,M,,*"), std::string::npos) << gga;
+}
+
+// ---- Stopping never waits on the network -----------------------------------------------------------------------
+
+// A name server that takes ten seconds, in place of the system's resolver.
+class TSlowResolver {
+public:
+    TSlowResolver()
+    {
+        SetTcpNameLookup([state = FState](const String&, uint32_t&) {
+            std::unique_lock lock(state->Lock);
+            state->Entered = true;
+            state->Signal.wait_for(lock, std::chrono::seconds(10), [&] { return state->Released; });
+            return false;
+        });
+    }
+    ~TSlowResolver()
+    {
+        SetTcpNameLookup({});
+        std::lock_guard lock(FState->Lock);
+        FState->Released = true;
+        FState->Signal.notify_all();
+    }
+    bool Entered() const
+    {
+        std::lock_guard lock(FState->Lock);
+        return FState->Entered;
+    }
+
+private:
+    struct TState {
+        std::mutex Lock;
+        std::condition_variable Signal;
+        bool Entered = false;
+        bool Released = false;
+    };
+    std::shared_ptr<TState> FState = std::make_shared<TState>();
+};
+
+TEST_F(NTRIPClientTest, StoppingDuringASlowNameResolutionReturnsAtOnce)
+{
+    const auto within100ms = [](const std::function<void()>& call) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100);
+    };
+    TSlowResolver resolver;
+    Client.Server = "slow.caster.test";
+    Client.AutoReconnect = true;
+    Client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return resolver.Entered() && Statuses.size() == 1; }));
+    EXPECT_TRUE(within100ms([&] { Client.Disconnect(); }));
+    EXPECT_EQ(Client.Worker, nullptr);
+
+    // A new connection over a worker waiting for the resolver, and the client's end, alike.
+    auto* client = new TQuarexNTRIPClient(nullptr);
+    client->Server = "slow.caster.test";
+    client->OnStatus = Client.OnStatus;
+    client->Connect();
+    ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 2; }));
+    EXPECT_TRUE(within100ms([&] { client->Connect(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 3; }));
+    EXPECT_TRUE(within100ms([&] { delete client; }));
+    // The stopped workers raise nothing more.
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(Statuses.size(), 3u);
 }
 
 } // namespace
