@@ -127,10 +127,11 @@ void TfrmNTRIPSettings::CreateControls()
     boxOutputBaud->ItemIndex = DefaultBaudIndex;
 
     lblBytesReceived = PlaceLabel(this, "Bytes Received", 8, 434);
-    lblBytesReceivedValue = PlaceLabel(this, "0", 100, 434);
+    // Room for a counter of a long connection ("999,999,999,999").
+    lblBytesReceivedValue = PlaceLabel(this, "0", 94, 434);
     lblBytesReceivedValue->Font->Color = clGreen;
-    lblBytesSent = PlaceLabel(this, "Bytes Sent", 170, 434);
-    lblBytesSentValue = PlaceLabel(this, "0", 240, 434);
+    lblBytesSent = PlaceLabel(this, "Bytes Sent", 192, 434);
+    lblBytesSentValue = PlaceLabel(this, "0", 260, 434);
     lblBytesSentValue->Font->Color = clGreen;
 
     btnConnect = PlaceButton(this, "Connect", 8, 462, 70);
@@ -607,7 +608,7 @@ void TfrmNTRIPSettings::OpenOutputPort()
 void TfrmNTRIPSettings::OutputPortFailed(const String& text)
 {
     AddLog(text);
-    AddLog("Corrections go to the GPS port only");
+    AddLog("Corrections go to the GPS port");
     if (Client)
         Client->ForwardToSerial = true;
     // The box shows that no output port is open; unticking it here opens and saves nothing.

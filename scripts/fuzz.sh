@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 "$root/scripts/install-deps.sh"
-"$root/scripts/sanitized-tree.sh" fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_dxf_load fuzz_kml fuzz_xyz_load fuzz_grid_files
+"$root/scripts/sanitized-tree.sh" fuzz_cad_load fuzz_serial_lines fuzz_rtcm fuzz_ntrip_answer fuzz_ntrip_profiles fuzz_dxf_load fuzz_kml fuzz_xyz_load fuzz_grid_files
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
 
@@ -32,6 +32,8 @@ run_fuzzer cad_load "$root/tests/data/canvas"
 run_fuzzer serial_lines "$root/tests/data/nmea"
 run_fuzzer rtcm "$root/tests/data/rtcm3"
 run_fuzzer ntrip_answer "$root/tests/data/ntrip"
+# The NTRIP settings window's reading of "profiles.txt" on tests/data/ntrip-profiles/.
+run_fuzzer ntrip_profiles "$root/tests/data/ntrip-profiles"
 run_fuzzer dxf_load "$root/tests/data/dxf"
 # The KML and KMZ loader on tests/data/kml/: each input is read as a KML file and as a KMZ archive.
 run_fuzzer kml "$root/tests/data/kml"
