@@ -340,6 +340,36 @@ TEST_F(NTRIPSettingsTest, SilentFeedShowsTheHiddenWindowAfterThirtySeconds)
 
 // A feed that delivers data once turns the automatic connection on; the next start connects by itself at
 // the first timer tick, with the stored settings, and the password reaches only the caster.
+// The GGA uploaded to the caster carries a position the user gave (Manual) or the GNSS gave (From GPS), never
+// the "0.0" the edits show before either.
+TEST_F(NTRIPSettingsTest, FirstGGACarriesAGivenPosition)
+{
+    const std::vector<TCasterStep> stream = {TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
+                                             TCasterStep::HoldOpen()};
+    TScriptedCaster caster({stream, stream});
+    Start();
+    Form->edtServer->Text = "127.0.0.1";
+    Form->edtPort->Text = std::to_string(caster.Port());
+    Form->boxMountpoint->Items->Add("MP1");
+    Form->boxMountpoint->ItemIndex = 0;
+    Form->btnConnect->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Form->Client->BytesReceived == 2; }));
+    PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(caster.Received(0).find("$GPGGA"), std::string::npos);
+    Form->UpdateVesselPosition(-33.5, -70.25, 12.0);
+    ASSERT_TRUE(PumpUntil([&] { return caster.Received(0).find("*") != std::string::npos; }));
+    EXPECT_NE(caster.Received(0).find(",3330.0000,S,07015.0000,W,"), std::string::npos);
+    Form->btnConnect->Click(); // disconnect
+
+    Form->rbManual->Checked = true;
+    Form->edtLatitude->Text = "48.5";
+    Form->edtLongitude->Text = "11.25";
+    Form->btnConnect->Click();
+    ASSERT_TRUE(PumpUntil([&] { return caster.Received(1).find("*") != std::string::npos; }));
+    EXPECT_NE(caster.Received(1).find(",4830.0000,N,01115.0000,E,"), std::string::npos);
+    Form->btnConnect->Click();
+}
+
 TEST_F(NTRIPSettingsTest, AutomaticConnectionOnTheNextStart)
 {
     const std::string corrections(3000, 'x');
