@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "platform/os/TcpSocket.h"
@@ -105,6 +107,59 @@ TEST(TcpSocket, AbortEndsAWaitingReceive)
     aborter.join();
     EXPECT_EQ(socket->Send("x", 1), -1);
     ::close(peer);
+}
+
+TEST(TcpSocket, ReceiveWithItsOwnWaitTellsATimeOutFromAnEnd)
+{
+    TListener listener;
+    std::unique_ptr<TTcpSocket> socket = ConnectTo(listener.Port);
+    ASSERT_NE(socket, nullptr);
+    const int peer = listener.Accept();
+    char buffer[16];
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(socket->Receive(buffer, sizeof buffer, 50), TTcpSocket::TimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    ::send(peer, "ab", 2, 0);
+    EXPECT_EQ(socket->Receive(buffer, sizeof buffer, 1000), 2);
+    ::close(peer);
+    EXPECT_EQ(socket->Receive(buffer, sizeof buffer, 1000), 0);
+    socket->Abort();
+    EXPECT_EQ(socket->Receive(buffer, sizeof buffer, 50), -1);
+}
+
+// A resolver that does not answer for ten seconds: Abort from another thread ends the wait at once, and every
+// later resolution of that resolver fails without asking.
+TEST(TcpSocket, AbortEndsAWaitingResolution)
+{
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    SetTcpNameLookup([released, asked](const String&, uint32_t& ipv4) {
+        ++*asked;
+        for (int i = 0; i < 1000 && !*released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ipv4 = 0x7F000001u;
+        return true;
+    });
+    TTcpResolver resolver;
+    std::thread aborter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        resolver.Abort();
+    });
+    TTcpAddress address;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(resolver.Resolve("slow.example", 2101, address));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    aborter.join();
+    EXPECT_FALSE(resolver.Resolve("slow.example", 2101, address));
+    EXPECT_EQ(asked->load(), 1);
+    *released = true;
+    SetTcpNameLookup({});
+
+    TTcpResolver fresh;
+    ASSERT_TRUE(fresh.Resolve("127.0.0.1", 2101, address));
+    EXPECT_EQ(address.Ipv4, 0x7F000001u);
+    EXPECT_EQ(address.Port, 2101);
+    EXPECT_FALSE(fresh.Resolve("", 2101, address));
 }
 
 } // namespace
