@@ -8,3 +8,7 @@ AnsiString DateStamp();
 // The same text for the local date of When, for a caller that takes one reading of the clock for several
 // names.
 AnsiString DateStamp(TDateTime When);
+// The current local hour and minute, two digits each, run together: 09:05:59 gives "0905". The name of the
+// project auto-save.
+AnsiString HourMinuteStamp();
+AnsiString HourMinuteStamp(TDateTime When);

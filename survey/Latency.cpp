@@ -1,0 +1,46 @@
+#include "survey/Latency.h"
+
+#include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/VelmoraIni.h"
+
+TfLatency* fLatency = nullptr;
+
+namespace {
+
+TLabeledEdit* PlaceLatencyEdit(TWinControl* parent, const String& label, int top)
+{
+    auto* edit = Place<TLabeledEdit>(parent, 80, top, 80, 23);
+    edit->EditLabel->Caption = label;
+    edit->LabelPosition = lpLeft;
+    return edit;
+}
+
+} // namespace
+
+TfLatency::TfLatency(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Latency";
+    BorderStyle = bsSizeToolWin;
+    BorderIcons = TBorderIcons() << biSystemMenu;
+    FormStyle = fsStayOnTop;
+    Font->Name = "Tahoma";
+    ClientWidth = 188;
+    ClientHeight = 120;
+
+    gLatency = Place<TGroupBox>(this, 8, 8, 172, 104);
+    gLatency->Caption = "Latency (milisecond)";
+    eCurrentLatency = PlaceLatencyEdit(gLatency, "Current", 20);
+    eCurrentLatency->Enabled = false;
+    eLatencyAveraged = PlaceLatencyEdit(gLatency, "Averaged", 48);
+    eLatencyAveraged->Enabled = false;
+    eLatencyTol = PlaceLatencyEdit(gLatency, "Tolerence", 76);
+    eLatencyTol->Text = "500";
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+}
+
+void TfLatency::FormCreate(TObject*)
+{
+    eLatencyTol->Text = IntToStr(TIniFile(VelmoraIniFileName()).ReadInteger("LATENCY", "eLatencyTol", 500));
+}

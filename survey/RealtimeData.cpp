@@ -1,0 +1,120 @@
+#include "survey/RealtimeData.h"
+
+#include "platform/vcl/ControlPlacement.h"
+
+TfRealtime* fRealtime = nullptr;
+
+namespace {
+
+constexpr TColor Lime = 0x00FF00;
+constexpr TColor Yellow = 0x00FFFF;
+
+TToolButton* AddToolButton(TToolBar* bar, const String& hint, int image)
+{
+    auto* button = new TToolButton(bar);
+    button->Parent = bar;
+    button->Hint = hint;
+    button->ShowHint = true;
+    button->ImageIndex = image;
+    return button;
+}
+
+// A caption label and its value label "---" on one row of the GNSS group.
+TLabel* AddValueRow(TGroupBox* group, const String& caption, int top, TColor color, int height = 0)
+{
+    PlaceLabel(group, caption, 10, top);
+    TLabel* value = PlaceLabel(group, "---", 96, top);
+    value->Font->Style = TFontStyles() << fsBold;
+    value->Font->Color = color;
+    if (height)
+        value->Font->SetHeight(-height);
+    return value;
+}
+
+TLabel* AddDepth(TGroupBox* frame)
+{
+    auto* depth = Place<TLabel>(frame, 4, 20, 168, 64);
+    depth->AutoSize = false;
+    depth->Alignment = taCenter;
+    depth->Layout = tlCenter;
+    depth->Caption = "---";
+    depth->Font->Name = "Consolas";
+    depth->Font->SetHeight(-52);
+    depth->Font->Style = TFontStyles() << fsBold;
+    return depth;
+}
+
+TGroupBox* AddDepthFrame(TWinControl* parent, const String& caption, int top, TColor color)
+{
+    auto* frame = Place<TGroupBox>(parent, 6, top, 180, 92);
+    frame->Caption = caption;
+    frame->Color = color;
+    return frame;
+}
+
+} // namespace
+
+TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Realtime Data";
+    BorderStyle = bsSingle;
+    BorderIcons = TBorderIcons() << biSystemMenu;
+    FormStyle = fsStayOnTop;
+    Color = clWhite;
+    Font->Name = "Segoe UI";
+    ClientWidth = 192;
+    ClientHeight = 382;
+
+    Panel1 = new TPanel(this);
+    Panel1->Parent = this;
+    Panel1->Align = alClient;
+    Panel1->BevelOuter = bvNone;
+    Panel1->Color = clWhite;
+
+    ToolBar1 = new TToolBar(Panel1);
+    ToolBar1->Parent = Panel1;
+    ToolBar1->ButtonWidth = 30;
+    ToolBar1->ButtonHeight = 26;
+    btHide = AddToolButton(ToolBar1, "Hide Window", 0);
+    ToolButton2 = AddToolButton(ToolBar1, "Navigation Settings", 2);
+    ToolButton3 = AddToolButton(ToolBar1, "GPS Settings", 3);
+    auto* separator = new TToolButton(ToolBar1);
+    separator->Parent = ToolBar1;
+    separator->Style = tbsSeparator;
+    btOpenLogFolder = AddToolButton(ToolBar1, "Open Log Folder", 4);
+    btShowOffsets = AddToolButton(ToolBar1, "Show Offsets", 5);
+
+    GPSGroupBox = Place<TGroupBox>(Panel1, 6, 34, 180, 150);
+    GPSGroupBox->Caption = " GPS Status ";
+    GPSGroupBox->Font->Color = clNavy;
+    GPSGroupBox->Font->Style = TFontStyles() << fsBold;
+    Fixed = AddValueRow(GPSGroupBox, "Fix Type", 22, clGreen);
+    Speed = AddValueRow(GPSGroupBox, "Speed", 46, clNavy, 19);
+    SatelliteLabel = AddValueRow(GPSGroupBox, "Satellites", 72, clBlack);
+    LAntennaH = AddValueRow(GPSGroupBox, "Antenna Ht.", 96, clBlack);
+    LTideHt = AddValueRow(GPSGroupBox, "Tide Ht.", 120, clTeal, 19);
+
+    DepthFrameHi = AddDepthFrame(Panel1, " Depth (High Freq.) ", 190, Lime);
+    lDepthHi = AddDepth(DepthFrameHi);
+    DepthFrameLo = AddDepthFrame(Panel1, " Depth (Low Freq.) ", 288, Yellow);
+    lDepthLo = AddDepth(DepthFrameLo);
+
+    Timer1 = new TTimer(this);
+    Timer1->Interval = 10000;
+}
+
+void TfRealtime::ShowLowFrequencyDepth()
+{
+    if (DepthFrameLo->Visible)
+        return;
+    DepthFrameLo->Visible = true;
+    ClientHeight = 387;
+}
+
+void TfRealtime::HideLowFrequencyDepth()
+{
+    if (!DepthFrameLo->Visible)
+        return;
+    DepthFrameLo->Visible = false;
+    ClientHeight = 289;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The window "Realtime Data": the GNSS status and the two depth read-outs that the main window writes, and a
+// tool bar with the map-only view, zoom, the offsets window and the log folder.
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timer.h"
+
+class TfRealtime : public TForm {
+public:
+    explicit TfRealtime(TComponent* AOwner);
+
+    TPanel* Panel1;
+    TToolBar* ToolBar1;
+    TToolButton* btHide;          // image index 0 in the normal view, 1 in the map-only view
+    TToolButton* ToolButton2;     // "Navigation Settings"
+    TToolButton* ToolButton3;     // "GPS Settings"
+    TToolButton* btOpenLogFolder;
+    TToolButton* btShowOffsets;
+
+    TGroupBox* GPSGroupBox;       // coloured by fix quality and GNSS events
+    TLabel* Fixed;                // fix quality
+    TLabel* Speed;                // knots, one decimal
+    TLabel* SatelliteLabel;
+    TLabel* LAntennaH;            // RTK elevation
+    TLabel* LTideHt;              // RTK tide
+    TGroupBox* DepthFrameHi;
+    TLabel* lDepthHi;
+    TGroupBox* DepthFrameLo;      // visible while the low-frequency depth is in use
+    TLabel* lDepthLo;
+
+    TTimer* Timer1;               // 10000 ms, once after start-up
+
+    // Shows the low-frequency frame (client height 387) when it is hidden.
+    void ShowLowFrequencyDepth();
+    // Hides the low-frequency frame (client height 289) when it is visible.
+    void HideLowFrequencyDepth();
+};
+
+extern TfRealtime* fRealtime;

@@ -1,0 +1,20 @@
+// Velmora, the survey program on board.
+#include "platform/vcl/Application.h"
+#include "survey/DataPaths.h"
+#include "survey/VelmoraForms.h"
+
+int main()
+{
+    // The day folders of this run, fixed before any window exists.
+    InitDataPaths();
+    try {
+        Application->Initialize();
+        ApplyVelmoraTheme();
+        Application->Title = "Velmora";
+        CreateVelmoraForms();
+        Application->Run();
+    } catch (...) {
+        Application->HandleException(Application);
+    }
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "survey/uCanvas.h"
+
+#include "platform/vcl/IniFiles.h"
+#include "survey/FormPlacement.h"
+#include "survey/VelmoraIni.h"
+#include "survey/unavigation.h"
+#include "survey/unavset.h"
+
+TfCanvas* fCanvas = nullptr;
+
+namespace {
+
+const char* const Section = "ECHOGRAM";
+
+} // namespace
+
+TfCanvas::TfCanvas(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Acoustic Waterfall";
+    BorderIcons = TBorderIcons() << biSystemMenu;
+    FormStyle = fsStayOnTop;
+    ClientWidth = 374;
+    ClientHeight = 92;
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+}
+
+void TfCanvas::FormShow(TObject*)
+{
+    try {
+        const TIniFile ini(VelmoraIniFileName());
+        DataWidth = ini.ReadInteger(Section, "DataWidth", 50);
+        Interval = ini.ReadInteger(Section, "Interval", 100);
+        if (FNav && FNav->tEchogram)
+            FNav->tEchogram->Interval = Interval;
+        if (Navset)
+            Color = Navset->fcadColor->Selected;
+        LoadFormPlacement(this, true);
+    } catch (const Exception&) {
+        // The waterfall shows with what was set before.
+    }
+}
+
+void TfCanvas::FormCloseQuery(TObject*, bool& CanClose)
+{
+    TIniFile ini(VelmoraIniFileName());
+    ini.WriteInteger(Section, "DataWidth", DataWidth);
+    ini.WriteInteger(Section, "Interval", Interval);
+    SaveFormPlacement(this);
+    CanClose = true;
+}

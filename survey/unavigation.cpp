@@ -1,0 +1,253 @@
+// Creation, show and close of Velmora's main window.
+#include "survey/unavigation.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Themes.h"
+#include "survey/Bathymetry.h"
+#include "survey/DataPaths.h"
+#include "survey/FormPlacement.h"
+#include "survey/QuarexKeyboard.h"
+#include "survey/RealtimeData.h"
+#include "survey/URunlines.h"
+#include "survey/USoundVelocity.h"
+#include "survey/uCanvas.h"
+#include "survey/uJoystick.h"
+#include "survey/unavset.h"
+#include "survey/VelmoraIni.h"
+
+TFNav* FNav = nullptr;
+
+double VesselLatitude = 0;
+double VesselLongitude = 0;
+double VesselAltitude = 0;
+double GridEasting = 0;
+double GridNorthing = 0;
+double GyroHeading = 1e-9;
+double SpeedKnots = 0;
+double GridConvergence = 1e-9;
+double GridHeading = 1e-9;
+bool FollowingVessel = true;
+double RtkElevation = 0;
+double RtkTide = 0;
+double TransducerDraft = 0;
+double SoundVelocity = 0;
+double AntennaHeight = 0;
+double ManualTide = 0;
+double TrueDepthHigh = 0;
+double TrueDepthLow = 0;
+double DepthAlertLevel = 0;
+bool NewDepthForEchogram = false;
+AnsiString CurrentFilePath;
+int GridLayerId = 0;
+int TrackFixLayerId = 0;
+int TrackNoFixLayerId = 0;
+int TrackFloatLayerId = 0;
+int TempShapeLayerId = 0;
+int UserShapeLayerId = 0;
+int EventLayerId = 0;
+int VesselLayerId = 0;
+unsigned GnssStartTick = 0;
+unsigned SounderStartTick = 0;
+unsigned SounderLastLineTick = 0;
+bool SounderSilenceReported = false;
+bool WaterfallShown = false;
+
+const char* const GridLayerName = "Quarex Grid";
+const char* const VesselLayerName = "~~Quarex Vessel";
+
+namespace {
+
+const char* const CanvasSection = "CANVAS";
+
+void Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+TFNav::TFNav(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Velmora";
+    Font->Name = "Segoe UI";
+    SetBounds(0, 0, 1100, 720);
+    KeyPreview = true;
+    CreateToolBars();
+    CreateStatusPanel();
+    CreateTimers();
+    CreateMenu();
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+}
+
+TFNav::~TFNav()
+{
+    FreeNumericKeypad();
+    FreeSimpleKeyboard();
+}
+
+void TFNav::FormCreate(TObject*)
+{
+    // The start-up day's folders; whatever cannot be made shows up when a log is written.
+    for (const String& folder : {DataPaths.DayFolder, DataPaths.XqmFolder, DataPaths.LogFolder,
+                                 DataPaths.XyzFolder, DataPaths.SvpFolder, DataPaths.DayFolder + "JPG",
+                                 DataPaths.DayFolder + "MP4"})
+        ForceDirectories(folder);
+
+    if (sStatusBar->Panels->Count() > 4) {
+        sStatusBar->Panels->Items[4]->Text = "EN";
+        sStatusBar->Panels->Items[4]->Width = sStatusBar->Canvas->TextWidth("EN") + 16;
+    }
+
+    ZGPS1 = new TQuarexSerialGPS(this);
+    ZSENSOR = new TQuarexSerialGPS(this);
+
+    fcad = new TQuarexCanvas(this);
+    fcad->Parent = Panel4;
+    fcad->Align = alClient;
+    fcad->SetBackColor(TStyleManager::ActiveStyle->GetSystemColor(clBtnFace));
+
+    for (TQuarexSerialGPS* component : {ZGPS1, ZSENSOR}) {
+        component->TimeFormat = "hhnnsszzz";
+        component->DateFormat = "YYYY-MM-DD";
+    }
+
+    FormatSettings.ListSeparator = ',';
+    FormatSettings.DecimalSeparator = '.';
+    FormatSettings.ThousandSeparator = ',';
+    FormatSettings.DateSeparator = ':';
+    FormatSettings.ShortDateFormat = "YYYY-MM-DD";
+    FormatSettings.LongTimeFormat = "hhnnsszzz";
+
+    MemoEchoEnabled = true;
+
+    Realtime->Caption = "Start";
+    Realtime->Width = 70;
+    Realtime->Height = 28;
+    Realtime->Font->Name = "Segoe UI";
+    Realtime->Font->Size = 10;
+    Realtime->Font->Style = TFontStyles() << fsBold;
+    Realtime->Font->Color = clNavy;
+    Realtime->Flat = false;
+}
+
+void TFNav::FormShow(TObject*)
+{
+    EnsureNavigationLayers(fcad);
+    RestoreProjectAndView();
+    // A loaded project may lack some of the standard layers.
+    EnsureNavigationLayers(fcad);
+    LoadFormPlacement(this, true);
+
+    // The windows that take their language and the main window's Save from here.
+    if (fSVP) {
+        fSVP->Turkish = lLanguage->Enabled;
+        fSVP->OnSaveProject = [this](TObject* Sender) { Save1Click(Sender); };
+        fSVP->OnProfileSwitched = [](bool singleSVEnabled, const String& caption) {
+            if (Offsets) {
+                Offsets->SV->Enabled = singleSVEnabled;
+                Offsets->bSVP->Caption = caption;
+            }
+        };
+    }
+    if (Offsets)
+        Offsets->Show();
+    if (fJoystick)
+        fJoystick->Show();
+}
+
+void TFNav::RestoreProjectAndView()
+{
+    try {
+        const TIniFile ini(VelmoraIniFileName());
+        const String lastFile = ini.ReadString("FILE", "Last File Saved", "");
+        if (!lastFile.empty() && FileExists(lastFile) && fcad->CadLoad(lastFile, -1, -1, 0))
+            SetCurrentFileStatus(lastFile);
+        // A project saved with a vessel or grid shows none of them stale.
+        for (const char* name : {VesselLayerName, GridLayerName}) {
+            const int layer = fcad->LayerFindByName(name);
+            if (layer >= 0)
+                fcad->CadClearShapes(layer);
+        }
+        Caption = "Velmora - " + lastFile;
+
+        fcad->WorldLeft = ini.ReadFloat(CanvasSection, "PlanWorldLeft", 0);
+        fcad->WorldRight = ini.ReadFloat(CanvasSection, "PlanWorldRight", 1000);
+        fcad->WorldTop = ini.ReadFloat(CanvasSection, "PlanWorldTop", 1000);
+        fcad->WorldBottom = ini.ReadFloat(CanvasSection, "PlanWorldBottom", 0);
+        fcad->GridAutoScale = ini.ReadBool(CanvasSection, "GridAutoScale", true);
+        fcad->DepthSpeedDisplayMode = ini.ReadInteger(CanvasSection, "DepthSpeedDisplayMode", 0);
+        fcad->GGAOverlayPosition = ini.ReadInteger(CanvasSection, "GGAOverlayPosition", 0);
+        fcad->Dirty = true;
+        fcad->Invalidate();
+
+        const int interval = ini.ReadInteger("SCREENSHOT", "Interval", 60);
+        tScreenshot->Interval = 1000 * interval;
+        tScreenshot->Enabled = interval > 0;
+    } catch (const Exception&) {
+        // The rest of the settings keep their defaults.
+    }
+}
+
+void TFNav::EnsureNavigationLayers(TQuarexCanvas* canvas)
+{
+    if (!canvas)
+        return;
+    const struct {
+        const char* Name;
+        int* Id;
+    } layers[] = {{GridLayerName, &GridLayerId},           {"track_fix", &TrackFixLayerId},
+                  {"track_nofix", &TrackNoFixLayerId},     {"track_float", &TrackFloatLayerId},
+                  {"quarex_tempshape", &TempShapeLayerId}, {"quarex_usershape", &UserShapeLayerId},
+                  {"event_number", &EventLayerId},         {VesselLayerName, &VesselLayerId}};
+    for (const auto& layer : layers) {
+        const int id = canvas->LayerFindByName(layer.Name);
+        *layer.Id = id >= 0 ? id : canvas->LayerOpen(layer.Name);
+    }
+}
+
+void TFNav::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = true;
+    Realtime->Enabled = false;
+    Application->ProcessMessages();
+    Pause(50);
+    for (TQuarexSerialGPS* component : {ZGPS1, ZSENSOR}) {
+        try {
+            component->Close();
+        } catch (const Exception&) {
+            // The close goes on whatever the port says.
+        }
+    }
+    Pause(50);
+
+    Save1Click(this);
+
+    for (TCustomForm* form : std::initializer_list<TCustomForm*>{Offsets, Navset, this, fRealtime, fSVP,
+                                                                 fRunline1, fCanvas, fJoystick})
+        if (form)
+            SaveFormPlacement(form);
+    for (TCustomForm* form :
+         std::initializer_list<TCustomForm*>{Navset, Offsets, fRealtime, fRunline1, fCanvas})
+        if (form)
+            form->Close();
+
+    WriteView();
+}
+
+void TFNav::WriteView()
+{
+    TIniFile ini(VelmoraIniFileName());
+    ini.WriteFloat(CanvasSection, "PlanWorldLeft", fcad->WorldLeft);
+    ini.WriteFloat(CanvasSection, "PlanWorldRight", fcad->WorldRight);
+    ini.WriteFloat(CanvasSection, "PlanWorldTop", fcad->WorldTop);
+    ini.WriteFloat(CanvasSection, "PlanWorldBottom", fcad->WorldBottom);
+    ini.WriteBool(CanvasSection, "GridAutoScale", fcad->GridAutoScale);
+    ini.WriteInteger(CanvasSection, "DepthSpeedDisplayMode", fcad->DepthSpeedDisplayMode);
+    ini.WriteInteger(CanvasSection, "GGAOverlayPosition", fcad->GGAOverlayPosition);
+}

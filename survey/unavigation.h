@@ -1,0 +1,217 @@
+#pragma once
+// Velmora's main window `FNav`: the map canvas `fcad` between the tool bars and the status panel, the two
+// serial components (GNSS receiver `ZGPS1`, echo sounder `ZSENSOR`) and the unit globals through which the
+// realtime loop passes position, heading, depth and status between its handlers and to the canvas.
+//
+// Creation, show and close are in unavigation.cpp, the controls and the menu in NavigationControls.cpp,
+// the project Save in NavigationDocuments.cpp, the window commands and keyboards in NavigationCommands.cpp.
+#include "canvas/CanvasGlobals.h"
+#include "canvas/QuarexCanvas.h"
+#include "gnss/QuarexSerialGPS.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timer.h"
+
+class TQuarexNumericKeypad;
+class TQuarexSimpleKeyboard;
+
+// ---- Unit globals (angles in decimal degrees, lengths in metres) ------------------------------------
+extern double VesselLatitude;   // WGS-84, north positive
+extern double VesselLongitude;  // WGS-84, east positive
+extern double VesselAltitude;   // above the geoid, as the receiver sends it
+extern double GridEasting;
+extern double GridNorthing;
+extern double GyroHeading;      // from the last HDT sentence; 1e-9 at start
+extern double SpeedKnots;
+extern double GridConvergence;  // 1e-9 at start
+extern double GridHeading;      // heading plus convergence; 1e-9 at start
+extern bool FollowingVessel;    // true at start
+extern double RtkElevation;
+extern double RtkTide;
+extern double TransducerDraft;
+extern double SoundVelocity;    // m/s
+extern double AntennaHeight;
+extern double ManualTide;
+extern double TrueDepthHigh;
+extern double TrueDepthLow;
+extern double DepthAlertLevel;
+extern bool NewDepthForEchogram;
+extern AnsiString CurrentFilePath;
+// Ids of the standard canvas layers, set by TFNav::EnsureNavigationLayers.
+extern int GridLayerId;
+extern int TrackFixLayerId;
+extern int TrackNoFixLayerId;
+extern int TrackFloatLayerId;
+extern int TempShapeLayerId;
+extern int UserShapeLayerId;
+extern int EventLayerId;
+extern int VesselLayerId;
+extern unsigned GnssStartTick;
+extern unsigned SounderStartTick;
+extern unsigned SounderLastLineTick;
+extern bool SounderSilenceReported;
+extern bool WaterfallShown;
+
+// The names of the standard layers, in the order EnsureNavigationLayers makes sure of them.
+extern const char* const GridLayerName;    // "Quarex Grid"
+extern const char* const VesselLayerName;  // "~~Quarex Vessel"
+
+class TFNav : public TForm {
+public:
+    explicit TFNav(TComponent* AOwner);
+    ~TFNav() override;
+
+    // ---- Controls ------------------------------------------------------------------------------------
+    TToolBar* tRealtime;        // top: the Realtime button and the hidden language label
+    TSpeedButton* Realtime;     // toggles down and up (group 1, all-up allowed)
+    TLabel* lLanguage;          // hidden; enabled selects the Turkish texts of the offsets and SVP windows
+    TToolButton* ConnectIcon;   // "Settings"
+    TToolButton* tbRunline;     // "Runline"
+    TToolButton* tbFixed;       // "Fixed"
+    TToolButton* tbFloat;       // "Float"
+    TToolButton* tbAuto;        // "Auto"
+    TToolButton* bSelectTracks; // "Select Track"
+    TToolButton* bDelSelected;  // "Delete Slected"
+    TToolButton* ToolButton5;   // "Follow"
+    TToolButton* ToolButton13;  // "No follow"
+
+    TToolBar* tDraw;            // file, zoom, selection, event and exit buttons
+    TToolButton* ToolButton156; // "Open"
+    TToolButton* ToolButton158; // "Save"
+    TToolButton* Zoomin;
+    TToolButton* Zoomout;
+    TToolButton* Zoomextents;
+    TToolButton* Zoomwindow;
+    TToolButton* Zoomdynamic;
+    TToolButton* Zoompan;
+    TToolButton* bMouseSelect;
+    TToolButton* ToolButton11;  // "Clear User Shapes"
+    TToolButton* btEventAdd;
+    TToolButton* btEventReset;
+    TToolButton* bRestart;
+    TToolButton* bExit;
+
+    TToolBar* tShape;           // left: the drawing tools
+    TToolButton* ToolButton7;   // point
+    TToolButton* ToolButton12;  // line
+    TToolButton* ToolButton21;  // rectangle
+    TToolButton* ToolButton23;  // polyline
+    TToolButton* ToolButton27;  // ellipse
+    TToolButton* ToolButton28;  // polygon
+    TToolButton* ToolButton29;  // smooth curve
+    TToolButton* ToolButton30;  // three-point arc
+    TToolButton* ToolButton31;  // circle
+
+    TPanel* Panel4;             // client area; holds the canvas
+    TPanel* pRealtime;          // bottom; holds the status bar
+    TStatusBar* sStatusBar;     // seven panels, 100 pixels each
+
+    TTimer* tMap;               // 500 ms, off until the first GNSS line
+    TTimer* tEchogram;          // 200 ms, on from creation
+    TTimer* tScreenshot;        // interval set by FormShow
+
+    TMainMenu* MainMenu1;
+    TMenuItem* File1;
+    TMenuItem* New1;
+    TMenuItem* Open1;
+    TMenuItem* Save1;
+    TMenuItem* SaveAs1;
+    TMenuItem* Import1;
+    TMenuItem* Export1;
+    TMenuItem* Exit1;
+    TMenuItem* Zoom1;
+    TMenuItem* In1;
+    TMenuItem* Out1;
+    TMenuItem* Extents1;
+    TMenuItem* Window2;
+    TMenuItem* Dynamic1;
+    TMenuItem* Settings1;       // "Tools"
+    TMenuItem* VesselShape1;
+    TMenuItem* OpenLogFolder1;
+    TMenuItem* LatencyWatchSet1;
+    TMenuItem* ools1;           // "Edit"
+    TMenuItem* Cleartracksunfixed1;
+    TMenuItem* Cleartracksfixed1;
+    TMenuItem* Clearshapesuseradded1;
+    TMenuItem* Deletetracksselected1;
+    TMenuItem* Followvessel1;
+    TMenuItem* Donotfollowvessel1;
+    TMenuItem* MarkEvent1;
+    TMenuItem* Window1;
+    TMenuItem* NavigationSettings1;
+    TMenuItem* mRealtimeWindow1;
+    TMenuItem* Echogram1;
+    TMenuItem* OffsetsandValues1;
+    TMenuItem* themeSelection1;
+    TMenuItem* SoundVelocityProfile1;
+    TMenuItem* QuarexNTRIPClient1;
+    TMenuItem* Generate1;
+    TMenuItem* Parameters1;
+    TMenuItem* Help1;
+    TMenuItem* RemoteSupport1;
+    TMenuItem* About1;
+
+    TOpenDialog* OpenDialog1;   // "Dialog Open"
+    TSaveDialog* SaveDialog1;   // "Dialog Save"
+
+    // ---- Members -------------------------------------------------------------------------------------
+    TQuarexNumericKeypad* NumericKeypad = nullptr;   // created at the first request
+    TQuarexSimpleKeyboard* SimpleKeyboard = nullptr; // created at the first request
+    TQuarexSerialGPS* ZGPS1 = nullptr;               // GNSS receiver, owned
+    TQuarexSerialGPS* ZSENSOR = nullptr;             // echo sounder, owned
+    TQuarexCanvas* fcad = nullptr;                   // the map canvas, owned
+    AnsiString CachedDatumPair;                      // built by the first map tick
+    bool MemoEchoEnabled = false;                    // received lines are echoed into the settings memos
+
+    // ---- Creation, show and close (unavigation.cpp) --------------------------------------------------
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    // Makes sure the eight standard layers exist and stores their ids; nothing for a null canvas.
+    void EnsureNavigationLayers(TQuarexCanvas* canvas);
+
+    // ---- Documents (NavigationDocuments.cpp) ---------------------------------------------------------
+    // Saves the drawing into the day's XQM folder as "<date> <HHMM>.xqm" without the grid and vessel
+    // layers' shapes, logs it, remembers it in section "FILE" and names it in the caption; while the sound
+    // velocity profile is in use also writes the four memo files into the SVP day folder.
+    void Save1Click(TObject* Sender);
+    // The current file: CurrentFilePath, and its folder in status panel 3.
+    void SetCurrentFileStatus(const AnsiString& path);
+
+    // ---- Window commands and keyboards (NavigationCommands.cpp) --------------------------------------
+    void Exit1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    void tbRunlineClick(TObject* Sender);
+    void VesselShape1Click(TObject* Sender);
+    void LatencyWatchSet1Click(TObject* Sender);
+    void NavigationSettings1Click(TObject* Sender);
+    void mRealtimeWindow1Click(TObject* Sender);
+    void OffsetsandValues1Click(TObject* Sender);
+    void themeSelection1Click(TObject* Sender);
+    void SoundVelocityProfile1Click(TObject* Sender);
+    void ToolButton5Click(TObject* Sender);
+    void ToolButton13Click(TObject* Sender);
+    // The keypad at the bottom right of the client area, 10 pixels in, typing into `target`.
+    void ShowNumericKeypad(TWinControl* target);
+    // The keyboard centred at the bottom of the client area, 10 pixels up, typing into `target`.
+    void ShowSimpleKeyboard(TWinControl* target);
+    void FreeNumericKeypad();
+    void FreeSimpleKeyboard();
+
+private:
+    void CreateToolBars();
+    void CreateStatusPanel();
+    void CreateMenu();
+    void CreateTimers();
+    // Reads "Last File Saved", the view and the screenshot interval; any failure ends it silently.
+    void RestoreProjectAndView();
+    // Writes the world window and the overlay settings to section "CANVAS".
+    void WriteView();
+};
+
+extern TFNav* FNav;
