@@ -117,6 +117,7 @@ TEdit* PlaceTextRow(TWinControl* parent, const String& label, int top)
 
 TOffsets::TOffsets(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "Offsets";
     Caption = "Offsets Essential for Post Processing / Recovery";
     BorderStyle = bsDialog;
     FormStyle = fsStayOnTop;
@@ -224,7 +225,7 @@ void TOffsets::BitBtn1Click(TObject*)
         // A text its exit check has just reported is not reported twice.
         if (edit != reported || String(edit->Text) != reportedText)
             ShowMessage(failure->Message);
-        edit->SetFocus();
+        FocusEdit(edit);
         return;
     }
 
@@ -290,8 +291,19 @@ void TOffsets::Timer1Timer(TObject*)
     time->Caption = DateTimeToStr(Now());
 }
 
+void TOffsets::FocusEdit(TEdit* edit)
+{
+    // Moving the focus raises the exit check of the edit that had it; that one must not answer with a
+    // message and a focus of its own, or two failing edits would take the focus from each other forever.
+    FFocusing = true;
+    edit->SetFocus();
+    FFocusing = false;
+}
+
 void TOffsets::CheckNumberOnExit(TEdit* edit)
 {
+    if (FFocusing)
+        return;
     double value = 0;
     String message;
     if (ConvertOffset(edit->Text, value, message))
@@ -299,7 +311,7 @@ void TOffsets::CheckNumberOnExit(TEdit* edit)
     FReportedEdit = edit;
     FReportedText = edit->Text;
     ShowMessage(message);
-    edit->SetFocus();
+    FocusEdit(edit);
 }
 
 void TOffsets::OffsetAExit(TObject*)

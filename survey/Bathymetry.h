@@ -57,6 +57,8 @@ private:
     TEdit* EditOf(TOffsetsField field) const;
     // Converts the edit's text; when it is no number says why and puts the focus back.
     void CheckNumberOnExit(TEdit* edit);
+    // Puts the focus into the edit without the exit check of the edit that loses it.
+    void FocusEdit(TEdit* edit);
     bool Turkish() const;
     const char* Text(const char* english, const char* turkish) const;
     void AppendReport();
@@ -66,6 +68,7 @@ private:
     // focus from it does not report the same text again.
     TEdit* FReportedEdit = nullptr;
     String FReportedText;
+    bool FFocusing = false;
 };
 
 extern TOffsets* Offsets;

@@ -21,6 +21,7 @@ TLabeledEdit* PlaceLatencyEdit(TWinControl* parent, const String& label, int top
 
 TfLatency::TfLatency(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fLatency";
     Caption = "Latency";
     BorderStyle = bsSizeToolWin;
     BorderIcons = TBorderIcons() << biSystemMenu;

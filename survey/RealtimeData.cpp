@@ -56,6 +56,7 @@ TGroupBox* AddDepthFrame(TWinControl* parent, const String& caption, int top, TC
 
 TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fRealtime";
     Caption = "Realtime Data";
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons() << biSystemMenu;

@@ -4,6 +4,7 @@ TFMsg* FMsg = nullptr;
 
 TFMsg::TFMsg(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "FMsg";
     Caption = "Message Window";
     FormStyle = fsStayOnTop;
     SetBounds(1017, 148, 413, 192);

@@ -19,6 +19,7 @@ TLabeledEdit* PlaceStepEdit(TWinControl* parent, const String& label, int top, c
 
 TfRunline1::TfRunline1(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fRunline1";
     Caption = "Runline Generator";
     BorderStyle = bsToolWindow;
     FormStyle = fsStayOnTop;

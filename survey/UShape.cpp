@@ -32,6 +32,7 @@ String RealText(const TIniFile& ini, const char* key, double defaultValue)
 
 TFShape::TFShape(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "FShape";
     Caption = "Vessel Geometry";
     BorderIcons = TBorderIcons();
     FormStyle = fsStayOnTop;

@@ -6,6 +6,7 @@ TformAbout* formAbout = nullptr;
 
 TformAbout::TformAbout(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "formAbout";
     Caption = "About Velmora";
     BorderStyle = bsDialog;
     Position = poMainFormCenter;

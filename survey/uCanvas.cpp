@@ -16,6 +16,7 @@ const char* const Section = "ECHOGRAM";
 
 TfCanvas::TfCanvas(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fCanvas";
     Caption = "Acoustic Waterfall";
     BorderIcons = TBorderIcons() << biSystemMenu;
     FormStyle = fsStayOnTop;

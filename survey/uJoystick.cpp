@@ -6,6 +6,7 @@ TfJoystick* fJoystick = nullptr;
 
 TfJoystick::TfJoystick(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fJoystick";
     Caption = "Battery";
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons();

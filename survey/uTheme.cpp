@@ -6,6 +6,7 @@ TfTheme* fTheme = nullptr;
 
 TfTheme::TfTheme(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fTheme";
     Caption = "Theme Selection";
     BorderStyle = bsDialog;
     FormStyle = fsStayOnTop;

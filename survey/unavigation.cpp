@@ -72,9 +72,10 @@ void Pause(int milliseconds)
 
 TFNav::TFNav(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "FNav";
     Caption = "Velmora";
     Font->Name = "Segoe UI";
-    SetBounds(0, 0, 1100, 720);
+    SetBounds(0, 0, 790, 560);
     KeyPreview = true;
     CreateToolBars();
     CreateStatusPanel();
@@ -226,18 +227,26 @@ void TFNav::FormCloseQuery(TObject*, bool& CanClose)
     }
     Pause(50);
 
-    Save1Click(this);
-
-    for (TCustomForm* form : std::initializer_list<TCustomForm*>{Offsets, Navset, this, fRealtime, fSVP,
-                                                                 fRunline1, fCanvas, fJoystick})
+    // A drawing or a setting that cannot be written is said, and the window still closes: a program
+    // that cannot be ended would be worse.
+    const auto step = [](const auto& work) {
+        try {
+            work();
+        } catch (const Exception& e) {
+            Application->ShowException(&e);
+        }
+    };
+    step([this] { Save1Click(this); });
+    step([this] {
+        for (TCustomForm* form : std::initializer_list<TCustomForm*>{Offsets, Navset, this, fRealtime, fSVP,
+                                                                     fRunline1, fCanvas, fJoystick})
+            if (form)
+                SaveFormPlacement(form);
+    });
+    for (TCustomForm* form : std::initializer_list<TCustomForm*>{Navset, Offsets, fRealtime, fRunline1, fCanvas})
         if (form)
-            SaveFormPlacement(form);
-    for (TCustomForm* form :
-         std::initializer_list<TCustomForm*>{Navset, Offsets, fRealtime, fRunline1, fCanvas})
-        if (form)
-            form->Close();
-
-    WriteView();
+            step([form] { form->Close(); });
+    step([this] { WriteView(); });
 }
 
 void TFNav::WriteView()

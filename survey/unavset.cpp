@@ -46,6 +46,7 @@ void NotEmpty(TEdit* edit, const char* replacement)
 
 TNavset::TNavset(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "Navset";
     Caption = "Navigation Settings";
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons() << biSystemMenu;

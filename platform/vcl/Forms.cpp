@@ -529,3 +529,12 @@ TScreen TheScreen;
 } // namespace
 
 TScreen* Screen = &TheScreen;
+
+TBitmap* TCustomForm::GetFormImage()
+{
+    const QImage image = RenderControl(this);
+    auto* bitmap = new TBitmap;
+    bitmap->SetSize(image.width(), image.height());
+    BitmapImage(*bitmap) = image.convertToFormat(QImage::Format_RGB32);
+    return bitmap;
+}

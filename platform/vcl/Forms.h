@@ -30,6 +30,7 @@
 #include "platform/vcl/Controls.h"
 
 class TMainMenu;
+class TBitmap;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -73,6 +74,8 @@ public:
     bool CloseQuery();
     bool Active() const;
     bool Modal() const { return FModal; }
+    // The window as it looks now (menu bar and controls), drawn into a new bitmap that the caller owns.
+    TBitmap* GetFormImage();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

@@ -1,0 +1,86 @@
+#pragma once
+// Velmora's windows created as the program creates them, in a scratch data root and INI folder, and freed
+// after each test.
+#include <string>
+
+#include "tests/survey/SurveyTesting.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Themes.h"
+#include "gnss/uNTRIPSettings.h"
+#include "gnss/uRTCMParsing.h"
+#include "survey/Bathymetry.h"
+#include "survey/DataPaths.h"
+#include "survey/Latency.h"
+#include "survey/RealtimeData.h"
+#include "survey/UMsg.h"
+#include "survey/URunlines.h"
+#include "survey/UShape.h"
+#include "survey/USoundVelocity.h"
+#include "survey/uAbout.h"
+#include "survey/uCanvas.h"
+#include "survey/uJoystick.h"
+#include "survey/uSVPGraph.h"
+#include "survey/uTheme.h"
+#include "survey/unavset.h"
+#include "survey/VelmoraForms.h"
+#include "survey/VelmoraIni.h"
+#include "survey/unavigation.h"
+
+namespace survey_test {
+
+class VelmoraTest : public SurveyFolderTest {
+protected:
+    void SetUp() override
+    {
+        SurveyFolderTest::SetUp();
+        InitDataPaths();
+        CurrentFilePath.clear();
+    }
+
+    void TearDown() override
+    {
+        FreeForms();
+        TStyleManager::TrySetStyle("Windows");
+        SurveyFolderTest::TearDown();
+    }
+
+    // The seventeen windows, as the program entry creates them; the main window shown as the message loop
+    // shows it.
+    void Start()
+    {
+        CreateVelmoraForms();
+        FNav->Show();
+    }
+
+    // The main window's close, as the window's close button asks it (without ending the test program).
+    void CloseMainWindow() { ASSERT_TRUE(FNav->CloseQuery()); }
+
+    void FreeForms()
+    {
+        while (Application->ComponentCount() > 0)
+            delete Application->Components(Application->ComponentCount() - 1);
+        FNav = nullptr;
+        Navset = nullptr;
+        FShape = nullptr;
+        fRealtime = nullptr;
+        FMsg = nullptr;
+        Offsets = nullptr;
+        formAbout = nullptr;
+        fSVP = nullptr;
+        fRunline1 = nullptr;
+        fLatency = nullptr;
+        fCanvas = nullptr;
+        fTheme = nullptr;
+        fJoystick = nullptr;
+        fSVPGraph = nullptr;
+        frmNTRIPSettings = nullptr;
+        fRTCMParsing = nullptr;
+    }
+
+    TIniFile Ini() const { return TIniFile(VelmoraIniFileName()); }
+};
+
+}  // namespace survey_test

@@ -1,0 +1,289 @@
+// Velmora's start and close: the windows in their order, the style, the first-start defaults of the main
+// window, the view and placements written at close and restored at the next start, the saved project
+// restored without vessel and grid, the standard layers, and a close while both ports are open.
+#include <filesystem>
+#include <memory>
+
+#include "tests/support/PtyPair.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+
+class VelmoraStart : public survey_test::VelmoraTest {
+protected:
+    // The number of shapes on the layer `name` of the main window's canvas; -1 when there is no such layer.
+    int ShapesOn(const char* name) const
+    {
+        const int layer = FNav->fcad->LayerFindByName(name);
+        if (layer < 0)
+            return -1;
+        int count = 0;
+        for (const auto& shape : FNav->fcad->Shapes)
+            count += shape->LayerId == layer;
+        return count;
+    }
+};
+
+TEST_F(VelmoraStart, WindowsAreCreatedInOrderWithTheMainWindowFirst)
+{
+    CreateVelmoraForms();
+    const std::vector<TCustomForm*> expected{FNav,      Navset,  FShape,    fRealtime,        FMsg,
+                                             Offsets,   formAbout, fSVP,    fRunline1,        fLatency,
+                                             fCanvas,   fTheme,  fJoystick, fSVPGraph,        frmNTRIPSettings,
+                                             fRTCMParsing};
+    ASSERT_EQ(Application->ComponentCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_NE(expected[i], nullptr) << i;
+        EXPECT_EQ(Application->Components(static_cast<int>(i)), expected[i]) << i;
+    }
+    EXPECT_EQ(Application->MainForm, FNav);
+    // The main window's creation built its parts; the navigation settings are read while it is shown.
+    EXPECT_NE(FNav->fcad, nullptr);
+    EXPECT_NE(FNav->ZGPS1, nullptr);
+    EXPECT_NE(FNav->ZSENSOR, nullptr);
+    EXPECT_TRUE(FNav->MemoEchoEnabled);
+    EXPECT_TRUE(Navset->Visible);
+    EXPECT_EQ(FormatSettings.DecimalSeparator, '.');
+    EXPECT_EQ(DateTimeToStr(Now()), "2025-03-07 142305123");
+}
+
+TEST_F(VelmoraStart, StoredStyleIsAppliedUnlessItIsTheProgramsOwnLook)
+{
+    const struct {
+        const char* Stored; // nullptr: no key
+        const char* Active;
+    } cases[] = {{nullptr, "Light"}, {"Velmora - Default", "Windows"}, {"Light", "Light"}};
+    for (const auto& c : cases) {
+        TStyleManager::TrySetStyle("Windows");
+        auto ini = Ini();
+        if (c.Stored)
+            ini.WriteString("APPLICATION", "ThemeStyle", c.Stored);
+        else
+            ini.EraseSection("APPLICATION");
+        ApplyVelmoraTheme();
+        EXPECT_EQ(String(TStyleManager::ActiveStyle->Name), c.Active) << (c.Stored ? c.Stored : "no key");
+    }
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(VelmoraStart, FirstStartShowsTheDefaults)
+{
+    Start();
+    EXPECT_EQ(String(FNav->Caption), "Velmora - ");
+    const TQuarexCanvas& canvas = *FNav->fcad;
+    EXPECT_EQ(canvas.WorldLeft, 0);
+    EXPECT_EQ(canvas.WorldRight, 1000);
+    EXPECT_EQ(canvas.WorldTop, 1000);
+    EXPECT_EQ(canvas.WorldBottom, 0);
+    EXPECT_TRUE(canvas.GridAutoScale);
+    EXPECT_EQ(canvas.DepthSpeedDisplayMode, 0);
+    EXPECT_EQ(canvas.GGAOverlayPosition, 0);
+    EXPECT_EQ(FNav->tScreenshot->Interval, 60000);
+    EXPECT_TRUE(FNav->tScreenshot->Enabled);
+    EXPECT_FALSE(FNav->tMap->Enabled);
+    EXPECT_TRUE(FNav->tEchogram->Enabled);
+    EXPECT_EQ(FNav->tEchogram->Interval, 200);
+    EXPECT_EQ(String(FNav->sStatusBar->Panels->Items[4]->Text), "EN");
+    EXPECT_EQ(String(FNav->Realtime->Caption), "Start");
+    EXPECT_TRUE(FNav->lLanguage->Enabled);
+    EXPECT_FALSE(FNav->lLanguage->Visible);
+    // The eight standard layers, each id the layer of its name.
+    const std::pair<const char*, int> layers[] = {
+        {"Quarex Grid", GridLayerId},           {"track_fix", TrackFixLayerId},
+        {"track_nofix", TrackNoFixLayerId},     {"track_float", TrackFloatLayerId},
+        {"quarex_tempshape", TempShapeLayerId}, {"quarex_usershape", UserShapeLayerId},
+        {"event_number", EventLayerId},         {"~~Quarex Vessel", VesselLayerId}};
+    for (const auto& [name, id] : layers) {
+        EXPECT_GE(id, 0) << name;
+        EXPECT_EQ(canvas.LayerFindByName(name), id) << name;
+    }
+    // The offsets and joystick windows come up with the main window; the start-up day's folders exist.
+    EXPECT_TRUE(Offsets->Visible);
+    EXPECT_TRUE(fJoystick->Visible);
+    for (const String& folder : {DataPaths.XqmFolder, DataPaths.LogFolder, DataPaths.XyzFolder,
+                                 DataPaths.SvpFolder, DataPaths.DayFolder + "JPG", DataPaths.DayFolder + "MP4"})
+        EXPECT_TRUE(DirectoryExists(folder)) << folder;
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(VelmoraStart, ScreenshotIntervalOfZeroOrLessSwitchesScreenshotsOff)
+{
+    for (const int interval : {0, -5, 15}) {
+        Ini().WriteInteger("SCREENSHOT", "Interval", interval);
+        Start();
+        EXPECT_EQ(FNav->tScreenshot->Enabled, interval > 0) << interval;
+        EXPECT_EQ(FNav->tScreenshot->Interval, 1000 * interval) << interval;
+        FreeForms();
+    }
+}
+
+TEST_F(VelmoraStart, CloseWritesTheViewAndPlacementsAndTheNextStartRestoresThem)
+{
+    Start();
+    FNav->SetBounds(40, 30, 700, 500);
+    TQuarexCanvas& canvas = *FNav->fcad;
+    // A window of the canvas's aspect, which the size of the next start keeps.
+    const double aspect = static_cast<double>(canvas.Width) / canvas.Height;
+    canvas.WorldLeft = 512000.5;
+    canvas.WorldRight = 513000.25;
+    canvas.WorldTop = 4410000.75;
+    const double bottom = 4410000.75 - 999.75 / aspect;
+    canvas.WorldBottom = bottom;
+    canvas.GridAutoScale = false;
+    canvas.DepthSpeedDisplayMode = 2;
+    canvas.GGAOverlayPosition = 3;
+    Navset->Left = 120;
+    CloseMainWindow();
+
+    auto ini = Ini();
+    EXPECT_EQ(ini.ReadString("CANVAS", "PlanWorldLeft", ""), "512000.5");
+    EXPECT_EQ(ini.ReadString("CANVAS", "PlanWorldTop", ""), "4410000.75");
+    EXPECT_EQ(ini.ReadString("CANVAS", "GridAutoScale", ""), "0");
+    EXPECT_EQ(ini.ReadString("CANVAS", "GGAOverlayPosition", ""), "3");
+    for (const char* section : {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fCanvas",
+                                "fJoystick"})
+        EXPECT_TRUE(ini.SectionExists(section)) << section;
+    EXPECT_EQ(ini.ReadInteger("FNav", "Width", 0), 700);
+    FreeForms();
+
+    Start();
+    const TQuarexCanvas& again = *FNav->fcad;
+    EXPECT_NEAR(again.WorldLeft, 512000.5, 1e-6);
+    EXPECT_NEAR(again.WorldRight, 513000.25, 1e-6);
+    EXPECT_NEAR(again.WorldTop, 4410000.75, 1e-6);
+    EXPECT_NEAR(again.WorldBottom, bottom, 1e-6);
+    EXPECT_FALSE(again.GridAutoScale);
+    EXPECT_EQ(again.DepthSpeedDisplayMode, 2);
+    EXPECT_EQ(again.GGAOverlayPosition, 3);
+    EXPECT_EQ(FNav->Width, 700);
+    EXPECT_EQ(FNav->Height, 500);
+    EXPECT_EQ(Navset->Left, 120);
+}
+
+TEST_F(VelmoraStart, SavedProjectIsRestoredWithoutVesselAndGrid)
+{
+    // A project that holds shapes on the vessel and grid layers, as one saved by another program might.
+    const String project = DataPaths.XqmFolder + "survey.xqm";
+    ForceDirectories(DataPaths.XqmFolder);
+    {
+        auto canvas = std::make_unique<TQuarexCanvas>(nullptr);
+        for (const char* name : {"~~Quarex Vessel", "Quarex Grid", "quarex_usershape"}) {
+            const int layer = canvas->LayerOpen(name);
+            canvas->DrawPoint(10, 20, layer);
+            canvas->DrawPoint(30, 40, layer);
+        }
+        ASSERT_TRUE(canvas->CadSave(project, -1));
+    }
+    // Written padded, as Save writes it; read under the bare name.
+    Ini().WriteString("FILE", "Last File Saved       ", project);
+
+    Start();
+    EXPECT_EQ(String(FNav->Caption), "Velmora - " + project);
+    EXPECT_EQ(String(CurrentFilePath), String(project));
+    EXPECT_EQ(ShapesOn("~~Quarex Vessel"), 0);
+    EXPECT_EQ(ShapesOn("Quarex Grid"), 0);
+    EXPECT_EQ(ShapesOn("quarex_usershape"), 2);
+    // The status bar names the folder above the file's folder: the day folder.
+    EXPECT_EQ(String(FNav->sStatusBar->Panels->Items[3]->Text), String(DataPaths.DayFolder));
+}
+
+TEST_F(VelmoraStart, LayersMissingFromTheProjectAreAddedAndIdsFollowTheLoadedOnes)
+{
+    const String project = DataPaths.XqmFolder + "partial.xqm";
+    ForceDirectories(DataPaths.XqmFolder);
+    {
+        auto canvas = std::make_unique<TQuarexCanvas>(nullptr);
+        canvas->LayerOpen("survey lines");
+        canvas->DrawPoint(1, 2, canvas->LayerOpen("track_fix"));
+        canvas->LayerOpen("event_number");
+        ASSERT_TRUE(canvas->CadSave(project, -1));
+    }
+    Ini().WriteString("FILE", "Last File Saved", project);
+
+    Start();
+    const TQuarexCanvas& canvas = *FNav->fcad;
+    EXPECT_GE(canvas.LayerFindByName("survey lines"), 0);
+    EXPECT_EQ(ShapesOn("track_fix"), 1);
+    const std::pair<const char*, int> layers[] = {
+        {"Quarex Grid", GridLayerId},           {"track_fix", TrackFixLayerId},
+        {"track_nofix", TrackNoFixLayerId},     {"track_float", TrackFloatLayerId},
+        {"quarex_tempshape", TempShapeLayerId}, {"quarex_usershape", UserShapeLayerId},
+        {"event_number", EventLayerId},         {"~~Quarex Vessel", VesselLayerId}};
+    for (const auto& [name, id] : layers)
+        EXPECT_EQ(canvas.LayerFindByName(name), id) << name;
+}
+
+TEST_F(VelmoraStart, MissingLastProjectLeavesTheStandardLayersAndNamesThePath)
+{
+    const String gone = DataPaths.XqmFolder + "deleted.xqm";
+    Ini().WriteString("FILE", "Last File Saved", gone);
+    Start();
+    EXPECT_EQ(String(FNav->Caption), "Velmora - " + gone);
+    EXPECT_EQ(FNav->fcad->Shapes.size(), 0u);
+    EXPECT_EQ(String(CurrentFilePath), "");
+}
+
+TEST_F(VelmoraStart, CloseWhileRealtimeRunsClosesBothPortsSavesTheProjectAndWritesTheView)
+{
+    TPtyPair gnss;
+    TPtyPair sounder;
+    gnss.MapPort(3);
+    sounder.MapPort(4);
+    Start();
+    // Realtime running: both ports open and the button down.
+    FNav->ZGPS1->Port = 3;
+    FNav->ZGPS1->Open();
+    FNav->ZSENSOR->Port = 4;
+    FNav->ZSENSOR->Open();
+    ASSERT_TRUE(FNav->ZGPS1->Active);
+    ASSERT_TRUE(FNav->ZSENSOR->Active);
+    FNav->Realtime->Down = true;
+    FNav->fcad->DrawPoint(5, 6, UserShapeLayerId);
+    FNav->fcad->DrawPoint(5, 6, VesselLayerId);
+    FNav->fcad->WorldLeft = -250;
+
+    CloseMainWindow();
+    EXPECT_FALSE(FNav->ZGPS1->Active);
+    EXPECT_FALSE(FNav->ZSENSOR->Active);
+    EXPECT_FALSE(FNav->Realtime->Enabled);
+
+    // The project auto-save of this minute, remembered for the next start, without the vessel.
+    const String saved = DataPaths.XqmFolder + "2025-03-07 1423.xqm";
+    ASSERT_TRUE(FileExists(saved));
+    auto ini = Ini();
+    EXPECT_EQ(ini.ReadString("FILE", "Last File Saved", ""), saved);
+    EXPECT_NE(ReadBytes(std::string(VelmoraIniFileName())).find("Last File Saved       ="), std::string::npos);
+    EXPECT_EQ(ini.ReadFloat("CANVAS", "PlanWorldLeft", 0), -250);
+    const String events = ReadBytes(std::string(DataPaths.LogFolder + "2025-03-07 Events.log"));
+    EXPECT_NE(events.find("Auto-saved: " + saved), String::npos);
+
+    FreeForms();
+    Start();
+    EXPECT_EQ(ShapesOn("quarex_usershape"), 1);
+    EXPECT_EQ(ShapesOn("~~Quarex Vessel"), 0);
+}
+
+TEST_F(VelmoraStart, CloseGoesOnWhenTheSettingsCannotBeWritten)
+{
+    Start();
+    // A folder where the settings file should be: every write fails.
+    ForceDirectories(VelmoraIniFileName());
+    Answerer::UseScript();
+    CloseMainWindow();
+    ASSERT_FALSE(Answerer::Requests().empty());
+    EXPECT_EQ(Answerer::Requests()[0].Kind, TDialogKind::Message);
+    EXPECT_TRUE(FileExists(DataPaths.XqmFolder + "2025-03-07 1423.xqm"));
+}
+
+TEST_F(VelmoraStart, ExitSavesThenClosesTheMainWindow)
+{
+    Start();
+    // The menu's Exit saves first, then closes (the close saves once more within the same minute).
+    FNav->Exit1->Click();
+    EXPECT_TRUE(FileExists(DataPaths.XqmFolder + "2025-03-07 1423.xqm"));
+    EXPECT_TRUE(Application->Terminated);
+}
+
+} // namespace
