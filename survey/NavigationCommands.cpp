@@ -3,6 +3,7 @@
 #include "survey/Latency.h"
 #include "survey/QuarexKeyboard.h"
 #include "survey/RealtimeData.h"
+#include "survey/UGPS.h"
 #include "survey/UShape.h"
 #include "survey/URunlines.h"
 #include "survey/USoundVelocity.h"
@@ -32,6 +33,17 @@ void TFNav::About1Click(TObject*)
 {
     if (formAbout)
         formAbout->ShowModal();
+}
+
+void TFNav::ConnectIconClick(TObject*)
+{
+    ShowForm(FGPS);
+}
+
+void TFNav::Parameters1Click(TObject*)
+{
+    if (FGPS)
+        FGPS->Visible = true;
 }
 
 void TFNav::tbRunlineClick(TObject*)

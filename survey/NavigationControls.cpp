@@ -213,6 +213,7 @@ void TFNav::CreateMenu()
     bind(Exit1, &TFNav::Exit1Click);
     bind(About1, &TFNav::About1Click);
     bind(VesselShape1, &TFNav::VesselShape1Click);
+    bind(Parameters1, &TFNav::Parameters1Click);
     bind(LatencyWatchSet1, &TFNav::LatencyWatchSet1Click);
     bind(NavigationSettings1, &TFNav::NavigationSettings1Click);
     bind(mRealtimeWindow1, &TFNav::mRealtimeWindow1Click);
@@ -222,6 +223,7 @@ void TFNav::CreateMenu()
     bind(Followvessel1, &TFNav::ToolButton5Click);
     bind(Donotfollowvessel1, &TFNav::ToolButton13Click);
     ToolButton158->OnClick = Save1->OnClick;
+    ConnectIcon->OnClick = [this](TObject* Sender) { ConnectIconClick(Sender); };
     tbRunline->OnClick = [this](TObject* Sender) { tbRunlineClick(Sender); };
     ToolButton5->OnClick = Followvessel1->OnClick;
     ToolButton13->OnClick = Donotfollowvessel1->OnClick;

@@ -1,6 +1,7 @@
 #include "survey/RealtimeData.h"
 
 #include "platform/vcl/ControlPlacement.h"
+#include "survey/UGPS.h"
 
 TfRealtime* fRealtime = nullptr;
 
@@ -102,6 +103,7 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
 
     Timer1 = new TTimer(this);
     Timer1->Interval = 10000;
+    FGPSLinks.DepthFrameLo = DepthFrameLo;
 }
 
 void TfRealtime::ShowLowFrequencyDepth()

@@ -8,6 +8,7 @@
 #include "survey/Bathymetry.h"
 #include "survey/Latency.h"
 #include "survey/RealtimeData.h"
+#include "survey/UGPS.h"
 #include "survey/UMsg.h"
 #include "survey/URunlines.h"
 #include "survey/UShape.h"
@@ -46,6 +47,7 @@ void CreateVelmoraForms()
     Application->CreateForm(Navset);
     Navset->Show();
     Application->CreateForm(FShape);
+    Application->CreateForm(FGPS);
     Application->CreateForm(fRealtime);
     Application->CreateForm(FMsg);
     Application->CreateForm(Offsets);

@@ -12,6 +12,7 @@
 #include "survey/FormPlacement.h"
 #include "survey/QuarexKeyboard.h"
 #include "survey/RealtimeData.h"
+#include "survey/UGPS.h"
 #include "survey/URunlines.h"
 #include "survey/USoundVelocity.h"
 #include "survey/uCanvas.h"
@@ -125,7 +126,14 @@ void TFNav::FormCreate(TObject*)
     FormatSettings.ShortDateFormat = "YYYY-MM-DD";
     FormatSettings.LongTimeFormat = "hhnnsszzz";
 
-    MemoEchoEnabled = true;
+    MemoEchoEnabled = 1;
+
+    // The parts of this window that the settings window works on.
+    FGPSLinks.ZGPS1 = ZGPS1;
+    FGPSLinks.ZSENSOR = ZSENSOR;
+    FGPSLinks.fcad = fcad;
+    FGPSLinks.tScreenshot = tScreenshot;
+    FGPSLinks.MemoEchoEnabled = &MemoEchoEnabled;
 
     Realtime->Caption = "Start";
     Realtime->Width = 70;
@@ -188,6 +196,8 @@ void TFNav::RestoreProjectAndView()
         fcad->Invalidate();
 
         const int interval = ini.ReadInteger("SCREENSHOT", "Interval", 60);
+        if (FGPS)
+            FGPS->eScreenshotInterval->Text = IntToStr(interval);
         tScreenshot->Interval = 1000 * interval;
         tScreenshot->Enabled = interval > 0;
     } catch (const Exception&) {
@@ -243,7 +253,7 @@ void TFNav::FormCloseQuery(TObject*, bool& CanClose)
             if (form)
                 SaveFormPlacement(form);
     });
-    for (TCustomForm* form : std::initializer_list<TCustomForm*>{Navset, Offsets, fRealtime, fRunline1, fCanvas})
+    for (TCustomForm* form : std::initializer_list<TCustomForm*>{Navset, Offsets, FGPS, fRealtime, fRunline1, fCanvas})
         if (form)
             step([form] { form->Close(); });
     step([this] { WriteView(); });

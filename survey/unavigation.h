@@ -5,6 +5,8 @@
 //
 // Creation, show and close are in unavigation.cpp, the controls and the menu in NavigationControls.cpp,
 // the project Save in NavigationDocuments.cpp, the window commands and keyboards in NavigationCommands.cpp.
+#include <cstdint>
+
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
 #include "gnss/QuarexSerialGPS.h"
@@ -166,7 +168,7 @@ public:
     TQuarexSerialGPS* ZSENSOR = nullptr;             // echo sounder, owned
     TQuarexCanvas* fcad = nullptr;                   // the map canvas, owned
     AnsiString CachedDatumPair;                      // built by the first map tick
-    bool MemoEchoEnabled = false;                    // received lines are echoed into the settings memos
+    std::uint8_t MemoEchoEnabled = 0;                // not 0: received lines are echoed into the settings memos
 
     // ---- Creation, show and close (unavigation.cpp) --------------------------------------------------
     void FormCreate(TObject* Sender);
@@ -186,6 +188,8 @@ public:
     // ---- Window commands and keyboards (NavigationCommands.cpp) --------------------------------------
     void Exit1Click(TObject* Sender);
     void About1Click(TObject* Sender);
+    void ConnectIconClick(TObject* Sender);
+    void Parameters1Click(TObject* Sender);
     void tbRunlineClick(TObject* Sender);
     void VesselShape1Click(TObject* Sender);
     void LatencyWatchSet1Click(TObject* Sender);

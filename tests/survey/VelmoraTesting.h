@@ -15,6 +15,7 @@
 #include "survey/DataPaths.h"
 #include "survey/Latency.h"
 #include "survey/RealtimeData.h"
+#include "survey/UGPS.h"
 #include "survey/UMsg.h"
 #include "survey/URunlines.h"
 #include "survey/UShape.h"
@@ -65,6 +66,8 @@ protected:
         FNav = nullptr;
         Navset = nullptr;
         FShape = nullptr;
+        FGPS = nullptr;
+        FGPSLinks = TFGPSLinks();
         fRealtime = nullptr;
         FMsg = nullptr;
         Offsets = nullptr;

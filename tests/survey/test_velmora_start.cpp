@@ -29,7 +29,7 @@ protected:
 TEST_F(VelmoraStart, WindowsAreCreatedInOrderWithTheMainWindowFirst)
 {
     CreateVelmoraForms();
-    const std::vector<TCustomForm*> expected{FNav,      Navset,  FShape,    fRealtime,        FMsg,
+    const std::vector<TCustomForm*> expected{FNav,      Navset,  FShape,    FGPS,    fRealtime,        FMsg,
                                              Offsets,   formAbout, fSVP,    fRunline1,        fLatency,
                                              fCanvas,   fTheme,  fJoystick, fSVPGraph,        frmNTRIPSettings,
                                              fRTCMParsing};
@@ -43,7 +43,9 @@ TEST_F(VelmoraStart, WindowsAreCreatedInOrderWithTheMainWindowFirst)
     EXPECT_NE(FNav->fcad, nullptr);
     EXPECT_NE(FNav->ZGPS1, nullptr);
     EXPECT_NE(FNav->ZSENSOR, nullptr);
-    EXPECT_TRUE(FNav->MemoEchoEnabled);
+    EXPECT_EQ(FNav->MemoEchoEnabled, 1);
+    EXPECT_EQ(FGPSLinks.ZGPS1, FNav->ZGPS1);
+    EXPECT_EQ(FGPSLinks.DepthFrameLo, fRealtime->DepthFrameLo);
     EXPECT_TRUE(Navset->Visible);
     EXPECT_EQ(FormatSettings.DecimalSeparator, '.');
     EXPECT_EQ(DateTimeToStr(Now()), "2025-03-07 142305123");
@@ -82,6 +84,7 @@ TEST_F(VelmoraStart, FirstStartShowsTheDefaults)
     EXPECT_EQ(canvas.GGAOverlayPosition, 0);
     EXPECT_EQ(FNav->tScreenshot->Interval, 60000);
     EXPECT_TRUE(FNav->tScreenshot->Enabled);
+    EXPECT_EQ(String(FGPS->eScreenshotInterval->Text), "60");
     EXPECT_FALSE(FNav->tMap->Enabled);
     EXPECT_TRUE(FNav->tEchogram->Enabled);
     EXPECT_EQ(FNav->tEchogram->Interval, 200);
@@ -115,6 +118,7 @@ TEST_F(VelmoraStart, ScreenshotIntervalOfZeroOrLessSwitchesScreenshotsOff)
         Start();
         EXPECT_EQ(FNav->tScreenshot->Enabled, interval > 0) << interval;
         EXPECT_EQ(FNav->tScreenshot->Interval, 1000 * interval) << interval;
+        EXPECT_EQ(String(FGPS->eScreenshotInterval->Text), IntToStr(interval)) << interval;
         FreeForms();
     }
 }
