@@ -30,6 +30,7 @@ struct TProgramRow {
 
 const TProgramRow Programs[] = {
     {"Brisko", {"window"}}, // its File menu has no Exit
+    {"Velmora", {"window", "menu:File|Exit"}},
 };
 
 // The programs of this build, by name: "Name=path,Name=path" from the build.
