@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "canvas/DxfValues.h"
+#include "platform/vcl/CaughtErrors.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -62,8 +63,9 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName)
         const TColor penColorBefore = layer ? layer->PenColor : clBlack;
         try {
             shapesAdded = TDxfReader(*this, file).ReadAll();
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Out of memory or a limit of the import: nothing of it stays, the view is left alone.
+            NoteCaughtError(error);
             Shapes.resize(shapesBefore);
             Shapes.shrink_to_fit();
             Blocks.resize(blocksBefore);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "canvas/QuarexCanvas.h"
+#include "platform/vcl/CaughtErrors.h"
 
 namespace {
 // Reads the next line of `in` into `line` without its end (LF, CR or CR LF). A line longer than `limit` is
@@ -219,7 +220,8 @@ bool TQuarexCanvas::XYZLoad(const UnicodeString& fileName, int layer, double zMi
             Shapes.push_back(std::move(shape));
             ++ShapeCount;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        NoteCaughtError(error);
         return false;
     }
     Dirty = true;

@@ -189,8 +189,9 @@ void RememberPorts(TPortTable& ports, const std::vector<int>& numbers)
     String text;
     if (FileExists(SerialPortMapFile()) && !ReadFileBytes(SerialPortMapFile(), text))
         return;
-    // A last line the user left without its line break is ended first, not joined to the new one.
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+    // A last line the user left without its line break (or with a lone CR, which does not end a line when
+    // the file is read) is ended first, not joined to the new one.
+    if (!text.empty() && text.back() != '\n')
         text += "\r\n";
     for (const int number : numbers)
         text += ports[number].Name + "=" + ports[number].Device + "\r\n";

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/vcl/CaughtErrors.h"
+
 // A private folder below $TMPDIR (else /tmp) whose name begins with prefix, made when the object is made and
 // removed with everything in it when it goes; aborts when it cannot be made.
 class TFuzzFolder {
@@ -39,4 +41,11 @@ inline void WriteFuzzInput(const std::string& path, const std::uint8_t* data, st
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!file)
         std::abort();
+}
+
+// A logic error that a loader caught and turned into "file refused" is a fault of the program: the fuzzer
+// stops on it. Called from LLVMFuzzerInitialize.
+inline void AbortOnCaughtLogicErrors()
+{
+    SetCaughtLogicErrorHandler([](const std::exception&) { std::abort(); });
 }

@@ -1,6 +1,7 @@
 // libFuzzer entry for the canvas's DXF import: any bytes, imported twice into one canvas (the second import
 // empties the import layer and uses the blocks of the first), must neither crash nor trip a sanitizer nor run
 // unbounded; the result says whether shapes were added, and every imported shape lies on the import layer.
+// A file refused because of a logic error inside the loader is a finding, not a rejected file.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,12 @@ void ImportAndCheck(TQuarexCanvas& canvas, const std::string& path)
     }
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    AbortOnCaughtLogicErrors();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,7 @@
 // libFuzzer entry for the XYZ point file import: any bytes, loaded onto a new canvas, must neither crash nor
 // trip a sanitizer nor run unbounded; every shape must carry a ramp colour; and the drawing must come back
 // whole through the R12 DXF export and the canvas's own DXF import: one entity for each point or cell.
+// A file refused because of a logic error inside the loader is a finding, not a rejected file.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,12 @@ namespace {
 // A private folder for the input and the exported file, made once per process and removed at its exit.
 const TFuzzFolder Folder("fuzz_xyz_load");
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    AbortOnCaughtLogicErrors();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
