@@ -1,11 +1,13 @@
 // libFuzzer entry for the project file reader: any bytes, loaded in replace mode into a new canvas and then
 // in add mode on top, must neither crash nor trip a sanitizer nor run unbounded; and whatever was read must
-// come back whole through a save and a load: one shape for each shape.
+// come back whole through a save and a load: one shape for each shape. The loaded drawing is painted (shapes
+// and grid, onto a recording canvas), where a coordinate beyond the pixel range must not overflow.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "canvas/QuarexCanvas.h"
+#include "platform/vcl/RecordingCanvas.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -21,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!canvas.CadLoad(input, -1, -1, 0))
         return 0;
     canvas.CadLoad(input, -1, -1, 2);
+    canvas.SetBounds(0, 0, 640, 480);
+    TRecordingCanvas painted;
+    canvas.DrawAllShapes(&painted);
+    canvas.DrawGrid(&painted);
     const std::string saved = Folder.File("saved.xqm");
     if (!canvas.CadSave(saved, -1))
         std::abort();

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const String format = input.substr(0, newline);
     const String line = newline == std::string::npos ? String() : input.substr(newline + 1);
     for (int targets = 0; targets <= MaxScanTargets + 1; ++targets) {
-        const bool valid = ValidScanFormat(format, targets);
+        // The scan reads the format up to its first NUL byte, as the C library sees it.
+        const bool valid = ValidScanFormat(String(format.c_str()), targets);
         if (valid && (targets < 1 || targets > MaxScanTargets))
             std::abort();
         double values[MaxScanTargets] = {};
