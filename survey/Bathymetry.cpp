@@ -203,6 +203,8 @@ void TOffsets::FormShow(TObject*)
         edit->OnClick = [this](TObject* Sender) { TextEditClick(Sender); };
 
     LoadFormPlacement(this, false);
+    // The clock shows at once, not a second later.
+    Timer1Timer(Timer1);
 }
 
 void TOffsets::BitBtn1Click(TObject*)

@@ -69,8 +69,8 @@ void TFNav::CreateToolBars()
     tbFixed = AddButton(tRealtime, "Fixed", "Clear fixed tracks");
     tbFloat = AddButton(tRealtime, "Float", "Clear float tracks");
     tbAuto = AddButton(tRealtime, "Auto", "Clear tracks without fix");
-    bSelectTracks = AddButton(tRealtime, "Select Track");
-    bDelSelected = AddButton(tRealtime, "Delete Slected");
+    bSelectTracks = AddButton(tRealtime, "Sel. Track", "Select Track");
+    bDelSelected = AddButton(tRealtime, "Delete", "Delete Slected");
     AddSeparator(tRealtime);
     ToolButton5 = AddButton(tRealtime, "Follow");
     ToolButton13 = AddButton(tRealtime, "No follow");
@@ -79,14 +79,15 @@ void TFNav::CreateToolBars()
     tDraw->Parent = this;
     tDraw->Align = alTop;
     tDraw->ShowCaptions = true;
-    tDraw->ButtonWidth = 64;
+    tDraw->ButtonWidth = 54;
     tDraw->ButtonHeight = 24;
     tDraw->Height = 28;
+    tDraw->Top = tRealtime->Top + tRealtime->Height; // below tRealtime
     ToolButton156 = AddButton(tDraw, "Open");
     ToolButton158 = AddButton(tDraw, "Save");
     AddSeparator(tDraw);
-    Zoomin = AddButton(tDraw, "Zoom In");
-    Zoomout = AddButton(tDraw, "Zoom Out");
+    Zoomin = AddButton(tDraw, "In", "Zoom In");
+    Zoomout = AddButton(tDraw, "Out", "Zoom Out");
     Zoomextents = AddButton(tDraw, "Extents", "Zoom Extents");
     Zoomwindow = AddButton(tDraw, "Window", "Zoom Window");
     Zoomdynamic = AddButton(tDraw, "Dynamic", "Zoom Dynamic");

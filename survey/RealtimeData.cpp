@@ -10,10 +10,11 @@ namespace {
 constexpr TColor Lime = 0x00FF00;
 constexpr TColor Yellow = 0x00FFFF;
 
-TToolButton* AddToolButton(TToolBar* bar, const String& hint, int image)
+TToolButton* AddToolButton(TToolBar* bar, const String& caption, const String& hint, int image)
 {
     auto* button = new TToolButton(bar);
     button->Parent = bar;
+    button->Caption = caption;
     button->Hint = hint;
     button->ShowHint = true;
     button->ImageIndex = image;
@@ -75,16 +76,17 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
 
     ToolBar1 = new TToolBar(Panel1);
     ToolBar1->Parent = Panel1;
-    ToolBar1->ButtonWidth = 30;
+    ToolBar1->ShowCaptions = true;
+    ToolBar1->ButtonWidth = 36;
     ToolBar1->ButtonHeight = 26;
-    btHide = AddToolButton(ToolBar1, "Hide Window", 0);
-    ToolButton2 = AddToolButton(ToolBar1, "Navigation Settings", 2);
-    ToolButton3 = AddToolButton(ToolBar1, "GPS Settings", 3);
+    btHide = AddToolButton(ToolBar1, "Hide", "Hide Window", 0);
+    ToolButton2 = AddToolButton(ToolBar1, "In", "Navigation Settings", 2);
+    ToolButton3 = AddToolButton(ToolBar1, "Out", "GPS Settings", 3);
     auto* separator = new TToolButton(ToolBar1);
     separator->Parent = ToolBar1;
     separator->Style = tbsSeparator;
-    btOpenLogFolder = AddToolButton(ToolBar1, "Open Log Folder", 4);
-    btShowOffsets = AddToolButton(ToolBar1, "Show Offsets", 5);
+    btOpenLogFolder = AddToolButton(ToolBar1, "Log", "Open Log Folder", 4);
+    btShowOffsets = AddToolButton(ToolBar1, "Offs.", "Show Offsets", 5);
 
     GPSGroupBox = Place<TGroupBox>(Panel1, 6, 34, 180, 150);
     GPSGroupBox->Caption = " GPS Status ";

@@ -14,12 +14,16 @@ TformAbout::TformAbout(TComponent* AOwner) : TForm(AOwner)
     ClientWidth = 300;
     ClientHeight = 150;
 
-    SoftName = PlaceLabel(this, "Velmora", 24, 24);
+    SoftName = Place<TLabel>(this, 24, 24, 252, 28);
+    SoftName->AutoSize = false;
     SoftName->Font->Name = "Arial";
     SoftName->Font->SetHeight(-19);
     SoftName->Font->Style = TFontStyles() << fsBold;
-    Version = PlaceLabel(this, "Version 6.6.13", 24, 60);
+    SoftName->Caption = "Velmora";
+    Version = Place<TLabel>(this, 24, 60, 252, 20);
+    Version->AutoSize = false;
     Version->Font->Style = TFontStyles() << fsBold;
+    Version->Caption = "Version 6.6.13";
 
     BitBtn2 = Place<TBitBtn>(this, 200, 108, 80, 28);
     BitBtn2->Kind = bkOK;

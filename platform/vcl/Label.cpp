@@ -16,6 +16,12 @@ void TLabel::CreateWidget()
     Push();
 }
 
+void TLabel::FontChanged()
+{
+    TControl::FontChanged();
+    Push();
+}
+
 void TLabel::Push()
 {
     if (!WidgetCreated())

@@ -41,6 +41,8 @@ public:
 
 protected:
     void CreateWidget() override;
+    // An auto-sized label fits its text again in the new font.
+    void FontChanged() override;
 
 private:
     void Push();

@@ -34,16 +34,34 @@ void TToolBar::Arrange()
     if (FArranging)
         return;
     FArranging = true;
-    int x = 0;
+    // A bar on the left or right side lines its controls up downwards, any other from the left. Controls
+    // other than tool buttons (a speed button, an edit) take their place in the row with their own size.
+    const bool vertical = Align == alLeft || Align == alRight;
+    int position = 0;
     for (int i = 0; i < ControlCount(); ++i) {
-        auto* button = dynamic_cast<TToolButton*>(Controls(i));
-        if (!button || !button->Visible)
+        TControl* control = Controls(i);
+        if (!control->Visible)
             continue;
+        auto* button = dynamic_cast<TToolButton*>(control);
+        if (!button) {
+            if (vertical)
+                control->SetBounds(2, position, control->Width, control->Height);
+            else
+                control->SetBounds(position, 2, control->Width, control->Height);
+            position += vertical ? control->Height.Get() : control->Width.Get();
+            continue;
+        }
         const bool separator = button->Style == tbsSeparator || button->Style == tbsDivider;
-        const int width = separator ? button->Width.Get() : ButtonWidth.Get();
         button->Flat = Flat.Get();
-        button->SetBounds(x, 2, width, ButtonHeight);
-        x += width;
+        if (vertical) {
+            const int height = separator ? button->Width.Get() : ButtonHeight.Get();
+            button->SetBounds(2, position, ButtonWidth, height);
+            position += height;
+        } else {
+            const int width = separator ? button->Width.Get() : ButtonWidth.Get();
+            button->SetBounds(position, 2, width, ButtonHeight);
+            position += width;
+        }
     }
     FArranging = false;
 }

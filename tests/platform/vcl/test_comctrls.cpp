@@ -187,4 +187,26 @@ TEST_F(ComCtrlsTest, ToolBarLinesUpItsButtonsAndCheckButtonsStayDown)
     EXPECT_FALSE(open->Down);
 }
 
+TEST_F(ComCtrlsTest, ToolBarMakesRoomForOtherControlsAndStandsOnTheSide)
+{
+    auto* bar = Make<TToolBar>();
+    auto* start = Make<TSpeedButton>(bar);
+    start->SetBounds(0, 0, 70, 28);
+    auto* hidden = Make<TLabel>(bar);
+    hidden->Visible = false;
+    auto* settings = Make<TToolButton>(bar);
+    bar->Arrange();
+    EXPECT_EQ(start->Left, 0);
+    EXPECT_EQ(settings->Left, 70);
+
+    auto* side = Make<TToolBar>();
+    side->Align = alLeft;
+    auto* point = Make<TToolButton>(side);
+    auto* line = Make<TToolButton>(side);
+    side->Arrange();
+    EXPECT_EQ(point->Top, 0);
+    EXPECT_EQ(line->Top, side->ButtonHeight);
+    EXPECT_EQ(line->Left, point->Left);
+}
+
 } // namespace

@@ -74,6 +74,16 @@ TEST_F(ControlTest, EditOptionsReachTheWidget)
     EXPECT_EQ(edit->Text, "12");
 }
 
+TEST_F(ControlTest, AutoSizedLabelFitsItsTextInANewFont)
+{
+    auto* label = Make<TLabel>();
+    label->Caption = "Velmora";
+    const int small = label->Width;
+    label->Font->SetHeight(-40);
+    EXPECT_GT(label->Width, 2 * small);
+    EXPECT_GE(label->Height, 40);
+}
+
 TEST_F(ControlTest, LabeledEditKeepsItsLabelAboveIt)
 {
     auto* edit = Make<TLabeledEdit>();
