@@ -42,6 +42,8 @@ targets=(
   "sound_velocity $root/tests/data/fuzz/sound_velocity"
   # The port mapping file "serial-ports.txt" and XQM_COMn.
   "serial_ports $root/tests/data/fuzz/serial_ports"
+  # Datum files of Zentova's datum window.
+  "datum_file $root/tests/data/fuzz/datum_file"
 )
 
 "$root/scripts/install-deps.sh"
