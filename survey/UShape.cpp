@@ -13,7 +13,7 @@ const char* const Section = "VESSEL_SHAPE";
 
 TLabeledEdit* PlaceShapeEdit(TWinControl* parent, const String& label, int top, const String& text)
 {
-    auto* edit = Place<TLabeledEdit>(parent, 10, top, 120, 23);
+    auto* edit = Place<TLabeledEdit>(parent, 10, top, 144, 23);
     edit->EditLabel->Caption = label;
     edit->Text = text;
     return edit;
@@ -36,10 +36,10 @@ TFShape::TFShape(TComponent* AOwner) : TForm(AOwner)
     Caption = "Vessel Geometry";
     BorderIcons = TBorderIcons();
     FormStyle = fsStayOnTop;
-    ClientWidth = 156;
-    ClientHeight = 340;
+    ClientWidth = 176;
+    ClientHeight = 354;
 
-    GroupBox1 = Place<TGroupBox>(this, 6, 4, 144, 250);
+    GroupBox1 = Place<TGroupBox>(this, 6, 4, 164, 250);
     GroupBox1->Caption = "All in one pole";
     edRadious = PlaceShapeEdit(GroupBox1, "Radious of first circle", 36, "10");
     edInterval = PlaceShapeEdit(GroupBox1, "Offset to next circle", 80, "10");
@@ -47,10 +47,12 @@ TFShape::TFShape(TComponent* AOwner) : TForm(AOwner)
     edLArrow = PlaceShapeEdit(GroupBox1, "Arrow's sideward length", 168, "10");
     edBArrow = PlaceShapeEdit(GroupBox1, "Arrow's longitudal length", 212, "100");
 
-    bDefault = PlaceButton(this, "Default", 6, 260, 144);
-    Label1 = PlaceLabel(this, "Changes requires restart of program.", 6, 290);
+    bDefault = PlaceButton(this, "Default", 6, 260, 164);
+    Label1 = Place<TLabel>(this, 6, 288, 164, 30);
+    Label1->AutoSize = false;
     Label1->WordWrap = true;
-    BitBtn1 = Place<TBitBtn>(this, 6, 308, 144, 28);
+    Label1->Caption = "Changes requires restart of program.";
+    BitBtn1 = Place<TBitBtn>(this, 6, 320, 164, 28);
     BitBtn1->Caption = "Save && Hide";
 
     bDefault->OnClick = [this](TObject* Sender) { bDefaultClick(Sender); };

@@ -18,6 +18,8 @@ void TGroupBox::CreateWidget()
 
 void TGroupBox::Push()
 {
+    // The title shows the caption without access key; an '&' left in it ("&&" in the caption) is shown as
+    // such, which Qt wants doubled.
     if (WidgetCreated())
-        static_cast<QGroupBox*>(WidgetOf(this))->setTitle(ToQString(StripHotkey(Caption)));
+        static_cast<QGroupBox*>(WidgetOf(this))->setTitle(ToQString(StripHotkey(Caption)).replace('&', "&&"));
 }

@@ -2,6 +2,7 @@
 // values travelling between facade and widget.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -72,6 +73,16 @@ TEST_F(ControlTest, EditOptionsReachTheWidget)
     line->setFocus();
     KeyClicks(line, "1a2");
     EXPECT_EQ(edit->Text, "12");
+}
+
+TEST_F(ControlTest, GroupBoxShowsADoubledAmpersandAsOne)
+{
+    auto* box = Make<TGroupBox>();
+    box->Caption = " Alerts && Grid ";
+    // Qt shows "&&" as one '&' and takes a single '&' as an access key.
+    EXPECT_EQ(static_cast<QGroupBox*>(WidgetOf(box))->title(), QString(" Alerts && Grid "));
+    box->Caption = "&Vessel";
+    EXPECT_EQ(static_cast<QGroupBox*>(WidgetOf(box))->title(), QString("Vessel"));
 }
 
 TEST_F(ControlTest, AutoSizedLabelFitsItsTextInANewFont)
