@@ -8,6 +8,7 @@
 
 #include "canvas/DxfReader.h"
 #include "platform/vcl/Answerer.h"
+#include "platform/vcl/RecordingCanvas.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -26,6 +27,10 @@ void ImportAndCheck(TQuarexCanvas& canvas, const std::string& path)
         if (shape->LayerId != canvas.DxfLayerId)
             std::abort();
     }
+    // Painted as imported, where a coordinate beyond the pixel range must not overflow.
+    canvas.SetBounds(0, 0, 640, 480);
+    TRecordingCanvas painted;
+    canvas.DrawAllShapes(&painted);
 }
 } // namespace
 

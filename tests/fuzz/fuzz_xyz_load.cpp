@@ -7,6 +7,7 @@
 #include <string>
 
 #include "canvas/QuarexCanvas.h"
+#include "platform/vcl/RecordingCanvas.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -27,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQuarexCanvas canvas(nullptr);
     if (!canvas.XYZLoad(input, 0, 0, 0))
         return 0;
+    // Painted as loaded, where a coordinate beyond the pixel range must not overflow.
+    canvas.SetBounds(0, 0, 640, 480);
+    TRecordingCanvas painted;
+    canvas.DrawAllShapes(&painted);
     for (const auto& shape : canvas.Shapes)
         if (shape->PenColor < 0 || shape->PenColor > 0xFFFFFF || shape->PenWidth != 0)
             std::abort();
