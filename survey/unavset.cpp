@@ -12,6 +12,14 @@ namespace {
 
 const char* const Section = "NAVIGATION_SETTINGS";
 
+// The designed colours, also read for a missing key: a first start would otherwise draw a black vessel and
+// black tracks on a black background.
+constexpr TColor DesignedVessel = clNavy;
+constexpr TColor DesignedBackground = clWhite;
+constexpr TColor DesignedFixed = clGreen;
+constexpr TColor DesignedFloat = clYellow;
+constexpr TColor DesignedGrid = clSilver;
+
 TColorBox* PlaceColor(TWinControl* parent, const String& label, int top, TColor selected)
 {
     PlaceLabel(parent, label, 8, top + 3);
@@ -57,17 +65,17 @@ TNavset::TNavset(TComponent* AOwner) : TForm(AOwner)
 
     GroupBox1 = Place<TGroupBox>(this, 4, 4, 186, 78);
     GroupBox1->Caption = " Vessel ";
-    VesselColor = PlaceColor(GroupBox1, "Color", 20, clNavy);
+    VesselColor = PlaceColor(GroupBox1, "Color", 20, DesignedVessel);
     VesselWidth = PlaceNumber(GroupBox1, "Width", 8, 48, "2", 2, UpDown1, 15);
 
     GroupBox2 = Place<TGroupBox>(this, 4, 86, 186, 50);
     GroupBox2->Caption = " Canvas ";
-    fcadColor = PlaceColor(GroupBox2, "Background", 20, clWhite);
+    fcadColor = PlaceColor(GroupBox2, "Background", 20, DesignedBackground);
 
     GroupBox3 = Place<TGroupBox>(this, 4, 140, 186, 154);
     GroupBox3->Caption = " Tracklines ";
-    ColorTracklines1 = PlaceColor(GroupBox3, "Fixed Color", 20, clGreen);
-    ColorTracklines0 = PlaceColor(GroupBox3, "Float Color", 48, clYellow);
+    ColorTracklines1 = PlaceColor(GroupBox3, "Fixed Color", 20, DesignedFixed);
+    ColorTracklines0 = PlaceColor(GroupBox3, "Float Color", 48, DesignedFloat);
     cLineOrDot = Place<TCheckBox>(GroupBox3, 8, 76, 160, 20);
     cLineOrDot->Caption = "Draw as Line";
     TrackWidth = PlaceNumber(GroupBox3, "Wid.", 8, 100, "2", 2, UpDown2, 15);
@@ -79,7 +87,7 @@ TNavset::TNavset(TComponent* AOwner) : TForm(AOwner)
     edDepthAlert1 = Place<TEdit>(GroupBox4, 100, 20, 56, 22);
     edDepthAlert1->Text = "0.5";
     PlaceLabel(GroupBox4, "m", 162, 23);
-    GridColor = PlaceColor(GroupBox4, "Grid Color", 48, clSilver);
+    GridColor = PlaceColor(GroupBox4, "Grid Color", 48, DesignedGrid);
 
     fcadColor->OnChange = [this](TObject* Sender) { fcadColorChange(Sender); };
     VesselWidth->OnChange = [this](TObject* Sender) { VesselWidthChange(Sender); };
@@ -98,11 +106,11 @@ void TNavset::FormShow(TObject*)
     VesselWidth->Text = ini.ReadString(Section, "VesselWidth", "3");
     TrackWidth->Text = ini.ReadString(Section, "TrackWidth", "3");
     TrackDistance->Text = ini.ReadString(Section, "TrackDistance", "20");
-    VesselColor->Selected = ini.ReadInteger(Section, "VesselColor", 0);
-    ColorTracklines1->Selected = ini.ReadInteger(Section, "ColorTracklines1", 0);
-    ColorTracklines0->Selected = ini.ReadInteger(Section, "ColorTracklines0", 0);
-    GridColor->Selected = ini.ReadInteger(Section, "GridColor", 0);
-    fcadColor->Selected = ini.ReadInteger(Section, "BackgroundColor", 0);
+    VesselColor->Selected = ini.ReadInteger(Section, "VesselColor", DesignedVessel);
+    ColorTracklines1->Selected = ini.ReadInteger(Section, "ColorTracklines1", DesignedFixed);
+    ColorTracklines0->Selected = ini.ReadInteger(Section, "ColorTracklines0", DesignedFloat);
+    GridColor->Selected = ini.ReadInteger(Section, "GridColor", DesignedGrid);
+    fcadColor->Selected = ini.ReadInteger(Section, "BackgroundColor", DesignedBackground);
     cLineOrDot->Checked = ini.ReadBool(Section, "cLineOrDot", true);
     edDepthAlert1->Text = ini.ReadString(Section, "edDepthAlert", "1");
 }
