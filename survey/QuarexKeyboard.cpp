@@ -31,9 +31,16 @@ void PaintFrame(TPanel* panel)
     canvas->Rectangle(1, 1, panel->Width - 1, panel->Height - 1);
 }
 
+// The text without its last character: a whole UTF-8 sequence, never a part of one, so "Back" cannot
+// leave a broken character in the target.
 String WithoutLast(const String& text)
 {
-    return text.empty() ? text : text.substr(0, text.size() - 1);
+    std::size_t end = text.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end - 1]) & 0xC0) == 0x80)
+        --end;
+    if (end > 0)
+        --end;
+    return text.substr(0, end);
 }
 
 void InitPanel(TPanel* panel, int width, int height)

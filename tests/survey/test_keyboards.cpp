@@ -1,0 +1,130 @@
+// The on-screen keyboards: key sequences typed into an edit, the letter captions under Shift, and the keypad
+// as the main window shows it.
+#include <string>
+#include <vector>
+
+#include "tests/survey/VelmoraTesting.h"
+#include "tests/survey/WindowShot.h"
+
+#include "platform/vcl/StdCtrls.h"
+#include "survey/QuarexKeyboard.h"
+
+namespace {
+
+using survey_test::SaveWindowShot;
+
+TSpeedButton* KeyNamed(TPanel* panel, const std::string& caption)
+{
+    for (int i = 0; i < panel->ControlCount(); ++i)
+        if (auto* key = dynamic_cast<TSpeedButton*>(panel->Controls(i)); key && key->Caption == caption)
+            return key;
+    return nullptr;
+}
+
+// Presses the keys by their captions as they read at the moment of each press.
+void Press(TPanel* panel, const std::vector<std::string>& keys)
+{
+    for (const auto& caption : keys) {
+        TSpeedButton* key = KeyNamed(panel, caption);
+        ASSERT_NE(key, nullptr) << caption;
+        key->Click();
+    }
+}
+
+class Keyboards : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+        Target = new TEdit(FNav);
+        Target->Parent = FNav;
+    }
+    TEdit* Target = nullptr;
+};
+
+TEST_F(Keyboards, KeySequencesTypeIntoTheWholeText)
+{
+    struct Case {
+        bool Qwerty;
+        std::string Before;
+        std::vector<std::string> Keys;
+        std::string After;
+    };
+    const Case cases[] = {
+        {false, "", {"Back"}, ""},
+        {false, "", {"1", "2", "Back"}, "1"},
+        {false, "7", {"0", "9", "8"}, "7098"},
+        {true, "", {"Q", "Shift", "W", "e"}, "QWe"},
+        {true, "", {"Shift", "Shift", "a", "1", "Space", "Back", "Back"}, "a"},
+        {true, "ab", {"Space", "Z"}, "ab Z"},
+        {true, "Mé", {"Back"}, "M"},  // the whole character, never half of it
+    };
+    for (const Case& c : cases) {
+        // A new keyboard for each sequence, as at the first request.
+        TPanel* panel = c.Qwerty ? static_cast<TPanel*>(new TQuarexSimpleKeyboard(FNav))
+                                 : static_cast<TPanel*>(new TQuarexNumericKeypad(FNav));
+        panel->Parent = FNav;
+        if (auto* keyboard = dynamic_cast<TQuarexSimpleKeyboard*>(panel))
+            keyboard->Target = Target;
+        else
+            static_cast<TQuarexNumericKeypad*>(panel)->Target = Target;
+        Target->Text = c.Before;
+        Press(panel, c.Keys);
+        EXPECT_EQ(Target->Text, c.After) << "typed after \"" << c.Before << "\"";
+        delete panel;
+    }
+}
+
+TEST_F(Keyboards, LetterCaptionsFollowShiftDigitsNever)
+{
+    TQuarexSimpleKeyboard keyboard(FNav);
+    keyboard.Parent = FNav;
+    EXPECT_EQ(keyboard.Keys[10]->Caption, "Q");  // upper case until Shift first goes off
+    keyboard.ShiftClick(nullptr);
+    keyboard.ShiftClick(nullptr);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(keyboard.Keys[i]->Caption, std::string(1, "1234567890"[i]));
+    const std::string letters = "qwertyuiopasdfghjklzxcvbnm";
+    for (int i = 10; i < keyboard.CharKeyCount; ++i)
+        EXPECT_EQ(keyboard.Keys[i]->Caption, std::string(1, letters[i - 10]));
+    // No target: typing changes nothing, Shift and Enter still work.
+    keyboard.Keys[10]->Click();
+    keyboard.Keys[50]->Click();
+    EXPECT_EQ(keyboard.Keys[10]->Caption, "Q");
+    keyboard.Keys[53]->Click();
+    EXPECT_FALSE(keyboard.Visible);
+}
+
+TEST_F(Keyboards, TypingIgnoresTheSelection)
+{
+    FNav->ShowSimpleKeyboard(Target);
+    Target->Text = "ABCD";
+    Target->SelStart = 1;
+    Target->SelLength = 2;
+    Press(FNav->SimpleKeyboard, {"X"});
+    EXPECT_EQ(Target->Text, "ABCDX");
+}
+
+TEST_F(Keyboards, ASecondKeypadRequestMovesAndRetargetsTheSameKeypad)
+{
+    FNav->ShowNumericKeypad(Target);
+    TQuarexNumericKeypad* keypad = FNav->NumericKeypad;
+    Press(keypad, {"5", "Enter"});
+    EXPECT_FALSE(keypad->Visible);
+    auto* other = new TEdit(FNav);
+    other->Parent = FNav;
+    keypad->Left = 0;
+    FNav->ShowNumericKeypad(other);
+    EXPECT_EQ(FNav->NumericKeypad, keypad);
+    EXPECT_TRUE(keypad->Visible);
+    EXPECT_EQ(keypad->Left, FNav->ClientWidth - 170 - 10);
+    EXPECT_EQ(keypad->Top, FNav->ClientHeight - 200 - 10);
+    Press(keypad, {"4"});
+    EXPECT_EQ(Target->Text, "5");
+    EXPECT_EQ(other->Text, "4");
+    FNav->ShowSimpleKeyboard(other);
+    SaveWindowShot(FNav, "keyboards");
+}
+
+}  // namespace
