@@ -112,6 +112,12 @@ void TApplication::Run()
     FreeForms();
 }
 
+bool TApplication::HelpCommand(int Command, int Data)
+{
+    bool callHelp = true;
+    return OnHelp && OnHelp(Command, Data, callHelp);
+}
+
 void TApplication::ProcessMessages()
 {
     EnsureQtApplication();

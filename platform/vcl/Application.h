@@ -17,6 +17,11 @@
 class TCustomForm;
 
 using TExceptionEvent = std::function<void(TObject* Sender, Exception* E)>;
+// Answers a help command; true when it was handled.
+using THelpEvent = std::function<bool(int Command, int Data, bool& CallHelp)>;
+
+// The help command that asks for the help contents.
+constexpr int HELP_FINDER = 11;
 
 class TApplication : public TComponent {
 public:
@@ -30,6 +35,8 @@ public:
     const String ExeName;                      // full path of the executable
     ComputedProperty<bool> Terminated{[this] { return FTerminated; }, [this](bool t) { if (t) Terminate(); }};
     TExceptionEvent OnException;
+    // The application's help system: the program decides how help requests are answered.
+    THelpEvent OnHelp;
 
     // Creates a form with the application as owner. `ref` points at the form before its constructor and
     // OnCreate run, so code run from them can reach the form through its global.
@@ -51,6 +58,8 @@ public:
     void Run();
     // Handles every pending event, then returns.
     void ProcessMessages();
+    // Passes a help command to OnHelp; false when nothing answered it.
+    bool HelpCommand(int Command, int Data);
     // Ends the message loop, modal loops included.
     void Terminate();
     // Shows the exception being handled (call inside a catch): OnException when set, else ShowException.

@@ -4,8 +4,10 @@
 //
 // | set from code / done                           | fires                                              |
 // |------------------------------------------------|----------------------------------------------------|
-// | TPageControl::ActivePage, ActivePageIndex      | nothing; the page shows                            |
-// | the user clicks a tab                          | OnChanging (may refuse), then OnChange             |
+// | TPageControl::ActivePage, ActivePageIndex      | the new page's OnShow, then the old page's OnHide; |
+// |                                                | no OnChange                                        |
+// | the user clicks a tab                          | OnChanging (may refuse), the pages' OnShow and     |
+// |                                                | OnHide, then OnChange                              |
 // | TStatusPanel::Text, Width; SimpleText          | nothing (repaints)                                 |
 // | TUpDown::Position                              | nothing of its own; the associated edit's text     |
 // |                                                | changes (and so raises the edit's OnChange)        |
@@ -14,6 +16,7 @@
 // | TProgressBar::Position, StepIt, StepBy         | nothing                                            |
 // | TToolButton::Down; Click()                     | as TSpeedButton                                    |
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Buttons.h"
@@ -31,8 +34,14 @@ public:
     Property<TPageControl*> PageControl{nullptr, [this] { PageControlChanged(); }};
     Property<bool> TabVisible{true, [this] { PushTab(); }};
     Property<int> ImageIndex{-1};
+    // Raised when the page becomes the visible page of its page control, and when it stops being it.
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
     // Position among the pages; setting it moves the page and its tab.
     ComputedProperty<int> PageIndex{[this] { return GetPageIndex(); }, [this](int i) { SetPageIndex(i); }};
+
+protected:
+    void VisibleChanged() override;
 
 private:
     friend class TPageControl;
@@ -162,7 +171,15 @@ private:
     void StyleChanged();
 };
 
+class TMainMenu;
+class TMenuItem;
+
 // A bar, at the top of a form by default, that lines its tool buttons up from the left in creation order.
+// With ShowCaptions a button is as wide as its caption needs (at least ButtonWidth).
+//
+// A main menu given as Menu is shown as the bar's buttons, one per top-level item in menu order: a click on
+// one opens the item's sub-menu below the button, which raises the item's OnClick as any sub-menu's opening
+// does. The buttons are made when Menu is set, so the menu is built first.
 class TToolBar : public TWinControl {
 public:
     explicit TToolBar(TComponent* AOwner);
@@ -171,11 +188,18 @@ public:
     Property<int> ButtonHeight{22, [this] { Arrange(); }};
     Property<bool> ShowCaptions{false, [this] { Arrange(); }};
     Property<bool> Flat{true, [this] { Arrange(); }};
+    Property<TMainMenu*> Menu{nullptr, [this] { MenuChanged(); }};
 
     void Arrange();
+    // The button that shows a top-level item of Menu; null when there is none.
+    TToolButton* MenuButton(const TMenuItem* item) const;
 
 private:
+    void MenuChanged();
+    void OpenMenu(const TMenuItem* item, TToolButton* button);
+
     bool FArranging = false;
+    std::vector<std::pair<TMenuItem*, TToolButton*>> FMenuButtons;
 };
 
 enum TUDBtnType { btNext, btPrev };

@@ -844,6 +844,7 @@ void TWinControl::AlignControls(TControl* changed)
         return;
     FAligning = true;
     TRect area = ClientRect();
+    AdjustClientRect(area);
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         std::vector<TControl*> aligned;
         for (TControl* c : FControls) {

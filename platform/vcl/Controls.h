@@ -191,6 +191,8 @@ protected:
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyPress(wchar_t& Key);
     virtual void KeyUp(WORD& Key, TShiftState Shift);
+    // Narrows the area that aligned children share (a group box keeps its frame and caption free).
+    virtual void AdjustClientRect(TRect& rect) const { (void)rect; }
 
 private:
     friend class TControl;

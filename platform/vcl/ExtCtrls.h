@@ -10,6 +10,7 @@
 // | the user picks a colour in a TColorBox     | OnSelect, then OnChange                             |
 // | TTrayIcon::Visible true without a tray     | nothing is shown; Available() says so               |
 #include <memory>
+#include <optional>
 
 #include "platform/vcl/StdCtrls.h"
 
@@ -74,8 +75,12 @@ private:
     void UserChose(int index);
 };
 
+class TPopupMenu;
+
+enum TBalloonFlags { bfNone, bfInfo, bfWarning, bfError };
+
 // An icon in the system tray. The tray may be missing (many Linux desktops have none): callers ask
-// Available() before they hide their only window to the tray.
+// Available() before they hide their only window to the tray. PopupMenu opens on a right click.
 class TTrayIcon : public TComponent {
 public:
     explicit TTrayIcon(TComponent* AOwner);
@@ -83,8 +88,10 @@ public:
 
     Property<bool> Visible{false, [this] { Push(); }};
     Property<String> Hint{"", [this] { Push(); }};
+    Property<TPopupMenu*> PopupMenu{nullptr, [this] { Push(); }};
     Property<String> BalloonTitle{""};
     Property<String> BalloonHint{""};
+    Property<TBalloonFlags> BalloonFlags{bfNone};
     // Milliseconds.
     Property<int> BalloonTimeout{10000};
     TNotifyEvent OnClick;
@@ -92,6 +99,9 @@ public:
 
     // True when the desktop has a system tray to show the icon in.
     static bool Available();
+    // Tests stand in a tray, or take it away: Available() then answers `available`; nullopt asks the desktop
+    // again.
+    static void SetAvailableForTesting(std::optional<bool> available);
     void ShowBalloonHint();
 
 private:

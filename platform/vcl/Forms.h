@@ -62,6 +62,8 @@ public:
     Property<bool> KeyPreview{false};
     Property<TMainMenu*> Menu{nullptr, [this] { MenuChanged(); }};
     Property<TModalResult> ModalResult{mrNone, [this] { ModalResultChanged(); }};
+    // The help topic of the form, which the program's help system receives with a help request.
+    Property<int> HelpContext{0};
 
     void Show();
     void Hide() { Visible = false; }

@@ -60,6 +60,12 @@ TTabSheet::~TTabSheet()
         FLinkedPageControl->RemovePage(this);
 }
 
+void TTabSheet::VisibleChanged()
+{
+    TWinControl::VisibleChanged();
+    RaiseEvent(Visible ? OnShow : OnHide, this);
+}
+
 void TTabSheet::PageControlChanged()
 {
     if (FLinkedPageControl)
@@ -186,8 +192,12 @@ void TPageControl::ShowActivePage()
 {
     if (ActivePage && IndexOfPage(ActivePage) < 0)
         ActivePage.Store(nullptr);
+    // The new page shows before the old one hides, as in the class library.
+    if (ActivePage)
+        ActivePage.Get()->Visible = true;
     for (TTabSheet* page : FPages)
-        page->Visible = page == ActivePage;
+        if (page != ActivePage)
+            page->Visible = false;
     if (WidgetCreated()) {
         const QSignalBlocker blocker(TabBar(this));
         TabBar(this)->setCurrentIndex(ActivePageIndex);

@@ -238,6 +238,7 @@ public:
 
 protected:
     void CreateWidget() override;
+    void AdjustClientRect(TRect& rect) const override;
 
 private:
     void Push();

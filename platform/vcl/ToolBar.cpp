@@ -1,4 +1,11 @@
+#include <QFontMetrics>
+#include <QMenu>
+
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/MenusQt.h"
+#include "platform/vcl/TextQt.h"
 
 TToolButton::TToolButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
@@ -58,10 +65,50 @@ void TToolBar::Arrange()
             button->SetBounds(2, position, ButtonWidth, height);
             position += height;
         } else {
-            const int width = separator ? button->Width.Get() : ButtonWidth.Get();
+            int width = separator ? button->Width.Get() : ButtonWidth.Get();
+            if (ShowCaptions && !separator) {
+                // The caption without its access-key marks, with room for the button's frame.
+                String caption = button->Caption;
+                std::erase(caption, '&');
+                const QFontMetrics metrics(WidgetOf(button)->font());
+                width = std::max(width, metrics.horizontalAdvance(ToQString(caption)) + 16);
+            }
             button->SetBounds(position, 2, width, ButtonHeight);
             position += width;
         }
     }
     FArranging = false;
+}
+
+TToolButton* TToolBar::MenuButton(const TMenuItem* item) const
+{
+    for (const auto& [menuItem, button] : FMenuButtons)
+        if (menuItem == item)
+            return button;
+    return nullptr;
+}
+
+void TToolBar::MenuChanged()
+{
+    for (const auto& entry : FMenuButtons)
+        delete entry.second;
+    FMenuButtons.clear();
+    if (!Menu)
+        return;
+    TMenuItem* root = Menu.Get()->Items;
+    for (int i = 0; i < root->Count(); ++i) {
+        TMenuItem* item = root->Items[i];
+        auto* button = new TToolButton(this);
+        button->Parent = this;
+        button->Caption = item->Caption.Get();
+        button->OnClick = [this, item, button](TObject*) { OpenMenu(item, button); };
+        FMenuButtons.emplace_back(item, button);
+    }
+    Arrange();
+}
+
+void TToolBar::OpenMenu(const TMenuItem* item, TToolButton* button)
+{
+    if (auto* menu = qobject_cast<QMenu*>(item->Qt().Children.data()))
+        menu->popup(WidgetOf(button)->mapToGlobal(QPoint(0, button->Height)));
 }

@@ -5,6 +5,23 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/MenusQt.h"
+
+namespace {
+
+std::optional<bool> TestingAvailable;
+
+QSystemTrayIcon::MessageIcon BalloonIcon(TBalloonFlags flags)
+{
+    switch (flags) {
+    case bfInfo: return QSystemTrayIcon::Information;
+    case bfWarning: return QSystemTrayIcon::Warning;
+    case bfError: return QSystemTrayIcon::Critical;
+    default: return QSystemTrayIcon::NoIcon;
+    }
+}
+
+} // namespace
 
 struct TTrayIcon::TTrayIconQt {
     QSystemTrayIcon Icon;
@@ -30,19 +47,28 @@ TTrayIcon::~TTrayIcon() = default;
 
 bool TTrayIcon::Available()
 {
+    if (TestingAvailable)
+        return *TestingAvailable;
     EnsureQtApplication();
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+void TTrayIcon::SetAvailableForTesting(std::optional<bool> available)
+{
+    TestingAvailable = available;
+}
+
+
 void TTrayIcon::Push()
 {
     FQt->Icon.setToolTip(QString::fromStdString(Hint));
-    FQt->Icon.setVisible(Visible && Available());
+    FQt->Icon.setContextMenu(PopupMenu ? MenuOf(PopupMenu) : nullptr);
+    FQt->Icon.setVisible(Visible && Available() && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 void TTrayIcon::ShowBalloonHint()
 {
     if (FQt->Icon.isVisible())
         FQt->Icon.showMessage(QString::fromStdString(BalloonTitle), QString::fromStdString(BalloonHint),
-                              QSystemTrayIcon::Information, BalloonTimeout);
+                              BalloonIcon(BalloonFlags), BalloonTimeout);
 }

@@ -1,12 +1,15 @@
 // Common controls: page changes by code and by the user, status panels, up-down buttons, progress bars and
 // tool bars.
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QToolButton>
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/MenusQt.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -90,6 +93,19 @@ TEST_F(PageControlTest, TabsShowAboveThePages)
     const QWidget* page = WidgetOf(Pages->Pages(0));
     EXPECT_EQ(page->mapTo(WidgetOf(Pages), QPoint(0, 0)), QPoint(0, bar));
     EXPECT_EQ(page->height(), Pages->Height - bar);
+}
+
+TEST_F(PageControlTest, SheetsRaiseOnShowAndOnHideAsTheyComeAndGo)
+{
+    for (int i = 0; i < Pages->PageCount(); ++i) {
+        TTabSheet* sheet = Pages->Pages(i);
+        sheet->OnShow = [this, i](TObject*) { Events.push_back("show " + std::to_string(i)); };
+        sheet->OnHide = [this, i](TObject*) { Events.push_back("hide " + std::to_string(i)); };
+    }
+    Pages->ActivePageIndex = 2;
+    Pages->ActivePageIndex = 2;
+    Bar->setCurrentIndex(1);
+    EXPECT_EQ(Events, (std::vector<String>{"show 2", "hide 0", "show 1", "hide 2", "change 1"}));
 }
 
 TEST_F(ComCtrlsTest, StatusPanelsLieSideBySideAndTheLastReachesTheEdge)
@@ -207,6 +223,38 @@ TEST_F(ComCtrlsTest, ToolBarMakesRoomForOtherControlsAndStandsOnTheSide)
     EXPECT_EQ(point->Top, 0);
     EXPECT_EQ(line->Top, side->ButtonHeight);
     EXPECT_EQ(line->Left, point->Left);
+}
+
+TEST_F(ComCtrlsTest, ToolBarShowsAMainMenuAsItsButtons)
+{
+    auto* menu = new TMainMenu(Form);
+    std::vector<String> clicked;
+    for (const char* caption : {"&File", "Tools"}) {
+        auto* item = new TMenuItem(Form);
+        item->Caption = caption;
+        item->OnClick = [&clicked, caption](TObject*) { clicked.push_back(caption); };
+        auto* child = new TMenuItem(Form);
+        child->Caption = "Exit";
+        item->Add(child);
+        menu->Items->Add(item);
+    }
+    auto* bar = Make<TToolBar>();
+    bar->ShowCaptions = true;
+    bar->Menu = menu;
+    TToolButton* file = bar->MenuButton(menu->Items->Items[0]);
+    TToolButton* tools = bar->MenuButton(menu->Items->Items[1]);
+    ASSERT_TRUE(file && tools);
+    EXPECT_EQ(file->Caption, "&File");
+    EXPECT_EQ(tools->Left, file->Left + file->Width);
+    EXPECT_GT(tools->Width, bar->ButtonWidth); // as wide as the caption needs
+    EXPECT_EQ(Form->Menu, nullptr);            // no menu bar of the form's own
+
+    static_cast<QToolButton*>(WidgetOf(tools))->click();
+    EXPECT_EQ(clicked, std::vector<String>{"Tools"});
+    auto* shown = qobject_cast<QMenu*>(menu->Items->Items[1]->Qt().Children.data());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return shown->isVisible(); }));
+    shown->hide();
 }
 
 } // namespace

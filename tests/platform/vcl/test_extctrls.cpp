@@ -1,5 +1,7 @@
 // Panels, splitters, colour boxes and the tray icon.
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -81,6 +83,36 @@ TEST_F(ExtCtrlsTest, TrayIconWithoutATrayStaysHiddenAndSaysSo)
     tray->Visible = true;
     tray->ShowBalloonHint();
     EXPECT_TRUE(tray->Visible);
+
+    // Tests may stand in a tray, and then ask the desktop again.
+    TTrayIcon::SetAvailableForTesting(true);
+    EXPECT_TRUE(TTrayIcon::Available());
+    TTrayIcon::SetAvailableForTesting(std::nullopt);
+    EXPECT_FALSE(TTrayIcon::Available());
+}
+
+// Aligned controls share the inside of a group box: its frame and caption stay free.
+TEST_F(ExtCtrlsTest, GroupBoxKeepsItsCaptionFreeOfAlignedControls)
+{
+    auto* box = new TGroupBox(Form);
+    box->Parent = Form;
+    box->SetBounds(0, 0, 200, 120);
+    box->Caption = "Points && lines";
+    auto* top = new TPanel(box);
+    top->Parent = box;
+    top->Height = 20;
+    top->Align = alTop;
+    auto* rest = new TPanel(box);
+    rest->Parent = box;
+    rest->Align = alClient;
+    const int captionHeight = QFontMetrics(WidgetOf(box)->font()).height();
+    EXPECT_GE(top->Top, captionHeight);
+    EXPECT_GT(top->Left, 0);
+    EXPECT_LT(top->Left + top->Width, box->Width);
+    EXPECT_EQ(rest->Top, top->Top + top->Height);
+    EXPECT_LT(rest->Top + rest->Height, box->Height);
+    // "&&" shows one '&'.
+    EXPECT_EQ(static_cast<QGroupBox*>(WidgetOf(box))->title(), "Points && lines");
 }
 
 } // namespace

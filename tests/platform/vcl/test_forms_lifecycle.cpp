@@ -3,6 +3,7 @@
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -236,6 +237,35 @@ TEST_F(FormsLifecycle, ScreenCentredFormIsPlacedOnShow)
     const TRect area = Screen->WorkAreaRect();
     EXPECT_EQ(form.Left, area.Left + (area.Width() - 200) / 2);
     EXPECT_EQ(form.Top, area.Top + (area.Height() - 100) / 2);
+}
+
+TEST_F(FormsLifecycle, FormImageShowsTheFormAsItLooks)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 240, 160);
+    auto* panel = new TPanel(&form);
+    panel->Parent = &form;
+    panel->SetBounds(100, 60, 50, 50);
+    panel->Color = clRed;
+    form.Show();
+    std::unique_ptr<TBitmap> image(form.GetFormImage());
+    EXPECT_EQ(image->Width, 240);
+    EXPECT_EQ(image->Height, 160);
+    EXPECT_EQ(image->Canvas->Pixels[120][80], clRed);
+}
+
+// The program decides how help is answered; without an answer nothing happens.
+TEST_F(FormsLifecycle, HelpCommandsGoToTheProgramsHelpSystem)
+{
+    EXPECT_FALSE(Application->HelpCommand(HELP_FINDER, 0));
+    std::vector<std::pair<int, int>> asked;
+    Application->OnHelp = [&](int command, int data, bool&) {
+        asked.emplace_back(command, data);
+        return true;
+    };
+    EXPECT_TRUE(Application->HelpCommand(HELP_FINDER, 10));
+    Application->OnHelp = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{HELP_FINDER, 10}}));
 }
 
 } // namespace
