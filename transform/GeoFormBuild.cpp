@@ -1,0 +1,632 @@
+// The controls of Zentova's main window, tab by tab, and its menus.
+#include "platform/vcl/ControlPlacement.h"
+#include "transform/FormLayout.h"
+#include "transform/ZentovaFormats.h"
+#include "transform/uDatumDef.h"
+#include "transform/uGeoForm.h"
+
+TGeoForm* GeoForm = nullptr;
+
+namespace {
+
+// Design width of the left panes; TabDatumResize keeps them at half the sheet once the window is shown.
+constexpr int PaneWidth = 444;
+constexpr int PointRowHeight = 26;
+
+TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const String& caption, TNotifyEvent onClick = {})
+{
+    auto* item = new TMenuItem(owner);
+    item->Caption = caption;
+    item->OnClick = std::move(onClick);
+    parent->Add(item);
+    return item;
+}
+
+void AddSeparator(TComponent* owner, TMenuItem* parent)
+{
+    AddItem(owner, parent, "-");
+}
+
+TTabSheet* AddSheet(TPageControl* pages, const String& caption)
+{
+    auto* sheet = new TTabSheet(pages);
+    sheet->PageControl = pages;
+    sheet->Caption = caption;
+    return sheet;
+}
+
+TPanel* PlacePane(TWinControl* parent, TAlign align, int size = PaneWidth)
+{
+    auto* pane = new TPanel(parent);
+    pane->Parent = parent;
+    pane->BevelOuter = bvNone;
+    if (align == alLeft)
+        pane->Width = size;
+    else if (align == alTop || align == alBottom)
+        pane->Height = size;
+    pane->Align = align;
+    return pane;
+}
+
+TGroupBox* PlaceAlignedBox(TWinControl* parent, const String& caption, TAlign align, int top, int height)
+{
+    auto* box = new TGroupBox(parent);
+    box->Parent = parent;
+    box->Caption = caption;
+    box->Top = top;
+    box->Height = height;
+    box->Align = align;
+    return box;
+}
+
+// A datum selector in its "Datum Name" group box at the top of a pane.
+TEdit* PlaceSelector(TWinControl* pane, TGroupBox*& box)
+{
+    box = PlaceAlignedBox(pane, "Datum Name", alTop, 0, 52);
+    box->Hint = "Toggle datum name";
+    box->ShowHint = true;
+    TEdit* selector = PlaceEdit(box, 10, 20, 300, DatumSelectorPlaceholder);
+    selector->ReadOnly = true;
+    selector->Cursor = crHandPoint;
+    selector->Color = clActiveBorder;
+    return selector;
+}
+
+// One row of a point group box: caption, edit and unit.
+TEdit* PlacePointRow(TGroupBox* box, int row, const String& caption, const String& unit, const String& text = "")
+{
+    const int top = 20 + row * PointRowHeight;
+    PlaceLabel(box, caption, 10, top + 3);
+    TEdit* edit = PlaceEdit(box, 90, top, 200, text);
+    if (!unit.empty())
+        PlaceLabel(box, unit, 296, top + 3);
+    return edit;
+}
+
+TGroupBox* PlacePointBox(TWinControl* pane, const String& caption, int rows)
+{
+    return PlaceAlignedBox(pane, caption, alTop, 60, 26 + rows * PointRowHeight);
+}
+
+// The group box that a conversion grid fills, below a strip for the grid's buttons. A right click in the
+// box (and so in its grid, which has no menu of its own) opens the purge menu.
+TGroupBox* PlaceGridBox(TWinControl* pane, const String& caption, TPopupMenu* menu, TPanel*& strip)
+{
+    TGroupBox* box = PlaceAlignedBox(pane, caption, alClient, 200, 200);
+    box->PopupMenu = menu;
+    strip = PlacePane(box, alTop, 28);
+    return box;
+}
+
+// A flat button of a grid's strip, placed after the ones before it.
+TSpeedButton* PlaceStripButton(TPanel* strip, const String& caption, const String& hint)
+{
+    int left = 2;
+    for (int i = 0; i < strip->ControlCount(); ++i)
+        left = std::max(left, strip->Controls(i)->Left + strip->Controls(i)->Width + 2);
+    auto* button = Place<TSpeedButton>(strip, left, 2, caption.size() > 3 ? 80 : 40, 23);
+    button->Caption = caption;
+    button->Hint = hint;
+    button->ShowHint = !hint.empty();
+    return button;
+}
+
+// A control-point grid of the fit tabs, as designed: not editable, columns movable.
+TStringGrid* PlaceControlPointGrid(TWinControl* parent, int columns)
+{
+    auto* grid = new TStringGrid(parent);
+    grid->Parent = parent;
+    grid->Align = alClient;
+    grid->FixedCols = 0;
+    grid->FixedRows = 1;
+    grid->ColCount = columns;
+    grid->RowCount = 4;
+    grid->DefaultColWidth = 50;
+    grid->DefaultRowHeight = 20;
+    grid->Options = TGridOptions() << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine << goRowSizing
+                                   << goColSizing << goColMoving;
+    grid->Hint = "Right click to open the control  point file";
+    grid->ShowHint = true;
+    return grid;
+}
+
+// A fitted parameter: its row caption (set at show) and the white label that holds the value.
+TLabel* PlaceParameter(TGroupBox* box, int row, TLabel*& caption)
+{
+    const int top = 22 + row * 20;
+    caption = PlaceLabel(box, "", 10, top);
+    auto* value = Place<TLabel>(box, 100, top - 1, 180, 17);
+    value->AutoSize = false;
+    value->Color = clWhite;
+    return value;
+}
+
+TEdit* PlaceFileNameEdit(TWinControl* parent)
+{
+    TEdit* edit = PlaceEdit(parent, 90, 4, 500);
+    edit->ReadOnly = true;
+    edit->Color = clBtnFace;
+    edit->Hint = "File path";
+    edit->ShowHint = true;
+    return edit;
+}
+
+TLabel* PlaceTmParameterLabel(TWinControl* parent, int left, int top)
+{
+    TLabel* label = PlaceLabel(parent, "CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)", left, top);
+    label->Font->Color = clBlue;
+    label->Font->Style = TFontStyles() << fsUnderline;
+    label->Cursor = crHandPoint;
+    return label;
+}
+
+} // namespace
+
+TGeoForm::TGeoForm(TComponent* AOwner) : TForm(AOwner)
+{
+    WindowState = wsMaximized;
+    ClientWidth = 1100;
+    ClientHeight = 700;
+    ShowHint = true;
+
+    BuildShell();
+    BuildMenus();
+    BuildEcefTab();
+    BuildDatumTab();
+    BuildUtmTab();
+    BuildXyzTab();
+    BuildAffineTab();
+    BuildSimilarityTab();
+    BuildHelmertTab();
+    BuildKmzTab();
+    BuildMergeTab();
+    BindPaneHandlers();
+    TabDatum->ActivePageIndex = 0;
+
+    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+}
+
+TGeoForm::~TGeoForm()
+{
+    delete CadXList;
+    delete CadYList;
+    delete CadKindList;
+    delete CadIdList;
+}
+
+void TGeoForm::FormCreate(TObject*)
+{
+    ApplyFormatSettings();
+    int column = 0;
+    for (const char* title : {"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"})
+        grdKMZ->Cells[column++][0] = title;
+    CadXList = new TStringList;
+    CadYList = new TStringList;
+    CadKindList = new TStringList;
+    CadIdList = new TStringList;
+    CadMinX = CadMinY = CadMaxX = CadMaxY = 0;
+    CadZoom = 1.0;
+    CadPanX = CadPanY = 0;
+    CadPanning = false;
+    CadLastMouseX = CadLastMouseY = 0;
+    CadLastMiddleClick = 0;
+}
+
+void TGeoForm::BuildShell()
+{
+    ToolBar1 = new TToolBar(this);
+    ToolBar1->Parent = this;
+    ToolBar1->Height = 25;
+    ToolBar1->ShowCaptions = true;
+
+    Status = new TStatusBar(this);
+    Status->Parent = this;
+    Status->Align = alBottom;
+    Status->Height = 19;
+    for (const int width : {250, 88, 500})
+        Status->Panels->Add()->Width = width;
+
+    TabDatum = new TPageControl(this);
+    TabDatum->Parent = this;
+    TabDatum->Align = alClient;
+
+    TempMemo = new TMemo(this);
+    TempMemo->Parent = this;
+    TempMemo->Visible = false;
+    TempMemo->Enabled = false;
+    TempMemo->WordWrap = false;
+
+    ECEF = AddSheet(TabDatum, "ECEF Trans");
+    TabDatumTr = AddSheet(TabDatum, "Datum Trans");
+    TabUTM = AddSheet(TabDatum, "TM/UTM/GK Trans");
+    TabXYZ = AddSheet(TabDatum, "3-D Coordinates Trans");
+    Tab2DAffineParTr = AddSheet(TabDatum, "2-D Affine Trans");
+    TabSimilarity = AddSheet(TabDatum, "2-D Similarity Trans");
+    Tab3DRevHelmTr = AddSheet(TabDatum, "Datum Param Estimation");
+    tKMZTools = AddSheet(TabDatum, "KMZ DXF Tools");
+    SMTab = AddSheet(TabDatum, "Merge Position");
+    HydroBox = AddSheet(TabDatum, "Depth");
+
+    const String textFilter = "Text files [*.txt]|*.txt|All files [*.*]|*.*";
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->Title = "OPEN ASCII FILE";
+    OpenDialog1->Filter = textFilter;
+    OpenDialog1->DefaultExt = "*.txt";
+    SDtxt = new TSaveDialog(this);
+    SDtxt->Title = "SAVE AS ASCII FILE";
+    SDtxt->Filter = "Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space Delimited [*.txt]|*.txt";
+    SDtxt->DefaultExt = "*.txt";
+    SDtxt->Options = SDtxt->Options.Get() << ofOverwritePrompt;
+    OpenKMZFile = new TOpenDialog(this);
+    OpenKMZFile->Title = "Open KMZ File";
+    OpenKMZFile->Filter = "KMZ File [*.kmz]|*.kmz|KML File [*.kml]|*.kml|All files [*.*]|*.*";
+    SaveKMZFile = new TSaveDialog(this);
+    SaveKMZFile->Title = "Save KMZ File";
+    SaveKMZFile->DefaultExt = "*.kmz";
+    SaveKMZFile->Options = SaveKMZFile->Options.Get() << ofOverwritePrompt;
+    dlg1 = new TOpenDialog(this);
+    dlg1->Title = "GPS LOG FILE";
+    dlg2 = new TOpenDialog(this);
+    dlg2->Title = "SONAR / SENSOR LOG FILE";
+}
+
+void TGeoForm::BuildMenus()
+{
+    MainMenu1 = new TMainMenu(this);
+    TMenuItem* root = MainMenu1->Items;
+
+    File1 = AddItem(this, root, "File");
+    PurgeTransformationCells1 =
+        AddItem(this, File1, "Purge Transformation Cells", Bind(&TGeoForm::PurgeAllConversionTables1Click));
+    AddSeparator(this, File1);
+    Exit1 = AddItem(this, File1, "Exit", Bind(&TGeoForm::Exit1Click));
+
+    Tools1 = AddItem(this, root, "Tools");
+    EarthCenteredEarthFixedCoordinateTransformation1 =
+        AddItem(this, Tools1, "Earth Centered Earth Fixed",
+                Bind(&TGeoForm::EarthCenteredEarthFixedCoordinateTransformation1Click));
+    DatumTransformation2 = AddItem(this, Tools1, "Ellipsoidal Datum", Bind(&TGeoForm::DatumTransformation2Click));
+    UTMTransformation1 = AddItem(this, Tools1, "Transverse Mercator", Bind(&TGeoForm::UTMTransformation1Click));
+    XYZTransformation1 = AddItem(this, Tools1, "3-D Coordinates Frame ", Bind(&TGeoForm::XYZTransformation1Click));
+    AddSeparator(this, Tools1);
+    N2DAffneTransformation1 = AddItem(this, Tools1, "2-D Affine", Bind(&TGeoForm::N2DAffneTransformation1Click));
+    HelmertTransformation2D1 =
+        AddItem(this, Tools1, "2-D Similarity ", Bind(&TGeoForm::HelmertTransformation2D1Click));
+    InverseCoordinateFrameCalculation1 = AddItem(this, Tools1, "3-D Transformation Parameters Estimation",
+                                                 Bind(&TGeoForm::InverseCoordinateFrameCalculation1Click));
+    AddSeparator(this, Tools1);
+    GeoreferencigImage1 = AddItem(this, Tools1, "Image Map Referencing ", Bind(&TGeoForm::GeoreferencigImage1Click));
+    AddSeparator(this, Tools1);
+    Clipboard1 = AddItem(this, Tools1, "Clipboard...", Bind(&TGeoForm::Clipboard1Click));
+    AddSeparator(this, Tools1);
+
+    Settings1 = AddItem(this, root, "Settings");
+    DatumTransformation1 = AddItem(this, Settings1, "Datum...", Bind(&TGeoForm::DatumTransformation1Click));
+    AddSeparator(this, Settings1);
+    OpenSourceDatum1 = AddItem(this, Settings1, "Open Source Datum...", Bind(&TGeoForm::OpenSourceDatum1Click));
+    OpenTargetDatum1 = AddItem(this, Settings1, "Open Target Datum...", Bind(&TGeoForm::OpenTargetDatum1Click));
+    AddSeparator(this, Settings1);
+    Presicion1 = AddItem(this, Settings1, "Output Presicion...", Bind(&TGeoForm::Presicion1Click));
+    AddSeparator(this, Settings1);
+    hemeSelection1 = AddItem(this, Settings1, "Theme Selection...", Bind(&TGeoForm::hemeSelection1Click));
+    AddSeparator(this, Settings1);
+    CloseToTray1 = AddItem(this, Settings1, "Close To Tray", Bind(&TGeoForm::CloseToTray1Click));
+    CloseToTray1->Checked = true;
+
+    Help2 = AddItem(this, root, "Help");
+    Contents1 = AddItem(this, Help2, "Zentova Help", Bind(&TGeoForm::Contents1Click));
+    AddSeparator(this, Help2);
+    About1 = AddItem(this, Help2, "About Zentova...", Bind(&TGeoForm::About1Click));
+
+    // The menu shows only as the tool bar's buttons; the window has no menu bar.
+    ToolBar1->Menu = MainMenu1;
+
+    menuTray = new TPopupMenu(this);
+    Show1 = AddItem(this, menuTray->Items, "Show Zentova", Bind(&TGeoForm::Show1Click));
+    AddSeparator(this, menuTray->Items);
+    Help1 = AddItem(this, menuTray->Items, "Show Help", Bind(&TGeoForm::Help1Click));
+    Help1->AutoCheck = true;
+    AddSeparator(this, menuTray->Items);
+    Exit2 = AddItem(this, menuTray->Items, "Exit", Bind(&TGeoForm::Exit1Click));
+
+    TrayIcon1 = new TTrayIcon(this);
+    TrayIcon1->Hint = "Zentova";
+    TrayIcon1->BalloonTitle = "Zentova";
+    TrayIcon1->BalloonHint = "I am hiding myself here for the safety of your data.  You can disable this future "
+                             "from the main menu. To close, use the right click menu.";
+    TrayIcon1->BalloonFlags = bfInfo;
+    TrayIcon1->PopupMenu = menuTray;
+    TrayIcon1->Visible = true;
+
+    MenuAllCellTransform = new TPopupMenu(this);
+    PurgeAllConversionTables1 = AddItem(this, MenuAllCellTransform->Items, "Purge All Conversion Tables",
+                                        Bind(&TGeoForm::PurgeAllConversionTables1Click));
+    RegenerateCells1 =
+        AddItem(this, MenuAllCellTransform->Items, "Regenerate Cells", Bind(&TGeoForm::RegenerateCells1Click));
+    RegenerateCells1->Visible = false;
+}
+
+void TGeoForm::BuildEcefTab()
+{
+    TPanel* strip = nullptr;
+    EcefPanel1 = PlacePane(ECEF, alLeft);
+    Datum1 = PlaceSelector(EcefPanel1, ECEFDatum);
+    TGroupBox* point = PlacePointBox(EcefPanel1, "Ellipsoidal Coordinates", 3);
+    North = PlacePointRow(point, 0, "Latitude:", "d/dm/dms", "46  25  30.255");
+    East = PlacePointRow(point, 1, "Longitude:", "d/dm/dms", "-30  44  55.876");
+    Height = PlacePointRow(point, 2, "Height:", "m", "10.123");
+    Grecef01 = PlaceGridBox(EcefPanel1, "Geographic coordinates", MenuAllCellTransform, strip);
+    Save1 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton67 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+
+    EcefPanel2 = PlacePane(ECEF, alClient);
+    Datum2 = PlaceSelector(EcefPanel2, GroupBox11);
+    point = PlacePointBox(EcefPanel2, "ECEF Coordinates", 3);
+    ECEFX = PlacePointRow(point, 0, "X:", "m");
+    ECEFY = PlacePointRow(point, 1, "Y:", "m");
+    ECEFZ = PlacePointRow(point, 2, "Z:", "m");
+    Grecef02 = PlaceGridBox(EcefPanel2, "ECEF Coordinates", MenuAllCellTransform, strip);
+    Save2 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton68 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+}
+
+void TGeoForm::BuildDatumTab()
+{
+    TPanel* strip = nullptr;
+    DatumPanel1 = PlacePane(TabDatumTr, alLeft);
+    Datum3 = PlaceSelector(DatumPanel1, GroupBox22);
+    TGroupBox* point = PlacePointBox(DatumPanel1, "Ellipsoidal Coordinates", 3);
+    North1 = PlacePointRow(point, 0, "Latitude:", "d/dm/dms", "-40.123456789");
+    East1 = PlacePointRow(point, 1, "Longitude:", "d/dm/dms", "30.123456789");
+    Height1 = PlacePointRow(point, 2, "Height:", "m", "10.123");
+    Grdatum01 = PlaceGridBox(DatumPanel1, "Geographic coordinates", MenuAllCellTransform, strip);
+    Save3 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton69 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+
+    DatumPanel2 = PlacePane(TabDatumTr, alClient);
+    Datum4 = PlaceSelector(DatumPanel2, GroupBox13);
+    point = PlacePointBox(DatumPanel2, "Ellipsoidal Coordinates", 3);
+    North2 = PlacePointRow(point, 0, "Latitude:", "d/dm/dms");
+    East2 = PlacePointRow(point, 1, "Longitude:", "d/dm/dms");
+    Height2 = PlacePointRow(point, 2, "Height:", "m");
+    Grdatum02 = PlaceGridBox(DatumPanel2, "Geographic coordinates", MenuAllCellTransform, strip);
+    Save4 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton70 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton72 = PlaceStripButton(strip, "KMZ", "");
+}
+
+void TGeoForm::BuildUtmTab()
+{
+    TPanel* strip = nullptr;
+    TMPanel1 = PlacePane(TabUTM, alLeft);
+    Datum5 = PlaceSelector(TMPanel1, GroupBox17);
+    TGroupBox* point = PlacePointBox(TMPanel1, "Ellipsoidal Coordinates", 3);
+    North3 = PlacePointRow(point, 0, "Latitude:", "d/dm/dms", "46   12.123456789");
+    East3 = PlacePointRow(point, 1, "Longitude:", "d/dm/dms", "52   55   33.233");
+    Height3 = PlacePointRow(point, 2, "Height:", "m");
+    Height3->Color = clScrollBar;
+    Grutm01 = PlaceGridBox(TMPanel1, "Geographic coordinates", MenuAllCellTransform, strip);
+    Save5 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton71 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+
+    TMPanel2 = PlacePane(TabUTM, alClient);
+    Datum6 = PlaceSelector(TMPanel2, GroupBox19);
+    point = PlacePointBox(TMPanel2, "Transverse Mercator Coordinates", 3);
+    Easting = PlacePointRow(point, 0, "Easting:", "m");
+    Northing = PlacePointRow(point, 1, "Northing:", "m");
+    GrPar = PlaceTmParameterLabel(point, 10, 20 + 2 * PointRowHeight + 3);
+    Grutm02 = PlaceGridBox(TMPanel2, "Projected Coordinates", MenuAllCellTransform, strip);
+    Save6 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton80 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    cSpacing = Place<TCheckBox>(strip, 176, 5, 130, 17);
+    cSpacing->Caption = "Save with spacing";
+    cSpacing->Checked = true;
+    eSpacing = PlaceEdit(strip, 310, 3, 60, "0");
+}
+
+void TGeoForm::BuildXyzTab()
+{
+    TPanel* strip = nullptr;
+    XYZPanel1 = PlacePane(TabXYZ, alLeft);
+    Datum7 = PlaceSelector(XYZPanel1, GroupBox30);
+    TGroupBox* point = PlacePointBox(XYZPanel1, "ECEF Coordinates", 3);
+    ecefx2 = PlacePointRow(point, 0, "X:", "m", "3785141.887");
+    ecefy2 = PlacePointRow(point, 1, "Y:", "m", "2251681.373");
+    ecefz2 = PlacePointRow(point, 2, "Z:", "m", "4597944.294");
+    Grxyz01 = PlaceGridBox(XYZPanel1, "ECEF Coordinates", MenuAllCellTransform, strip);
+    Save7 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton74 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+
+    XYZPanel2 = PlacePane(TabXYZ, alClient);
+    Datum8 = PlaceSelector(XYZPanel2, GroupBox31);
+    point = PlacePointBox(XYZPanel2, "ECEF Coordinates", 3);
+    ecefx3 = PlacePointRow(point, 0, "X:", "m");
+    ecefy3 = PlacePointRow(point, 1, "Y:", "m");
+    ecefz3 = PlacePointRow(point, 2, "Z:", "m");
+    Grxyz02 = PlaceGridBox(XYZPanel2, "ECEF Coordinates", MenuAllCellTransform, strip);
+    Save8 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton73 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+}
+
+void TGeoForm::BuildAffineTab()
+{
+    Panel7 = PlacePane(Tab2DAffineParTr, alTop, 180);
+    GroupBoxAffinePar = PlaceAlignedBox(Panel7, "Affine parameters", alRight, 0, 180);
+    GroupBoxAffinePar->Width = 300;
+    TPanel* file = PlacePane(Panel7, alTop, 30);
+    SpeedButton54 = Place<TSpeedButton>(file, 4, 3, 80, 23);
+    SpeedButton54->Caption = "Open";
+    SpeedButton54->Hint = "Open the control point file";
+    AffFileName = PlaceFileNameEdit(file);
+    GBaffine = PlaceAlignedBox(Panel7, "Coordinates of Common Points in SOURCE and TARGET system", alClient, 30, 150);
+    AffineGr = PlaceControlPointGrid(GBaffine, 5);
+    A0 = PlaceParameter(GroupBoxAffinePar, 0, La0);
+    A1 = PlaceParameter(GroupBoxAffinePar, 1, La1);
+    A2 = PlaceParameter(GroupBoxAffinePar, 2, La2);
+    B0 = PlaceParameter(GroupBoxAffinePar, 3, Lb0);
+    B1 = PlaceParameter(GroupBoxAffinePar, 4, Lb1);
+    B2 = PlaceParameter(GroupBoxAffinePar, 5, Lb2);
+    Splitter1 = Place<TSplitter>(Tab2DAffineParTr, 0, 180, 100, 4);
+    Splitter1->Align = alTop;
+
+    TPanel* strip = nullptr;
+    AffinPanel1 = PlacePane(Tab2DAffineParTr, alLeft);
+    Graffine01 = PlaceGridBox(AffinPanel1, "SOURCE Coordinates", MenuAllCellTransform, strip);
+    Save9 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton75 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    AffinPanel2 = PlacePane(Tab2DAffineParTr, alClient);
+    Graffine02 = PlaceGridBox(AffinPanel2, "TARGET Coordinates", MenuAllCellTransform, strip);
+    Save10 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton77 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+}
+
+void TGeoForm::BuildSimilarityTab()
+{
+    Panel14 = PlacePane(TabSimilarity, alTop, 180);
+    GroupBoxSimilPar = PlaceAlignedBox(Panel14, "Similarity parameters", alRight, 0, 180);
+    GroupBoxSimilPar->Width = 300;
+    TPanel* file = PlacePane(Panel14, alTop, 30);
+    SpeedButton53 = Place<TSpeedButton>(file, 4, 3, 80, 23);
+    SpeedButton53->Caption = "Open";
+    SpeedButton53->Hint = "Open the control point file";
+    SimilFileName = PlaceFileNameEdit(file);
+    GBSimil = PlaceAlignedBox(Panel14, "Coordinates of Common Points in SOURCE and TARGET system", alClient, 30, 150);
+    SimilarityGrd = PlaceControlPointGrid(GBSimil, 5);
+    aa0 = PlaceParameter(GroupBoxSimilPar, 0, Laa0);
+    aa1 = PlaceParameter(GroupBoxSimilPar, 1, Laa1);
+    bb0 = PlaceParameter(GroupBoxSimilPar, 2, Lbb0);
+    bb1 = PlaceParameter(GroupBoxSimilPar, 3, Lbb1);
+    Splitter2 = Place<TSplitter>(TabSimilarity, 0, 180, 100, 4);
+    Splitter2->Align = alTop;
+
+    TPanel* strip = nullptr;
+    SimilarityPanel1 = PlacePane(TabSimilarity, alLeft);
+    Grsimilarity01 = PlaceGridBox(SimilarityPanel1, "SOURCE Coordinates", MenuAllCellTransform, strip);
+    Save11 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton76 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SimilarityPanel2 = PlacePane(TabSimilarity, alClient);
+    Grsimilarity02 = PlaceGridBox(SimilarityPanel2, "TARGET Coordinates", MenuAllCellTransform, strip);
+    Save12 = PlaceStripButton(strip, "Save", "Save the points");
+    SpeedButton78 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+}
+
+void TGeoForm::BuildHelmertTab()
+{
+    PanelHelmert = PlacePane(Tab3DRevHelmTr, alBottom, 200);
+    Panel19 = PlacePane(Tab3DRevHelmTr, alClient);
+    TPanel* file = PlacePane(Panel19, alTop, 30);
+    SpeedButton52 = Place<TSpeedButton>(file, 4, 3, 80, 23);
+    SpeedButton52->Caption = "Open";
+    SpeedButton52->Hint = "Open the control point file";
+    GroupBox2 = PlaceAlignedBox(Panel19, "WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates", alClient,
+                                30, 200);
+    helmStrGrd = PlaceControlPointGrid(GroupBox2, 7);
+}
+
+void TGeoForm::BuildKmzTab()
+{
+    Panel1 = PlacePane(tKMZTools, alLeft);
+    Splitter3 = Place<TSplitter>(tKMZTools, PaneWidth, 0, 5, 100);
+    Splitter3->Align = alLeft;
+    Panel2 = PlacePane(tKMZTools, alClient);
+
+    GroupBoxKMZDatum = PlaceAlignedBox(Panel1, "Datum Name", alTop, 0, 76);
+    eDatum7 = PlaceEdit(GroupBoxKMZDatum, 10, 20, 300, DatumSelectorPlaceholder);
+    eDatum7->ReadOnly = true;
+    eDatum7->Cursor = crHandPoint;
+    Label14 = PlaceTmParameterLabel(GroupBoxKMZDatum, 10, 50);
+
+    gKMZView = PlaceAlignedBox(Panel1, "KMZ View", alClient, 80, 200);
+    gKMZView->PopupMenu = MenuAllCellTransform;
+    grdKMZ = new TStringGrid(gKMZView);
+    grdKMZ->Parent = gKMZView;
+    grdKMZ->Align = alClient;
+    grdKMZ->FixedCols = 0;
+    grdKMZ->ColCount = 6;
+    grdKMZ->RowCount = 2;
+    grdKMZ->DefaultRowHeight = 20;
+    grdKMZ->Options = TGridOptions() << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine
+                                     << goRangeSelect << goColSizing << goRowSelect;
+    int column = 0;
+    for (const int width : {60, 100, 60, 100, 100, 70})
+        grdKMZ->ColWidths[column++] = width;
+}
+
+void TGeoForm::BuildMergeTab()
+{
+    TGroupBox* formats = PlaceAlignedBox(SMTab, "Sensor log", alTop, 0, 56);
+    PlaceLabel(formats, "Sensor string format:", 10, 25);
+    SensorFormatString = Place<TComboBox>(formats, 140, 22, 260, 21);
+    PlaceLabel(formats, "Zero depth:", 420, 25);
+    ZeroDepth = Place<TComboBox>(formats, 500, 22, 160, 21);
+
+    TPanel* logs = PlacePane(SMTab, alClient);
+    TGroupBox* gps = PlaceAlignedBox(logs, "GPS log", alLeft, 0, 200);
+    gps->Width = PaneWidth;
+    GPSMemo = new TMemo(gps);
+    GPSMemo->Parent = gps;
+    GPSMemo->Align = alClient;
+    GPSMemo->ScrollBars = ssBoth;
+    GPSMemo->WordWrap = false;
+    TGroupBox* sonar = PlaceAlignedBox(logs, "Sonar / sensor log", alClient, 0, 200);
+    SonarMemo = new TMemo(sonar);
+    SonarMemo->Parent = sonar;
+    SonarMemo->Align = alClient;
+    SonarMemo->ScrollBars = ssBoth;
+    SonarMemo->WordWrap = false;
+}
+
+void TGeoForm::BindPaneHandlers()
+{
+    TabDatum->OnChange = Bind(&TGeoForm::TabDatumChange);
+    TabDatum->OnResize = Bind(&TGeoForm::TabDatumResize);
+    ECEF->OnResize = Bind(&TGeoForm::ECEFResize);
+    ECEF->OnShow = Bind(&TGeoForm::ECEFShow);
+    EcefPanel1->OnResize = Bind(&TGeoForm::EcefPanel1Resize);
+    // The right panes follow the left ones only after the sheet has aligned them again, so their grids are
+    // fitted when they have their new width.
+    EcefPanel2->OnResize = Bind(&TGeoForm::EcefPanel1Resize);
+    TabDatumTr->OnResize = Bind(&TGeoForm::TabDatumTrResize);
+    TabDatumTr->OnShow = Bind(&TGeoForm::TabDatumTrShow);
+    DatumPanel1->OnResize = Bind(&TGeoForm::DatumPanel1Resize);
+    Panel1->OnResize = Bind(&TGeoForm::DatumPanel1Resize);
+    DatumPanel2->OnResize = Bind(&TGeoForm::DatumPanel1Resize);
+    TabUTM->OnResize = Bind(&TGeoForm::TabUTMResize);
+    TabUTM->OnShow = Bind(&TGeoForm::TabUTMShow);
+    TMPanel1->OnResize = Bind(&TGeoForm::TMPanel1Resize);
+    TMPanel2->OnResize = Bind(&TGeoForm::TMPanel1Resize);
+    TabXYZ->OnResize = Bind(&TGeoForm::TabXYZResize);
+    TabXYZ->OnShow = Bind(&TGeoForm::TabXYZShow);
+    XYZPanel1->OnResize = Bind(&TGeoForm::XYZPanel1Resize);
+    XYZPanel2->OnResize = Bind(&TGeoForm::XYZPanel1Resize);
+    Tab2DAffineParTr->OnResize = Bind(&TGeoForm::Tab2DAffineParTrResize);
+    Tab2DAffineParTr->OnShow = Bind(&TGeoForm::Tab2DAffineParTrShow);
+    AffinPanel1->OnResize = Bind(&TGeoForm::AffinPanel1Resize);
+    AffinPanel2->OnResize = Bind(&TGeoForm::AffinPanel1Resize);
+    Panel7->OnResize = Bind(&TGeoForm::Panel7Resize);
+    TabSimilarity->OnResize = Bind(&TGeoForm::TabSimilarityResize);
+    TabSimilarity->OnShow = Bind(&TGeoForm::TabSimilarityShow);
+    SimilarityPanel1->OnResize = Bind(&TGeoForm::SimilarityPanel1Resize);
+    SimilarityPanel2->OnResize = Bind(&TGeoForm::SimilarityPanel1Resize);
+    Panel14->OnResize = Bind(&TGeoForm::Panel14Resize);
+    Tab3DRevHelmTr->OnResize = Bind(&TGeoForm::Tab3DRevHelmTrResize);
+    Tab3DRevHelmTr->OnShow = Bind(&TGeoForm::Tab3DRevHelmTrShow);
+    Panel19->OnResize = Bind(&TGeoForm::Panel19Resize);
+}
+
+TNotifyEvent TGeoForm::Bind(THandler method)
+{
+    return [this, method](TObject* Sender) { (this->*method)(Sender); };
+}
+
+std::vector<TEdit*> TGeoForm::DatumSelectors() const
+{
+    return {Datum1, Datum2, Datum3, Datum4, Datum5, Datum6, Datum7, Datum8};
+}
+
+std::vector<TPanel*> TGeoForm::HalfWidthPanes() const
+{
+    return {EcefPanel1, DatumPanel1, TMPanel1, XYZPanel1, AffinPanel1, SimilarityPanel1};
+}

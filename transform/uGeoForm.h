@@ -1,0 +1,364 @@
+#pragma once
+// Zentova's main window `GeoForm`: the page control `TabDatum` with its ten tabs, the main menu shown as the
+// buttons of `ToolBar1`, the status bar, the tray icon and the dialogs that the tabs share.
+//
+// Where the parts are:
+// - GeoFormBuild.cpp: the window's controls, tab by tab, and its menus.
+// - GeoFormShell.cpp: the menu commands, tray, help, theme dialog, tab change and pane layout.
+// - GeoFormSettings.cpp: the settings file, read at every show and written at every close attempt.
+// - ConversionGrids.cpp: the twelve conversion grids, rebuilt by RegenerateCells1Click.
+//
+// The conversion grids are not built with the window: they are made at the first show and again by a purge,
+// and other code reaches them through their fields at the moment of use, never through a kept pointer.
+#include <vector>
+
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/Timer.h"
+
+class TGeoForm : public TForm {
+public:
+    explicit TGeoForm(TComponent* AOwner);
+    ~TGeoForm() override;
+
+    // ---- Shell -------------------------------------------------------------------------------------
+    TToolBar* ToolBar1;
+    TPageControl* TabDatum;
+    TStatusBar* Status; // panel 0: hints; panel 2: the file last handled
+    TMemo* TempMemo;    // hidden line buffer
+    TTrayIcon* TrayIcon1;
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SDtxt;
+    TOpenDialog* OpenKMZFile;
+    TSaveDialog* SaveKMZFile;
+    TOpenDialog* dlg1;
+    TOpenDialog* dlg2;
+
+    TMainMenu* MainMenu1;
+    TMenuItem* File1;
+    TMenuItem* PurgeTransformationCells1;
+    TMenuItem* Exit1;
+    TMenuItem* Tools1;
+    TMenuItem* EarthCenteredEarthFixedCoordinateTransformation1;
+    TMenuItem* DatumTransformation2;
+    TMenuItem* UTMTransformation1;
+    TMenuItem* XYZTransformation1;
+    TMenuItem* N2DAffneTransformation1;
+    TMenuItem* HelmertTransformation2D1;
+    TMenuItem* InverseCoordinateFrameCalculation1;
+    TMenuItem* GeoreferencigImage1;
+    TMenuItem* Clipboard1;
+    TMenuItem* Settings1;
+    TMenuItem* DatumTransformation1;
+    TMenuItem* OpenSourceDatum1;
+    TMenuItem* OpenTargetDatum1;
+    TMenuItem* Presicion1;
+    TMenuItem* hemeSelection1;
+    TMenuItem* CloseToTray1;
+    TMenuItem* Help2;
+    TMenuItem* Contents1;
+    TMenuItem* About1;
+
+    TPopupMenu* menuTray;
+    TMenuItem* Show1;
+    TMenuItem* Help1;
+    TMenuItem* Exit2;
+
+    TPopupMenu* MenuAllCellTransform;
+    TMenuItem* PurgeAllConversionTables1;
+    TMenuItem* RegenerateCells1;
+
+    // ---- Tabs, in page order ------------------------------------------------------------------------
+    TTabSheet* ECEF;
+    TTabSheet* TabDatumTr;
+    TTabSheet* TabUTM;
+    TTabSheet* TabXYZ;
+    TTabSheet* Tab2DAffineParTr;
+    TTabSheet* TabSimilarity;
+    TTabSheet* Tab3DRevHelmTr;
+    TTabSheet* tKMZTools;
+    TTabSheet* SMTab;
+    TTabSheet* HydroBox;
+
+    // Tab "ECEF Trans".
+    TPanel* EcefPanel1;
+    TPanel* EcefPanel2;
+    TGroupBox* ECEFDatum;
+    TEdit* Datum1;
+    TGroupBox* GroupBox11;
+    TEdit* Datum2;
+    TEdit* North;
+    TEdit* East;
+    TEdit* Height;
+    TEdit* ECEFX;
+    TEdit* ECEFY;
+    TEdit* ECEFZ;
+    TGroupBox* Grecef01;
+    TGroupBox* Grecef02;
+    TStringGrid* ecefDMSgrd = nullptr;
+    TStringGrid* ecefECEFgrd = nullptr;
+    TSpeedButton* Save1;
+    TSpeedButton* Save2;
+    TSpeedButton* SpeedButton67;
+    TSpeedButton* SpeedButton68;
+
+    // Tab "Datum Trans".
+    TPanel* DatumPanel1;
+    TPanel* DatumPanel2;
+    TGroupBox* GroupBox22;
+    TEdit* Datum3;
+    TGroupBox* GroupBox13;
+    TEdit* Datum4;
+    TEdit* North1;
+    TEdit* East1;
+    TEdit* Height1;
+    TEdit* North2;
+    TEdit* East2;
+    TEdit* Height2;
+    TGroupBox* Grdatum01;
+    TGroupBox* Grdatum02;
+    TStringGrid* datumTrGrid1 = nullptr;
+    TStringGrid* datumTrGrid2 = nullptr;
+    TSpeedButton* Save3;
+    TSpeedButton* Save4;
+    TSpeedButton* SpeedButton69;
+    TSpeedButton* SpeedButton70;
+    TSpeedButton* SpeedButton72; // "KMZ", beside datumTrGrid2
+
+    // Tab "TM/UTM/GK Trans".
+    TPanel* TMPanel1;
+    TPanel* TMPanel2;
+    TGroupBox* GroupBox17;
+    TEdit* Datum5;
+    TGroupBox* GroupBox19;
+    TEdit* Datum6;
+    TEdit* North3;
+    TEdit* East3;
+    TEdit* Height3;
+    TEdit* Easting;
+    TEdit* Northing;
+    TLabel* GrPar; // the TM parameters; a click edits them
+    TGroupBox* Grutm01;
+    TGroupBox* Grutm02;
+    TStringGrid* utmDMS = nullptr;
+    TStringGrid* utmEN = nullptr;
+    TSpeedButton* Save5;
+    TSpeedButton* Save6;
+    TSpeedButton* SpeedButton71;
+    TSpeedButton* SpeedButton80;
+    TCheckBox* cSpacing;
+    TEdit* eSpacing;
+
+    // Tab "3-D Coordinates Trans".
+    TPanel* XYZPanel1;
+    TPanel* XYZPanel2;
+    TGroupBox* GroupBox30;
+    TEdit* Datum7;
+    TGroupBox* GroupBox31;
+    TEdit* Datum8;
+    TEdit* ecefx2;
+    TEdit* ecefy2;
+    TEdit* ecefz2;
+    TEdit* ecefx3;
+    TEdit* ecefy3;
+    TEdit* ecefz3;
+    TGroupBox* Grxyz01;
+    TGroupBox* Grxyz02;
+    TStringGrid* grdEcef2 = nullptr;
+    TStringGrid* grdEcef3 = nullptr;
+    TSpeedButton* Save7;
+    TSpeedButton* Save8;
+    TSpeedButton* SpeedButton74;
+    TSpeedButton* SpeedButton73;
+
+    // Tab "2-D Affine Trans".
+    TPanel* Panel7;
+    TSplitter* Splitter1;
+    TGroupBox* GBaffine;
+    TStringGrid* AffineGr;
+    TSpeedButton* SpeedButton54;
+    TEdit* AffFileName;
+    TGroupBox* GroupBoxAffinePar;
+    TLabel* La0;
+    TLabel* La1;
+    TLabel* La2;
+    TLabel* Lb0;
+    TLabel* Lb1;
+    TLabel* Lb2;
+    TLabel* A0;
+    TLabel* A1;
+    TLabel* A2;
+    TLabel* B0;
+    TLabel* B1;
+    TLabel* B2;
+    TPanel* AffinPanel1;
+    TPanel* AffinPanel2;
+    TGroupBox* Graffine01;
+    TGroupBox* Graffine02;
+    TStringGrid* affInput = nullptr;
+    TStringGrid* affOutput = nullptr;
+    TSpeedButton* Save9;
+    TSpeedButton* Save10;
+    TSpeedButton* SpeedButton75;
+    TSpeedButton* SpeedButton77;
+
+    // Tab "2-D Similarity Trans".
+    TPanel* Panel14;
+    TSplitter* Splitter2;
+    TGroupBox* GBSimil;
+    TStringGrid* SimilarityGrd;
+    TSpeedButton* SpeedButton53;
+    TEdit* SimilFileName;
+    TGroupBox* GroupBoxSimilPar;
+    TLabel* Laa0;
+    TLabel* Laa1;
+    TLabel* Lbb0;
+    TLabel* Lbb1;
+    TLabel* aa0;
+    TLabel* aa1;
+    TLabel* bb0;
+    TLabel* bb1;
+    TPanel* SimilarityPanel1;
+    TPanel* SimilarityPanel2;
+    TGroupBox* Grsimilarity01;
+    TGroupBox* Grsimilarity02;
+    TStringGrid* SimilSourGrd = nullptr;
+    TStringGrid* SimilTargGrd = nullptr;
+    TSpeedButton* Save11;
+    TSpeedButton* Save12;
+    TSpeedButton* SpeedButton76;
+    TSpeedButton* SpeedButton78;
+
+    // Tab "Datum Param Estimation".
+    TPanel* Panel19;
+    TPanel* PanelHelmert;
+    TGroupBox* GroupBox2;
+    TStringGrid* helmStrGrd;
+    TSpeedButton* SpeedButton52;
+
+    // Tab "KMZ DXF Tools".
+    TPanel* Panel1;
+    TSplitter* Splitter3;
+    TPanel* Panel2;
+    TGroupBox* GroupBoxKMZDatum;
+    TEdit* eDatum7;
+    TLabel* Label14; // the TM parameters, as GrPar
+    TGroupBox* gKMZView;
+    TStringGrid* grdKMZ;
+
+    // Tab "Merge Position".
+    TComboBox* SensorFormatString;
+    TComboBox* ZeroDepth;
+    TMemo* GPSMemo;
+    TMemo* SonarMemo;
+
+    // The DXF preview: the points of the drawing read last and how the preview shows them.
+    TStringList* CadXList = nullptr;
+    TStringList* CadYList = nullptr;
+    TStringList* CadKindList = nullptr;
+    TStringList* CadIdList = nullptr;
+    double CadMinX = 0, CadMinY = 0, CadMaxX = 0, CadMaxY = 0;
+    double CadZoom = 1.0;
+    double CadPanX = 0, CadPanY = 0;
+    bool CadPanning = false;
+    int CadLastMouseX = 0, CadLastMouseY = 0;
+    unsigned CadLastMiddleClick = 0;
+
+    // ---- Start, show and close ---------------------------------------------------------------------
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+    // ---- Menu commands, tray and help ----------------------------------------------------------------
+    void Exit1Click(TObject* Sender);
+    void Show1Click(TObject* Sender);
+    void CloseToTray1Click(TObject* Sender);
+    void Help1Click(TObject* Sender);
+    void Contents1Click(TObject* Sender);
+    void About1Click(TObject* Sender);
+    void Clipboard1Click(TObject* Sender);
+    void Presicion1Click(TObject* Sender);
+    void DatumTransformation1Click(TObject* Sender);
+    void OpenSourceDatum1Click(TObject* Sender);
+    void OpenTargetDatum1Click(TObject* Sender);
+    void EarthCenteredEarthFixedCoordinateTransformation1Click(TObject* Sender);
+    void DatumTransformation2Click(TObject* Sender);
+    void UTMTransformation1Click(TObject* Sender);
+    void XYZTransformation1Click(TObject* Sender);
+    void N2DAffneTransformation1Click(TObject* Sender);
+    void HelmertTransformation2D1Click(TObject* Sender);
+    void InverseCoordinateFrameCalculation1Click(TObject* Sender);
+    void GeoreferencigImage1Click(TObject* Sender);
+    void hemeSelection1Click(TObject* Sender);
+    void ThemePreviewTimerTick(TObject* Sender);
+
+    // ---- Tabs and panes ------------------------------------------------------------------------------
+    void TabDatumChange(TObject* Sender);
+    void TabDatumResize(TObject* Sender);
+    void ECEFResize(TObject* Sender);
+    void ECEFShow(TObject* Sender);
+    void EcefPanel1Resize(TObject* Sender);
+    void TabDatumTrResize(TObject* Sender);
+    void TabDatumTrShow(TObject* Sender);
+    void DatumPanel1Resize(TObject* Sender);
+    void TabUTMResize(TObject* Sender);
+    void TabUTMShow(TObject* Sender);
+    void TMPanel1Resize(TObject* Sender);
+    void TabXYZResize(TObject* Sender);
+    void TabXYZShow(TObject* Sender);
+    void XYZPanel1Resize(TObject* Sender);
+    void Tab2DAffineParTrResize(TObject* Sender);
+    void Tab2DAffineParTrShow(TObject* Sender);
+    void AffinPanel1Resize(TObject* Sender);
+    void Panel7Resize(TObject* Sender);
+    void TabSimilarityResize(TObject* Sender);
+    void TabSimilarityShow(TObject* Sender);
+    void SimilarityPanel1Resize(TObject* Sender);
+    void Panel14Resize(TObject* Sender);
+    void Tab3DRevHelmTrResize(TObject* Sender);
+    void Tab3DRevHelmTrShow(TObject* Sender);
+    void Panel19Resize(TObject* Sender);
+
+    // ---- Conversion grids (ConversionGrids.cpp) ---------------------------------------------------------
+    void RegenerateCells1Click(TObject* Sender);
+    void PurgeAllConversionTables1Click(TObject* Sender);
+
+    // A handler of this window as an event: `Save1->OnClick = Bind(&TGeoForm::Save1Click)`.
+    using THandler = void (TGeoForm::*)(TObject*);
+    TNotifyEvent Bind(THandler method);
+
+    // The two selectors of each conversion tab, Datum1 ... Datum8.
+    std::vector<TEdit*> DatumSelectors() const;
+    // The left panes that TabDatumResize keeps at half the sheet width.
+    std::vector<TPanel*> HalfWidthPanes() const;
+
+private:
+    void BuildMenus();
+    void BuildShell();
+    void BuildEcefTab();
+    void BuildDatumTab();
+    void BuildUtmTab();
+    void BuildXyzTab();
+    void BuildAffineTab();
+    void BuildSimilarityTab();
+    void BuildHelmertTab();
+    void BuildKmzTab();
+    void BuildMergeTab();
+    void BindPaneHandlers();
+    // Writes every setting of the close handler; EIniFileException when the file cannot be written.
+    void WriteSettings();
+    void ShowPage(TTabSheet* page);
+
+    // While the theme dialog is open: its list and the index whose style was applied last.
+    TListBox* FThemePreviewList = nullptr;
+    int FThemePreviewIndex = -1;
+};
+
+extern TGeoForm* GeoForm;
