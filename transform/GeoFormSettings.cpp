@@ -9,7 +9,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
-#include "transform/ConversionGrids.h"
+#include "transform/ConversionGrid.h"
+#include "transform/GridTitles.h"
 #include "transform/ParameterBuilders.h"
 #include "transform/ZentovaIni.h"
 #include "transform/uDatumDef.h"
@@ -129,7 +130,7 @@ void TGeoForm::FormShow(TObject*)
 
     for (TEdit* selector : DatumSelectors())
         ColorDatumSelector(selector, fd->TargetDatumName, fd->SourceDatumName);
-    SetGridHeader(helmStrGrd, "No Xwgs Ywgs Zwgs Xloc Yloc Zloc");
+    SetGridHeader(helmStrGrd, HelmertControlTitles);
 }
 
 void TGeoForm::WriteSettings()

@@ -5,7 +5,7 @@
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
-#include "transform/ConversionGrids.h"
+#include "transform/ConversionGrid.h"
 #include "transform/UnitOutput.h"
 #include "transform/ZentovaIni.h"
 #include "transform/uAbout.h"

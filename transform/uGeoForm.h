@@ -6,7 +6,7 @@
 // - GeoFormBuild.cpp: the window's controls, tab by tab, and its menus.
 // - GeoFormShell.cpp: the menu commands, tray, help, theme dialog, tab change and pane layout.
 // - GeoFormSettings.cpp: the settings file, read at every show and written at every close attempt.
-// - ConversionGrids.cpp: the twelve conversion grids, rebuilt by RegenerateCells1Click.
+// - GeoFormGrids.cpp: the twelve conversion grids, rebuilt by RegenerateCells1Click (ConversionGrid.h).
 //
 // The conversion grids are not built with the window: they are made at the first show and again by a purge,
 // and other code reaches them through their fields at the moment of use, never through a kept pointer.
@@ -326,7 +326,7 @@ public:
     void Tab3DRevHelmTrShow(TObject* Sender);
     void Panel19Resize(TObject* Sender);
 
-    // ---- Conversion grids (ConversionGrids.cpp) ---------------------------------------------------------
+    // ---- Conversion grids (GeoFormGrids.cpp) ------------------------------------------------------------
     void RegenerateCells1Click(TObject* Sender);
     void PurgeAllConversionTables1Click(TObject* Sender);
 

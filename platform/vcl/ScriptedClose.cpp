@@ -12,10 +12,21 @@
 
 namespace {
 
+// The form's main menu: its menu bar, else one it shows otherwise (as the buttons of a tool bar).
+TMainMenu* MainMenuOf(TCustomForm* form)
+{
+    if (form->Menu)
+        return form->Menu;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* menu = dynamic_cast<TMainMenu*>(form->Components(i)))
+            return menu;
+    return nullptr;
+}
+
 // The item at a path of captions below the form's main menu ("File|Exit"), or nullptr.
 TMenuItem* MenuItemAt(TCustomForm* form, const String& path)
 {
-    TMainMenu* menu = form->Menu;
+    TMainMenu* menu = MainMenuOf(form);
     TMenuItem* item = menu ? menu->Items : nullptr;
     size_t start = 0;
     while (item && start <= path.size()) {

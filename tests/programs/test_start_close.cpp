@@ -26,11 +26,17 @@ struct TProgramRow {
     const char* Name;
     // How a user closes it: "window" (the close button), "menu:File|Exit" (that menu item).
     std::vector<const char*> Closes;
+    // The settings file the program finds at its start (empty: none), and what it sets, for the test's name.
+    const char* Settings = "";
+    const char* SettingsName = "";
 };
 
 const TProgramRow Programs[] = {
     {"Brisko", {"window"}}, // its File menu has no Exit
     {"Velmora", {"window", "menu:File|Exit"}},
+    {"Zentova", {"window", "menu:File|Exit"}},
+    // With "Close To Tray" a close only hides the window; Exit ends the program.
+    {"Zentova", {"menu:File|Exit"}, "[CloseToTray]\r\nCloseToTray=1\r\n", "close_to_tray"},
 };
 
 // The programs of this build, by name: "Name=path,Name=path" from the build.
@@ -59,12 +65,15 @@ std::string ReadText(const std::filesystem::path& file)
 // COM1 is a pseudo-terminal, so that the program has a device open while it closes.
 class TProgramRun {
 public:
-    TProgramRun(const std::string& name, const std::string& path, const std::string& close)
+    TProgramRun(const std::string& name, const std::string& path, const std::string& close,
+                const std::string& settings = "")
     {
         Folder = std::filesystem::temp_directory_path()
                  / ("xqm-programs-" + std::to_string(::getpid()) + "-" + name + "-" + std::to_string(++Runs));
         std::filesystem::remove_all(Folder);
         std::filesystem::create_directories(Folder / "ini");
+        if (!settings.empty())
+            std::ofstream(Folder / "ini" / (name + ".INI"), std::ios::binary) << settings;
         Output = Folder / "output.txt";
         Device.MapPort(1);
         Pid = ::fork();
@@ -130,6 +139,8 @@ private:
 struct TCloseCase {
     std::string Program;
     std::string Close;
+    std::string Settings;
+    std::string SettingsName;
 };
 
 void PrintTo(const TCloseCase& c, std::ostream* out)
@@ -142,13 +153,15 @@ std::vector<TCloseCase> CloseCases()
     std::vector<TCloseCase> cases;
     for (const TProgramRow& row : Programs)
         for (const char* close : row.Closes)
-            cases.push_back({row.Name, close});
+            cases.push_back({row.Name, close, row.Settings, row.SettingsName});
     return cases;
 }
 
 std::string CaseName(const testing::TestParamInfo<TCloseCase>& info)
 {
     std::string name = info.param.Program + "_" + info.param.Close;
+    if (!info.param.SettingsName.empty())
+        name += "_" + info.param.SettingsName;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
@@ -163,7 +176,7 @@ TEST_P(ProgramStartClose, EndsWithStatusZero)
     const auto found = programs.find(GetParam().Program);
     if (found == programs.end())
         GTEST_SKIP() << GetParam().Program << " is not part of this build yet";
-    TProgramRun run(GetParam().Program, found->second, GetParam().Close);
+    TProgramRun run(GetParam().Program, found->second, GetParam().Close, GetParam().Settings);
     ASSERT_TRUE(run.Wait(120)) << "still running after the close:\n" << run.Text();
     const std::string text = run.Text();
     EXPECT_NE(text.find("closing by " + GetParam().Close), std::string::npos)

@@ -91,7 +91,8 @@ struct StoredText {
 
 StoredText EditText(const char* name, TEdit* TGeoForm::*edit)
 {
-    return {name, [edit] { return (GeoForm->*edit)->Text.Get(); }, [edit](const String& t) { (GeoForm->*edit)->Text = t; }};
+    return {name, [edit] { return (GeoForm->*edit)->Text.Get(); },
+            [edit](const String& t) { (GeoForm->*edit)->Text = t; }};
 }
 
 StoredText LabelText(const char* name, TLabel* TGeoForm::*label)
