@@ -234,7 +234,8 @@ void TControlQt::ResizeImage()
         return;
     QImage grown(size, QImage::Format_RGB32);
     grown.fill(BackgroundColor());
-    if (!Image.isNull()) {
+    // A control shrunk to nothing (on a page not shown yet) has no image to keep the old one in.
+    if (!Image.isNull() && !grown.isNull()) {
         QPainter painter(&grown);
         painter.drawImage(0, 0, Image);
     }
