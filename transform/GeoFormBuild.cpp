@@ -181,6 +181,7 @@ TGeoForm::TGeoForm(TComponent* AOwner) : TForm(AOwner)
     BuildKmzTab();
     BuildMergeTab();
     BindPaneHandlers();
+    BindGridHandlers();
     TabDatum->ActivePageIndex = 0;
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };

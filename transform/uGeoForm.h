@@ -6,7 +6,8 @@
 // - GeoFormBuild.cpp: the window's controls, tab by tab, and its menus.
 // - GeoFormShell.cpp: the menu commands, tray, help, theme dialog, tab change and pane layout.
 // - GeoFormSettings.cpp: the settings file, read at every show and written at every close attempt.
-// - GeoFormGrids.cpp: the twelve conversion grids, rebuilt by RegenerateCells1Click (ConversionGrid.h).
+// - GeoFormGrids.cpp: the twelve conversion grids, rebuilt by RegenerateCells1Click (ConversionGrid.h), and the
+//   handlers on the grids: column moves, angle forms, renumbering, saves, control points.
 //
 // The conversion grids are not built with the window: they are made at the first show and again by a purge,
 // and other code reaches them through their fields at the moment of use, never through a kept pointer.
@@ -330,6 +331,66 @@ public:
     void RegenerateCells1Click(TObject* Sender);
     void PurgeAllConversionTables1Click(TObject* Sender);
 
+    // ---- Grid handlers (GeoFormGrids.cpp): column moves, angle forms, renumbering, saves, control points ----
+    // After a column move each grid writes its fixed titles back from column 0 on.
+    void ecefDMSgrdColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void ecefECEFgrdColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void datumTrGrid1ColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void datumTrGrid2ColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void utmDMSColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void utmENColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void grdEcef2ColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void grdEcef3ColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void affInputColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void affOutputColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void SimilSourGrdColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void SimilTargGrdColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void helmStrGrdColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void SimilarityGrdColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    void AffineGrColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+    // A double-click on a geographic grid rewrites its angles in the next form (D, DM, DMS).
+    void ecefDMSgrdDblClick(TObject* Sender);
+    void datumTrGrid1DblClick(TObject* Sender);
+    void datumTrGrid2DblClick(TObject* Sender);
+    void utmDMSDblClick(TObject* Sender);
+    // Renumber buttons, each for the grid beside it (SpeedButton72 and SpeedButton70: datumTrGrid2,
+    // SpeedButton80: utmEN).
+    void SpeedButton67Click(TObject* Sender);
+    void SpeedButton68Click(TObject* Sender);
+    void SpeedButton69Click(TObject* Sender);
+    void SpeedButton70Click(TObject* Sender);
+    void SpeedButton71Click(TObject* Sender);
+    void SpeedButton72Click(TObject* Sender);
+    void SpeedButton80Click(TObject* Sender);
+    void SpeedButton74Click(TObject* Sender);
+    void SpeedButton73Click(TObject* Sender);
+    void SpeedButton75Click(TObject* Sender);
+    void SpeedButton77Click(TObject* Sender);
+    void SpeedButton76Click(TObject* Sender);
+    void SpeedButton78Click(TObject* Sender);
+    // Save buttons of the conversion grids, through SDtxt; Save6 adds the spaced copy of utmEN.
+    void Save1Click(TObject* Sender);
+    void Save2Click(TObject* Sender);
+    void Save3Click(TObject* Sender);
+    void Save4Click(TObject* Sender);
+    void Save5Click(TObject* Sender);
+    void Save6Click(TObject* Sender);
+    void Save7Click(TObject* Sender);
+    void Save8Click(TObject* Sender);
+    void Save9Click(TObject* Sender);
+    void Save10Click(TObject* Sender);
+    void Save11Click(TObject* Sender);
+    void Save12Click(TObject* Sender);
+    // Control-point loads of the fit tabs, through OpenDialog1: affine, similarity, Helmert.
+    void SpeedButton54Click(TObject* Sender);
+    void SpeedButton53Click(TObject* Sender);
+    void SpeedButton52Click(TObject* Sender);
+    void AffFileNameChange(TObject* Sender);
+    void SimilFileNameChange(TObject* Sender);
+    // A column-moved handler of this window as an event, as Bind does for notify events.
+    using TMovedHandler = void (TGeoForm::*)(TObject*, int, int);
+    TMovedEvent BindMoved(TMovedHandler method);
+
     // A handler of this window as an event: `Save1->OnClick = Bind(&TGeoForm::Save1Click)`.
     using THandler = void (TGeoForm::*)(TObject*);
     TNotifyEvent Bind(THandler method);
@@ -352,6 +413,10 @@ private:
     void BuildKmzTab();
     void BuildMergeTab();
     void BindPaneHandlers();
+    // Binds the save, renumber and control-point buttons, the file-name edits and the control-point grids.
+    void BindGridHandlers();
+    // Runs SDtxt and saves the grid with the chosen separator; false when the user cancelled.
+    bool SaveGridAs(TStringGrid* grid);
     // Writes every setting of the close handler; EIniFileException when the file cannot be written.
     void WriteSettings();
     void ShowPage(TTabSheet* page);

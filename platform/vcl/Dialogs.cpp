@@ -1,5 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -204,7 +206,9 @@ bool TOpenDialog::Execute()
         return false;
     String name = answer.Value.empty() ? String(FileName) : answer.Value;
     if (!DefaultExt.empty() && ExtractFileExt(name).empty()) {
-        const String ext = DefaultExt.Get().front() == '.' ? DefaultExt.Get().substr(1) : DefaultExt.Get();
+        // A default extension given as a mask ("*.txt") or with its dot (".txt") adds "txt" all the same.
+        String ext = DefaultExt;
+        ext.erase(0, std::min(ext.find_first_not_of("*."), ext.size()));
         name += "." + ext;
     }
     FileName = name;

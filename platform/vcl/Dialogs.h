@@ -30,7 +30,7 @@ enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir,
 using TOpenOptions = TSet<TOpenOption>;
 
 // A file to open. Filter is "desc|mask|desc|mask" (masks within one entry separated by ';'); FilterIndex
-// counts from 1. A chosen name without an extension gets DefaultExt ("txt", no dot) when it is set.
+// counts from 1. A chosen name without an extension gets DefaultExt when it is set ("txt"; ".txt" and "*.txt" add the same).
 class TOpenDialog : public TComponent {
 public:
     explicit TOpenDialog(TComponent* AOwner);

@@ -64,6 +64,13 @@ TEST_F(Dialogs, SaveDialogTakesTheAnswerAndAddsTheDefaultExtension)
     // Cancelled: nothing changes.
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName.Get(), "/data/report.txt");
+    // A default extension written as a mask or with its dot adds the same.
+    for (const char* ext : {"*.txt", ".txt"}) {
+        dialog.DefaultExt = ext;
+        Answerer::QueueAnswer({mrOk, "/data/report"});
+        ASSERT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName.Get(), "/data/report.txt") << ext;
+    }
 }
 
 TEST_F(Dialogs, OpenDialogKeepsANameWithItsOwnExtension)
