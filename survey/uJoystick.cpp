@@ -1,6 +1,12 @@
 #include "survey/uJoystick.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "gnss/QuarexSerialGPS.h"
 #include "platform/vcl/ControlPlacement.h"
+#include "survey/UGPS.h"
+#include "survey/unavigation.h"
 
 TfJoystick* fJoystick = nullptr;
 
@@ -32,4 +38,68 @@ TfJoystick::TfJoystick(TComponent* AOwner) : TForm(AOwner)
     bBottom = Place<TBitBtn>(Panel1, 45, 90, 40, 40);
     BitBtn2 = Place<TBitBtn>(Panel1, 90, 90, 40, 40);
     Timer1 = new TTimer(this);
+
+    bUp->OnClick = [this](TObject* Sender) { bUpClick(Sender); };
+    bBottom->OnClick = [this](TObject* Sender) { bBottomClick(Sender); };
+    bRight->OnClick = [this](TObject* Sender) { bRightClick(Sender); };
+    bLeft->OnClick = [this](TObject* Sender) { bLeftClick(Sender); };
+    BitBtn1->OnClick = [this](TObject* Sender) { BitBtn1Click(Sender); };
+    BitBtn5->OnClick = [this](TObject* Sender) { BitBtn5Click(Sender); };
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+}
+
+AnsiString MotorCommand(char motor, int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "<%c%c%03lld>\n", motor, value >= 0 ? '+' : '-',
+                  std::llabs(static_cast<long long>(value)));
+    return text;
+}
+
+void TfJoystick::Send(const AnsiString& text)
+{
+    if (FNav && FNav->ZGPS1)
+        FNav->ZGPS1->WriteString(text);
+}
+
+void TfJoystick::bUpClick(TObject*)
+{
+    ++ThrustB;
+    ++ThrustA;
+    Send(MotorCommand('A', ThrustA) + MotorCommand('B', ThrustB));
+}
+
+void TfJoystick::bBottomClick(TObject*)
+{
+    --ThrustB;
+    --ThrustA;
+    Send(MotorCommand('A', ThrustA) + MotorCommand('B', ThrustB));
+}
+
+void TfJoystick::bRightClick(TObject*)
+{
+    Send(MotorCommand('B', ThrustB++));
+}
+
+void TfJoystick::bLeftClick(TObject*)
+{
+    Send(MotorCommand('A', ThrustA++));
+}
+
+void TfJoystick::BitBtn1Click(TObject*)
+{
+    Send(MotorCommand('A', ThrustA--));
+}
+
+void TfJoystick::BitBtn5Click(TObject*)
+{
+    ThrustA = 1;
+    ThrustB = 1;
+    Send(MotorCommand('A', 0) + MotorCommand('B', 0));
+}
+
+void TfJoystick::Timer1Timer(TObject*)
+{
+    if (FGPS && FGPS->cSBESMessage->Text != "Quarex SMT")
+        Hide();
 }

@@ -20,6 +20,27 @@ public:
     TBitBtn* bBottom;
     TBitBtn* BitBtn2;
     TTimer* Timer1; // 1000 ms
+
+    // Thrust of motors A and B, kept for the run and never stored.
+    int ThrustA = 1;
+    int ThrustB = 1;
+
+    void bUpClick(TObject* Sender);
+    void bBottomClick(TObject* Sender);
+    void bRightClick(TObject* Sender);
+    void bLeftClick(TObject* Sender);
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn5Click(TObject* Sender);
+    // Hides the window while the sounder message type is not "Quarex SMT".
+    void Timer1Timer(TObject* Sender);
+
+private:
+    // Writes the text through the main window's GNSS port; dropped while that port is closed.
+    void Send(const AnsiString& text);
 };
+
+// One motor command: "<", the motor letter, "+" or "-", the absolute value in at least three digits, ">" and
+// LF. MotorCommand('A', 2) is "<A+002>\n", MotorCommand('B', -15) "<B-015>\n".
+AnsiString MotorCommand(char motor, int value);
 
 extern TfJoystick* fJoystick;

@@ -13,6 +13,14 @@ public:
     TLabel* lInfo;
     TButton* bSaveExit;
     TButton* bCancel;
+
+    // Remembers the active style, lists the styles and selects the active one (nothing is applied).
+    void FormShow(TObject* Sender);
+    // Previews the selected style on the whole program and the map canvas.
+    void lbThemeListClick(TObject* Sender);
+    void bSaveExitClick(TObject* Sender);
+    // Back to the style active when the window was shown, then closes.
+    void bCancelClick(TObject* Sender);
 };
 
 extern TfTheme* fTheme;
