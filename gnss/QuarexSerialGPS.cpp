@@ -223,7 +223,9 @@ void TQuarexSerialGPS::PollTimerTick(TObject*)
 
 void TQuarexSerialGPS::ProcessBuffer()
 {
-    for (size_t end; (end = LineBuffer.find('\n')) != AnsiString::npos;) {
+    // CR or LF ends a line: devices that end lines with CR alone get one line each; the LF of a CR LF then
+    // ends an empty line, which is dropped.
+    for (size_t end; (end = LineBuffer.find_first_of("\r\n")) != AnsiString::npos;) {
         const AnsiString line = Trim(LineBuffer.substr(0, end + 1));
         LineBuffer.erase(0, end + 1);
         if (line.empty())

@@ -12,7 +12,8 @@
 //   silence is one flag shared by all monitor-build instances; destroying an open component raises
 //   OnDisconnect; the log stamp is "yyyy-mm-dd hhnnsszzz", the form the sounding merge reads.
 //
-// Lines: every received line, trimmed of bytes <= 32 at both ends, reaches OnNewCommand unless empty. A read
+// Lines: CR or LF ends a line (CR LF is one end); every received line, trimmed of bytes <= 32 at both ends,
+// reaches OnNewCommand unless empty. A read
 // is taken up to its first NUL byte (the rest of that read is dropped). A partial line that reaches 4097
 // bytes is cut to its newest 2048. Each poll reads until the port's queue is empty (at most
 // MaxBytesPerPoll), so a slow timer loses nothing at the offered rates.

@@ -23,7 +23,9 @@ TEST_F(SerialGPSTest, CutsReadsIntoTrimmedLines)
         {"a sentence split over two reads is one line",
          {"$GPGGA,123519,4807.0", "38,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"},
          {"$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"}},
-        {"CR alone does not end a line", {"A\rB\n"}, {"A\rB"}},
+        {"CR alone ends a line", {"$SDDPT,1.2\r$SDDPT,1.3\r"}, {"$SDDPT,1.2", "$SDDPT,1.3"}},
+        {"CR and LF of one line end in different reads", {"$GPZDA,1\r", "\n$GPZDA,2\r", "\n"}, {"$GPZDA,1", "$GPZDA,2"}},
+        {"CR within a line read with LF", {"A\rB\n"}, {"A", "B"}},
         {"a NUL drops the rest of its read", {"ABC\0DEF\n"s, "GHI\n"}, {"ABCGHI"}},
         {"bytes above 127 are not trimmed", {"Tiefe 12\xC2\xB0\r\n"}, {"Tiefe 12\xC2\xB0"}},
     };

@@ -1,6 +1,7 @@
 // The component's port: open and close with their events, settings reaching the device, writes, the raw
 // log and its stamps, the no-data watchdog of both builds, and destruction.
 #include <asm/termbits.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 
 #include <filesystem>
@@ -220,6 +221,31 @@ TEST_F(SerialGPSLogTest, EveryLineIsLoggedAndFlushedAtOnce)
             << "written before Close";
         gps->Close();
     }
+}
+
+// A program started while the port and the log are open (the monitor's File > New) inherits neither: the
+// descriptors close on exec. Lines ended by CR alone are logged one by one.
+TEST_F(SerialGPSLogTest, PortAndLogAreClosedOnExecAndCrEndsALoggedLine)
+{
+    const fs::path log = Folder / "cr.log";
+    auto gps = MakeGps(TSerialGPSBuild::Monitor);
+    gps->NMEALog = true;
+    gps->LogFileName = log.string();
+    gps->Open();
+    ASSERT_TRUE(gps->LogFileOpen());
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (target != log && target != Pty.SlavePath())
+            continue;
+        const int fd = std::stoi(entry.path().filename().string());
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << target;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
+    Feed(*gps, "$SDDPT,1.2\r$SDDPT,1.3\r");
+    EXPECT_EQ(Contents(log), "$SDDPT,1.2\r\n$SDDPT,1.3\r\n");
 }
 
 TEST_F(SerialGPSLogTest, NoLogWithoutAFileOrTheSwitch)
