@@ -20,14 +20,17 @@ TPanel* PlacePanel(TWinControl* parent, int top, int height)
     return panel;
 }
 
-TLabel* PlaceLabel(TWinControl* parent, const String& caption, int top, int height, TColor color)
+// A one-line label as high as its font needs: sized here, not by the caption, so that a font or style set
+// after the caption cannot leave it cut.
+TLabel* PlaceLabel(TWinControl* parent, const String& caption, int top, int fontHeight, TColor color)
 {
     auto* label = new TLabel(parent);
     label->Parent = parent;
+    label->AutoSize = false;
     label->Caption = caption;
-    label->SetBounds(16, top, 336, 0);
-    label->Font->SetHeight(height);
+    label->Font->SetHeight(fontHeight);
     label->Font->Color = color;
+    label->SetBounds(16, top, 336, -fontHeight * 3 / 2);
     return label;
 }
 

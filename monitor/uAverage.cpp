@@ -19,6 +19,8 @@ TfAverage::TfAverage(TComponent* AOwner) : TForm(AOwner)
 {
     Caption = "Average";
     BorderStyle = bsDialog;
+    // Over the main window's middle, whole and on screen, not at the screen's corner over its menu.
+    Position = poMainFormCenter;
     Font->Name = "Segoe UI";
     ClientWidth = 146;
     ClientHeight = 112;

@@ -1,0 +1,43 @@
+// Brisko's small windows as the user sees them: the about window shows the name, version and link, and the
+// average window opens whole on the screen, over the main window and not in the screen's corner over its menu.
+#include "tests/monitor/MonitorTesting.h"
+
+using namespace monitor_test;
+
+namespace {
+
+TEST_F(MonitorTest, AboutShowsNameVersionAndLinkInFull)
+{
+    Start();
+    fIOMonitor->About2Click(fIOMonitor);
+    ASSERT_TRUE(fAbout->Visible);
+    const struct {
+        TLabel* Label;
+        const char* Caption;
+    } labels[] = {{fAbout->SoftName, "Brisko"}, {fAbout->Version, "Version 2.1.7"}, {fAbout->Label5, MakerWebAddress}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.Caption);
+        EXPECT_EQ(l.Label->Caption, l.Caption);
+        EXPECT_TRUE(l.Label->Visible);
+        // As high as its font at least, and inside its panel.
+        EXPECT_GE(l.Label->Height, -l.Label->Font->Height());
+        auto* panel = static_cast<TControl*>(l.Label->Parent);
+        EXPECT_LE(l.Label->Top + l.Label->Height, panel->Height);
+        EXPECT_LE(l.Label->Left + l.Label->Width, panel->Width);
+    }
+}
+
+TEST_F(MonitorTest, AverageOpensWholeOnTheScreenAwayFromItsCorner)
+{
+    Start();
+    fIOMonitor->PopupMenu11Click(fIOMonitor);
+    ASSERT_TRUE(fAverage->Visible);
+    EXPECT_EQ(fAverage->Caption, "Average");
+    const TRect area = Screen->WorkAreaRect();
+    EXPECT_GE(fAverage->Left, area.Left);
+    EXPECT_GE(fAverage->Top, area.Top + 40) << "over the main window's title and menu";
+    EXPECT_LE(fAverage->Left + fAverage->Width, area.Right);
+    EXPECT_LE(fAverage->Top + fAverage->Height, area.Bottom);
+}
+
+} // namespace
