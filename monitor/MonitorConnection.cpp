@@ -82,12 +82,12 @@ void TfIOMonitor::TakeValue(const AnsiString& Line)
 {
     double v = 0;
     ScanValue(Line, eFormatIdentifier->Text, v);
-    const long double x = ScaleValue(v, eAX->Text, eB->Text);
-    eValue->Text = FloatToStr(x);
+    const long double x = ScaleValue(v, eAX->Text, eB->Text, DesktopNumbers);
+    eValue->Text = FloatToStr(x, DesktopNumbers);
     if (fAverage && fAverage->Visible) {
         ++SampleCount;
         RunningAverage = ((SampleCount - 1) * RunningAverage + static_cast<double>(x)) / SampleCount;
-        fAverage->eAvrage->Text = FloatToStr(RunningAverage);
+        fAverage->eAvrage->Text = FloatToStr(RunningAverage, DesktopNumbers);
         fAverage->eSample->Text = IntToStr(SampleCount);
     } else {
         SampleCount = 0;

@@ -16,13 +16,23 @@ bool ScanValue(const String& line, const String& format, double& value)
     return ScanDoubles(scanLine, scanFormat, &value, 1) == 1;
 }
 
-long double ScaleValue(double v, const String& aText, const String& bText)
+namespace {
+
+// A number typed by the user: with the settings' decimal separator, else with a point.
+bool ReadTypedNumber(const String& text, long double& value, const TFormatSettings& settings)
+{
+    return TryStrToFloat(text, value, settings) || TryStrToFloat(text, value, TFormatSettings());
+}
+
+} // namespace
+
+long double ScaleValue(double v, const String& aText, const String& bText, const TFormatSettings& settings)
 {
     long double a = 1.0L;
     long double b = 0.0L;
-    if (!aText.empty() && !TryStrToFloat(aText, a))
+    if (!aText.empty() && !ReadTypedNumber(aText, a, settings))
         a = 1.0L;
-    if (!bText.empty() && !TryStrToFloat(bText, b))
+    if (!bText.empty() && !ReadTypedNumber(bText, b, settings))
         b = 0.0L;
     return static_cast<long double>(v) * a + b;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The quick value of Brisko: a number picked out of a received line with the user's scan format, then
 // scaled by a x + b.
-#include "platform/vcl/Types.h"
+#include "platform/vcl/SysUtils.h"
 
 // Texts longer than these are scanned on their first 1023 (line) or 255 (format) characters.
 constexpr size_t MaxScanLine = 1023;
@@ -18,6 +18,7 @@ bool ValidScanFormat(const String& format);
 // with '.' as the decimal point.
 bool ScanValue(const String& line, const String& format, double& value);
 
-// v * a + b in extended precision. a and b are read from their texts with the format settings' decimal
-// separator; an empty or unreadable text gives a = 1 and b = 0.
-long double ScaleValue(double v, const String& aText, const String& bText);
+// v * a + b in extended precision. a and b are read from their texts with the settings' decimal separator,
+// or with a point; an empty or unreadable text gives a = 1 and b = 0.
+long double ScaleValue(double v, const String& aText, const String& bText,
+                       const TFormatSettings& settings = FormatSettings);

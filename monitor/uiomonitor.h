@@ -15,6 +15,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Timer.h"
 
 // While set, received lines are not added to the terminal (scanning, averaging and logging go on).
@@ -135,6 +136,9 @@ private:
     void ReportLogFailure();
 
     bool LogFailureReported = false;
+    // The desktop's decimal separator, for the numbers the user types and reads (the scaling texts, the value
+    // and the average); files, INI values and received lines keep the point.
+    const TFormatSettings DesktopNumbers = DesktopFormatSettings();
 };
 
 extern TfIOMonitor* fIOMonitor;

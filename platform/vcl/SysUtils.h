@@ -38,6 +38,9 @@ struct TFormatSettings {
 };
 // The one global set of format settings; each program sets it at start-up.
 extern TFormatSettings FormatSettings;
+// The number separators of the desktop's locale (LC_ALL, LC_NUMERIC, LANG), the rest as the defaults: for
+// numbers the user types and reads, never for files.
+TFormatSettings DesktopFormatSettings();
 
 // ---- Strings -------------------------------------------------------------------------------------
 String IntToStr(long long value);

@@ -117,6 +117,35 @@ TEST_F(MonitorTest, SearchScanScaleAndAverage)
     EXPECT_EQ(f->eValue->Text, "1");
 }
 
+// Under a desktop with a decimal comma the user types "2,5" (or "2.5") and reads the value with a comma; the
+// received lines, their scan and the INI texts keep the point.
+TEST_F(MonitorTest, TypedNumbersUseTheDesktopDecimalSeparator)
+{
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    if (DesktopFormatSettings().DecimalSeparator != ',') {
+        saved ? ::setenv("LC_ALL", previous.c_str(), 1) : ::unsetenv("LC_ALL");
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+    }
+    WriteIni("[TERMINAL]\r\nPort No        =COM3\r\neSearcString=DPT\r\neFormatIdentifier=$SDDPT,%lf\r\n"
+             "eAX=2,5\r\neB=0,25\r\nGV_SHOW_DATE_TIME=0\r\n");
+    Start();
+    saved ? ::setenv("LC_ALL", previous.c_str(), 1) : ::unsetenv("LC_ALL");
+    TfIOMonitor* f = fIOMonitor;
+    Feed("$SDDPT,12.5,0.0\r\n");
+    EXPECT_EQ(f->eValue->Text, "31,5");  // 12.5 * 2.5 + 0.25
+    f->eAX->Text = "2.5";                // a point is read too
+    f->eB->Text = "1";
+    Feed("$SDDPT,1.0,0.0\r\n");
+    EXPECT_EQ(f->eValue->Text, "3,5");
+    f->PopupMenu11->Click();
+    Feed("$SDDPT,0.1,0.0\r\n");
+    EXPECT_EQ(fAverage->eAvrage->Text, "1,25");
+    Close();
+    EXPECT_NE(ReadBytes(MonitorIniFileName()).find("eAX=2.5\r\n"), std::string::npos) << "the INI keeps the text";
+}
+
 TEST_F(MonitorTest, EmptySearchShowsEveryLineAndScansNone)
 {
     WriteIni("[TERMINAL]\r\nPort No        =COM3\r\neSearcString=\r\neFormatIdentifier=%lf\r\nGV_SHOW_DATE_TIME=0\r\n");

@@ -127,13 +127,14 @@ TEST(ValueScan, ScaleByAxPlusB)
         EXPECT_EQ(FloatToStr(ScaleValue(c.V, c.A, c.B)), c.Shown) << c.V << " " << c.A << " " << c.B;
 }
 
-TEST(ValueScan, ScaleTextsUseTheDecimalSeparatorOfTheSettings)
+TEST(ValueScan, ScaleTextsUseTheDecimalSeparatorOfTheSettingsOrAPoint)
 {
-    const TFormatSettings saved = FormatSettings;
-    FormatSettings.DecimalSeparator = ',';
-    EXPECT_EQ(FloatToStr(ScaleValue(2, "1,5", "0,25")), "3,25");
-    EXPECT_EQ(FloatToStr(ScaleValue(2, "1.5", "")), "2");   // "1.5" is no number here: a = 1
-    FormatSettings = saved;
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    comma.ThousandSeparator = '.';
+    EXPECT_EQ(FloatToStr(ScaleValue(2, "1,5", "0,25", comma), comma), "3,25");
+    EXPECT_EQ(FloatToStr(ScaleValue(2, "1.5", "-0.25", comma), comma), "2,75");  // a point is read too
+    EXPECT_EQ(FloatToStr(ScaleValue(2, "1,5", "")), "2");   // "1,5" is no number with a point: a = 1
 }
 
 } // namespace
