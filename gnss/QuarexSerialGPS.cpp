@@ -201,7 +201,15 @@ void TQuarexSerialGPS::PollTimerTick(TObject*)
             return;
         unsigned errors = 0;
         TSerialStatus status;
-        if (!FPort->ClearCommError(errors, status) || status.InQueue <= 0)
+        if (!FPort->ClearCommError(errors, status)) {
+            // The device is gone: polling its handle again would only fail again.
+            PollTimer->Enabled = false;
+            NoDataTimer->Enabled = false;
+            if (OnPortLost)
+                OnPortLost(this);
+            return;
+        }
+        if (status.InQueue <= 0)
             return;
         char buffer[ReadChunk + 1];
         size_t read = 0;

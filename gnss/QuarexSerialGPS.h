@@ -108,6 +108,9 @@ public:
     TNotifyEvent OnTimeout;   // raised by the monitor build only, right after OnIdle
     TSerialGPSCommandEvent OnNewCommand;
     TSerialGPSCommandEvent OnSend;
+    // The open port stopped answering (device unplugged or gone): polling stops until the next Open; the host
+    // closes the component and may open it again.
+    TNotifyEvent OnPortLost;
     TSerialGPSPosition3DEvent OnPosition3DChange;
     TSerialGPSSpeedEvent OnSpeedChange;
 

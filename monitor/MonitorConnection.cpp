@@ -5,6 +5,7 @@
 #include "monitor/ValueScan.h"
 #include "monitor/uAverage.h"
 #include "monitor/uiomonitor.h"
+#include "platform/os/SerialPort.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -22,6 +23,9 @@ void TfIOMonitor::bConnectClick(TObject*)
     Paused = false;
     if (Port->ItemIndex < 0 || Port->Text.empty())
         return;
+    // The user's choice ends waiting for a lost or missing device.
+    ReconnectTimer->Enabled = false;
+    MissingPort.clear();
     try {
         if (zSerial->Active)
             zSerial->Close();
@@ -41,8 +45,13 @@ void TfIOMonitor::bConnectClick(TObject*)
         zSerial->EnableDTR = EnableDTR->ItemIndex == 0;
         zSerial->EnableRTS = EnableRTS->ItemIndex == 0;
         zSerial->Open();
-        // A port that does not open stays silent; a log that cannot be written is said, here or when a line
-        // fails to reach it.
+        // A port that does not open says why; a log that cannot be written is said, here or when a line fails
+        // to reach it.
+        if (!zSerial->Active) {
+            const String reason = SerialOpenError();
+            mTerminal->Lines->Add("Error: Cannot open " + Port->Text + ": " +
+                                  (reason.empty() ? String("line settings refused") : reason));
+        }
         if (zSerial->Active && logging && !zSerial->LogFileOpen())
             ReportLogFailure();
     } catch (...) {
@@ -104,6 +113,24 @@ void TfIOMonitor::Button1Click(TObject*)
         mTerminal->Lines->Add("TX: " + text);
     else
         mTerminal->Lines->Add("Error: Not sent to COM port: " + text);
+}
+
+void TfIOMonitor::zSerialPortLost(TObject*)
+{
+    zSerial->Close();
+    mTerminal->Lines->Add("Error: " + TQuarexSerialGPS::PortNumberToName(zSerial->Port) + " lost");
+    ReconnectTimer->Enabled = true;
+}
+
+void TfIOMonitor::ReconnectTimerTimer(TObject*)
+{
+    // The component keeps every setting of the last connect; the log is appended to again.
+    zSerial->Open();
+    if (!zSerial->Active)
+        return;
+    ReconnectTimer->Enabled = false;
+    LogFailureReported = false;
+    mTerminal->Lines->Add(TQuarexSerialGPS::PortNumberToName(zSerial->Port) + " connected again");
 }
 
 void TfIOMonitor::Timer1Timer(TObject*)

@@ -72,9 +72,15 @@ void TfIOMonitor::FormShow(TObject*)
     const auto combos = PortCombos();
     for (size_t i = 0; i < combos.size(); ++i)
         SelectItem(combos[i], ini.ReadString(Section, ComboKeys[i].Key, ComboKeys[i].Default));
-    // A saved port that is gone (or none saved) gives the first listed port.
-    if (Port->ItemIndex < 0 && Port->Items->Count() > 0)
+    // None saved gives the first listed port. A saved port that is gone is not replaced by another device,
+    // which could be a different instrument: nothing is opened until the user picks a port.
+    const String savedPort = ini.ReadString(Section, ComboKeys[0].Key, ComboKeys[0].Default);
+    if (Port->ItemIndex < 0 && savedPort.empty() && Port->Items->Count() > 0)
         Port->ItemIndex = 0;
+    else if (Port->ItemIndex < 0 && !savedPort.empty()) {
+        MissingPort = savedPort;
+        mTerminal->Lines->Add("Error: " + savedPort + " is missing; choose a port");
+    }
 
     eSearcString->Text = ini.ReadString(Section, "eSearcString", "0");
     eFormatIdentifier->Text = ini.ReadString(Section, "eFormatIdentifier", "0");
@@ -119,6 +125,8 @@ void TfIOMonitor::WriteSettings()
     const auto combos = PortCombos();
     for (size_t i = 0; i < combos.size(); ++i)
         ini.WriteString(Section, ComboKeys[i].Key, combos[i]->Text);
+    if (Port->ItemIndex < 0 && !MissingPort.empty())
+        ini.WriteString(Section, ComboKeys[0].Key, MissingPort);
     ini.WriteString(Section, "eSearcString", eSearcString->Text);
     ini.WriteString(Section, "eFormatIdentifier", eFormatIdentifier->Text);
     ini.WriteString(Section, "eAX", eAX->Text);

@@ -95,6 +95,8 @@ public:
     TFontDialog* FontDialog1;
     TColorDialog* ColorDialog1;
     TTimer* Timer1;
+    // While the device is lost: tries to open the port again every 2 s.
+    TTimer* ReconnectTimer;
 
     // Start-up and settings.
     void FormShow(TObject* Sender);
@@ -105,6 +107,9 @@ public:
     void zSerialNewCommand(TObject* Sender, const AnsiString& Line);
     void Button1Click(TObject* Sender);
     void Timer1Timer(TObject* Sender);
+    // The device went away: said once, the port closed, reconnect tries started.
+    void zSerialPortLost(TObject* Sender);
+    void ReconnectTimerTimer(TObject* Sender);
 
     // Commands.
     void bPauseClick(TObject* Sender);
@@ -136,6 +141,8 @@ private:
     void ReportLogFailure();
 
     bool LogFailureReported = false;
+    // The saved port that was not listed at start: kept in the settings until the user picks a port.
+    String MissingPort;
     // The desktop's decimal separator, for the numbers the user types and reads (the scaling texts, the value
     // and the average); files, INI values and received lines keep the point.
     const TFormatSettings DesktopNumbers = DesktopFormatSettings();

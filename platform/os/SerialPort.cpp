@@ -1,5 +1,6 @@
 #include "platform/os/SerialPort.h"
 
+#include <cerrno>
 #include <map>
 #include <mutex>
 
@@ -39,6 +40,33 @@ void SetSerialPortFactory(TSerialPortFactory factory)
     table.Factory = std::move(factory);
 }
 
+namespace {
+
+thread_local String LastOpenError;
+
+// The user's words for the errno of a failed open.
+String OpenErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return "no such device";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EBUSY:
+    case EWOULDBLOCK: return "in use by another program";
+    case ENOTTY: return "not a serial port";
+    default: return "cannot be opened";
+    }
+}
+
+}  // namespace
+
+String SerialOpenError()
+{
+    return LastOpenError;
+}
+
 THandle SerialOpen(const String& portName)
 {
     THandleTable& table = Table();
@@ -48,7 +76,9 @@ THandle SerialOpen(const String& portName)
         factory = table.Factory;
     }
     // Opening a device may take a while; it runs outside the lock.
+    errno = ENOENT;  // a name that finds no device
     std::unique_ptr<ISerialPort> port = factory ? factory(portName) : OpenDevice(portName);
+    LastOpenError = port ? String() : OpenErrorText(errno);
     if (!port)
         return INVALID_HANDLE_VALUE;
     std::lock_guard<std::mutex> lock(table.Lock);

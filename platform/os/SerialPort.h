@@ -89,6 +89,9 @@ void SetSerialPortFactory(TSerialPortFactory factory);
 
 // Opens a port by its "COMn" name; INVALID_HANDLE_VALUE when it cannot be opened (missing, in use, refused).
 THandle SerialOpen(const String& portName);
+// Why the last SerialOpen of this thread failed, in words for the user: "no such device", "permission denied",
+// "in use by another program", "not a serial port", "cannot be opened"; empty after one that succeeded.
+String SerialOpenError();
 // The port of an open handle; nullptr for a handle that is closed or was never open.
 std::shared_ptr<ISerialPort> SerialPortOf(THandle handle);
 // Closes the handle; false when it was not open. The device closes when the last call on it has returned.

@@ -108,6 +108,10 @@ public:
     {
         // Raw termios drops bytes with line errors instead of reporting them, so there are none to clear.
         errors = 0;
+        // A device that is gone (adapter unplugged, far end of a pseudo-terminal closed) hangs up.
+        pollfd p{FFd, POLLIN, 0};
+        if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return false;
         int waiting = 0;
         if (::ioctl(FFd, FIONREAD, &waiting) != 0)
             return false;
@@ -211,17 +215,20 @@ std::unique_ptr<ISerialPort> OpenTermiosSerialPort(const String& devicePath)
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    termios2 t{};
-    // Not a terminal, or held by someone else (the lock also covers root, whom TIOCEXCL lets through).
-    if (::ioctl(fd, TCGETS2, &t) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // errno tells the caller why (ENOTTY: not a terminal, EWOULDBLOCK: held by someone else).
+    const auto fail = [fd] {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return nullptr;
-    }
+    };
+    termios2 t{};
+    // The lock also covers root, whom TIOCEXCL lets through.
+    if (::ioctl(fd, TCGETS2, &t) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fail();
     ::ioctl(fd, TIOCEXCL);
     MakeRaw(t);
-    if (::ioctl(fd, TCSETS2, &t) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
+    if (::ioctl(fd, TCSETS2, &t) != 0)
+        return fail();
     return std::make_unique<TTermiosSerialPort>(fd);
 }

@@ -196,13 +196,13 @@ TEST_F(MonitorTest, PanelWidthIsRestoredOnlyFrom100To400)
     }
 }
 
-// A saved port that is gone selects the first listed port; a saved text that is no item leaves its combo
-// without a selection, and the connect then takes the fallback.
+// A saved text that is no item leaves its combo without a selection, and the connect then takes the fallback.
+// (A saved port that is gone: test_monitor_port.cpp.)
 TEST_F(MonitorTest, SavedTextsThatAreNotListed)
 {
-    WriteIni("[TERMINAL]\r\nPort No        =COM99\r\nBaud Rate      =12345\r\nData Width=9\r\n");
+    WriteIni("[TERMINAL]\r\nPort No        =COM3\r\nBaud Rate      =12345\r\nData Width=9\r\n");
     Start();
-    EXPECT_EQ(fIOMonitor->Port->ItemIndex, 0);
+    EXPECT_EQ(fIOMonitor->Port->Text, "COM3");
     EXPECT_EQ(fIOMonitor->BaudRate->ItemIndex, -1);
     EXPECT_EQ(fIOMonitor->DataWidth->ItemIndex, -1);
     EXPECT_EQ(fIOMonitor->zSerial->BaudRate, 9600);
