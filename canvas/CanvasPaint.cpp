@@ -22,6 +22,8 @@ void TQuarexCanvas::Paint()
     if (Dirty || SelectionChanged || BackBuffer->Width != width || BackBuffer->Height != height) {
         BackBuffer->SetSize(width, height);
         TCanvas* buffer = BackBuffer->Canvas;
+        // One preparation of the buffer for the whole rebuild, not one per drawing call.
+        TCanvasLock lock(buffer);
         buffer->Brush->Color = BackColor;
         buffer->Brush->Style = bsSolid;
         buffer->FillRect(Rect(0, 0, width, height));
@@ -55,8 +57,9 @@ void DrawInContrast(const TQuarexCanvas& owner, TQShape& shape, TCanvas* canvas,
     const TColor own = shape.PenColor;
     const TColor shown = owner.GetContrastColor(own);
     shape.PenColor = shown;
-    if (auto* text = dynamic_cast<TQText*>(&shape))
-        text->Background = owner.BackColor;
+    if (shape.Kind == 11)
+        if (auto* text = dynamic_cast<TQText*>(&shape))
+            text->Background = owner.BackColor;
     shape.Draw(canvas, owner.WorldLeft, owner.WorldRight, owner.WorldTop, owner.WorldBottom, width, height);
     shape.PenColor = own;
 }
@@ -93,7 +96,8 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
             break;
         if (shape->Kind == 11 || !shown(*shape))
             continue;
-        if (const auto* point = dynamic_cast<const TQPoint*>(shape.get())) {
+        // The class is looked at only where the kind says point: a cast per shape costs more than drawing it.
+        if (const auto* point = shape->Kind == 17 ? dynamic_cast<const TQPoint*>(shape.get()) : nullptr) {
             int px = 0;
             int py = 0;
             WorldToScreen(point->X, point->Y, px, py);
@@ -116,8 +120,10 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     for (const auto& shape : Shapes) {
         if (drawn >= MaxShapesPerRebuild)
             break;
+        if (shape->Kind != 11)
+            continue;
         const auto* text = dynamic_cast<const TQText*>(shape.get());
-        if (!text || shape->Kind != 11 || !shown(*shape))
+        if (!text || !shown(*shape))
             continue;
         int px = 0;
         int py = 0;

@@ -18,3 +18,14 @@ void TCanvas::MoveTo(int x, int y)
 {
     PenPos = {x, y};
 }
+
+void TCanvas::Lock()
+{
+    ++LockCount;
+}
+
+void TCanvas::Unlock()
+{
+    if (LockCount > 0)
+        --LockCount;
+}

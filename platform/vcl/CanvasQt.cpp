@@ -188,20 +188,56 @@ QFont ToQFont(const TFont& font)
 
 void TQtCanvas::AttachImage(QImage* image)
 {
+    EndLockedPainter();
     FImage = image;
     FPainter = nullptr;
 }
 
 void TQtCanvas::AttachPainter(QPainter* painter)
 {
+    EndLockedPainter();
     FPainter = painter;
     FImage = nullptr;
 }
 
 void TQtCanvas::Detach()
 {
+    EndLockedPainter();
     FImage = nullptr;
     FPainter = nullptr;
+}
+
+void TQtCanvas::Lock()
+{
+    TCanvas::Lock();
+}
+
+void TQtCanvas::Unlock()
+{
+    TCanvas::Unlock();
+    if (LockCount == 0)
+        EndLockedPainter();
+}
+
+void TQtCanvas::EndLockedPainter()
+{
+    FLocked.reset(); // ends the painter
+    FLockedBits = nullptr;
+}
+
+QPainter* TQtCanvas::LockedPainter()
+{
+    if (LockCount == 0 || !FImage || FImage->isNull())
+        return nullptr;
+    // A painter stays valid only on the pixels it began on: an image resized, replaced or copied on write
+    // since then gets a new one.
+    if (FLocked && FLockedBits == FImage->constBits() && FLocked->device() == FImage)
+        return FLocked.get();
+    EndLockedPainter();
+    FLocked = std::make_unique<QPainter>(FImage);
+    ResetPainter(*FLocked);
+    FLockedBits = FImage->constBits();
+    return FLocked.get();
 }
 
 QImage* TQtCanvas::TargetImage() const
@@ -221,6 +257,13 @@ void TQtCanvas::WithPainter(Paint&& paint)
         ResetPainter(*FPainter);
         paint(*FPainter);
         FPainter->restore();
+    } else if (QPainter* locked = LockedPainter()) {
+        // Only texts move or clip the painter, and they put it back themselves; the render hints were set
+        // when it began and no call changes them.
+        locked->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        locked->setPen(Qt::NoPen);
+        locked->setBrush(Qt::NoBrush);
+        paint(*locked);
     } else if (FImage && !FImage->isNull()) {
         QPainter painter(FImage);
         ResetPainter(painter);
@@ -265,12 +308,27 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
     }
     const std::span<const int> runs = DashRuns(Pen->Style);
     const TRect clip = ClipRect();
+    // Each pixel of the walk is visited once, so it may be written at once: straight into a 32-bit image
+    // (also under the locked painter, which paints on the same pixels), else collected for a painter.
+    const bool direct = FImage && IsDirectFormat(FImage->format());
+    const QRgb penRgb = ToQColor(Pen->Color).rgb();
+    const TPenMode mode = Pen->Mode;
+    uchar* bits = direct ? FImage->bits() : nullptr;
+    const qsizetype stride = direct ? FImage->bytesPerLine() : 0;
+    if (direct && FLocked && FImage->constBits() != FLockedBits)
+        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
     std::vector<QPoint> pixels;
     int64_t along = 0;
     auto segment = [&](TPoint a, TPoint b) {
         line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
-            if (DashOn(runs, along + i))
+            if (!DashOn(runs, along + i))
+                return;
+            if (direct) {
+                auto* pixel = reinterpret_cast<QRgb*>(bits + y * stride) + x;
+                *pixel = Rop2(mode, penRgb, *pixel);
+            } else {
                 pixels.emplace_back(x, y);
+            }
         });
         along += std::max(std::llabs(int64_t(b.X) - a.X), std::llabs(int64_t(b.Y) - a.Y));
     };
@@ -278,16 +336,8 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
         segment(points[i - 1], points[i]);
     if (closed)
         segment(points.back(), points.front());
-
-    if (FImage && IsDirectFormat(FImage->format())) {
-        const QRgb pen = ToQColor(Pen->Color).rgb();
-        const TPenMode mode = Pen->Mode;
-        for (const QPoint& p : pixels) {
-            auto* line = reinterpret_cast<QRgb*>(FImage->scanLine(p.y()));
-            line[p.x()] = Rop2(mode, pen, line[p.x()]);
-        }
+    if (direct)
         return;
-    }
     const TInk ink = InkFor(Pen->Color, Pen->Mode);
     WithPainter([&](QPainter& painter) {
         painter.setCompositionMode(ink.Mode);
@@ -415,6 +465,23 @@ void TQtCanvas::FillRect(const TRect& r)
 {
     if (r.Right <= r.Left || r.Bottom <= r.Top || Brush->Style == bsClear)
         return;
+    // A solid fill of a 32-bit image is written row by row: the same pixels a painter gives, far cheaper
+    // for the many small squares of a drawing's soundings.
+    if (Brush->Style == bsSolid && FImage && !FPainter && IsDirectFormat(FImage->format())) {
+        const QRect box = ToQRect(r) & FImage->rect();
+        if (box.isEmpty())
+            return;
+        const QRgb color = ToQColor(Brush->Color).rgb() | 0xFF000000u;
+        uchar* bits = FImage->bits();
+        if (FLocked && bits != FLockedBits)
+            EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
+        const qsizetype stride = FImage->bytesPerLine();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(row + box.left(), row + box.right() + 1, color);
+        }
+        return;
+    }
     WithPainter([&](QPainter& p) { p.fillRect(ToQRect(r), QBrush(ToQColor(Brush->Color), ToQtBrushStyle(Brush->Style))); });
 }
 
@@ -486,6 +553,7 @@ void TQtCanvas::DrawText(const TRect* clip, int x, int y, const String& text)
     const QFont font = ToQFont(*Font);
     const QString s = ToQString(text);
     WithPainter([&](QPainter& p) {
+        p.save();
         p.setFont(font);
         const QFontMetrics metrics = p.fontMetrics();
         const QColor background = ToQColor(Brush->Color);
@@ -502,6 +570,7 @@ void TQtCanvas::DrawText(const TRect* clip, int x, int y, const String& text)
             p.fillRect(QRect(0, 0, metrics.horizontalAdvance(s), metrics.height()), background);
         p.setPen(ToQColor(Font->Color));
         p.drawText(QPoint(0, metrics.ascent()), s);
+        p.restore();
     });
 }
 
@@ -562,6 +631,10 @@ void TQtCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRec
     const QImage* sourceImage = qtSource ? qtSource->TargetImage() : nullptr;
     if (!sourceImage)
         return;
-    const QImage pixels = *sourceImage; // a copy on write, so a canvas may copy within itself
-    WithPainter([&](QPainter& p) { p.drawImage(ToQRect(dest), pixels, ToQRect(srcRect)); });
+    // A real copy of the part when the source is this canvas's own image: a locked painter writes on the
+    // shared pixels without copying them first. Otherwise a copy on write.
+    const bool own = sourceImage == TargetImage();
+    const QImage pixels = own ? sourceImage->copy(ToQRect(srcRect)) : *sourceImage;
+    const QRect from = own ? QRect(QPoint(0, 0), ToQRect(srcRect).size()) : ToQRect(srcRect);
+    WithPainter([&](QPainter& p) { p.drawImage(ToQRect(dest), pixels, from); });
 }

@@ -288,6 +288,25 @@ public:
     virtual void CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect) = 0;
     // The part of the surface that drawing can reach.
     virtual TRect ClipRect() = 0;
+
+    // Keeps the surface prepared for drawing from the first Lock to the matching Unlock, so that a run of
+    // drawing calls (the rebuild of a back buffer) shares what each call would otherwise set up and tear
+    // down. Calls nest; LockCount tells how deep. The surface must keep its size while locked.
+    virtual void Lock();
+    virtual void Unlock();
+    int LockCount = 0;
+};
+
+// Lock for the lifetime of the object: `TCanvasLock lock(buffer);`.
+class TCanvasLock {
+public:
+    explicit TCanvasLock(TCanvas* canvas) : FCanvas(canvas) { FCanvas->Lock(); }
+    ~TCanvasLock() { FCanvas->Unlock(); }
+    TCanvasLock(const TCanvasLock&) = delete;
+    TCanvasLock& operator=(const TCanvasLock&) = delete;
+
+private:
+    TCanvas* FCanvas;
 };
 
 // ---- Bitmaps -------------------------------------------------------------------------------------

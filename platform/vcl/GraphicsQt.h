@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <memory>
 
 #include "platform/vcl/Graphics.h"
 
@@ -22,7 +23,8 @@ TColor FromQRgb(QRgb rgb);
 QFont ToQFont(const TFont& font);
 
 // A canvas on a QImage or on an active QPainter. Detached, it draws nothing and reads -1 for pixels.
-// On an image each operation opens its own painter, so the image may be resized or shown between calls.
+// On an image each operation opens its own painter, so the image may be resized or shown between calls;
+// while the canvas is locked they share one.
 // On a painter each operation saves and restores the painter's state.
 class TQtCanvas : public TCanvas {
 public:
@@ -57,10 +59,17 @@ public:
     void Draw(int x, int y, const TBitmap* bitmap) override;
     void CopyRect(const TRect& dest, TCanvas* source, const TRect& srcRect) override;
     TRect ClipRect() override;
+    // While locked, every drawing call on an attached image goes through one painter, begun at the first
+    // call and ended at the last Unlock (or when the image is detached or replaced).
+    void Lock() override;
+    void Unlock() override;
 
 private:
     template <class Paint>
     void WithPainter(Paint&& paint);
+    // The painter of a locked canvas on its image, begun when needed; null when not locked.
+    QPainter* LockedPainter();
+    void EndLockedPainter();
     void StrokePath(std::span<const TPoint> points, bool closed);
     void FillWithBrush(QPainter& painter, const QPainterPath& area);
     void DrawText(const TRect* clip, int x, int y, const String& text);
@@ -70,6 +79,8 @@ private:
 
     QImage* FImage = nullptr;
     QPainter* FPainter = nullptr;
+    std::unique_ptr<QPainter> FLocked;
+    const uchar* FLockedBits = nullptr; // the pixels FLocked paints on: a replaced image needs a new painter
 };
 
 // The Qt application that fonts and widgets need, created on first use (offscreen when there is no display)

@@ -261,3 +261,69 @@ TEST_F(CanvasTextTest, TextRectClipsAndPaintsTheWholeRectangle)
 }
 
 } // namespace
+
+namespace {
+
+// Every kind of drawing call, with pen modes, widths, brushes, texts with clips and rotation, and reads of
+// pixels in between.
+void DrawEverything(TCanvas& c)
+{
+    c.Brush->Color = clNavy;
+    c.Brush->Style = bsSolid;
+    c.FillRect(Rect(0, 0, 120, 90));
+    c.Pen->Color = clYellow;
+    c.MoveTo(3, 4);
+    c.LineTo(100, 60);
+    c.Pen->Width = 3;
+    c.Pen->Color = clRed;
+    c.LineTo(10, 80);
+    c.Pen->Width = 1;
+    c.Brush->Color = clLime;
+    c.Rectangle(20, 20, 50, 40);
+    c.Brush->Style = bsClear;
+    c.Ellipse(60, 10, 90, 35);
+    c.Pen->Style = psDot;
+    const TPoint polygon[] = {{5, 50}, {40, 85}, {70, 50}};
+    c.Polygon(polygon);
+    c.Pen->Style = psSolid;
+    c.Pen->Mode = pmXor;
+    c.Pen->Color = clWhite;
+    c.MoveTo(0, 45);
+    c.LineTo(119, 45);
+    c.Pen->Mode = pmCopy;
+    c.Pixels[7][7] = c.Pixels[50][30] == clLime ? clFuchsia : clAqua;
+    c.Font->Color = clWhite;
+    c.Font->Orientation = 300;
+    c.TextOut(30, 70, "Depth");
+    c.Font->Orientation = 0;
+    c.Brush->Style = bsSolid;
+    c.Brush->Color = clMaroon;
+    c.TextRect(Rect(80, 60, 110, 75), 82, 62, "12.5");
+    c.Arc(10, 10, 40, 40, 40, 10, 10, 40);
+    c.FrameRect(Rect(90, 40, 118, 58));
+    c.CopyRect(Rect(0, 0, 20, 20), &c, Rect(20, 20, 40, 40));
+    c.Pen->Width = 2;
+    c.Polyline(polygon);
+}
+
+} // namespace
+
+// A locked canvas shares one painter across its calls and gives every pixel exactly as unlocked.
+TEST_F(CanvasPixelsTest, LockedCanvasDrawsTheSamePixels)
+{
+    TBitmap locked;
+    locked.PixelFormat = pf32bit;
+    locked.SetSize(120, 90);
+    Bitmap.PixelFormat = pf32bit;
+    Bitmap.SetSize(120, 90);
+    DrawEverything(Canvas());
+    {
+        TCanvasLock lock(locked.Canvas);
+        EXPECT_EQ(locked.Canvas->LockCount, 1);
+        DrawEverything(*locked.Canvas);
+    }
+    EXPECT_EQ(locked.Canvas->LockCount, 0);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(locked.Canvas->Pixels[x][y], At(x, y)) << x << "," << y;
+}
