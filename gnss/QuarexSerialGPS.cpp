@@ -159,6 +159,7 @@ void TQuarexSerialGPS::Close()
     Active = false;
     FLatitude = FLongitude = FAltitude = FSpeed = FCourse = 0;
     FFixQuality = FSatellites = 0;
+    FPositionReported = false;
     if (OnDisconnect)
         OnDisconnect(this, Port);
 }
@@ -270,6 +271,8 @@ void TQuarexSerialGPS::NoDataTimerTick(TObject*)
         IdleLatch = false;
     } else if (!IdleLatch) {
         IdleLatch = true;
+        // The host drops its position on a silence; the first position after it must reach it again.
+        FPositionReported = false;
         if (OnIdle)
             OnIdle(this);
     }
@@ -317,6 +320,12 @@ bool ChecksumFails(const AnsiString& sentence, size_t star)
 
 } // namespace
 
+bool TQuarexSerialGPS::ChecksumWrong(const AnsiString& Sentence)
+{
+    const size_t star = Sentence.find('*');
+    return star != AnsiString::npos && !Sentence.empty() && Sentence[0] == '$' && ChecksumFails(Sentence, star);
+}
+
 void TQuarexSerialGPS::ParseNMEA(AnsiString Sentence)
 {
     if (const size_t star = Sentence.find('*'); star != AnsiString::npos) {
@@ -353,8 +362,9 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
     const double latitude = *parsedLatitude;
     const double longitude = *parsedLongitude;
     const double altitude = Fields[9].empty() ? FAltitude : NumberField(Fields[9]);
-    if (latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
+    if (FPositionReported && latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
         return;
+    FPositionReported = true;
     FLatitude = latitude;
     FLongitude = longitude;
     FAltitude = altitude;

@@ -67,6 +67,9 @@ public:
     static int PortNameToNumber(const AnsiString& Name);
     // "COM" and the number in decimal.
     static AnsiString PortNumberToName(int Number);
+    // True when the sentence carries a checksum after '*' that is not the one of its characters: a line
+    // corrupted on the wire, which must move nothing.
+    static bool ChecksumWrong(const AnsiString& Sentence);
     // The rate when it is one of the offered rates (110 ... 230400, 14400 included), else 9600.
     static int ValidBaudRate(int Rate);
 
@@ -140,6 +143,7 @@ private:
     double FCourse = 0;     // degrees
     int FFixQuality = 0;
     int FSatellites = 0;
+    bool FPositionReported = false;  // cleared by Close and by a silence
 
     AnsiString LineBuffer;
     int NoDataPeriod = 10000;   // navigation build; no host changes it

@@ -127,6 +127,7 @@ void TFNav::FormCreate(TObject*)
     FormatSettings.LongTimeFormat = "hhnnsszzz";
 
     MemoEchoEnabled = 1;
+    BindRealtimeEvents();
 
     // The parts of this window that the settings window works on.
     FGPSLinks.ZGPS1 = ZGPS1;

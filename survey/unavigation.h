@@ -6,6 +6,7 @@
 // Creation, show and close are in unavigation.cpp, the controls and the menu in NavigationControls.cpp,
 // the project Save in NavigationDocuments.cpp, the window commands and keyboards in NavigationCommands.cpp.
 #include <cstdint>
+#include <vector>
 
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
@@ -58,6 +59,8 @@ extern unsigned SounderStartTick;
 extern unsigned SounderLastLineTick;
 extern bool SounderSilenceReported;
 extern bool WaterfallShown;
+// Set by each GNSS position, cleared by a GNSS silence: while false the map tick neither converts nor draws.
+extern bool VesselPositionValid;
 
 // The names of the standard layers, in the order EnsureNavigationLayers makes sure of them.
 extern const char* const GridLayerName;    // "Quarex Grid"
@@ -207,7 +210,37 @@ public:
     void FreeNumericKeypad();
     void FreeSimpleKeyboard();
 
+    // ---- Realtime: start and stop, GNSS and sounder lines, map tick (NavigationRealtime.cpp,
+    //      NavigationSounder.cpp, NavigationMapTimer.cpp) ------------------------------------------------
+    int RealtimeRunning = 0;                         // 1 between a realtime start and its stop
+    void RealtimeClick(TObject* Sender);
+    void ZGPS1Connect(TObject* Sender, int Port);
+    void ZGPS1Disconnect(TObject* Sender, int Port);
+    void ZGPS1Idle(TObject* Sender);
+    void ZGPS1Timeout(TObject* Sender);
+    void ZGPS1Send(TObject* Sender, const AnsiString& Text);
+    void ZGPS1Position3DChange(TObject* Sender, long double Latitude, long double Longitude, long double Altitude);
+    void ZGPS1SpeedChange(TObject* Sender, long double Speed);
+    void ZGPS1NewCommand(TObject* Sender, const AnsiString& Line);
+    void ZSENSORTimeout(TObject* Sender);
+    void ZSENSORConnect(TObject* Sender, int Port);
+    void ZSENSORDisconnect(TObject* Sender, int Port);
+    void ZSENSORIdle(TObject* Sender);
+    // Shows a failure in the message window and the events log, once per distinct text until the next
+    // realtime start.
+    void ReportFailureOnce(const AnsiString& message);
+
 private:
+    // Binds the serial components' events and the Realtime button.
+    void BindRealtimeEvents();
+    // Reads draft, sound velocity, antenna height and tide from the offsets window into the globals; a text
+    // that is no number keeps the last value and is reported once. False when any was unreadable.
+    bool ReadOffsetValues();
+    // The message memo line and the events log entry of a port event; `show` shows the message window.
+    void PostPortMessage(const AnsiString& message, bool show);
+    int LastShownFixQuality = 0;
+    std::vector<AnsiString> ReportedFailures;
+
     void CreateToolBars();
     void CreateStatusPanel();
     void CreateMenu();
@@ -219,3 +252,8 @@ private:
 };
 
 extern TFNav* FNav;
+
+// Appends a session block with the geodetic parameters stored in section "GEODETIC_PARAMETERS" to the
+// day's "<date> Geodesy.txt" in the LOG folder, after the file's three title lines when it is new.
+// False when the block could not be written.
+bool WriteGeodesySessionLog();

@@ -1,5 +1,6 @@
 // Dates and times as the class library has them: TDateTime counts days since 1899-12-30 00:00 local time,
 // the fraction being the time of day.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -369,4 +370,10 @@ TDateTime UTCToLocalTime(TDateTime value)
     std::tm local{};
     localtime_r(&seconds, &local);
     return FromTm(local, p.Millisecond);
+}
+
+unsigned GetTickCount()
+{
+    const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }

@@ -108,6 +108,8 @@ String FormatV(const char* format, va_list args);
 // Now() reads this clock; tests replace it to get fixed times. An empty function restores the system clock.
 void SetNowClock(std::function<TDateTime()> clock);
 TDateTime Now();
+// Milliseconds of a monotonic clock, wrapping at 2^32 (about 49.7 days): for elapsed times only.
+unsigned GetTickCount();
 TDateTime Date();
 TDateTime Time();
 TDateTime EncodeDate(int year, int month, int day);

@@ -1,0 +1,402 @@
+// The realtime run of the main window: the Realtime button's start and stop, the GNSS component's events and
+// lines, and the geodesy session log written at each start.
+#include <algorithm>
+#include <vector>
+
+#include "platform/vcl/AppendFile.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "gnss/uNTRIPSettings.h"
+#include "survey/Bathymetry.h"
+#include "survey/DataPaths.h"
+#include "survey/DateStamp.h"
+#include "survey/EventLog.h"
+#include "survey/RealtimeData.h"
+#include "survey/UGPS.h"
+#include "survey/UMsg.h"
+#include "survey/VelmoraIni.h"
+#include "survey/uCanvas.h"
+#include "survey/unavigation.h"
+
+bool VesselPositionValid = false;
+
+namespace {
+
+// The comma-separated fields of an NMEA sentence without its checksum; field 0 is "$xxYYY".
+std::vector<AnsiString> SentenceFields(const AnsiString& line)
+{
+    const AnsiString body = line.substr(0, line.find('*'));
+    std::vector<AnsiString> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = body.find(',', start);
+        fields.push_back(Trim(body.substr(start, comma == AnsiString::npos ? AnsiString::npos : comma - start)));
+        if (comma == AnsiString::npos)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+// The number in field `index`; false for a missing or empty field or one that is no number, so a field left
+// empty on the way never reads the next one.
+bool NumberField(const std::vector<AnsiString>& fields, size_t index, double& value)
+{
+    return index < fields.size() && !fields[index].empty() && TryStrToFloat(fields[index], value);
+}
+
+TColor FixQualityColor(int quality)
+{
+    switch (quality) {
+    case 0:
+    case 1:
+        return clRed;
+    case 2:
+        return clAqua;
+    case 4:
+        return clLime;
+    default:
+        return clYellow;
+    }
+}
+
+AnsiString YesNo(const TIniFile& ini, const char* key)
+{
+    return ini.ReadBool("GEODETIC_PARAMETERS", key, false) ? "Yes" : "No";
+}
+
+// The settings window's edits that the map tick converts; none may be unreadable when realtime starts.
+std::vector<std::pair<const char*, TCustomEdit*>> DatumEdits()
+{
+    if (!FGPS)
+        return {};
+    std::vector<std::pair<const char*, TCustomEdit*>> edits{
+        {"Semi-major axis", FGPS->edSMA}, {"Inverse flattening", FGPS->edIF}, {"Scale PPM", FGPS->edPPM},
+        {"X rotation", FGPS->edRX},       {"Y rotation", FGPS->edRY},         {"Z rotation", FGPS->edRZ},
+        {"X shift", FGPS->edSX},          {"Y shift", FGPS->edSY},            {"Z shift", FGPS->edSZ},
+        {"Central meridian", FGPS->edCM}, {"Reference latitude", FGPS->edRL}, {"Scale factor", FGPS->edSF},
+        {"False easting", FGPS->edFE},    {"False northing", FGPS->edFN}};
+    if (FGPS->cbUseLCCProjection->Checked) {
+        edits.insert(edits.end(), {{"LCC SP1", FGPS->eLCCSP1}, {"LCC SP2", FGPS->eLCCSP2},
+                                   {"LCC origin latitude", FGPS->eLCCCP}, {"LCC central meridian", FGPS->eLCCM},
+                                   {"LCC scale factor", FGPS->eLCCSF}, {"LCC false easting", FGPS->eLCCFE},
+                                   {"LCC false northing", FGPS->eLCCFN}});
+    }
+    return edits;
+}
+
+} // namespace
+
+bool WriteGeodesySessionLog()
+{
+    const TIniFile ini(VelmoraIniFileName());
+    const auto key = [&ini](const char* name) { return ini.ReadString("GEODETIC_PARAMETERS", name, ""); };
+    const AnsiString path = DataPaths.LogFolder + DateStamp() + " Geodesy.txt";
+    const AnsiString rule(40, '-');
+    AnsiString text;
+    if (!FileExists(path))
+        text += "GEODETIC PARAMETERS LOG - " + DateStamp() + "\r\n" + AnsiString(40, '=') + "\r\n\r\n";
+    const AnsiString lines[] = {
+        "=== SESSION START: " + FormatDateTime("hhnnsszzz", Now()) + " ===",
+        "",
+        "--- ELLIPSOID ---",
+        "Semi-Major Axis: " + key("SemiMajorAxis"),
+        "Inverse Flattening: " + key("InverseFlattening"),
+        "",
+        "--- DATUM TRANSFORMATION ---",
+        "Name of Datum: " + key("Name of Datum"),
+        "Use DTP: " + YesNo(ini, "Use DTP"),
+        "X/Y/Z Rotation: " + key("X_Rotation") + ", " + key("Y_Rotation") + ", " + key("Z_Rotation"),
+        "X/Y/Z Shift: " + key("X_Shift") + ", " + key("Y_Shift") + ", " + key("Z_Shift"),
+        "Scale PPM: " + key("Scale_PPM"),
+        "",
+        "--- TRANSVERSE MERCATOR ---",
+        "Use TM: " + YesNo(ini, "Use Projection"),
+        "CM: " + key("Central_Meridian") + ", Ref Lat: " + key("Reference_Latitude") + ", SF: " + key("Scale_Factor"),
+        "FE: " + key("False_Easting") + ", FN: " + key("False_Northing"),
+        "",
+        "--- LAMBERT CONFORMAL CONIC ---",
+        "Use LCC: " + YesNo(ini, "cbUseLCCProjection"),
+        "SP1: " + key("eLCCSP1") + ", SP2: " + key("eLCCSP2"),
+        "CP: " + key("eLCCCP") + ", CM: " + key("eLCCM"),
+        "FE: " + key("eLCCFE") + ", FN: " + key("eLCCFN"),
+        "",
+        rule,
+        "",
+    };
+    for (const AnsiString& line : lines)
+        text += line + "\r\n";
+    // Appended whole: an earlier session's block is never rewritten, and a LOG folder removed during the
+    // run is made again.
+    ForceDirectories(DataPaths.LogFolder);
+    TAppendFile file(path);
+    return file.IsOpen() && file.Append(text);
+}
+
+void TFNav::BindRealtimeEvents()
+{
+    Realtime->OnClick = [this](TObject* Sender) { RealtimeClick(Sender); };
+    ZGPS1->OnConnect = [this](TObject* Sender, int Port) { ZGPS1Connect(Sender, Port); };
+    ZGPS1->OnDisconnect = [this](TObject* Sender, int Port) { ZGPS1Disconnect(Sender, Port); };
+    ZGPS1->OnIdle = [this](TObject* Sender) { ZGPS1Idle(Sender); };
+    ZGPS1->OnTimeout = [this](TObject* Sender) { ZGPS1Timeout(Sender); };
+    ZGPS1->OnSend = [this](TObject* Sender, const AnsiString& Text) { ZGPS1Send(Sender, Text); };
+    ZGPS1->OnPosition3DChange = [this](TObject* Sender, long double Lat, long double Lon, long double Alt) {
+        ZGPS1Position3DChange(Sender, Lat, Lon, Alt);
+    };
+    ZGPS1->OnSpeedChange = [this](TObject* Sender, long double Speed) { ZGPS1SpeedChange(Sender, Speed); };
+    ZGPS1->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { ZGPS1NewCommand(Sender, Line); };
+}
+
+void TFNav::PostPortMessage(const AnsiString& message, bool show)
+{
+    if (FMsg) {
+        FMsg->Msg->Lines->Add(message);
+        if (show)
+            FMsg->Show();
+    }
+    AppendEventLog(message, EventsLogFileName());
+}
+
+void TFNav::ReportFailureOnce(const AnsiString& message)
+{
+    if (std::find(ReportedFailures.begin(), ReportedFailures.end(), message) != ReportedFailures.end())
+        return;
+    ReportedFailures.push_back(message);
+    PostPortMessage(message, true);
+}
+
+bool TFNav::ReadOffsetValues()
+{
+    if (!Offsets)
+        return false;
+    struct TField {
+        TEdit* edit;
+        double* target;
+        const char* name;
+    };
+    const TField fields[] = {{Offsets->OffsetA, &TransducerDraft, "Transducer draft"},
+                             {Offsets->SV, &SoundVelocity, "Sound velocity"},
+                             {Offsets->OffsetC, &AntennaHeight, "Antenna height"},
+                             {Offsets->TideHt, &ManualTide, "Tide height"}};
+    bool all = true;
+    for (const TField& field : fields) {
+        double value = 0;
+        if (TryStrToFloat(field.edit->Text, value)) {
+            *field.target = value;
+        } else {
+            all = false;
+            ReportFailureOnce(AnsiString(field.name) + " '" + field.edit->Text +
+                              "' is not a number; the last valid value stays in use.");
+        }
+    }
+    return all;
+}
+
+void TFNav::RealtimeClick(TObject*)
+{
+    if (RealtimeRunning == 0) {
+        ReportedFailures.clear();
+        // A survey must not start on offsets or a datum that cannot be read: every row would be wrong.
+        bool readable = ReadOffsetValues();
+        for (const auto& [name, edit] : DatumEdits()) {
+            double value = 0;
+            if (!TryStrToFloat(edit->Text, value)) {
+                ReportFailureOnce(AnsiString(name) + " '" + edit->Text + "' is not a number; realtime not started.");
+                readable = false;
+            }
+        }
+        if (!readable || !FGPS) {
+            if (!FGPS)
+                ReportFailureOnce("No settings window; realtime not started.");
+            AppendEventLog("Realtime NOT STARTED", EventsLogFileName());
+            Realtime->Down = false;
+            return;
+        }
+        if (!WriteGeodesySessionLog())
+            ReportFailureOnce("The geodesy log " + DataPaths.LogFolder + DateStamp() +
+                              " Geodesy.txt could not be written.");
+        FGPS->GPSSet->Click();
+        FGPS->SensorSet->Click();
+        ZGPS1->Open();
+        if (!ZGPS1->Active) {
+            ReportFailureOnce("GPS port " + TQuarexSerialGPS::PortNumberToName(ZGPS1->Port) +
+                              " could not be opened; realtime not started.");
+            AppendEventLog("Realtime NOT STARTED", EventsLogFileName());
+            Realtime->Down = false;
+            return;
+        }
+        GnssStartTick = std::max(1u, GetTickCount());
+        if (FGPS->SensorEnabled->Checked) {
+            ZSENSOR->Open();
+            const AnsiString port = TQuarexSerialGPS::PortNumberToName(ZSENSOR->Port);
+            if (FMsg)
+                FMsg->Msg->Lines->Add(ZSENSOR->Active ? "ZSENSOR Open called on port: " + port
+                                                      : "ZSENSOR Open failed: " + port + " could not be opened");
+            tEchogram->Enabled = true;
+            SounderStartTick = GetTickCount();
+            SounderSilenceReported = false;
+            if (fRealtime) {
+                fRealtime->DepthFrameHi->Visible = false;
+                fRealtime->DepthFrameLo->Visible = false;
+            }
+        } else if (fRealtime) {
+            fRealtime->DepthFrameHi->Visible = false;
+            fRealtime->DepthFrameLo->Visible = false;
+            fRealtime->ClientHeight = 191;
+        }
+        Realtime->Caption = "Stop";
+        Realtime->Font->Color = clWhite;
+        tRealtime->Color = clGreen;
+        AppendEventLog("Realtime STARTED", EventsLogFileName());
+        RealtimeRunning = 1;
+        return;
+    }
+
+    ZGPS1->Close();
+    ZSENSOR->Close();
+    tMap->Enabled = false;
+    tEchogram->Enabled = false;
+    WaterfallShown = false;
+    SounderLastLineTick = 0;
+    SounderStartTick = 0;
+    SounderSilenceReported = false;
+    GnssStartTick = 0;
+    if (fCanvas)
+        fCanvas->Hide();
+    Realtime->Caption = "Start";
+    Realtime->Font->Color = clNavy;
+    tRealtime->Color = clBtnFace;
+    AppendEventLog("Realtime STOPPED", EventsLogFileName());
+    RealtimeRunning = 0;
+}
+
+void TFNav::ZGPS1Connect(TObject*, int Port)
+{
+    PostPortMessage("Connected to GPS on " + TQuarexSerialGPS::PortNumberToName(Port), false);
+    Realtime->Down = true;
+    if (fcad) {
+        VesselLayerId = fcad->LayerFindByName(VesselLayerName);
+        if (VesselLayerId >= 0)
+            fcad->SetLayerAction(VesselLayerId, 1);
+    }
+}
+
+void TFNav::ZGPS1Disconnect(TObject*, int Port)
+{
+    PostPortMessage("Disconnected from GPS on " + TQuarexSerialGPS::PortNumberToName(Port), true);
+    tMap->Enabled = false;
+    Realtime->Down = false;
+}
+
+void TFNav::ZGPS1Idle(TObject*)
+{
+    PostPortMessage("GPS is idle!", true);
+    tMap->Enabled = false;
+    // The last position stays known, but is no longer the vessel's: the map tick leaves it alone.
+    VesselPositionValid = false;
+    if (fRealtime)
+        fRealtime->GPSGroupBox->Color = clRed;
+}
+
+void TFNav::ZGPS1Timeout(TObject*)
+{
+    PostPortMessage("GPS Timeout!", true);
+    if (FGPS)
+        FGPS->MemoGPS->Color = clRed;
+}
+
+void TFNav::ZGPS1Send(TObject*, const AnsiString& Text)
+{
+    PostPortMessage("Command sent to device: " + Text, true);
+}
+
+void TFNav::ZSENSORTimeout(TObject*)
+{
+    PostPortMessage("Sensor TimeOut.", true);
+    if (fRealtime) {
+        fRealtime->DepthFrameHi->Color = clRed;
+        fRealtime->DepthFrameLo->Color = clRed;
+    }
+}
+
+void TFNav::ZSENSORConnect(TObject*, int Port)
+{
+    PostPortMessage("Connected to NMEA Sensor on " + TQuarexSerialGPS::PortNumberToName(Port), true);
+}
+
+void TFNav::ZSENSORDisconnect(TObject*, int Port)
+{
+    PostPortMessage("Disconnected from NMEA Sensor on " + TQuarexSerialGPS::PortNumberToName(Port), true);
+    Realtime->Down = false;
+}
+
+void TFNav::ZSENSORIdle(TObject*)
+{
+    PostPortMessage("Sensor timeout! Check your connection to the Sensor.", true);
+    if (fRealtime) {
+        fRealtime->DepthFrameHi->Color = clRed;
+        fRealtime->DepthFrameLo->Color = clRed;
+    }
+}
+
+void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Longitude, long double Altitude)
+{
+    VesselLatitude = static_cast<double>(Latitude);
+    VesselLongitude = static_cast<double>(Longitude);
+    VesselAltitude = static_cast<double>(Altitude);
+    VesselPositionValid = true;
+    if (frmNTRIPSettings)
+        frmNTRIPSettings->UpdateVesselPosition(VesselLatitude, VesselLongitude, VesselAltitude);
+}
+
+void TFNav::ZGPS1SpeedChange(TObject*, long double Speed)
+{
+    if (fRealtime)
+        fRealtime->Speed->Caption = FloatToStrF(Speed / 1.852L, ffFixed, 20, 1);
+}
+
+void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
+{
+    if (!tMap->Enabled && GnssStartTick != 0) {
+        tMap->Enabled = true;
+        if (fRealtime)
+            fRealtime->GPSGroupBox->Color = clLime;
+        if (FGPS)
+            FGPS->MemoGPS->Color = clWhite;
+    }
+    if (FGPS && FGPS->Visible && MemoEchoEnabled)
+        FGPS->MemoGPS->Lines->Add(Line);
+
+    // A sentence corrupted on the wire is shown and logged, and moves nothing.
+    if (TQuarexSerialGPS::ChecksumWrong(Line))
+        return;
+
+    const std::vector<AnsiString> fields = SentenceFields(Line);
+    double value = 0;
+    if (Line.find("HDT") != AnsiString::npos && NumberField(fields, 1, value))
+        GyroHeading = value;
+    // The knots field is read by its position, so an empty field before it cannot stand in for the speed.
+    if (Line.find("RMC") != AnsiString::npos && NumberField(fields, 7, value) && value >= 0)
+        SpeedKnots = value;
+    if (Line.find("VTG") != AnsiString::npos && NumberField(fields, 5, value) && value >= 0)
+        SpeedKnots = value;
+
+    ReadOffsetValues();
+
+    if (Line.find("GGA") != AnsiString::npos) {
+        double quality = 0;
+        double altitude = 0;
+        if (NumberField(fields, 6, quality) && quality == 4 && NumberField(fields, 9, altitude)) {
+            double separation = 0;
+            RtkElevation = NumberField(fields, 11, separation) ? altitude + separation : altitude;
+            RtkTide = RtkElevation - AntennaHeight;
+        }
+    }
+
+    const int quality = ZGPS1->FixQuality();
+    if (quality != LastShownFixQuality) {
+        if (fRealtime)
+            fRealtime->GPSGroupBox->Color = FixQualityColor(quality);
+        LastShownFixQuality = quality;
+    }
+}

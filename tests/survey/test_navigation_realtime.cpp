@@ -1,0 +1,198 @@
+// The main window's realtime run: start and stop through a GNSS pseudo-terminal, the geodesy session log,
+// the starts that are refused, and what each received GNSS line moves.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/PtyPair.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+
+// The checksum of an NMEA body, as "*hh".
+std::string Star(const std::string& body)
+{
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "*%02X", sum);
+    return hex;
+}
+std::string Sentence(const std::string& body) { return "$" + body + Star(body); }
+
+class NavigationRealtime : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+        Offsets->OffsetA->Text = "0.5";
+        Offsets->SV->Text = "1500";
+        Offsets->OffsetC->Text = "2.0";
+        Offsets->TideHt->Text = "0";
+        // WGS-84 to itself, UTM zone 35 north.
+        const std::pair<TLabeledEdit*, const char*> datum[] = {
+            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "298.257223563"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
+            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},             {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
+            {FGPS->edSZ, "0"},        {FGPS->edCM, "27"},            {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
+            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
+        for (const auto& [edit, text] : datum)
+            edit->Text = text;
+    }
+
+    void Poll() { FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer); }
+    std::string LogFile(const char* suffix) const
+    {
+        return ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07" + suffix);
+    }
+    void Line(const std::string& line) { FNav->ZGPS1NewCommand(FNav->ZGPS1, line); }
+};
+
+TEST_F(NavigationRealtime, StartAndStopThroughAPseudoTerminal)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    FGPS->Port->Text = "COM9";
+    FGPS->SensorEnabled->Checked = false;
+
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    EXPECT_TRUE(FNav->ZGPS1->Active);
+    EXPECT_EQ(String(FNav->Realtime->Caption), "Stop");
+    EXPECT_FALSE(FNav->tMap->Enabled);
+
+    gnss.Send(Sentence("GPGGA,120000.00,4100.0000,N,02900.0000,E,4,12,0.8,12.3,M,35.1,M,,") + "\r\n");
+    for (int i = 0; i < 20 && VesselLatitude != 41.0; ++i) {
+        usleep(20000);
+        Poll();
+    }
+    EXPECT_DOUBLE_EQ(VesselLatitude, 41.0);
+    EXPECT_DOUBLE_EQ(VesselLongitude, 29.0);
+    EXPECT_TRUE(VesselPositionValid);
+    EXPECT_TRUE(FNav->tMap->Enabled) << "the first line starts the map tick";
+    EXPECT_NEAR(RtkElevation, 47.4, 1e-9);
+    EXPECT_NEAR(RtkTide, 45.4, 1e-9);
+
+    FNav->Realtime->Click();
+    EXPECT_EQ(FNav->RealtimeRunning, 0);
+    EXPECT_FALSE(FNav->ZGPS1->Active);
+    EXPECT_FALSE(FNav->tMap->Enabled);
+    EXPECT_EQ(GnssStartTick, 0u);
+
+    // A second start on the same day: one title, two session blocks, appended.
+    FNav->Realtime->Click();
+    FNav->Realtime->Click();
+    const std::string geodesy = LogFile(" Geodesy.txt");
+    EXPECT_EQ(geodesy.rfind("GEODETIC PARAMETERS LOG - 2025-03-07\r\n" + std::string(40, '=') + "\r\n\r\n", 0), 0u);
+    size_t blocks = 0;
+    for (size_t at = geodesy.find("=== SESSION START: 142305123 ==="); at != std::string::npos;
+         at = geodesy.find("=== SESSION START:", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 2u);
+    EXPECT_NE(geodesy.find("Use DTP: No\r\n"), std::string::npos);
+
+    const std::string events = LogFile(" Events.log");
+    const size_t started = events.find("Realtime STARTED");
+    const size_t stopped = events.find("Realtime STOPPED");
+    ASSERT_NE(started, std::string::npos);
+    ASSERT_NE(stopped, std::string::npos);
+    EXPECT_LT(started, stopped);
+    EXPECT_NE(events.find("Connected to GPS on COM9"), std::string::npos);
+    EXPECT_NE(events.find("Disconnected from GPS on COM9"), std::string::npos);
+}
+
+// Starts that must not enter realtime: each is reported in the message window and the events log.
+TEST_F(NavigationRealtime, RefusedStartsAreReported)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"unopenable GNSS port", [] { FGPS->Port->Text = "COM17"; ::unsetenv("XQM_COM17"); },
+         "GPS port COM17 could not be opened; realtime not started."},
+        {"empty offsets", [] { Offsets->SV->Text = ""; }, "Sound velocity '' is not a number"},
+        {"unreadable datum", [] { FGPS->edSMA->Text = "6378x"; }, "Semi-major axis '6378x' is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPtyPair gnss;
+        gnss.MapPort(9);
+        FGPS->Port->Text = "COM9";
+        Offsets->SV->Text = "1500";
+        FGPS->edSMA->Text = "6378137";
+        FMsg->Msg->Lines->Clear();
+        c.spoil();
+        FNav->Realtime->Click();
+        EXPECT_EQ(FNav->RealtimeRunning, 0);
+        EXPECT_FALSE(FNav->ZGPS1->Active);
+        EXPECT_FALSE(FNav->Realtime->Down);
+        EXPECT_NE(std::string(FMsg->Msg->Text).find(c.message), std::string::npos) << std::string(FMsg->Msg->Text);
+        EXPECT_NE(LogFile(" Events.log").find(c.message), std::string::npos);
+    }
+    EXPECT_EQ(LogFile(" Events.log").find("Realtime STARTED"), std::string::npos);
+}
+
+// What a received line moves: heading, speed, RTK elevation and tide, each by its own rule.
+TEST_F(NavigationRealtime, EachLineMovesOnlyWhatItCarries)
+{
+    Line(Sentence("GPRMC,120000,A,4100.0,N,02900.0,E,5.5,90.0,070325,,"));
+    EXPECT_DOUBLE_EQ(SpeedKnots, 5.5);
+    // An empty magnetic course on the way keeps the speed; the knots field is read by its position.
+    Line(Sentence("GPVTG,90.0,T,,M,6.25,N,11.6,K"));
+    EXPECT_DOUBLE_EQ(SpeedKnots, 6.25);
+    Line(Sentence("GPVTG,,T,,M,,N,,K"));
+    EXPECT_DOUBLE_EQ(SpeedKnots, 6.25);
+    Line(Sentence("HEHDT,123.4,T"));
+    EXPECT_DOUBLE_EQ(GyroHeading, 123.4);
+
+    Line(Sentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,,M,,"));
+    EXPECT_DOUBLE_EQ(RtkElevation, 12.3) << "no separation: the altitude alone";
+    EXPECT_NEAR(RtkTide, 10.3, 1e-9);
+    Line(Sentence("GPGGA,120000,4100.0,N,02900.0,E,5,12,0.8,99.0,M,35.1,M,,"));
+    EXPECT_DOUBLE_EQ(RtkElevation, 12.3) << "a float fix keeps the last fixed values";
+
+    // A corrupted sentence moves nothing but is still echoed.
+    FGPS->Show();
+    std::string bad = Sentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,50.0,M,1.0,M,,");
+    bad[bad.size() - 1] = bad[bad.size() - 1] == '0' ? '1' : '0';
+    Line(bad);
+    EXPECT_DOUBLE_EQ(RtkElevation, 12.3);
+    std::string badHeading = Sentence("HEHDT,200.0,T");
+    badHeading.back() = badHeading.back() == '0' ? '1' : '0';
+    Line(badHeading);
+    EXPECT_DOUBLE_EQ(GyroHeading, 123.4);
+    EXPECT_EQ(std::string(FGPS->MemoGPS->Lines->Strings(FGPS->MemoGPS->Lines->Count() - 1)), badHeading);
+
+    // An offsets text that is no number keeps the last value and is reported once.
+    Offsets->OffsetC->Text = "2,0x";
+    FMsg->Msg->Lines->Clear();
+    Line(Sentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
+    Line(Sentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
+    EXPECT_NEAR(RtkTide, 45.4, 1e-9);
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 1);
+}
+
+TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
+{
+    VesselLatitude = 41;
+    VesselLongitude = 29;
+    VesselPositionValid = true;
+    FNav->tMap->Enabled = true;
+    GnssStartTick = 5;
+    FNav->ZGPS1Idle(FNav->ZGPS1);
+    EXPECT_FALSE(FNav->tMap->Enabled);
+    EXPECT_FALSE(VesselPositionValid);
+    EXPECT_DOUBLE_EQ(VesselLatitude, 41) << "the last position stays known";
+    EXPECT_EQ(fRealtime->GPSGroupBox->Color, clRed);
+    EXPECT_NE(LogFile(" Events.log").find("GPS is idle!"), std::string::npos);
+    Line("$GPZDA,120000.00,07,03,2025,00,00");
+    EXPECT_TRUE(FNav->tMap->Enabled) << "the next line starts the map tick again";
+    GnssStartTick = 0;
+}
+
+}  // namespace
