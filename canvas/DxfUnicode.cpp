@@ -1,5 +1,6 @@
 // Characters beyond ASCII in DXF texts: repair of malformed UTF-8 and the "\U+XXXX" escapes of R12 files.
 #include "canvas/DxfUnicode.h"
+#include "platform/vcl/Utf8.h"
 
 #include <cstdio>
 
@@ -29,25 +30,6 @@ long EscapeAt(const std::string& text, size_t i)
         unit = unit * 16 + digit;
     }
     return unit;
-}
-
-void AppendUtf8(std::string& out, unsigned long cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Length of the well-formed UTF-8 sequence at text[i] (shortest form, no surrogates, at most U+10FFFF);

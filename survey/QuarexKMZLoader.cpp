@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Utf8.h"
 #include "survey/KmzArchive.h"
 
 namespace {
@@ -48,25 +49,6 @@ double CoordinateNumber(std::string_view text)
 {
     double value = 0;
     return TryStrToFloat(String(text), value) ? value : 0;
-}
-
-void AppendUtf8(String& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // UTF-16 bytes (after their byte order mark) as UTF-8; a lone surrogate and an odd last byte give U+FFFD.
