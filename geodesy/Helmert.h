@@ -11,8 +11,7 @@
 // DatumPairText: 18 numbers, "a f ppm rx ry rz dx dy dz" of the first datum, then of the second.
 // A pair text with fewer than 18 numbers gives the failure text "0".
 //
-// Every intermediate text of the chains is written in the general form, so each step carries 15 significant
-// digits (about 1e-8 m on ECEF coordinates).
+// The chains compute on numbers from the texts read to the result written (PointChains.h): no step rounds.
 #include "platform/vcl/Types.h"
 
 // Applies one seven-parameter similarity to an ECEF point. `input`: "X Y Z ppm rx ry rz dx dy dz", read with

@@ -27,12 +27,13 @@ String GeodeticToTm(const String& geographic, const String& tmParameters, const 
 String TmToGeodetic(const String& grid, const String& tmParameters, const String& ellipsoidPair);
 
 // Geographic point on the pair's first datum (height 0) to grid coordinates on its second datum, projected with
-// GeodeticToTm. The datum step writes degrees with UDeg decimals, which rounds the grid result accordingly
-// (8 decimals ≈ 1 mm). "0" when the point is unreadable or at a pole of the second datum.
+// GeodeticToTm; the datum step keeps all its digits (PointChains.h). "0" when the point is unreadable or at a pole
+// of the second datum.
 String GeoToGrid(const String& geographic, const String& datumPair, const String& tmParameters,
                  const String& ellipsoidPair);
 
 // Grid point of the first datum's grid (TmToGeodetic on the pair's first ellipsoid) to "latitude longitude" on
-// the second datum (height 0), general form, one blank. "0" when the point is unreadable or the datum step fails.
+// the second datum (height 0), general form, one blank; no step between rounds. "0" when the point is unreadable
+// or the datum step fails.
 String GridToGeo(const String& grid, const String& datumPair, const String& tmParameters,
                  const String& ellipsoidPair);

@@ -1,0 +1,313 @@
+#include "geodesy/PointChains.h"
+
+#include <cmath>
+
+#include "geodesy/Angles.h"
+#include "geodesy/LongDoubleMatrix.h"
+#include "geodesy/NumberText.h"
+
+namespace {
+
+// Below this |cos φ| the point is taken as on the polar axis: p / cos φ no longer gives a usable height.
+constexpr long double PoleCosineLimit = 1e-10L;
+
+// The datum of a pair text's 18 numbers that starts at `base` (0 or 9).
+TDatum DatumAt(const std::array<long double, 18>& v, std::size_t base)
+{
+    TDatum datum{v[base], v[base + 1], {}};
+    for (std::size_t i = 0; i < 7; ++i)
+        datum.ToWgs[i] = v[base + 2 + i];
+    return datum;
+}
+
+// The two datums of a DatumPairText; nothing when it holds fewer than 18 numbers.
+std::optional<std::pair<TDatum, TDatum>> ReadDatumPair(const String& text, NumberWidth width)
+{
+    std::array<long double, 18> v{};
+    if (!ReadAllNumbers(text, v, width))
+        return std::nullopt;
+    return std::make_pair(DatumAt(v, 0), DatumAt(v, 9));
+}
+
+// The factor of φ in the meridian arc series, 1 − e²/4 − 3e⁴/64 − 5e⁶/256 (e2 = e², dimensionless).
+long double ArcLatitudeFactor(long double e2)
+{
+    const long double e4 = e2 * e2;
+    const long double e6 = e4 * e2;
+    return 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
+}
+
+// Meridian arc length (m) from the equator to latitude phi (rad, north positive), series to e⁶.
+long double MeridianArc(long double a, long double e2, long double phi)
+{
+    const long double e4 = e2 * e2;
+    const long double e6 = e4 * e2;
+    return a * (ArcLatitudeFactor(e2) * phi - (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sinl(2 * phi)
+                + (15 * e4 / 256 + 45 * e6 / 1024) * sinl(4 * phi) - (35 * e6 / 3072) * sinl(6 * phi));
+}
+
+// The powers x, x², .. x⁶ of a series argument.
+std::array<long double, 6> Powers(long double x)
+{
+    const long double x2 = x * x;
+    const long double x3 = x2 * x;
+    const long double x4 = x2 * x2;
+    return {x, x2, x3, x4, x4 * x, x3 * x3};
+}
+
+// Longitude difference reduced to (−π, π].
+long double ReducedLongitudeDifference(long double lambda, long double lambda0)
+{
+    long double d = remainderl(lambda - lambda0, 2 * EnginePi);
+    if (d <= -EnginePi)
+        d += 2 * EnginePi;
+    return d;
+}
+
+// The TM parameters "CM RL SF FE FN" and the ellipsoid `which` of "a1 f1 a2 f2", both read with "%Lf".
+std::optional<TTmProjection> ReadProjection(const String& tmParameters, const String& ellipsoidPair,
+                                            TmEllipsoid which)
+{
+    std::array<long double, 5> parameters{};
+    std::array<long double, 4> ellipsoids{};
+    if (!ReadAllNumbers(tmParameters, parameters, NumberWidth::Extended)
+        || !ReadAllNumbers(ellipsoidPair, ellipsoids, NumberWidth::Extended))
+        return std::nullopt;
+    const std::size_t first = which == TmEllipsoid::First ? 0 : 2;
+    return PrepareTmProjection(parameters, ellipsoids[first], ellipsoids[first + 1]);
+}
+
+std::optional<TGridConversion> PrepareGridConversion(const String& datumPair, const String& tmParameters,
+                                                     const String& ellipsoidPair, TmEllipsoid which)
+{
+    const auto chain = PrepareGeographicChain(datumPair);
+    const auto projection = ReadProjection(tmParameters, ellipsoidPair, which);
+    if (!chain || !projection)
+        return std::nullopt;
+    return TGridConversion{*chain, *projection};
+}
+
+} // namespace
+
+THelmertShift PrepareHelmertShift(const std::array<long double, 7>& parameters)
+{
+    const auto [ppm, rx, ry, rz, dx, dy, dz] = parameters;
+    THelmertShift shift;
+    shift.K = ppm * 1e-6L + 1;
+    shift.R = CoordinateFrameRotation(ConvertAngle(rx / 3600, "R"), ConvertAngle(ry / 3600, "R"),
+                                      ConvertAngle(rz / 3600, "R"));
+    shift.D = {dx, dy, dz};
+    ScopedMatrix m(MatrixAllocate(3, 3), 3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m.get()[i][j] = shift.K * shift.R[i][j];
+    try {
+        MatrixInvert(m.get(), 3);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                shift.Inverse[i][j] = m.get()[i][j];
+        shift.Invertible = true;
+    } catch (const ESingularMatrix&) {
+        shift.Invertible = false; // a scale of zero (ppm = −1e6) has no inverse
+    }
+    return shift;
+}
+
+Point3 ShiftToWgs(const THelmertShift& shift, const Point3& xyz)
+{
+    const Point3 rotated = Rotate(shift.R, xyz);
+    return {rotated[0] * shift.K + shift.D[0], rotated[1] * shift.K + shift.D[1], rotated[2] * shift.K + shift.D[2]};
+}
+
+std::optional<Point3> ShiftFromWgs(const THelmertShift& shift, const Point3& xyz)
+{
+    if (!shift.Invertible)
+        return std::nullopt;
+    const Point3 moved = {xyz[0] - shift.D[0], xyz[1] - shift.D[1], xyz[2] - shift.D[2]};
+    Point3 out{};
+    for (int i = 0; i < 3; ++i) {
+        long double sum = 0; // accumulated as the matrix product does
+        for (int l = 0; l < 3; ++l)
+            sum += shift.Inverse[i][l] * moved[l];
+        out[i] = sum;
+    }
+    return out;
+}
+
+Point3 GeodeticToEcefPoint(long double latitude, long double longitude, long double height, long double a,
+                           long double f)
+{
+    const long double e2 = f * (2 - f);
+    const long double phi = ConvertAngle(latitude, "R");
+    const long double lambda = ConvertAngle(longitude, "R");
+    const long double sinPhi = sinl(phi);
+    const long double n = a / sqrtl(1 - e2 * sinPhi * sinPhi);
+    const long double x = (n + height) * cosl(phi) * cosl(lambda);
+    const long double y = (n + height) * cosl(phi) * sinl(lambda);
+    const long double z = (n * (1 - e2) + height) * sinPhi;
+    return {x, y, z};
+}
+
+std::optional<Point3> EcefToGeodeticPoint(long double x, long double y, long double z, long double a, long double f)
+{
+    const long double e2 = f * (2 - f);
+    const long double p = sqrtl(x * x + y * y);
+    long double phi = 0;
+    long double phiPrev = 1e-9L;
+    long double h = 0;
+    for (int iteration = 0; fabsl(phi - phiPrev) > 1e-12L && iteration < 100; ++iteration) {
+        phiPrev = phi;
+        const long double sinPrev = sinl(phiPrev);
+        const long double n = a / sqrtl(1 - e2 * sinPrev * sinPrev);
+        phi = atanl((z / p) / (1 - e2 * n / (n + h)));
+        const long double cosPhi = cosl(phi);
+        if (std::isnan(cosPhi) || fabsl(cosPhi) <= PoleCosineLimit)
+            return std::nullopt;
+        const long double sinPhi = sinl(phi);
+        h = p / cosPhi - a / sqrtl(1 - e2 * sinPhi * sinPhi);
+    }
+    return Point3{ConvertAngle(phi, "D"), ConvertAngle(atan2l(y, x), "D"), h};
+}
+
+TDatumChain PrepareDatumChain(const TDatum& from, const TDatum& to)
+{
+    return {from, to, PrepareHelmertShift(from.ToWgs), PrepareHelmertShift(to.ToWgs)};
+}
+
+std::optional<Point3> ChainEcef(const TDatumChain& chain, const Point3& ecef)
+{
+    return ShiftFromWgs(chain.ToShift, ShiftToWgs(chain.FromShift, ecef));
+}
+
+std::optional<Point3> ChainGeographic(const TDatumChain& chain, const Point3& geographic)
+{
+    const auto ecef = ChainEcef(
+        chain, GeodeticToEcefPoint(geographic[0], geographic[1], geographic[2], chain.From.a, chain.From.f));
+    if (!ecef)
+        return std::nullopt;
+    return EcefToGeodeticPoint((*ecef)[0], (*ecef)[1], (*ecef)[2], chain.To.a, chain.To.f);
+}
+
+TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, long double a, long double f)
+{
+    TTmProjection tm;
+    tm.Lambda0 = ConvertAngle(parameters[0], "R");
+    tm.Phi0 = ConvertAngle(parameters[1], "R");
+    tm.K0 = parameters[2];
+    tm.FalseEasting = parameters[3];
+    tm.FalseNorthing = parameters[4];
+    tm.A = a;
+    tm.E2 = (2 - f) * f;
+    tm.Ep2 = tm.E2 / (1 - tm.E2);
+    tm.ArcFactor = ArcLatitudeFactor(tm.E2);
+    tm.Arc0 = MeridianArc(a, tm.E2, tm.Phi0);
+    const long double root = sqrtl(1 - tm.E2);
+    tm.E1 = (1 - root) / (1 + root);
+    return tm;
+}
+
+Point2 ProjectTm(const TTmProjection& tm, long double latitude, long double longitude)
+{
+    const long double phi = ConvertAngle(latitude, "R");
+    const long double lambda = ConvertAngle(longitude, "R");
+    const long double ep2 = tm.Ep2;
+    const long double sinPhi = sinl(phi);
+    const long double cosPhi = cosl(phi);
+    const long double tanPhi = tanl(phi);
+    const long double t = tanPhi * tanPhi;
+    const long double c = ep2 * cosPhi * cosPhi;
+    const auto [aa, a2, a3, a4, a5, a6] = Powers(ReducedLongitudeDifference(lambda, tm.Lambda0) * cosPhi);
+    const long double n = tm.A / sqrtl(1 - tm.E2 * sinPhi * sinPhi);
+
+    const long double easting =
+        tm.K0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120)
+        + tm.FalseEasting;
+    const long double northing =
+        tm.K0
+            * (MeridianArc(tm.A, tm.E2, phi) - tm.Arc0
+               + n * tanPhi
+                     * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24
+                        + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720))
+        + tm.FalseNorthing;
+    return {easting, northing};
+}
+
+Point2 UnprojectTm(const TTmProjection& tm, long double easting, long double northing)
+{
+    const long double e2 = tm.E2;
+    const long double ep2 = tm.Ep2;
+    const long double e1 = tm.E1;
+    const long double m = (northing - tm.FalseNorthing) / tm.K0 + tm.Arc0;
+    const long double mu = m / (tm.A * tm.ArcFactor);
+    const long double phi1 = mu + (3 * e1 / 2 - 27 * powl(e1, 3) / 32) * sinl(2 * mu)
+                             + (21 * e1 * e1 / 16 - 55 * powl(e1, 4) / 32) * sinl(4 * mu)
+                             + (151 * powl(e1, 3) / 96) * sinl(6 * mu) + (1097 * powl(e1, 4) / 512) * sinl(8 * mu);
+
+    const long double sin1 = sinl(phi1);
+    const long double cos1 = cosl(phi1);
+    const long double tan1 = tanl(phi1);
+    const long double t1 = tan1 * tan1;
+    const long double c1 = ep2 * cos1 * cos1;
+    const long double w = 1 - e2 * sin1 * sin1;
+    const long double n1 = tm.A / sqrtl(w);
+    const long double r1 = tm.A * (1 - e2) / powl(w, 1.5L);
+    const auto [d, d2, d3, d4, d5, d6] = Powers((easting - tm.FalseEasting) / (n1 * tm.K0));
+
+    const long double phi =
+        phi1
+        - (n1 * tan1 / r1)
+              * (d2 / 2 - (5 + 3 * t1 + 10 * c1 - 4 * c1 * c1 - 9 * ep2) * d4 / 24
+                 + (61 + 90 * t1 + 298 * c1 + 45 * t1 * t1 - 252 * ep2 - 3 * c1 * c1) * d6 / 720);
+    const long double lambda =
+        tm.Lambda0
+        + (d - (1 + 2 * t1 + c1) * d3 / 6 + (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120)
+              / cos1;
+    return {ConvertAngle(phi, "D"), ConvertAngle(lambda, "D")};
+}
+
+std::optional<TDatumChain> PrepareGeographicChain(const String& datumPair)
+{
+    const auto pair = ReadDatumPair(datumPair, NumberWidth::Double);
+    if (!pair)
+        return std::nullopt;
+    return PrepareDatumChain(pair->first, pair->second);
+}
+
+std::optional<TDatumChain> PrepareEcefChain(const String& datumPair)
+{
+    const auto pair = ReadDatumPair(datumPair, NumberWidth::Extended);
+    if (!pair)
+        return std::nullopt;
+    return PrepareDatumChain(pair->second, pair->first);
+}
+
+std::optional<TGridConversion> PrepareGeoToGrid(const String& datumPair, const String& tmParameters,
+                                                const String& ellipsoidPair)
+{
+    return PrepareGridConversion(datumPair, tmParameters, ellipsoidPair,
+                                 CurrentEngineSettings().TmProjectionEllipsoid);
+}
+
+std::optional<TGridConversion> PrepareGridToGeo(const String& datumPair, const String& tmParameters,
+                                                const String& ellipsoidPair)
+{
+    return PrepareGridConversion(datumPair, tmParameters, ellipsoidPair, TmEllipsoid::First);
+}
+
+std::optional<Point2> GeoToGridPoint(const TGridConversion& conversion, long double latitude, long double longitude)
+{
+    // The datum step at height 0 keeps all its digits: the output decimals round only the written result.
+    const auto shifted = ChainGeographic(conversion.Chain, {latitude, longitude, 0});
+    if (!shifted)
+        return std::nullopt;
+    return ProjectTm(conversion.Projection, (*shifted)[0], (*shifted)[1]);
+}
+
+std::optional<Point2> GridToGeoPoint(const TGridConversion& conversion, long double easting, long double northing)
+{
+    const Point2 geographic = UnprojectTm(conversion.Projection, easting, northing);
+    const auto shifted = ChainGeographic(conversion.Chain, {geographic[0], geographic[1], 0});
+    if (!shifted)
+        return std::nullopt;
+    return Point2{(*shifted)[0], (*shifted)[1]};
+}

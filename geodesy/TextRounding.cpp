@@ -1,0 +1,169 @@
+#include "geodesy/TextRounding.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "geodesy/NumberText.h"
+
+namespace {
+
+using UInt128 = unsigned __int128;
+
+// Scale factors 10^0 .. 10^19: each fits 64 bits, so a 64-bit mantissa times one fits 128 bits.
+constexpr int MaxScale = 19;
+
+constexpr std::array<std::uint64_t, MaxScale + 1> PowersOfTen = [] {
+    std::array<std::uint64_t, MaxScale + 1> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+std::uint64_t PowerOfTen(int exponent)
+{
+    return PowersOfTen[static_cast<std::size_t>(exponent)];
+}
+
+// The significant digits of the fixed form (FloatToStrF's precision limit) and of the general form.
+constexpr int FixedSignificant = 18;
+constexpr int GeneralSignificant = 15;
+
+// floor(|value| · 10^scale) and whether the rest is a half or more, computed exactly from the binary value.
+// False when the whole part could exceed 64 bits, for a scale out of 0..19 and for a value that is not finite.
+struct Scaled {
+    std::uint64_t Whole = 0;
+    bool HalfOrMore = false;
+};
+std::optional<Scaled> ScaleExactly(long double value, int scale)
+{
+    if (!std::isfinite(value) || scale < 0 || scale > MaxScale)
+        return std::nullopt;
+    int exponent = 0;
+    const long double fraction = frexpl(fabsl(value), &exponent); // |value| = fraction · 2^exponent
+    if (fraction == 0)
+        return Scaled{};
+    // The 64-bit mantissa M with |value| = M · 2^(exponent − 64), exactly.
+    const auto mantissa = static_cast<std::uint64_t>(ldexpl(fraction, 64));
+    const int shift = 64 - exponent;
+    if (shift <= 0)
+        return std::nullopt; // |value| ≥ 2^64
+    const UInt128 product = static_cast<UInt128>(mantissa) * PowerOfTen(scale);
+    if (shift >= 128) // product < 2^128: below 1, a half or more only at shift 128 with the top bit set
+        return Scaled{0, shift == 128 && product >> 127 != 0};
+    const UInt128 whole = product >> shift;
+    if (whole >> 64 != 0)
+        return std::nullopt;
+    const UInt128 rest = product - (whole << shift);
+    return Scaled{static_cast<std::uint64_t>(whole), rest >= (static_cast<UInt128>(1) << (shift - 1))};
+}
+
+// A decimal: Digits · 10^-Scale.
+struct Decimal {
+    std::uint64_t Digits = 0;
+    int Scale = 0;
+};
+
+// |value| rounded half away from zero to `significant` digits (at most 18), as the class library rounds.
+std::optional<Decimal> RoundSignificant(long double value, int significant)
+{
+    int scale = significant - 1 - static_cast<int>(floorl(log10l(fabsl(value))));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto scaled = ScaleExactly(value, scale);
+        if (!scaled)
+            return std::nullopt;
+        if (scaled->Whole >= PowerOfTen(significant)) {
+            --scale; // one digit more than the estimate of the magnitude said
+        } else if (scaled->Whole < PowerOfTen(significant - 1)) {
+            ++scale;
+        } else {
+            // A carry out of all nines gives 10^significant: the same value with one digit more.
+            return Decimal{scaled->Whole + (scaled->HalfOrMore ? 1 : 0), scale};
+        }
+    }
+    return std::nullopt;
+}
+
+// The decimal of FixedText(value, decimals): first rounded to 18 significant digits, then to the decimals,
+// as FloatToStrF with precision 20 does; its scale is at most `decimals` (zeros follow). Nothing where the
+// integer arithmetic does not reach.
+std::optional<Decimal> FixedDecimal(long double value, int decimals)
+{
+    if (decimals < 0 || decimals > FixedSignificant || !std::isfinite(value))
+        return std::nullopt;
+    if (value == 0)
+        return Decimal{0, decimals};
+    auto rounded = RoundSignificant(value, FixedSignificant);
+    if (!rounded)
+        return std::nullopt;
+    if (rounded->Scale > decimals) {
+        const int fewer = rounded->Scale - decimals;
+        if (fewer > MaxScale)
+            return Decimal{0, decimals};
+        const std::uint64_t power = PowerOfTen(fewer);
+        rounded = Decimal{rounded->Digits / power + (rounded->Digits % power >= power / 2 ? 1 : 0), decimals};
+    }
+    return rounded;
+}
+
+long double ReadBack(const String& text, NumberWidth width)
+{
+    std::array<long double, 1> value{};
+    ReadNumbers(text, value, width);
+    return value[0];
+}
+
+} // namespace
+
+long double GeneralTextValue(long double value)
+{
+    const auto rounded = value == 0 ? std::nullopt : RoundSignificant(value, GeneralSignificant);
+    if (!rounded)
+        return ReadBack(GeneralText(value), NumberWidth::Extended);
+    // Both are exact 80-bit values, so one division rounds as strtold does.
+    const long double magnitude =
+        static_cast<long double>(rounded->Digits) / static_cast<long double>(PowerOfTen(rounded->Scale));
+    return value < 0 ? -magnitude : magnitude;
+}
+
+double FixedTextValue(double value, int decimals)
+{
+    const auto fixed = FixedDecimal(value, decimals);
+    if (!fixed || fixed->Digits >= (1ULL << 53))
+        return static_cast<double>(ReadBack(FixedText(value, decimals), NumberWidth::Double));
+    // Both are exact doubles, so one division rounds as strtod does.
+    const double magnitude = static_cast<double>(fixed->Digits) / static_cast<double>(PowerOfTen(fixed->Scale));
+    return value < 0 ? -magnitude : magnitude;
+}
+
+void AppendFixedText(std::string& out, long double value, int decimals)
+{
+    const auto fixed = FixedDecimal(value, decimals);
+    if (!fixed) {
+        out += FixedText(value, decimals);
+        return;
+    }
+    char digits[48];
+    int length = 0;
+    for (int i = fixed->Scale; i < decimals; ++i)
+        digits[length++] = '0'; // the places beyond the significant digits
+    std::uint64_t rest = fixed->Digits;
+    do {
+        digits[length++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    while (length <= decimals)
+        digits[length++] = '0'; // zeros up to the units place
+    // A text of zeros only has no sign.
+    if (value < 0 && fixed->Digits != 0)
+        out += '-';
+    for (int i = length - 1; i >= 0; --i) {
+        out += digits[i];
+        if (i == decimals && decimals > 0)
+            out += '.';
+    }
+}
