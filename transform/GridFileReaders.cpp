@@ -1,7 +1,6 @@
 #include "transform/GridFileReaders.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,88 +14,17 @@
 #include "geodesy/NumberText.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Grids.h"
+#include "transform/CoordinateFields.h"
 #include "transform/GridTextFiles.h"
 
 namespace {
 
-constexpr int MaxFields = 8;
+using ScannedLine = TScannedFields<long double>;
 
-// The leading fields of one line: the first (any text) and the numbers after it.
-struct ScannedLine {
-    std::array<std::string_view, MaxFields> Fields;
-    std::array<long double, MaxFields> Values{}; // the numbers; Values[0] only when FirstIsNumber
-    int Count = 0;
-    bool FirstIsNumber = false;
-};
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-size_t DigitsFrom(std::string_view s, size_t i)
-{
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-        ++i;
-    return i;
-}
-
-// A field that is one decimal number as a whole: optional sign, digits with an optional '.', optional exponent.
-// Texts such as "12m", "inf", "0x1A" or "1e5000" (beyond the range of the type) are not numbers.
-bool ReadDecimal(std::string_view field, long double& value)
-{
-    size_t i = field.empty() || (field[0] != '+' && field[0] != '-') ? 0 : 1;
-    size_t end = DigitsFrom(field, i);
-    bool digits = end > i;
-    if (end < field.size() && field[end] == '.') {
-        const size_t fraction = DigitsFrom(field, end + 1);
-        digits = digits || fraction > end + 1;
-        end = fraction;
-    }
-    if (!digits)
-        return false;
-    if (end < field.size() && (field[end] == 'e' || field[end] == 'E')) {
-        size_t exponent = end + 1;
-        if (exponent < field.size() && (field[exponent] == '+' || field[exponent] == '-'))
-            ++exponent;
-        const size_t exponentEnd = DigitsFrom(field, exponent);
-        if (exponentEnd == exponent)
-            return false;
-        end = exponentEnd;
-    }
-    if (end != field.size())
-        return false;
-    // from_chars takes no '+' and reads '.' whatever the program's locale.
-    const char* first = field.data() + (field[0] == '+' ? 1 : 0);
-    // A value beyond the range of the type is no coordinate: taken as a field that is not a number.
-    return std::from_chars(first, field.data() + field.size(), value).ec == std::errc();
-}
-
-// Scans a line whose separators are blanks: the first field and then the numbers, at most `limit` fields.
+// A line whose separators are blanks: the first field and then the numbers, at most `limit` fields.
 ScannedLine ScanLine(std::string_view line, int limit)
 {
-    ScannedLine scan;
-    size_t i = 0;
-    while (scan.Count < limit) {
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        if (i == line.size())
-            break;
-        const size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        const std::string_view field = line.substr(start, i - start);
-        long double value = 0;
-        const bool number = ReadDecimal(field, value);
-        if (scan.Count == 0)
-            scan.FirstIsNumber = number;
-        else if (!number)
-            break;
-        scan.Fields[scan.Count] = field;
-        scan.Values[scan.Count] = value;
-        ++scan.Count;
-    }
-    return scan;
+    return ScanFields<long double>(line, limit);
 }
 
 // An open text file, closed when it goes.
@@ -176,25 +104,11 @@ void PutMetres(const ScannedLine& scan, int first, int count, TGridCells& cells,
         cells.Ref(column + i, row) = FixedText(scan.Values[first + i], decimals);
 }
 
-// The whole degrees of a d m s or d m text; "-0" keeps the sign of an angle between -1 and 0 degrees.
-String WholeDegrees(long double degrees)
-{
-    const String text = FixedText(degrees, 0);
-    return std::signbit(degrees) && text == "0" ? "-0" : text;
-}
-
 // The angle text of `fields` numbers (1: degrees, 2: d m, 3: d m s) from Values[first] on.
 String AngleText(const ScannedLine& scan, int first, int fields, int degreeDecimals)
 {
-    const long double* v = &scan.Values[first];
-    switch (fields) {
-    case 3:
-        return WholeDegrees(v[0]) + " " + FixedText(v[1], 0) + " " + FixedText(v[2], degreeDecimals);
-    case 2:
-        return WholeDegrees(v[0]) + " " + FixedText(v[1], degreeDecimals);
-    default:
-        return FixedText(v[0], degreeDecimals);
-    }
+    return AngleCellText(&scan.Values[static_cast<size_t>(first)], std::signbit(scan.Values[static_cast<size_t>(first)]),
+                         fields, degreeDecimals);
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Coordinate text files as the open-or-convert handlers and the file converters read them: line chunks and the
+// line forms of the three kinds of file.
+//
+// Line unit: a file is read in chunks of at most 499 characters, the line break included, as a 500-byte line
+// buffer reads it. A line of up to 498 characters and its break is one chunk; a longer physical line gives
+// several chunks, each counted and parsed as a line of its own. A CR before the line break is part of the break.
+// A chunk's text ends at a NUL character, as a C string does.
+//
+// Line forms, tried in this order; a line of no form is skipped. The first field of a line is taken as a point
+// ID when the count of fields fits an ID form (so a projected line of four numbers is an ID and three numbers);
+// otherwise the line is read again as numbers only (fields as in CoordinateFields.h):
+// - geographic: ID + 7 numbers (ID, lat d m s, lon d m s, height), ID + 5 (ID, lat d m, lon d m, height: only
+//   where the forms allow degrees and minutes), ID + 3 (ID, lat, lon in degrees, height); then 7, 5 (degrees
+//   and minutes without ID: only where allowed) and 3 numbers. A point always has a height.
+// - projected: ID + 3 numbers (ID, easting, northing, elevation); 3 fields: 3 numbers (E, N, elevation) or an ID
+//   that is not a number and E, N; 2 numbers (E, N).
+// - ECEF: ID + 3 numbers (ID, X, Y, Z); 3 numbers (X, Y, Z).
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+inline constexpr int LineChunkLimit = 499;
+
+// The chunks of an open file, read from its current position in large blocks.
+class TLineChunks {
+public:
+    explicit TLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
+
+    // The next chunk, without its line break; false at the end. Valid until the next call of Next or NextBatch.
+    bool Next(std::string_view& chunk);
+    // The chunks of the next block of the file into `chunks` (replaced); false when none is left. They stay
+    // valid until the next call of Next or NextBatch.
+    bool NextBatch(std::vector<std::string_view>& chunks);
+    // True when reading the file failed (not at its end).
+    bool Failed() const { return FFailed; }
+
+private:
+    bool Fill();
+    bool TakeChunk(std::string_view& chunk);
+
+    std::FILE* FFile;
+    std::vector<char> FBuffer;
+    std::size_t FStart = 0;
+    std::size_t FEnd = 0;
+    bool FAtEnd = false;
+    bool FFailed = false;
+    std::vector<std::string_view> FPending;
+    std::size_t FPendingIndex = 0;
+};
+
+// The number of chunks from the file's current position to its end.
+long long CountLineChunks(std::FILE* file);
+
+enum class TCoordinateKind { Geographic, Projected, Ecef };
+
+// The forms one reader accepts: its kind and, for geographic files, whether degrees-and-minutes lines are points.
+struct TLineForms {
+    TCoordinateKind Kind = TCoordinateKind::Geographic;
+    bool DegreesMinutesWithId = false;    // ID, lat d m, lon d m, height
+    bool DegreesMinutesWithoutId = false; // lat d m, lon d m, height
+};
+
+// One accepted line.
+struct TCoordinateLine {
+    bool HasId = false;
+    std::string_view Id;               // the whole first field when HasId
+    std::array<double, 7> Numbers{};   // the numbers after the ID (or all of them), in line order
+    int AngleFields = 0;               // geographic: 1 degrees, 2 d m, 3 d m s per angle
+    std::array<bool, 2> NegativeDegrees{}; // geographic: the degrees of latitude, longitude written with '-'
+    bool HasElevation = false;         // projected: a third number
+};
+
+// Reads a chunk by the forms; false when it has none of them.
+bool ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TCoordinateLine& line);
+
+// The decimal degrees of a geographic line's latitude (0) or longitude (1): d + m/60 + s/3600, or
+// d − m/60 − s/3600 when the degrees are written with a minus sign (also "-0"); computed in 80 bits.
+double LineAngle(const TCoordinateLine& line, int which);
+// The height of a geographic line; the third value (elevation, Z) of the others.
+double LineHeight(const TCoordinateLine& line);
