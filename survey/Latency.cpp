@@ -38,10 +38,26 @@ TfLatency::TfLatency(TComponent* AOwner) : TForm(AOwner)
     eLatencyAveraged->Enabled = false;
     eLatencyTol = PlaceLatencyEdit(gLatency, "Tolerence", 76);
     eLatencyTol->Text = "500";
+    eLatencyTol->OnChange = [this](TObject* Sender) { eLatencyTolChange(Sender); };
+    eCurrentLatency->OnChange = [this](TObject* Sender) { eCurrentLatencyChange(Sender); };
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }
 
 void TfLatency::FormCreate(TObject*)
 {
     eLatencyTol->Text = IntToStr(TIniFile(VelmoraIniFileName()).ReadInteger("LATENCY", "eLatencyTol", 500));
+}
+
+void TfLatency::eLatencyTolChange(TObject*)
+{
+    TIniFile(VelmoraIniFileName()).WriteString("LATENCY", "eLatencyTol", eLatencyTol->Text);
+}
+
+void TfLatency::eCurrentLatencyChange(TObject*)
+{
+    int current = 0;
+    int tolerance = 0;
+    if (!TryStrToInt(eCurrentLatency->Text, current) || !TryStrToInt(eLatencyTol->Text, tolerance))
+        return;
+    gLatency->Color = current < tolerance ? TColor(0x00FF00) : clRed;
 }

@@ -16,6 +16,11 @@ public:
 
     // Reads the stored tolerance (default 500) into eLatencyTol.
     void FormCreate(TObject* Sender);
+    // Stores the tolerance text as typed, at every change.
+    void eLatencyTolChange(TObject* Sender);
+    // Lime while the current value is below the tolerance, else red; a text that is no whole number keeps the
+    // colour.
+    void eCurrentLatencyChange(TObject* Sender);
 };
 
 extern TfLatency* fLatency;

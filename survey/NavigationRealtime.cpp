@@ -14,6 +14,7 @@
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
 #include "survey/UMsg.h"
+#include "survey/UShape.h"
 #include "survey/VelmoraIni.h"
 #include "survey/uCanvas.h"
 #include "survey/unavigation.h"
@@ -62,26 +63,6 @@ TColor FixQualityColor(int quality)
 AnsiString YesNo(const TIniFile& ini, const char* key)
 {
     return ini.ReadBool("GEODETIC_PARAMETERS", key, false) ? "Yes" : "No";
-}
-
-// The settings window's edits that the map tick converts; none may be unreadable when realtime starts.
-std::vector<std::pair<const char*, TCustomEdit*>> DatumEdits()
-{
-    if (!FGPS)
-        return {};
-    std::vector<std::pair<const char*, TCustomEdit*>> edits{
-        {"Semi-major axis", FGPS->edSMA}, {"Inverse flattening", FGPS->edIF}, {"Scale PPM", FGPS->edPPM},
-        {"X rotation", FGPS->edRX},       {"Y rotation", FGPS->edRY},         {"Z rotation", FGPS->edRZ},
-        {"X shift", FGPS->edSX},          {"Y shift", FGPS->edSY},            {"Z shift", FGPS->edSZ},
-        {"Central meridian", FGPS->edCM}, {"Reference latitude", FGPS->edRL}, {"Scale factor", FGPS->edSF},
-        {"False easting", FGPS->edFE},    {"False northing", FGPS->edFN}};
-    if (FGPS->cbUseLCCProjection->Checked) {
-        edits.insert(edits.end(), {{"LCC SP1", FGPS->eLCCSP1}, {"LCC SP2", FGPS->eLCCSP2},
-                                   {"LCC origin latitude", FGPS->eLCCCP}, {"LCC central meridian", FGPS->eLCCM},
-                                   {"LCC scale factor", FGPS->eLCCSF}, {"LCC false easting", FGPS->eLCCFE},
-                                   {"LCC false northing", FGPS->eLCCFN}});
-    }
-    return edits;
 }
 
 } // namespace
@@ -145,6 +126,11 @@ void TFNav::BindRealtimeEvents()
     };
     ZGPS1->OnSpeedChange = [this](TObject* Sender, long double Speed) { ZGPS1SpeedChange(Sender, Speed); };
     ZGPS1->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { ZGPS1NewCommand(Sender, Line); };
+    tMap->OnTimer = [this](TObject* Sender) { tMapTimer(Sender); };
+    OpenLogFolder1->OnClick = [](TObject*) {
+        if (fRealtime)
+            fRealtime->btOpenLogFolder->Click();
+    };
 }
 
 void TFNav::PostPortMessage(const AnsiString& message, bool show)
@@ -198,13 +184,13 @@ void TFNav::RealtimeClick(TObject*)
         ReportedFailures.clear();
         // A survey must not start on offsets or a datum that cannot be read: every row would be wrong.
         bool readable = ReadOffsetValues();
-        for (const auto& [name, edit] : DatumEdits()) {
-            double value = 0;
-            if (!TryStrToFloat(edit->Text, value)) {
-                ReportFailureOnce(AnsiString(name) + " '" + edit->Text + "' is not a number; realtime not started.");
-                readable = false;
-            }
+        // Each run converts with the datum and projection in force at its start.
+        String failure;
+        if (FGPS && !ReadMapTickCache(*FGPS, FShape, MapCache, failure)) {
+            ReportFailureOnce(failure + "; realtime not started.");
+            readable = false;
         }
+        CachedDatumPair = MapCache.DatumPair;
         if (!readable || !FGPS) {
             if (!FGPS)
                 ReportFailureOnce("No settings window; realtime not started.");

@@ -1,7 +1,17 @@
 #include "survey/RealtimeData.h"
 
+#include <initializer_list>
+
+#include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/Bathymetry.h"
+#include "survey/DataPaths.h"
+#include "survey/FormPlacement.h"
 #include "survey/UGPS.h"
+#include "survey/uCanvas.h"
+#include "survey/unavigation.h"
+#include "survey/unavset.h"
 
 TfRealtime* fRealtime = nullptr;
 
@@ -106,6 +116,90 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     Timer1 = new TTimer(this);
     Timer1->Interval = 10000;
     FGPSLinks.DepthFrameLo = DepthFrameLo;
+
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+    btHide->OnClick = [this](TObject* Sender) { btHideClick(Sender); };
+    ToolButton2->OnClick = [this](TObject* Sender) { ToolButton2Click(Sender); };
+    ToolButton3->OnClick = [this](TObject* Sender) { ToolButton3Click(Sender); };
+    btShowOffsets->OnClick = [this](TObject* Sender) { btShowOffsetsClick(Sender); };
+    btOpenLogFolder->OnClick = [this](TObject* Sender) { btOpenLogFolderClick(Sender); };
+}
+
+void TfRealtime::FormShow(TObject*)
+{
+    LoadFormPlacement(this, false);
+}
+
+void TfRealtime::Timer1Timer(TObject*)
+{
+    if (FGPS)
+        FGPS->cSBESMessageChange(FGPS);
+    // Its work is done for the run.
+    Timer1->Enabled = false;
+}
+
+void TfRealtime::btHideClick(TObject*)
+{
+    if (!FNav)
+        return;
+    if (btHide->ImageIndex == 0) {
+        for (TControl* control : std::initializer_list<TControl*>{FNav->tRealtime, FNav->tDraw, FNav->tShape,
+                                                                  FNav->pRealtime})
+            control->Hide();
+        if (Navset)
+            Navset->Close();
+        FNav->BorderStyle = bsNone;
+        FNav->Menu = nullptr;
+        btHide->ImageIndex = 1;
+        if (fCanvas)
+            fCanvas->Hide();
+        Hide();
+    } else if (btHide->ImageIndex == 1) {
+        Show();
+        for (TControl* control : std::initializer_list<TControl*>{FNav->tRealtime, FNav->tDraw, FNav->pRealtime})
+            control->Show();
+        if (Navset)
+            Navset->Show();
+        FNav->BorderStyle = bsSizeable;
+        FNav->Menu = FNav->MainMenu1;
+        btHide->ImageIndex = 0;
+        if (fCanvas && FNav->ZSENSOR && FNav->ZSENSOR->Active && FNav->tEchogram->Enabled)
+            fCanvas->Show();
+        FNav->tShape->Show();
+    }
+}
+
+void TfRealtime::ToolButton2Click(TObject*)
+{
+    if (FNav)
+        FNav->Zoomin->Click();
+}
+
+void TfRealtime::ToolButton3Click(TObject*)
+{
+    if (FNav)
+        FNav->Zoomout->Click();
+}
+
+void TfRealtime::btShowOffsetsClick(TObject*)
+{
+    if (Offsets)
+        Offsets->Show();
+}
+
+void TfRealtime::btOpenLogFolderClick(TObject*)
+{
+    const String logName = FNav && FNav->ZGPS1 ? String(FNav->ZGPS1->LogFileName) : String();
+    const String logFolder = ExtractFilePath(logName);
+    String folder = ExtractFilePath(ExcludeTrailingPathDelimiter(logFolder));
+    if (folder.empty())
+        folder = logFolder;
+    // Before the first apply the log has no name: the start-up day's folder stands in for it.
+    if (folder.empty())
+        folder = DataPaths.DayFolder;
+    ForceDirectories(folder);
+    ShellOpen(folder);
 }
 
 void TfRealtime::ShowLowFrequencyDepth()

@@ -32,6 +32,19 @@ public:
 
     TTimer* Timer1;               // 10000 ms, once after start-up
 
+    // Restores the window's position or maximised state, not its size.
+    void FormShow(TObject* Sender);
+    // Once, ten seconds after start-up: the settings window's message type settles its scan format.
+    void Timer1Timer(TObject* Sender);
+    // Map-only view (image 0 to 1): the main window without bars, border and menu, this window hidden; and back.
+    void btHideClick(TObject* Sender);
+    void ToolButton2Click(TObject* Sender); // the main window's Zoom In
+    void ToolButton3Click(TObject* Sender); // the main window's Zoom Out
+    void btShowOffsetsClick(TObject* Sender);
+    // Opens the day folder: the parent of the folder of the GNSS raw log (the start-up day's folder while the
+    // log has no name), made first when missing.
+    void btOpenLogFolderClick(TObject* Sender);
+
     // Shows the low-frequency frame (client height 387) when it is hidden.
     void ShowLowFrequencyDepth();
     // Hides the low-frequency frame (client height 289) when it is visible.

@@ -1,5 +1,6 @@
 #include "survey/VelmoraForms.h"
 
+#include "geodesy/EngineSettings.h"
 #include "gnss/uNTRIPSettings.h"
 #include "gnss/uRTCMParsing.h"
 #include "platform/vcl/Application.h"
@@ -43,6 +44,8 @@ void ApplyVelmoraTheme()
 
 void CreateVelmoraForms()
 {
+    // The geodetic engine in this program's form: fixed decimals, projection on the local ellipsoid.
+    InstallEngineSettings(VelmoraEngineSettings());
     Application->CreateForm(FNav);
     Application->CreateForm(Navset);
     Navset->Show();

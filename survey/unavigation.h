@@ -19,6 +19,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "survey/MapTickCache.h"
 
 class TQuarexNumericKeypad;
 class TQuarexSimpleKeyboard;
@@ -229,6 +230,32 @@ public:
     // Shows a failure in the message window and the events log, once per distinct text until the next
     // realtime start.
     void ReportFailureOnce(const AnsiString& message);
+
+    // ---- Map tick (NavigationMapTimer.cpp) -----------------------------------------------------------
+    // One tick of tMap: grid position, heading, vessel, track, depth labels and boxes, status texts, latency.
+    void tMapTimer(TObject* Sender);
+    // Reads the datum, projection and vessel shape into MapCache (and CachedDatumPair); done at each realtime
+    // start and by a tick that finds the cache empty. False, reported once, when an edit is no number.
+    bool RebuildMapCache();
+    TMapTickCache MapCache;
+    struct TMapTickState {
+        bool TrackStarted = false;      // the first converted tick only records the track's start
+        double LastTrackEasting = 0;
+        double LastTrackNorthing = 0;
+        long LatencyCount = 0;          // ticks measured while the latency window was visible
+        double LatencyMean = 0;         // ms
+        // The last valid numbers of the navigation settings read at each tick.
+        double VesselWidth = 2;
+        double TrackDistance = 1;
+        double TrackWidth = 1;
+    } MapTick;
+    // Steps of the tick.
+    bool ConvertVesselPosition();
+    void DrawVesselSymbol();
+    void ShowPositionInStatusBar();
+    void ExtendTrack();
+    // The number in a settings edit, else `lastValid` (reported once); `lastValid` keeps each good number.
+    double MapSettingNumber(const TCustomEdit* edit, const char* name, double& lastValid);
 
 private:
     // Binds the serial components' events and the Realtime button.

@@ -1,0 +1,45 @@
+#pragma once
+// What the map tick converts with: the datum and projection of the settings window and the vessel shape of the
+// vessel geometry window, read once per realtime run so that a survey keeps one grid from start to stop.
+#include "platform/vcl/Types.h"
+
+class TFGPS;
+class TFShape;
+
+struct TMapTickCache {
+    bool Filled = false;
+
+    // Engine texts with WGS-84 first and the local datum second.
+    String DatumPair;     // "a f ppm rx ry rz dx dy dz" of WGS-84 (no shift), then of the local datum
+    String EllipsoidPair; // "6378137.0 0.0033528106647474 a f"
+    String TmParameters;  // "CM RL SF FE FN"
+
+    // The local ellipsoid (f the flattening itself).
+    double A = 0;
+    double F = 0;
+    // Transverse Mercator (degrees, metres).
+    double CentralMeridian = 0;
+    double ReferenceLatitude = 0;
+    double ScaleFactor = 0;
+    double FalseEasting = 0;
+    double FalseNorthing = 0;
+    // Lambert conformal conic (angles in radians).
+    double LccFirstParallel = 0;
+    double LccSecondParallel = 0;
+    double LccOriginLatitude = 0;
+    double LccCentralMeridian = 0;
+    double LccScaleFactor = 1;
+    double LccFalseEasting = 0;
+    double LccFalseNorthing = 0;
+
+    // Vessel symbol (metres): rings around the antenna and the arrow to the bow.
+    int RingCount = 0;
+    double FirstRadius = 0;
+    double RingInterval = 0;
+    double BowLength = 0;
+    double SideLength = 0;
+};
+
+// Fills `cache` from the windows' edits. A text that is not a number leaves `cache` unfilled as it was and
+// names the edit in `failure`; nothing throws. Without a vessel geometry window the symbol is the arrow alone.
+bool ReadMapTickCache(const TFGPS& settings, const TFShape* shape, TMapTickCache& cache, String& failure);

@@ -1,0 +1,282 @@
+// The main window's map tick: the latest GNSS position turned into grid coordinates on the local datum, the
+// vessel symbol, the track, the depth labels and boxes, the status line and bar, the realtime window's GNSS
+// values and the tick's own latency.
+#include <cmath>
+#include <cstdio>
+
+#include "platform/vcl/SysUtils.h"
+#include "geodesy/Helmert.h"
+#include "geodesy/TransverseMercator.h"
+#include "survey/Bathymetry.h"
+#include "survey/LambertConformalConic.h"
+#include "survey/Latency.h"
+#include "survey/RealtimeData.h"
+#include "survey/ScaleFactorConvergence.h"
+#include "survey/UGPS.h"
+#include "survey/UShape.h"
+#include "survey/unavigation.h"
+#include "survey/unavset.h"
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double Radian = Pi / 180;
+
+String FixName(int quality)
+{
+    switch (quality) {
+    case 0:
+        return "No Fix";
+    case 1:
+        return "GPS";
+    case 2:
+        return "DGPS";
+    case 4:
+        return "RTK Fix";
+    case 5:
+        return "RTK Float";
+    default:
+        return "Fix:" + IntToStr(quality);
+    }
+}
+
+// "41°0'12.345"N": degrees, minutes and seconds of |value| with the hemisphere letter.
+String DmsText(double value, char positive, char negative)
+{
+    const double v = std::fabs(value);
+    const double degrees = std::trunc(v);
+    const double minutes = std::trunc((v - degrees) * 60);
+    const double seconds = ((v - degrees) * 60 - minutes) * 60;
+    return IntToStr(static_cast<long long>(degrees)) + "\u00B0" + IntToStr(static_cast<long long>(minutes)) +
+           "'" + FloatToStrF(seconds, ffFixed, 6, 3) + "\"" + (value >= 0 ? positive : negative);
+}
+
+// The longitude difference reduced to (-180°, 180°].
+double LongitudeOffset(double longitude, double centralMeridian)
+{
+    double offset = std::fmod(longitude - centralMeridian, 360.0);
+    if (offset <= -180)
+        offset += 360;
+    else if (offset > 180)
+        offset -= 360;
+    return offset;
+}
+
+} // namespace
+
+bool TFNav::RebuildMapCache()
+{
+    if (!FGPS)
+        return false;
+    String failure;
+    if (!ReadMapTickCache(*FGPS, FShape, MapCache, failure)) {
+        ReportFailureOnce(failure + "; the map keeps its last grid position.");
+        return false;
+    }
+    CachedDatumPair = MapCache.DatumPair;
+    return true;
+}
+
+double TFNav::MapSettingNumber(const TCustomEdit* edit, const char* name, double& lastValid)
+{
+    double value = 0;
+    if (edit && TryStrToFloat(edit->Text, value))
+        lastValid = value;
+    else if (edit)
+        ReportFailureOnce(String(name) + " '" + edit->Text + "' is not a number; the last valid value stays in use.");
+    return lastValid;
+}
+
+bool TFNav::ConvertVesselPosition()
+{
+    const TMapTickCache& c = MapCache;
+    if (FGPS->cbUseLCCProjection->Checked) {
+        const String local = ConvertCoordinates(
+            "BLH", FloatToStr(VesselLatitude) + " " + FloatToStr(VesselLongitude) + " " + FloatToStr(VesselAltitude),
+            CachedDatumPair);
+        double latitude = 0, longitude = 0, height = 0;
+        if (std::sscanf(local.c_str(), "%lf %lf %lf", &latitude, &longitude, &height) != 3)
+            return false;
+        // A set-up that refuses its parameters keeps the previous cone; a failed projection keeps the position.
+        double n = 0;
+        if (FGPS->cLambert1->Checked) {
+            n = LccSetup1SP(c.A, c.F, c.LccOriginLatitude, c.LccCentralMeridian, c.LccFalseEasting,
+                            c.LccFalseNorthing, c.LccScaleFactor);
+            LccForward(latitude * Radian, longitude * Radian, GridEasting, GridNorthing);
+        } else {
+            n = LccSetup2SP(c.A, c.F, c.LccOriginLatitude, c.LccCentralMeridian, c.LccFirstParallel,
+                            c.LccSecondParallel, c.LccFalseEasting, c.LccFalseNorthing);
+            LccForward2SP(latitude * Radian, longitude * Radian, GridEasting, GridNorthing);
+        }
+        // The same sign as the Transverse Mercator convergence: negative east of the central meridian where the
+        // cone's apex is over the north pole, so that grid heading = true heading + convergence in both.
+        GridConvergence = -n * LongitudeOffset(longitude, c.LccCentralMeridian / Radian);
+        return true;
+    }
+    GridConvergence = ScaleFactorConvergence("GrdConv", c.A, c.F, VesselLatitude, VesselLongitude, c.CentralMeridian,
+                                             c.ReferenceLatitude, c.ScaleFactor, c.FalseEasting, c.FalseNorthing);
+    const String grid = GeoToGrid(FloatToStr(VesselLatitude) + " " + FloatToStr(VesselLongitude), CachedDatumPair,
+                                  c.TmParameters, c.EllipsoidPair);
+    double easting = 0, northing = 0;
+    if (std::sscanf(grid.c_str(), "%lf %lf", &easting, &northing) != 2)
+        return false;
+    GridEasting = easting;
+    GridNorthing = northing;
+    return true;
+}
+
+void TFNav::DrawVesselSymbol()
+{
+    fcad->CadClearShapes(VesselLayerId);
+    if (GridEasting == 0 && GridNorthing == 0)
+        return;
+    if (Navset) {
+        fcad->SetLayerPenFg(VesselLayerId, Navset->VesselColor->Selected);
+        fcad->SetLayerPenWidth(VesselLayerId,
+                               static_cast<int>(MapSettingNumber(Navset->VesselWidth, "Vessel width", MapTick.VesselWidth)));
+    }
+    const double e = GridEasting, n = GridNorthing;
+    const double h = GridHeading * Radian;
+    const double bow = MapCache.BowLength, side = MapCache.SideLength;
+    const double bowE = e + bow * std::sin(h), bowN = n + bow * std::cos(h);
+    const double starE = e + side * std::sin(h + Pi / 2), starN = n + side * std::cos(h + Pi / 2);
+    const double portE = e + side * std::sin(h - Pi / 2), portN = n + side * std::cos(h - Pi / 2);
+    fcad->DrawLine(e, n, bowE, bowN, VesselLayerId);
+    fcad->DrawLine(e, n, starE, starN, VesselLayerId);
+    fcad->DrawLine(e, n, portE, portN, VesselLayerId);
+    fcad->DrawLine(bowE, bowN, starE, starN, VesselLayerId);
+    fcad->DrawLine(bowE, bowN, portE, portN, VesselLayerId);
+    for (int i = 0; i < MapCache.RingCount; ++i)
+        fcad->DrawCircle(e, n, MapCache.FirstRadius + i * MapCache.RingInterval, VesselLayerId);
+}
+
+void TFNav::ShowPositionInStatusBar()
+{
+    if (sStatusBar->Panels->Count() < 3)
+        return;
+    const String geographic = DmsText(VesselLatitude, 'N', 'S') + ", " + DmsText(VesselLongitude, 'E', 'W');
+    const String grid = "E" + FloatToStrF(GridEasting, ffFixed, 12, 2) + ", N" + FloatToStrF(GridNorthing, ffFixed, 12, 2);
+    const String texts[] = {geographic, grid};
+    for (int i = 0; i < 2; ++i) {
+        sStatusBar->Panels->Items[i]->Text = texts[i];
+        sStatusBar->Panels->Items[i]->Width = sStatusBar->Canvas->TextWidth(texts[i]) + 20;
+    }
+}
+
+void TFNav::ExtendTrack()
+{
+    const double e = GridEasting, n = GridNorthing;
+    if (!MapTick.TrackStarted) {
+        MapTick.LastTrackEasting = e;
+        MapTick.LastTrackNorthing = n;
+        MapTick.TrackStarted = true;
+        return;
+    }
+    if (!Navset)
+        return;
+    const double distance = std::hypot(e - MapTick.LastTrackEasting, n - MapTick.LastTrackNorthing);
+    if (distance < MapSettingNumber(Navset->TrackDistance, "Track distance", MapTick.TrackDistance))
+        return;
+    const char* name = "track_nofix";
+    int* id = &TrackNoFixLayerId;
+    TColor color = Navset->GridColor->Selected;
+    const int quality = ZGPS1->FixQuality();
+    if (quality == 4) {
+        name = "track_fix";
+        id = &TrackFixLayerId;
+        color = Navset->ColorTracklines1->Selected;
+    } else if (quality == 5 || quality == 2 || quality == 3) {
+        name = "track_float";
+        id = &TrackFloatLayerId;
+        color = Navset->ColorTracklines0->Selected;
+    }
+    *id = fcad->LayerFindByName(name);
+    if (*id < 0) {
+        EnsureNavigationLayers(fcad);
+        *id = fcad->LayerFindByName(name);
+    }
+    // The layer's pen restyles all its shapes: set it only when it changes, before the new element takes it.
+    const int width = static_cast<int>(MapSettingNumber(Navset->TrackWidth, "Track width", MapTick.TrackWidth));
+    if (fcad->GetLayerPenFg(*id) != color)
+        fcad->SetLayerPenFg(*id, color);
+    if (fcad->GetLayerPenWidth(*id) != width)
+        fcad->SetLayerPenWidth(*id, width);
+    if (Navset->cLineOrDot->Checked)
+        fcad->DrawLine(e, n, MapTick.LastTrackEasting, MapTick.LastTrackNorthing, *id);
+    else
+        fcad->DrawPoint(e, n, *id);
+    MapTick.LastTrackEasting = e;
+    MapTick.LastTrackNorthing = n;
+}
+
+void TFNav::tMapTimer(TObject*)
+{
+    const bool measuring = fLatency && fLatency->Visible;
+    const TDateTime started = measuring ? Now() : TDateTime();
+    const int quality = ZGPS1->FixQuality();
+    const bool offsetsShown = Offsets && Offsets->Visible;
+
+    String tide = offsetsShown ? String("-") : FloatToStrF(RtkTide, ffFixed, 20, 2);
+    double speed = 0;
+    if (fRealtime) {
+        fRealtime->Fixed->Caption = IntToStr(quality);
+        fRealtime->LAntennaH->Caption = FloatToStrF(RtkElevation, ffFixed, 20, 2);
+        fRealtime->LTideHt->Caption = tide;
+        fRealtime->SatelliteLabel->Caption = IntToStr(ZGPS1->Satellites());
+        tide = fRealtime->LTideHt->Caption;
+        if (!TryStrToFloat(fRealtime->Speed->Caption, speed))
+            speed = 0;
+    }
+
+    GGAFixQuality = quality;
+    String status = Format("%s | Spd: %s kn | SV: %d | Ant: %s m | Tide: %s m", FixName(quality).c_str(),
+                           FloatToStrF(speed, ffFixed, 10, 1).c_str(), ZGPS1->Satellites(),
+                           FloatToStrF(RtkElevation, ffFixed, 10, 2).c_str(), tide.c_str());
+    if (FGPS && FGPS->SensorEnabled->Checked && TrueDepthHigh > 0)
+        status += Format(" | Depth: %.2f m", TrueDepthHigh);
+    GGAStatusText = status;
+
+    if (!MapCache.Filled && !RebuildMapCache())
+        return;
+
+    // A stale position (the receiver fell silent) is neither converted nor drawn nor added to the track.
+    if (VesselPositionValid) {
+        if (!ConvertVesselPosition())
+            return;
+        const double heading = FGPS->GyroEnabled->Checked ? GyroHeading : static_cast<double>(ZGPS1->Course());
+        GridHeading = heading + GridConvergence;
+
+        if (FollowingVessel)
+            fcad->WorldPan(GridEasting - (fcad->WorldLeft + fcad->WorldRight) / 2,
+                           GridNorthing - (fcad->WorldTop + fcad->WorldBottom) / 2);
+        else
+            fcad->Refresh();
+        DrawVesselSymbol();
+        ShowPositionInStatusBar();
+        ExtendTrack();
+
+        if (DepthLabelSettings.Show && TrueDepthHigh > 0 && (GridEasting != 0 || GridNorthing != 0)) {
+            fcad->SetDepthLabelSettings(DepthLabelSettings.Show, DepthLabelSettings.Spacing,
+                                        DepthLabelSettings.FontName, DepthLabelSettings.FontSize,
+                                        DepthLabelSettings.TextColor);
+            fcad->AddDepthLabel(GridEasting, GridNorthing, TrueDepthHigh);
+        }
+    } else {
+        fcad->Refresh();
+    }
+
+    if (TrueDepthHigh > 0) {
+        const bool lowShown = fRealtime && fRealtime->DepthFrameLo->Visible;
+        fcad->SetCurrentDepth(TrueDepthHigh, lowShown ? TrueDepthLow : 0, true);
+    }
+    fcad->SetCurrentSpeed(SpeedKnots, true);
+
+    if (measuring) {
+        // Measured on the calendar clock, so a tick across the hour or midnight keeps its true length.
+        const long latency = std::lround((Now() - started) * 86400000.0);
+        ++MapTick.LatencyCount;
+        MapTick.LatencyMean = ((MapTick.LatencyCount - 1) * MapTick.LatencyMean + latency) / MapTick.LatencyCount;
+        fLatency->eCurrentLatency->Text = Format("%ld", latency);
+        fLatency->eLatencyAveraged->Text = FloatToStrF(MapTick.LatencyMean, ffFixed, 20, 1);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// NMEA sentences for the realtime tests, and a GNSS receiver played on a pseudo-terminal that the main window
+// opens as its GNSS port.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "tests/support/PtyPair.h"
+#include "survey/unavigation.h"
+
+namespace survey_test {
+
+// "$body*hh" with the body's checksum.
+inline std::string NmeaSentence(const std::string& body)
+{
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char star[4];
+    std::snprintf(star, sizeof star, "*%02X", sum);
+    return "$" + body + star;
+}
+
+// A GGA at the WGS-84 point (degrees, south and west negative) with the fix quality, 12 satellites, altitude
+// 12.3 and geoid separation 35.1.
+inline std::string Gga(double latitude, double longitude, int quality, const char* time = "120000.00")
+{
+    const auto angle = [](double value, int degreeDigits) {
+        const double v = std::fabs(value);
+        const int degrees = static_cast<int>(v);
+        char text[40];
+        std::snprintf(text, sizeof text, "%0*d%011.8f", degreeDigits, degrees, (v - degrees) * 60);
+        return std::string(text);
+    };
+    return NmeaSentence(std::string("GPGGA,") + time + "," + angle(latitude, 2) + (latitude >= 0 ? ",N," : ",S,") +
+                        angle(longitude, 3) + (longitude >= 0 ? ",E," : ",W,") + std::to_string(quality) +
+                        ",12,0.8,12.3,M,35.1,M,,");
+}
+
+// The GNSS receiver on COM<port>: lines written to it reach FNav->ZGPS1 when the test polls the component.
+class TGnssDevice {
+public:
+    explicit TGnssDevice(int port = 9) { Pty.MapPort(port); }
+
+    // Sends the line (CR LF added) and polls the open component until it has passed the line on.
+    bool Feed(const std::string& line)
+    {
+        const size_t before = Received;
+        Pty.Send(line + "\r\n");
+        for (int i = 0; i < 200 && Received == before; ++i) {
+            ::usleep(2000);
+            FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer);
+        }
+        return Received > before;
+    }
+
+    // Counts the lines the component hands to the main window; call after the window bound its events.
+    void Watch()
+    {
+        auto handler = FNav->ZGPS1->OnNewCommand;
+        FNav->ZGPS1->OnNewCommand = [this, handler](TObject* sender, const AnsiString& line) {
+            ++Received;
+            handler(sender, line);
+        };
+    }
+
+    TPtyPair Pty;
+    size_t Received = 0;
+};
+
+}  // namespace survey_test

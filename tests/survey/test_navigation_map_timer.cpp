@@ -1,0 +1,364 @@
+// The main window's map tick, driven by a GNSS receiver on a pseudo-terminal: grid position and heading against
+// PROJ, fix names and track layers, track spacing, the vessel symbol, stale positions, latency and the
+// parameter cache.
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunCommand.h"
+#include "tests/survey/NmeaTesting.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::Gga;
+using survey_test::NmeaSentence;
+
+constexpr double Pi = 3.141592653589793;
+
+struct TGridPoint {
+    double E = 0;
+    double N = 0;
+};
+
+// Geographic points (longitude, latitude on WGS-84) projected by cs2cs with the PROJ definition.
+std::vector<TGridPoint> Cs2cs(const std::string& projection, const std::vector<std::pair<double, double>>& points)
+{
+    std::ostringstream input;
+    input.precision(12);
+    for (const auto& [lon, lat] : points)
+        input << lon << ' ' << lat << "\\n";
+    const auto [output, status] = RunCommand("printf '" + input.str() + "' | cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to " +
+                                             projection);
+    std::vector<TGridPoint> grid;
+    std::istringstream lines(output);
+    TGridPoint p;
+    std::string height;
+    while (lines >> p.E >> p.N >> height)
+        grid.push_back(p);
+    EXPECT_EQ(status, 0);
+    return grid;
+}
+
+// The meridian convergence that `proj -V` reports at the point, in degrees.
+double ProjConvergence(const std::string& projection, double lon, double lat)
+{
+    std::ostringstream command;
+    command.precision(12);
+    command << "echo " << lon << ' ' << lat << " | proj -V " << projection;
+    const std::string output = RunCommand(command.str()).first;
+    const size_t at = output.find("Convergence");
+    const size_t open = output.find('[', at);
+    return at == std::string::npos ? NAN : std::stod(output.substr(open + 1));
+}
+
+class NavigationMapTimer : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+        Offsets->OffsetA->Text = "0.5";
+        Offsets->SV->Text = "1500";
+        Offsets->OffsetC->Text = "2.0";
+        Offsets->TideHt->Text = "0";
+        Offsets->Hide();
+        // WGS-84 to itself (the flattening itself in edIF), UTM zone 35 north.
+        SetEdits({{FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"},
+                  {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edSX, "0"}, {FGPS->edSY, "0"},
+                  {FGPS->edSZ, "0"}, {FGPS->edCM, "27"}, {FGPS->edRL, "0"}, {FGPS->edSF, "0.9996"},
+                  {FGPS->edFE, "500000"}, {FGPS->edFN, "0"}});
+        FGPS->Port->Text = "COM9";
+        FGPS->SensorEnabled->Checked = false;
+        FGPS->GyroEnabled->Checked = true;
+        Navset->TrackDistance->Text = "20";
+        Navset->cLineOrDot->Checked = false;
+        Gnss.Watch();
+    }
+    void TearDown() override
+    {
+        if (FNav && FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        VelmoraTest::TearDown();
+    }
+
+    static void SetEdits(const std::vector<std::pair<TCustomEdit*, const char*>>& edits)
+    {
+        for (const auto& [edit, text] : edits)
+            edit->Text = text;
+    }
+    void StartRealtime()
+    {
+        if (FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, 1);
+    }
+    void Tick() { FNav->tMapTimer(FNav->tMap); }
+    // Feeds a GGA at the point and runs one tick.
+    void SailTo(double latitude, double longitude, int quality = 4)
+    {
+        ASSERT_TRUE(Gnss.Feed(Gga(latitude, longitude, quality)));
+        Tick();
+    }
+    std::vector<const TQShape*> ShapesOn(const char* layer) const
+    {
+        const int id = FNav->fcad->LayerFindByName(layer);
+        std::vector<const TQShape*> shapes;
+        for (const auto& shape : FNav->fcad->Shapes)
+            if (shape->LayerId == id)
+                shapes.push_back(shape.get());
+        return shapes;
+    }
+
+    survey_test::TGnssDevice Gnss;
+};
+
+// A vessel heading true north, then true east, gets the grid bearing of its own projected track, in Transverse
+// Mercator and in both Lambert variants, east and west of the central meridian.
+TEST_F(NavigationMapTimer, GridHeadingIsTheBearingOfTheProjectedTrack)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<TCustomEdit*, const char*>> edits;
+        bool lambert, oneParallel;
+        std::string proj;
+    };
+    const std::vector<Case> cases{
+        {"TM", {}, false, false, "+proj=utm +zone=35 +ellps=WGS84"},
+        {"LCC two parallels",
+         {{FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "42"}, {FGPS->eLCCCP, "41"}, {FGPS->eLCCM, "28"},
+          {FGPS->eLCCSF, "1"}, {FGPS->eLCCFE, "500000"}, {FGPS->eLCCFN, "100000"}},
+         true, false, "+proj=lcc +lat_1=40 +lat_2=42 +lat_0=41 +lon_0=28 +x_0=500000 +y_0=100000 +ellps=WGS84"},
+        {"LCC one parallel",
+         {{FGPS->eLCCSP1, "41"}, {FGPS->eLCCSP2, "41"}, {FGPS->eLCCCP, "41"}, {FGPS->eLCCM, "28"},
+          {FGPS->eLCCSF, "0.9996"}, {FGPS->eLCCFE, "500000"}, {FGPS->eLCCFN, "100000"}},
+         true, true, "+proj=lcc +lat_1=41 +lat_0=41 +lon_0=28 +k_0=0.9996 +x_0=500000 +y_0=100000 +ellps=WGS84"},
+    };
+    const double step = 1e-4; // degrees: a few metres of track
+    for (const Case& c : cases) {
+        SetEdits(c.edits);
+        FGPS->cbUseLCCProjection->Checked = c.lambert;
+        FGPS->cLambert1->Checked = c.oneParallel;
+        StartRealtime();
+        for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{{41.2, 29.5}, {40.8, 25.0}}) {
+            const std::vector<TGridPoint> grid = Cs2cs(c.proj, {{lon, lat}, {lon, lat + step}, {lon + step, lat}});
+            ASSERT_EQ(grid.size(), 3u);
+            for (const auto& [heading, to] : {std::pair{0.0, grid[1]}, std::pair{90.0, grid[2]}}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(lat) + " " + std::to_string(lon) +
+                             " heading " + std::to_string(heading));
+                GyroHeading = heading;
+                SailTo(lat, lon);
+                EXPECT_NEAR(GridEasting, grid[0].E, 0.01);
+                EXPECT_NEAR(GridNorthing, grid[0].N, 0.01);
+                const double bearing = std::atan2(to.E - grid[0].E, to.N - grid[0].N) * 180 / Pi;
+                EXPECT_NEAR(std::remainder(GridHeading - bearing, 360.0), 0, 0.01);
+                EXPECT_NEAR(std::fabs(GridConvergence), std::fabs(ProjConvergence(c.proj, lon, lat)), 1e-4);
+            }
+        }
+    }
+}
+
+// The fix quality names the fix in the status line and chooses the track layer of the next track element.
+TEST_F(NavigationMapTimer, FixQualityNamesTheFixAndChoosesTheTrackLayer)
+{
+    const struct {
+        int quality;
+        const char* name;
+        const char* layer;
+    } cases[] = {{0, "No Fix", "track_nofix"}, {1, "GPS", "track_nofix"}, {2, "DGPS", "track_float"},
+                 {3, "Fix:3", "track_float"},  {4, "RTK Fix", "track_fix"}, {5, "RTK Float", "track_float"},
+                 {7, "Fix:7", "track_nofix"}};
+    StartRealtime();
+    double lat = 41.0;
+    SailTo(lat, 29.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality);
+        const size_t before = ShapesOn(c.layer).size();
+        lat += 0.0005; // about 55 m, beyond the 20 m track distance
+        SailTo(lat, 29.0, c.quality);
+        EXPECT_EQ(String(GGAStatusText).rfind(String(c.name) + " | Spd: ", 0), 0u) << GGAStatusText;
+        EXPECT_EQ(GGAFixQuality, c.quality);
+        EXPECT_EQ(ShapesOn(c.layer).size(), before + 1);
+    }
+
+    // The whole line: speed from the realtime window's label, RTK elevation, and the tide shown as "-" while
+    // the offsets window is open.
+    ASSERT_TRUE(Gnss.Feed(Gga(lat, 29.0, 4)));
+    fRealtime->Speed->Caption = "5.4";
+    Tick();
+    EXPECT_EQ(String(GGAStatusText), "RTK Fix | Spd: 5.4 kn | SV: 12 | Ant: 47.40 m | Tide: 45.40 m");
+    EXPECT_EQ(String(fRealtime->Fixed->Caption), "4");
+    EXPECT_EQ(String(fRealtime->SatelliteLabel->Caption), "12");
+    Offsets->Show();
+    FGPS->SensorEnabled->Checked = true;
+    TrueDepthHigh = 7.25;
+    Tick();
+    EXPECT_EQ(String(GGAStatusText), "RTK Fix | Spd: 5.4 kn | SV: 12 | Ant: 47.40 m | Tide: - m | Depth: 7.25 m");
+    TrueDepthHigh = 0;
+}
+
+// Track elements lie at least the track distance apart: the first tick only records the start; points when
+// "Draw as Line" is off, segments back to the previous point when it is on.
+TEST_F(NavigationMapTimer, TrackElementsAtTheTrackDistance)
+{
+    StartRealtime();
+    const double metre = 1 / 111000.0; // degrees of latitude, near enough for steps of 7 m
+    for (const bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "lines" : "points");
+        Navset->cLineOrDot->Checked = lines;
+        const int quality = lines ? 5 : 4;
+        const char* layer = lines ? "track_float" : "track_fix";
+        const double start = lines ? 41.01 : 41.0;
+        for (int i = 0; i < 20; ++i)
+            SailTo(start + i * 7 * metre, 29.0, quality);
+        std::vector<TGridPoint> ends;
+        for (const TQShape* shape : ShapesOn(layer)) {
+            if (lines) {
+                const auto* line = dynamic_cast<const TQLine*>(shape);
+                ASSERT_NE(line, nullptr);
+                if (!ends.empty()) {
+                    EXPECT_NEAR(line->X2, ends.back().E, 1e-9) << "each segment runs back to the previous point";
+                    EXPECT_NEAR(line->Y2, ends.back().N, 1e-9);
+                }
+                ends.push_back({line->X1, line->Y1});
+            } else {
+                const auto* point = dynamic_cast<const TQPoint*>(shape);
+                ASSERT_NE(point, nullptr);
+                ends.push_back({point->X, point->Y});
+            }
+        }
+        // 19 steps of 7 m: an element every third step (21 m); the point sailing into a new layer starts it.
+        EXPECT_GE(ends.size(), 5u);
+        for (size_t i = 1; i < ends.size(); ++i) {
+            const double spacing = std::hypot(ends[i].E - ends[i - 1].E, ends[i].N - ends[i - 1].N);
+            EXPECT_GE(spacing, 20.0);
+            EXPECT_LT(spacing, 27.0);
+        }
+    }
+    EXPECT_EQ(FNav->fcad->GetLayerPenWidth(FNav->fcad->LayerFindByName("track_fix")),
+              StrToInt(Navset->TrackWidth->Text));
+}
+
+TEST_F(NavigationMapTimer, VesselSymbolAtItsHeading)
+{
+    FNav->MapCache.BowLength = 100;
+    FNav->MapCache.SideLength = 10;
+    const struct {
+        double heading;
+        int rings;
+        TGridPoint bow, starboard, port;
+    } cases[] = {{90, 0, {1100, 2000}, {1000, 1990}, {1000, 2010}},
+                 {0, 3, {1000, 2100}, {1010, 2000}, {990, 2000}},
+                 {180, 1, {1000, 1900}, {990, 2000}, {1010, 2000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        GridEasting = 1000;
+        GridNorthing = 2000;
+        GridHeading = c.heading;
+        FNav->MapCache.RingCount = c.rings;
+        FNav->MapCache.FirstRadius = 5;
+        FNav->MapCache.RingInterval = 2.5;
+        FNav->DrawVesselSymbol();
+        const std::vector<const TQShape*> shapes = ShapesOn(VesselLayerName);
+        ASSERT_EQ(shapes.size(), 5u + c.rings) << "the previous symbol is gone";
+        const TGridPoint expected[][2] = {{{1000, 2000}, c.bow},       {{1000, 2000}, c.starboard},
+                                          {{1000, 2000}, c.port},      {c.bow, c.starboard},
+                                          {c.bow, c.port}};
+        for (int i = 0; i < 5; ++i) {
+            const auto* line = dynamic_cast<const TQLine*>(shapes[i]);
+            ASSERT_NE(line, nullptr);
+            EXPECT_NEAR(line->X1, expected[i][0].E, 1e-9);
+            EXPECT_NEAR(line->Y1, expected[i][0].N, 1e-9);
+            EXPECT_NEAR(line->X2, expected[i][1].E, 1e-9);
+            EXPECT_NEAR(line->Y2, expected[i][1].N, 1e-9);
+        }
+        for (int i = 0; i < c.rings; ++i)
+            EXPECT_DOUBLE_EQ(dynamic_cast<const TQCircle*>(shapes[5 + i])->Radius, 5 + i * 2.5);
+    }
+    GridEasting = 0;
+    GridNorthing = 0;
+    FNav->DrawVesselSymbol();
+    EXPECT_TRUE(ShapesOn(VesselLayerName).empty()) << "no vessel at exactly (0, 0)";
+}
+
+// After an idle the last position is stale: the tick updates the status but neither converts, draws nor adds
+// to the track; the next position is converted again.
+TEST_F(NavigationMapTimer, StalePositionIsNeitherConvertedNorDrawn)
+{
+    StartRealtime();
+    SailTo(41.0, 29.0);
+    SailTo(41.001, 29.0);
+    const double easting = GridEasting, northing = GridNorthing;
+    const size_t track = ShapesOn("track_fix").size();
+    FNav->ZGPS1Idle(FNav->ZGPS1);
+    VesselLatitude = 41.01; // what a stale value may hold; never to be drawn
+    Tick();
+    EXPECT_DOUBLE_EQ(GridEasting, easting);
+    EXPECT_DOUBLE_EQ(GridNorthing, northing);
+    EXPECT_EQ(ShapesOn("track_fix").size(), track);
+    EXPECT_EQ(String(GGAStatusText).rfind("RTK Fix", 0), 0u);
+    SailTo(41.002, 29.0);
+    EXPECT_GT(GridNorthing, northing + 100);
+}
+
+// Each realtime start converts with the datum and projection in force at that start.
+TEST_F(NavigationMapTimer, EachStartTakesTheGridInForce)
+{
+    StartRealtime();
+    SailTo(41.2, 29.5);
+    const std::vector<TGridPoint> zone35 = Cs2cs("+proj=utm +zone=35 +ellps=WGS84", {{29.5, 41.2}});
+    EXPECT_NEAR(GridEasting, zone35[0].E, 0.01);
+    FGPS->edCM->Text = "33";
+    SailTo(41.2, 29.5);
+    EXPECT_NEAR(GridEasting, zone35[0].E, 0.01) << "a change during the run waits for the next start";
+
+    StartRealtime();
+    SailTo(41.2, 29.5);
+    const std::vector<TGridPoint> zone36 = Cs2cs("+proj=utm +zone=36 +ellps=WGS84", {{29.5, 41.2}});
+    EXPECT_NEAR(GridEasting, zone36[0].E, 0.01);
+    EXPECT_NEAR(GridNorthing, zone36[0].N, 0.01);
+}
+
+// Settings texts that are no numbers never end a tick: the last valid value stays in use, reported once.
+TEST_F(NavigationMapTimer, UnreadableSettingsKeepTheLastValidValue)
+{
+    StartRealtime();
+    SailTo(41.0, 29.0);
+    Navset->TrackDistance->Text = "x";
+    FMsg->Msg->Lines->Clear();
+    for (int i = 1; i <= 3; ++i)
+        SailTo(41.0 + i * 0.0005, 29.0);
+    EXPECT_EQ(ShapesOn("track_fix").size(), 3u) << "the 20 m of the last valid text";
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 1);
+    EXPECT_NE(std::string(FMsg->Msg->Text).find("Track distance 'x' is not a number"), std::string::npos);
+}
+
+// The tick's latency is measured on the calendar clock: a tick across the hour has its true length.
+TEST_F(NavigationMapTimer, LatencyAcrossTheHour)
+{
+    StartRealtime();
+    SailTo(41.0, 29.0);
+    fLatency->Show();
+    const struct {
+        int h1, m1, s1, ms1, h2, m2, s2, ms2;
+        const char* current;
+        const char* mean;
+    } ticks[] = {{12, 59, 59, 990, 13, 0, 0, 10, "20", "20.0"}, {23, 59, 59, 995, 0, 0, 0, 26, "31", "25.5"}};
+    for (const auto& t : ticks) {
+        std::vector<TDateTime> clock{EncodeDate(2025, 3, 7) + EncodeTime(t.h1, t.m1, t.s1, t.ms1),
+                                     (t.h2 < t.h1 ? EncodeDate(2025, 3, 8) : EncodeDate(2025, 3, 7)) +
+                                         EncodeTime(t.h2, t.m2, t.s2, t.ms2)};
+        size_t calls = 0;
+        SetNowClock([clock, &calls] { return clock[std::min(calls++, clock.size() - 1)]; });
+        Tick();
+        EXPECT_EQ(calls, 2u);
+        EXPECT_EQ(String(fLatency->eCurrentLatency->Text), t.current);
+        EXPECT_EQ(String(fLatency->eLatencyAveraged->Text), t.mean);
+    }
+    EXPECT_EQ(fLatency->gLatency->Color, TColor(0x00FF00)) << "31 ms is below the tolerance of 500";
+}
+
+}  // namespace
