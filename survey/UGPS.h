@@ -17,6 +17,7 @@
 class TQuarexSerialGPS;
 class TQuarexCanvas;
 class TIniFile;
+struct TSounderMessageType;
 
 // The parts of other windows that this window works on. The main window sets its four when it creates them,
 // the realtime window its frame; a part still null is skipped by the steps that need it.
@@ -173,6 +174,10 @@ public:
     void MemoGPSMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
     void cSBESMessageChange(TObject* Sender);
+    // The change action as the program runs it once after start-up: the low-frequency frame as the type
+    // wants it, and the type's default format only when the stored one cannot read the type's values, so a
+    // format the operator wrote (for "OTHER" above all) survives a restart.
+    void ApplyStoredMessageType();
     // Leaving the format box: a typed format that cannot read the message type's values is refused.
     void eSBESFormatExit(TObject* Sender);
 
@@ -211,6 +216,8 @@ private:
 
     TPortSelectors FGPSSelectors{};
     TPortSelectors FSensorSelectors{};
+    // Shows or hides the realtime window's low-frequency depth frame as the type wants it.
+    void ShowLowFrequencyFrame(const TSounderMessageType& type);
     // The format last accepted in eSBESFormat: set by code, or typed and found fit for the message type.
     String FAcceptedFormat;
     // While the lock box is set from the settings file at creation, its click stores nothing.

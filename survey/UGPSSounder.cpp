@@ -12,8 +12,25 @@ void TFGPS::cSBESMessageChange(TObject*)
         return;
     FAcceptedFormat = type->DefaultFormat;
     eSBESFormat->Text = FAcceptedFormat;
-    if (type->Frame != TLowFrequencyFrame::Keep && FGPSLinks.DepthFrameLo)
-        FGPSLinks.DepthFrameLo->Visible = type->Frame == TLowFrequencyFrame::Show;
+    ShowLowFrequencyFrame(*type);
+}
+
+void TFGPS::ApplyStoredMessageType()
+{
+    const TSounderMessageType* type = FindSounderMessageType(cSBESMessage->Text);
+    if (!type)
+        return;
+    if (!ValidScanFormat(eSBESFormat->Text, type->ValueCount)) {
+        FAcceptedFormat = type->DefaultFormat;
+        eSBESFormat->Text = FAcceptedFormat;
+    }
+    ShowLowFrequencyFrame(*type);
+}
+
+void TFGPS::ShowLowFrequencyFrame(const TSounderMessageType& type)
+{
+    if (type.Frame != TLowFrequencyFrame::Keep && FGPSLinks.DepthFrameLo)
+        FGPSLinks.DepthFrameLo->Visible = type.Frame == TLowFrequencyFrame::Show;
 }
 
 // The format goes to the C library's scanf with every sounder line, so a typed one must convert exactly the

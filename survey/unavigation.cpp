@@ -128,6 +128,9 @@ void TFNav::FormCreate(TObject*)
 
     MemoEchoEnabled = 1;
     BindRealtimeEvents();
+    BindSounderEvents();
+    BindEchogramEvents();
+    BindEventMarkEvents();
 
     // The parts of this window that the settings window works on.
     FGPSLinks.ZGPS1 = ZGPS1;

@@ -211,6 +211,19 @@ public:
     void FreeNumericKeypad();
     void FreeSimpleKeyboard();
 
+    // ---- Sounder lines, waterfall and event marks (NavigationSounder.cpp, NavigationEchogram.cpp,
+    //      NavigationEvents.cpp) -------------------------------------------------------------------------
+    void ZSENSORNewCommand(TObject* Sender, const AnsiString& Line);
+    void tEchogramTimer(TObject* Sender);
+    // Appends NewDepth to the waterfall's history of N samples and redraws the waterfall window.
+    void DrawEchogram(double NewDepth, double DefaultTop, double DefaultBottom, int N);
+    void Echogram1Click(TObject* Sender);
+    void btEventAddClick(TObject* Sender);
+    void btEventResetClick(TObject* Sender);
+    void BindSounderEvents();
+    void BindEchogramEvents();
+    void BindEventMarkEvents();
+
     // ---- Realtime: start and stop, GNSS and sounder lines, map tick (NavigationRealtime.cpp,
     //      NavigationSounder.cpp, NavigationMapTimer.cpp) ------------------------------------------------
     int RealtimeRunning = 0;                         // 1 between a realtime start and its stop

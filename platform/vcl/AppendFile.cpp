@@ -20,6 +20,14 @@ TAppendFile::~TAppendFile()
         ::close(FHandle);
 }
 
+long long TAppendFile::Size() const
+{
+    struct stat status {};
+    if (FHandle < 0 || ::fstat(FHandle, &status) != 0)
+        return -1;
+    return static_cast<long long>(status.st_size);
+}
+
 bool TAppendFile::Append(const String& text)
 {
     if (FHandle < 0)

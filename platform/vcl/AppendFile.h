@@ -13,6 +13,8 @@ public:
     TAppendFile& operator=(const TAppendFile&) = delete;
 
     bool IsOpen() const { return FHandle >= 0; }
+    // The file's length in bytes now; -1 when it is not open.
+    long long Size() const;
 
     // Adds `text` at the end of the file with one write. When that fails or is short, the file is cut back to
     // its length before and the result is false: the file holds its old contents or them plus the whole text.

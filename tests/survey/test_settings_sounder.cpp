@@ -93,6 +93,33 @@ TEST_F(SettingsSounder, FreshStartFormatReadsNoSmtLineUntilTheTypeIsChosen)
     EXPECT_EQ(ScanDoubles("$PQXSMT1,12.34,11.90", w.eSBESFormat->Text, values, 2), 2);
 }
 
+// The type's change action as run once after start-up: a stored format that reads the type's values stays
+// (the operator's "OTHER" format survives a restart), one that cannot is replaced by the type's default.
+TEST_F(SettingsSounder, StartUpKeepsAStoredFormatThatReadsTheType)
+{
+    const struct {
+        const char* Type;
+        const char* Stored;
+        const char* After;
+        bool Frame;
+    } cases[] = {
+        {"OTHER", "DEPTH=%lf", "DEPTH=%lf", true},
+        {"Quarex SMT", "%*8s,%lf", "%*8s,%lf,%lf", false},  // the fresh start's one-value format
+        {"NMEA DPT", "%*[^,],%lf", "%*[^,],%lf", false},
+        {"Quarex XDR H/L", "%s", "%*8s,%lf,%*8s,%lf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Type);
+        WriteIni(std::string("[SENSOR COMUNICATION SETTINGS]\r\ncSBESMessage=") + c.Type + "\r\neSBESFormat=" +
+                 c.Stored + "\r\n");
+        TFGPS& w = Create();
+        Frame->Visible = true;
+        w.ApplyStoredMessageType();
+        EXPECT_EQ(std::string(w.eSBESFormat->Text), c.After);
+        EXPECT_EQ(Frame->Visible, c.Frame);
+    }
+}
+
 // A typed format must convert exactly the type's values; a refused one shows one message and the last
 // accepted format comes back.
 TEST_F(SettingsSounder, TypedFormatIsCheckedForTheTypesValueCount)

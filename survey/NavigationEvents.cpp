@@ -1,0 +1,76 @@
+// Survey event marks: each mark takes the next number of the counter kept in the INI file, is labelled on
+// the map at the vessel's grid position and entered with position, depths and heading in the events log.
+#include <string>
+#include <vector>
+
+#include "platform/vcl/AppendFile.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/EventLog.h"
+#include "survey/RealtimeData.h"
+#include "survey/SurveyLogFile.h"
+#include "survey/UMsg.h"
+#include "survey/VelmoraIni.h"
+#include "survey/unavigation.h"
+
+namespace {
+
+const char* const EventsSection = "EVENTS";
+const char* const EventNumberKey = "Event Number";
+
+} // namespace
+
+void TFNav::BindEventMarkEvents()
+{
+    btEventAdd->OnClick = [this](TObject* Sender) { btEventAddClick(Sender); };
+    MarkEvent1->OnClick = [this](TObject* Sender) { btEventAddClick(Sender); };
+    btEventReset->OnClick = [this](TObject* Sender) { btEventResetClick(Sender); };
+}
+
+void TFNav::btEventAddClick(TObject*)
+{
+    TIniFile ini(VelmoraIniFileName());
+    const int number = ini.ReadInteger(EventsSection, EventNumberKey, 0) + 1;
+    if (fcad)
+        fcad->AddEventLabel(GridEasting, GridNorthing, number);
+    std::vector<String> failures;
+    try {
+        ini.WriteInteger(EventsSection, EventNumberKey, number);
+    } catch (const Exception& e) {
+        failures.push_back("The event counter could not be stored (" + e.Message + "); the next mark repeats " +
+                           std::to_string(number) + ".");
+    }
+
+    const String log = EventsLogFileName();
+    const String entry = "\r\nEvent No:" + std::to_string(number) + ",Date & Time:" + LogDateTime(Now()) +
+                         ",Easting:" + LogFixed2(GridEasting) + ",Northing:" + LogFixed2(GridNorthing) +
+                         ",True Depth:" + (fRealtime ? fRealtime->lDepthHi->Caption.Get() : String("---")) +
+                         ",True Depth:" + (fRealtime ? fRealtime->lDepthLo->Caption.Get() : String("---")) +
+                         ",Heading:" + LogFixed2(GridHeading);
+    // A LOG folder removed during the run is made again, as for every other entry of the log.
+    ForceDirectories(ExtractFileDir(log));
+    TAppendFile file(log);
+    if (!file.Append(entry))
+        failures.push_back("Event " + std::to_string(number) + " could not be written to the events log " + log +
+                           ".");
+    // Every mark the log lost is said: the operator notes it by hand.
+    if (!failures.empty() && FMsg) {
+        for (const String& failure : failures)
+            FMsg->Msg->Lines->Add(failure);
+        FMsg->Show();
+    }
+}
+
+void TFNav::btEventResetClick(TObject*)
+{
+    if (MessageDlg("Event ID will restart from 1 again. Continue?", mtWarning, mbYesNo, 0) != mrYes)
+        return;
+    try {
+        TIniFile(VelmoraIniFileName()).WriteInteger(EventsSection, EventNumberKey, 0);
+    } catch (const Exception& e) {
+        ShowMessage("The event counter could not be reset: " + e.Message);
+        return;
+    }
+    AppendEventLog("Event number was reset.", EventsLogFileName());
+}

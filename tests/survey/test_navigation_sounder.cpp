@@ -1,0 +1,359 @@
+// The main window's sounder lines: the depths each message type reads, their correction, the shallow-water
+// alarm, the survey CSV logs and the lines that must give no depth and no row.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "survey/SounderMessageTypes.h"
+#include "tests/support/PtyPair.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+
+std::string Star(const std::string& body)
+{
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "*%02X", sum);
+    return hex;
+}
+std::string Sentence(const std::string& body) { return "$" + body + Star(body); }
+std::string Corrupted(std::string sentence)
+{
+    sentence.back() = sentence.back() == '0' ? '1' : '0';
+    return sentence;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& row)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma = row.find(','); comma != std::string::npos; comma = row.find(',', start)) {
+        fields.push_back(row.substr(start, comma - start));
+        start = comma + 1;
+    }
+    fields.push_back(row.substr(start));
+    return fields;
+}
+
+const char* const CoordinatesHeader =
+    "Date,Lat,Lon,Easting,Northing,Elevation (Hi),Elevation (Lo),True Depth (Hi),True Depth (Lo),Raw Depth (Hi),"
+    "Raw Depth (Lo),Message Format,Sound Velocity,Transducer Draft,GPS, RTK Antenna Height,Manual Tide,RTK Tide";
+
+class NavigationSounder : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+        Offsets->OffsetA->Text = "0.5";
+        Offsets->SV->Text = "1520";
+        Offsets->OffsetC->Text = "2.0";
+        Offsets->TideHt->Text = "1.25";
+        Navset->edDepthAlert1->Text = "3";
+        // WGS-84 to itself, UTM zone 35 north: a datum realtime starts with.
+        const std::pair<TLabeledEdit*, const char*> datum[] = {
+            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "298.257223563"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
+            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},             {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
+            {FGPS->edSZ, "0"},        {FGPS->edCM, "27"},            {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
+            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
+        for (const auto& [edit, text] : datum)
+            edit->Text = text;
+        FGPS->SensorEnabled->Checked = true;
+        fSVP->cUseSVP->Checked = false;
+        TrueDepthHigh = TrueDepthLow = 0;
+        NewDepthForEchogram = false;
+        WaterfallShown = false;
+        VesselLatitude = 41.0123456789;
+        VesselLongitude = 29.5;
+        GridEasting = 500123.456;
+        GridNorthing = 4540000.124;
+        RtkElevation = 47.4;
+        RtkTide = 45.4;
+        Type("NMEA DPT");
+    }
+    static void Type(const char* type)
+    {
+        FGPS->cSBESMessage->Text = type;
+        FGPS->cSBESMessageChange(FGPS->cSBESMessage);
+    }
+    static void Line(const std::string& line) { FNav->ZSENSORNewCommand(FNav->ZSENSOR, line); }
+    static std::string XyzPath() { return std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv"; }
+    static std::vector<std::string> Rows(const std::string& path) { return SplitLines(ReadBytes(path)); }
+    static std::vector<std::string> CoordinatesRows() { return Rows(std::string(DataPaths.CoordinatesPath)); }
+    static std::string Messages() { return std::string(FMsg->Msg->Text); }
+};
+
+// Each message type reads its values; the depths are corrected with the offsets' sound velocity and draft,
+// shown, and written as one row to each log.
+TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
+{
+    String odc = "$ODC,B,2025-03-07,10:00:00.000,";
+    odc.resize(42, '0');
+    const struct {
+        const char* type;
+        std::string line;
+        double rawHigh;
+        double rawLow;
+        const char* rawHighText;
+    } cases[] = {
+        {"Quarex SMT", "$PQXSMT1,12.345,12.5", 12.345, 0, "12.345"},
+        {"NMEA DPT", Sentence("SDDPT,7.5,0.5"), 7.5, 0, "7.5"},
+        {"NMEA DBT", Sentence("SDDBT,40.4,f,12.3,M,6.7,F"), 12.3, 0, "12.3"},
+        {"Quarex XDR HI", "$PQXDHI1,5.25", 5.25, 0, "5.25"},
+        {"Quarex XDR H/L", "$PQXDHI1,5.25,$PQXDLO1,7.75", 5.25, 7.75, "5.25"},
+        {"ODC HI", std::string(odc) + ",31.5", 31.5, 0, "31.5"},
+    };
+    size_t rows = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Type(c.type);
+        NewDepthForEchogram = false;
+        Line(c.line);
+        const double high = c.rawHigh * 1520 / 1500 + 0.5;
+        const double low = c.rawLow * 1520 / 1500 + 0.5;
+        EXPECT_DOUBLE_EQ(TrueDepthHigh, high);
+        EXPECT_DOUBLE_EQ(TrueDepthLow, low);
+        EXPECT_EQ(std::string(fRealtime->lDepthHi->Caption), std::string(FloatToStrF(high, ffFixed, 15, 2)));
+        EXPECT_TRUE(NewDepthForEchogram);
+        const std::vector<std::string> coordinates = CoordinatesRows();
+        ASSERT_EQ(coordinates.size(), ++rows);
+        const std::vector<std::string> row = Fields(coordinates.back());
+        ASSERT_EQ(row.size(), 18u);
+        EXPECT_EQ(row[9], c.rawHighText);
+        EXPECT_EQ(row[11], c.type);
+        EXPECT_EQ(Rows(XyzPath()).size(), rows);
+    }
+    EXPECT_EQ(CoordinatesRows().front(), CoordinatesHeader);
+    EXPECT_EQ(Rows(XyzPath()).front(), "Easting,Northing,Elevation");
+
+    // The first row whole: the SMT line, whose battery goes to the battery window and whose low depth is 0.
+    const std::vector<std::string> all = CoordinatesRows();
+    EXPECT_EQ(all[1], "2025-03-07 142305123,41.0123456789,29.5,500123.46,4540000.12,-11.76,0.75,13.01,0.50,"
+                      "12.345,0,Quarex SMT,1520.00,0.50,0,47.40,1.25,45.40");
+    EXPECT_EQ(Rows(XyzPath())[1], "500123.46,4540000.12,-11.76");
+    Type("Quarex SMT");
+    Line("$PQXSMT1,12.345,12.5");
+    EXPECT_EQ(std::string(fJoystick->pBattery->Caption), "12.50");
+    EXPECT_TRUE(fCanvas->Visible) << "the first line shows the waterfall";
+
+    // "OTHER" reads the operator's format.
+    Type("OTHER");
+    FGPS->eSBESFormat->Text = "DEPTH=%lf";
+    Line("DEPTH=9.0");
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 9.0 * 1520 / 1500 + 0.5);
+}
+
+// The low-frequency type reads no high depth, so it writes no row; the day's file still gets its header.
+TEST_F(NavigationSounder, LowFrequencyOnlyWritesTheHeaderAlone)
+{
+    Type("Quarex XDR LO");
+    Line("$PQXDHI1,5.25,$PQXDLO1,7.75");
+    EXPECT_DOUBLE_EQ(TrueDepthLow, 7.75 * 1520 / 1500 + 0.5);
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 0.5) << "the draft alone";
+    EXPECT_EQ(ReadBytes(std::string(DataPaths.CoordinatesPath)), std::string(CoordinatesHeader) + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(XyzPath()));
+}
+
+// Lines that must move nothing: no depth, no row; a failure is reported once however often it comes, a line
+// of another sentence or an unknown type is dropped silently.
+TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
+{
+    const struct {
+        const char* name;
+        const char* type;
+        const char* format;  // null: the type's default
+        std::string line;
+        const char* report;  // null: silent
+    } cases[] = {
+        {"wrong checksum", "NMEA DPT", nullptr, Corrupted(Sentence("SDDPT,7.5,0.5")), "wrong checksum"},
+        {"SMT line missing its battery", "Quarex SMT", nullptr, "$PQXSMT1,12.345", "cannot read are skipped"},
+        {"format writing text", "OTHER", "%s", "DEPTH 9.0", "cannot read are skipped"},
+        {"not a number", "NMEA DPT", nullptr, Sentence("SDDPT,nan,0.5"), "without a finite number"},
+        {"another sentence", "NMEA DPT", nullptr, Sentence("SDDBT,40.4,f,12.3,M,6.7,F"), nullptr},
+        {"unknown type", "nmea dpt", nullptr, Sentence("SDDPT,7.5,0.5"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FGPS->cSBESMessage->Text = c.type;
+        const TSounderMessageType* type = FindSounderMessageType(c.type);
+        FGPS->eSBESFormat->Text = c.format ? c.format : type ? type->DefaultFormat : "";
+        FMsg->Msg->Lines->Clear();
+        TrueDepthHigh = 99;
+        NewDepthForEchogram = false;
+        Line(c.line);
+        Line(c.line);
+        EXPECT_DOUBLE_EQ(TrueDepthHigh, 99);
+        EXPECT_FALSE(NewDepthForEchogram);
+        EXPECT_FALSE(std::filesystem::exists(std::string(DataPaths.CoordinatesPath)));
+        if (c.report) {
+            EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
+            EXPECT_NE(Messages().find(c.report), std::string::npos) << Messages();
+        } else {
+            EXPECT_EQ(FMsg->Msg->Lines->Count(), 0) << Messages();
+        }
+        EXPECT_NE(SounderLastLineTick, 0u) << "every line counts as a sign of life";
+    }
+
+    // A draft that is no number: the line is not corrected with a stale draft.
+    Type("NMEA DPT");
+    Offsets->OffsetA->Text = "0,5x";
+    Line(Sentence("SDDPT,7.5,0.5"));
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 99);
+    EXPECT_FALSE(std::filesystem::exists(std::string(DataPaths.CoordinatesPath)));
+    EXPECT_NE(Messages().find("Transducer draft '0,5x' is not a number"), std::string::npos);
+}
+
+// With the profile in use each depth takes the column line of its rounded depth; a depth beyond the column,
+// or a line that is no number, takes the offsets' sound velocity, reported once.
+TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
+{
+    fSVP->mSVPColumn->Lines->Clear();
+    for (int i = 0; i <= 20; ++i)
+        fSVP->mSVPColumn->Lines->Add(i == 15 ? String("x") : String(std::to_string(1480 + i) + ".00"));
+    fSVP->cUseSVP->Checked = true;
+    ASSERT_TRUE(fSVP->cUseSVP->Checked);
+    Offsets->OffsetA->Text = "0";
+    const struct {
+        double raw;
+        double velocity;
+    } cases[] = {{12.49, 1492}, {12.5, 1493}, {0.4, 1480}, {15.0, 1520}, {25.0, 1520}, {-3.0, 1520}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        Line(Sentence("SDDPT," + std::string(FloatToStr(c.raw)) + ",0.5"));
+        EXPECT_DOUBLE_EQ(TrueDepthHigh, c.raw * c.velocity / 1500);
+        EXPECT_EQ(Fields(CoordinatesRows().back())[12], std::string(FloatToStrF(c.velocity, ffFixed, 15, 2)));
+    }
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
+    EXPECT_NE(Messages().find("outside the sound velocity profile"), std::string::npos);
+    // The low depth 0 of these lines used line 0.
+    EXPECT_DOUBLE_EQ(TrueDepthLow, 0);
+}
+
+// The shallow-water alarm: red at and below the limit while realtime runs, except for the no-bottom depth;
+// the background is left alone while realtime is stopped.
+TEST_F(NavigationSounder, AlarmAtTheLimitOnlyWhileRealtimeRuns)
+{
+    Offsets->OffsetA->Text = "0";
+    Offsets->SV->Text = "1500";
+    Navset->fcadColor->Selected = clWhite;
+    const struct {
+        const char* draft;
+        const char* depth;
+        bool running;
+        TColor back;
+    } cases[] = {
+        {"0", "3", true, static_cast<TColor>(0x0000FF)},
+        {"0", "3.01", true, clWhite},
+        {"0", "2.5", true, static_cast<TColor>(0x0000FF)},
+        {"0.0000001", "0", true, clWhite},  // the no-bottom depth
+        {"0", "1", false, clBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        FNav->Realtime->Down = c.running;
+        FNav->fcad->SetBackColor(clBlack);
+        Offsets->OffsetA->Text = c.draft;
+        Line(Sentence("SDDPT," + std::string(c.depth) + ",0.5"));
+        EXPECT_EQ(FNav->fcad->BackColor, c.back);
+    }
+    FNav->Realtime->Down = false;
+}
+
+// The day's file held by another program: the rows go to "_1", with its own header. A LOG folder removed
+// during the run is made again. One that cannot be made loses the row in both logs, said once.
+TEST_F(NavigationSounder, UnwritableLogsFallBackOrAreReportedOnce)
+{
+    const std::string base = std::string(DataPaths.CoordinatesPath);
+    std::filesystem::create_directories(base);  // a directory in the file's place cannot be opened
+    Line(Sentence("SDDPT,7.5,0.5"));
+    Line(Sentence("SDDPT,7.6,0.5"));
+    const std::string fallback = std::string(DataPaths.LogFolder) + "2025-03-07 Coordinates_1.csv";
+    const std::vector<std::string> rows = Rows(fallback);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], CoordinatesHeader);
+    EXPECT_EQ(Rows(XyzPath()).size(), 3u);
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 0);
+
+    std::filesystem::remove_all(std::string(DataPaths.LogFolder));
+    std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
+    Line(Sentence("SDDPT,7.7,0.5"));
+    EXPECT_EQ(CoordinatesRows().size(), 2u) << "the folder is made again and the row written";
+    EXPECT_EQ(Rows(XyzPath()).size(), 2u);
+
+    // A file where the LOG folder should be: nothing can be written there.
+    std::filesystem::remove_all(std::string(DataPaths.LogFolder));
+    survey_test::WriteBytes(std::filesystem::path(std::string(DataPaths.LogFolder)).parent_path(), "x");
+    Line(Sentence("SDDPT,7.8,0.5"));
+    Line(Sentence("SDDPT,7.9,0.5"));
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
+    EXPECT_NE(Messages().find("cannot be written; soundings are not being recorded"), std::string::npos);
+    EXPECT_EQ(Rows(XyzPath()).size(), 2u) << "no row in the other log either";
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 7.9 * 1520 / 1500 + 0.5) << "the depth is still shown";
+}
+
+// Both ports real: the sounder's lines reach the handler through its pseudo-terminal while realtime runs,
+// a corrupted sentence among them gives no row, and the silence after them is reported once.
+TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    TPtyPair sounder;
+    sounder.MapPort(10);
+    FGPS->Port->Text = "COM9";
+    FGPS->SPort->Text = "COM10";
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    ASSERT_TRUE(FNav->ZSENSOR->Active);
+    EXPECT_NE(Messages().find("ZSENSOR Open called on port: COM10"), std::string::npos);
+
+    sounder.Send(Sentence("SDDPT,7.5,0.5") + "\r\n" + Corrupted(Sentence("SDDPT,1.0,0.5")) + "\r\n" +
+                 Sentence("SDDPT,8.5,0.5") + "\r\n");
+    for (int i = 0; i < 50 && CoordinatesRows().size() < 3; ++i) {
+        usleep(20000);
+        FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);
+    }
+    const std::vector<std::string> rows = CoordinatesRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Fields(rows[1])[9], "7.5");
+    EXPECT_EQ(Fields(rows[2])[9], "8.5");
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 8.5 * 1520 / 1500 + 0.5);
+    EXPECT_EQ(fRealtime->DepthFrameHi->Color, static_cast<TColor>(0x00FF00));
+    EXPECT_TRUE(fCanvas->Visible);
+
+    // Silent for longer than five seconds: hidden waterfall, red frames, one report.
+    SounderLastLineTick = GetTickCount() - 5001;
+    FNav->tEchogramTimer(FNav->tEchogram);
+    FNav->tEchogramTimer(FNav->tEchogram);
+    EXPECT_FALSE(fCanvas->Visible);
+    EXPECT_FALSE(WaterfallShown);
+    EXPECT_EQ(fRealtime->DepthFrameHi->Color, clRed);
+    const std::string events = ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
+    size_t reports = 0;
+    for (size_t at = events.find("Sensor TimeOut."); at != std::string::npos; at = events.find("Sensor TimeOut.", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u);
+
+    FNav->Realtime->Click();
+    EXPECT_FALSE(FNav->ZSENSOR->Active);
+    EXPECT_EQ(SounderStartTick, 0u);
+}
+
+}  // namespace
