@@ -3,12 +3,11 @@
 // parameter cache.
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/RunCommand.h"
 #include "tests/survey/NmeaTesting.h"
+#include "tests/survey/ProjTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 
 namespace {
@@ -18,41 +17,9 @@ using survey_test::NmeaSentence;
 
 constexpr double Pi = 3.141592653589793;
 
-struct TGridPoint {
-    double E = 0;
-    double N = 0;
-};
-
-// Geographic points (longitude, latitude on WGS-84) projected by cs2cs with the PROJ definition.
-std::vector<TGridPoint> Cs2cs(const std::string& projection, const std::vector<std::pair<double, double>>& points)
-{
-    std::ostringstream input;
-    input.precision(12);
-    for (const auto& [lon, lat] : points)
-        input << lon << ' ' << lat << "\\n";
-    const auto [output, status] = RunCommand("printf '" + input.str() + "' | cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to " +
-                                             projection);
-    std::vector<TGridPoint> grid;
-    std::istringstream lines(output);
-    TGridPoint p;
-    std::string height;
-    while (lines >> p.E >> p.N >> height)
-        grid.push_back(p);
-    EXPECT_EQ(status, 0);
-    return grid;
-}
-
-// The meridian convergence that `proj -V` reports at the point, in degrees.
-double ProjConvergence(const std::string& projection, double lon, double lat)
-{
-    std::ostringstream command;
-    command.precision(12);
-    command << "echo " << lon << ' ' << lat << " | proj -V " << projection;
-    const std::string output = RunCommand(command.str()).first;
-    const size_t at = output.find("Convergence");
-    const size_t open = output.find('[', at);
-    return at == std::string::npos ? NAN : std::stod(output.substr(open + 1));
-}
+using survey_test::Cs2cs;
+using survey_test::ProjConvergence;
+using survey_test::TGridPoint;
 
 class NavigationMapTimer : public survey_test::VelmoraTest {
 protected:
