@@ -46,17 +46,33 @@ void ForEachPixel(TPoint a, TPoint b, const TRect& clip, Visit&& visit)
         first = std::max(first, majorStart - clipHigh);
         last = std::min(last, majorStart - clipLow);
     }
+    if (first > last)
+        return;
+    // The minor coordinate of pixel i is minorStart + floor((2 i minorDelta + n) / 2n). The quotient is found
+    // once in 128 bits and then stepped: the numerator grows by 2 minorDelta per pixel, never by more than the
+    // denominator, so one carry keeps the remainder in range.
+    const int64_t denominator = 2 * n;
+    const __int128 numerator = static_cast<__int128>(2 * first) * minorDelta + n;
+    int64_t quotient = FloorDiv(numerator, denominator);
+    int64_t remainder = static_cast<int64_t>(numerator - static_cast<__int128>(quotient) * denominator);
+    const int64_t step = 2 * minorDelta;
     for (int64_t i = first; i <= last; ++i) {
         const int64_t major = majorStart + i * majorStep;
-        // Both factors reach 2^32, so the product needs 128 bits; the quotient fits again.
-        const __int128 scaled = static_cast<__int128>(2 * i) * minorDelta + n;
-        const int64_t minor = minorStart + FloorDiv(scaled, 2 * n);
-        if (minor < minorLow || minor > minorHigh)
-            continue;
-        if (xMajor)
-            visit(static_cast<int>(major), static_cast<int>(minor), i);
-        else
-            visit(static_cast<int>(minor), static_cast<int>(major), i);
+        const int64_t minor = minorStart + quotient;
+        if (minor >= minorLow && minor <= minorHigh) {
+            if (xMajor)
+                visit(static_cast<int>(major), static_cast<int>(minor), i);
+            else
+                visit(static_cast<int>(minor), static_cast<int>(major), i);
+        }
+        remainder += step;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            --quotient;
+        }
     }
 }
 
