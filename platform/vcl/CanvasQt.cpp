@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -319,7 +320,16 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
         EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
     std::vector<QPoint> pixels;
     int64_t along = 0;
+    // The common solid copying pen: each pixel just takes the pen colour.
+    const bool plain = direct && runs.empty() && mode == pmCopy;
+    const QRgb plainRgb = penRgb | 0xFF000000u;
     auto segment = [&](TPoint a, TPoint b) {
+        if (plain) {
+            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) {
+                reinterpret_cast<QRgb*>(bits + y * stride)[x] = plainRgb;
+            });
+            return; // no dash pattern to keep in step
+        }
         line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
             if (!DashOn(runs, along + i))
                 return;
@@ -428,8 +438,80 @@ void TQtCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int c
     });
 }
 
+namespace {
+// The pixels of an ellipse in a box of one size, as offsets from the box's corner: those of the interior
+// a solid brush paints, and those of the one-pixel outline drawn over it.
+struct TEllipseStamp {
+    struct TOffset {
+        int8_t X, Y;
+    };
+    std::vector<TOffset> Interior;
+    std::vector<TOffset> Outline;
+};
+// Boxes up to this size are stamped: the small circles of a drawing's soundings, drawn by the ten thousand.
+constexpr int MaxStampSize = 32;
+// The outline of a box one or two pixels thin can reach a pixel beyond it.
+constexpr int StampMargin = 2;
+} // namespace
+
+// Rasterising is the same wherever the box lies (only whole pixels move it), so each box size is drawn
+// once on a scratch image and its pixels are then written straight into the image.
+bool TQtCanvas::StampEllipse(int x1, int y1, int x2, int y2)
+{
+    if (!FImage || FPainter || !IsDirectFormat(FImage->format()) || Pen->Style != psSolid || Pen->Width > 1 ||
+        Pen->Mode != pmCopy || (Brush->Style != bsClear && Brush->Style != bsSolid))
+        return false;
+    if (!NormalizeBox(x1, y1, x2, y2))
+        return true; // nothing to draw, as for any figure
+    const int w = x2 - x1, h = y2 - y1;
+    if (w > MaxStampSize || h > MaxStampSize || x1 < StampMargin || y1 < StampMargin ||
+        x2 > FImage->width() - StampMargin || y2 > FImage->height() - StampMargin)
+        return false;
+
+    thread_local std::unordered_map<int, TEllipseStamp> stamps;
+    auto [entry, made] = stamps.try_emplace(w * (MaxStampSize + 1) + h);
+    TEllipseStamp& stamp = entry->second;
+    if (made) {
+        QImage scratch(w + 2 * StampMargin, h + 2 * StampMargin, QImage::Format_RGB32);
+        scratch.fill(0);
+        TQtCanvas painter(&scratch);
+        painter.Brush->Color = clRed;
+        painter.Pen->Color = clLime;
+        painter.DrawBoxFigure(StampMargin, StampMargin, StampMargin + w, StampMargin + h,
+                              [](QPainterPath& path, const QRectF& box) { path.addEllipse(box); });
+        const QRgb interior = ToQColor(clRed).rgb();
+        const QRgb outline = ToQColor(clLime).rgb();
+        for (int y = 0; y < scratch.height(); ++y)
+            for (int x = 0; x < scratch.width(); ++x) {
+                const QRgb pixel = scratch.pixel(x, y);
+                const TEllipseStamp::TOffset offset{static_cast<int8_t>(x - StampMargin),
+                                                    static_cast<int8_t>(y - StampMargin)};
+                if (pixel == interior)
+                    stamp.Interior.push_back(offset);
+                else if (pixel == outline)
+                    stamp.Outline.push_back(offset);
+            }
+    }
+
+    uchar* bits = FImage->bits();
+    if (FLocked && bits != FLockedBits)
+        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
+    const qsizetype stride = FImage->bytesPerLine();
+    auto write = [&](const std::vector<TEllipseStamp::TOffset>& offsets, TColor color) {
+        const QRgb rgb = ToQColor(color).rgb() | 0xFF000000u;
+        for (const auto& o : offsets)
+            reinterpret_cast<QRgb*>(bits + (y1 + o.Y) * stride)[x1 + o.X] = rgb;
+    };
+    if (Brush->Style == bsSolid)
+        write(stamp.Interior, Brush->Color);
+    write(stamp.Outline, Pen->Color);
+    return true;
+}
+
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
+    if (StampEllipse(x1, y1, x2, y2))
+        return;
     DrawBoxFigure(x1, y1, x2, y2, [](QPainterPath& path, const QRectF& box) { path.addEllipse(box); });
 }
 

@@ -76,6 +76,8 @@ private:
     // The outline of an ellipse-like figure in the box: pen, brush, and the null-pen rule.
     template <class Shape>
     void DrawBoxFigure(int x1, int y1, int x2, int y2, Shape&& shape);
+    // A small solid ellipse copied from the pixels drawn once for its box size; false when it does not qualify.
+    bool StampEllipse(int x1, int y1, int x2, int y2);
 
     QImage* FImage = nullptr;
     QPainter* FPainter = nullptr;

@@ -100,6 +100,49 @@ TEST_F(CanvasPixelsTest, LineWithFarAwayEndDrawsItsVisiblePart)
     EXPECT_EQ(At(29, 29), clBlack);
 }
 
+// Each pixel is the exact line rounded, halves up, along the longer axis; the pixel walk steps the rounding
+// instead of dividing per pixel, and must agree with it however far away the ends lie.
+TEST_F(CanvasPixelsTest, LinePixelsAreTheExactLineRounded)
+{
+    struct Case {
+        TPoint From, To;
+    };
+    const Case cases[] = {
+        {{0, 0}, {39, 29}},
+        {{39, 29}, {0, 1}},
+        {{-5, 40}, {45, -10}},
+        {{-1000003, 7}, {1000001, 23}},
+        {{3, -2000000000}, {37, 2000000000}},
+        {{2000000000, 1}, {-2000000000, 28}},
+        {{-1999999999, -1999999990}, {1999999999, 2000000000}},
+    };
+    for (const Case& c : cases) {
+        Bitmap.SetSize(0, 0);
+        Bitmap.SetSize(40, 30);
+        Canvas().MoveTo(c.From.X, c.From.Y);
+        Canvas().LineTo(c.To.X, c.To.Y);
+        const int64_t dx = int64_t(c.To.X) - c.From.X, dy = int64_t(c.To.Y) - c.From.Y;
+        const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const int64_t step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+        std::vector<TPoint> expected;
+        for (int major = 0; major < (xMajor ? 40 : 30); ++major) {
+            const int64_t i = (major - int64_t(xMajor ? c.From.X : c.From.Y)) * step;
+            if (i < 0 || i >= n)
+                continue;
+            const __int128 scaled = static_cast<__int128>(2 * i) * (xMajor ? dy : dx) + n;
+            const __int128 quotient = scaled >= 0 ? scaled / (2 * n) : -((-scaled + 2 * n - 1) / (2 * n));
+            const int64_t minor = int64_t(xMajor ? c.From.Y : c.From.X) + static_cast<int64_t>(quotient);
+            if (minor >= 0 && minor < (xMajor ? 30 : 40))
+                expected.push_back(xMajor ? TPoint(major, int(minor)) : TPoint(int(minor), major));
+        }
+        std::vector<TPoint> painted = Painted();
+        const auto order = [](TPoint a, TPoint b) { return std::pair(a.Y, a.X) < std::pair(b.Y, b.X); };
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(painted, expected) << c.From.X << "," << c.From.Y << " -> " << c.To.X << "," << c.To.Y;
+    }
+}
+
 TEST_F(CanvasPixelsTest, DottedPenDrawsThreeOnThreeOff)
 {
     Canvas().Pen->Style = psDot;
@@ -144,6 +187,35 @@ TEST_F(CanvasPixelsTest, EllipseStaysInsideItsBox)
     EXPECT_EQ(PaintedBounds(), Rect(4, 3, 30, 21));
     EXPECT_EQ(At(17, 12), clRed);
     EXPECT_EQ(At(4, 3), clWhite); // the corners of the box stay out
+}
+
+// Small ellipses are written from the pixels drawn once for their box size. Wherever the box lies they
+// must be the figure's own pixels, which pmMerge on black draws through the painter.
+TEST_F(CanvasPixelsTest, SmallEllipsesAreTheFigureWhereverTheyLie)
+{
+    TBitmap merged;
+    for (TBrushStyle brush : {bsClear, bsSolid})
+        for (int w = 1; w <= 34; ++w)
+            for (int h : {1, 2, 5, w, 21, 32, 34}) {
+                const int x = (w * 7) % 13 + 1, y = (h * 5) % 11 + 1;
+                for (TBitmap* bitmap : {&Bitmap, &merged}) {
+                    bitmap->SetSize(0, 0);
+                    bitmap->SetSize(50, 50);
+                    TCanvas& c = *bitmap->Canvas;
+                    c.Brush->Color = clBlack;
+                    c.Brush->Style = bsSolid;
+                    c.FillRect(Rect(0, 0, 50, 50));
+                    c.Pen->Color = clWhite;
+                    c.Pen->Mode = bitmap == &Bitmap ? pmCopy : pmMerge;
+                    c.Brush->Color = clGray;
+                    c.Brush->Style = brush;
+                    c.Ellipse(x, y, x + w, y + h);
+                }
+                for (int py = 0; py < 50; ++py)
+                    for (int px = 0; px < 50; ++px)
+                        ASSERT_EQ(At(px, py), merged.Canvas->Pixels[px][py])
+                            << "box " << w << " x " << h << " brush " << int(brush) << " at " << px << "," << py;
+            }
 }
 
 // Drawing twice with pmXor, or with pmNot, gives back the picture, whatever the figure.
