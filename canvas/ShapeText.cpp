@@ -61,8 +61,9 @@ void TQText::Draw(TCanvas* canvas, double left, double right, double top, double
     canvas->Font->Style = style;
     canvas->Brush->Style = bsClear;
     canvas->Font->Orientation = OrientationTenths(Angle);
-    const int w = canvas->TextWidth(Caption);
-    const int h = canvas->TextHeight(Caption);
+    // Measured only when the alignment needs it: measuring a text costs as much as drawing it.
+    const int w = Align == 1 || Align == 2 ? canvas->TextWidth(Caption) : 0;
+    const int h = Justify == 1 || Justify == 2 ? canvas->TextHeight(Caption) : 0;
     const int dx = Align == 1 ? -(w / 2) : Align == 2 ? -w : 0;
     const int dy = Justify == 1 ? -(h / 2) : Justify == 2 ? -h : 0;
     canvas->TextOut(p.X + dx, p.Y + dy, Caption);
