@@ -2,11 +2,13 @@
 // drawing in view and zoomed in, and the cheap repaint that only copies the buffer.
 //
 // Run: build/bench_canvas_paint [shapes]    (QT_QPA_PLATFORM=offscreen without a display)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "canvas/QuarexCanvas.h"
 
@@ -86,17 +88,30 @@ void FillDrawing(TQuarexCanvas& canvas, int count)
     }
 }
 
-// Milliseconds per Paint over `repeats` paints, each a rebuild when `rebuild` is set.
-double TimePaint(TQuarexCanvas& canvas, int repeats, bool rebuild)
+struct TPaintTimes {
+    double Median = 0;
+    double Best = 0;
+};
+
+// Milliseconds of each of `repeats` paints, each a rebuild when `rebuild` is set: the median, and the best,
+// which is what the machine does when nothing else runs on it.
+TPaintTimes TimePaint(TQuarexCanvas& canvas, int repeats, bool rebuild)
 {
     canvas.Paint(); // warm-up: fonts, buffer allocation
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
         canvas.Dirty = rebuild;
+        const auto start = std::chrono::steady_clock::now();
         canvas.Paint();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / repeats;
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+void Report(const char* what, TPaintTimes times)
+{
+    std::printf("%-34s median %8.2f ms, best %8.2f ms\n", what, times.Median, times.Best);
 }
 } // namespace
 
@@ -110,9 +125,9 @@ int main(int argc, char** argv)
 
     canvas.WorldExtents();
     std::printf("shapes: %d, client 1280 x 800\n", count);
-    std::printf("rebuild, whole drawing in view: %8.2f ms\n", TimePaint(canvas, 5, true));
+    Report("rebuild, whole drawing in view:", TimePaint(canvas, 15, true));
     canvas.WorldZoom(0, 0.9, 5000, 5000);
-    std::printf("rebuild, zoomed in to 10 %%:      %8.2f ms\n", TimePaint(canvas, 5, true));
-    std::printf("repaint without rebuild:         %8.2f ms\n", TimePaint(canvas, 50, false));
+    Report("rebuild, zoomed in to 10 %:", TimePaint(canvas, 15, true));
+    Report("repaint without rebuild:", TimePaint(canvas, 50, false));
     return 0;
 }
