@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gnss/NmeaChecksum.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -293,43 +294,15 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
         FLogWriteFailed = true;
 }
 
-namespace {
-
-// A checksum after '*' must be the exclusive-or of the characters between '$' and '*' as two hexadecimal
-// digits (either case). A line corrupted on the wire must not move the fix; a sentence without a checksum
-// cannot be checked and is read as it is.
-bool ChecksumFails(const AnsiString& sentence, size_t star)
-{
-    unsigned sum = 0;
-    for (size_t i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(sentence[i]);
-    const AnsiString given = sentence.substr(star + 1);
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    if (given.size() != 2 || hex(given[0]) < 0 || hex(given[1]) < 0)
-        return true;
-    return static_cast<unsigned>(hex(given[0]) * 16 + hex(given[1])) != sum;
-}
-
-} // namespace
-
 bool TQuarexSerialGPS::ChecksumWrong(const AnsiString& Sentence)
 {
-    const size_t star = Sentence.find('*');
-    return star != AnsiString::npos && !Sentence.empty() && Sentence[0] == '$' && ChecksumFails(Sentence, star);
+    return NmeaChecksumWrong(Sentence);
 }
 
 void TQuarexSerialGPS::ParseNMEA(AnsiString Sentence)
 {
     if (const size_t star = Sentence.find('*'); star != AnsiString::npos) {
-        if (ChecksumFails(Sentence, star))
+        if (NmeaChecksumFails(Sentence, star))
             return;
         Sentence.resize(star);
     }

@@ -1,6 +1,7 @@
 // The controls of Zentova's main window, tab by tab, and its menus.
 #include "platform/vcl/ControlPlacement.h"
 #include "transform/FormLayout.h"
+#include "transform/LogLines.h"
 #include "transform/ZentovaFormats.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
@@ -180,6 +181,7 @@ TGeoForm::TGeoForm(TComponent* AOwner) : TForm(AOwner)
     BuildHelmertTab();
     BuildKmzTab();
     BuildMergeTab();
+    BuildDepthTab();
     BindPaneHandlers();
     BindGridHandlers();
     TabDatum->ActivePageIndex = 0;
@@ -269,8 +271,12 @@ void TGeoForm::BuildShell()
     SaveKMZFile->Options = SaveKMZFile->Options.Get() << ofOverwritePrompt;
     dlg1 = new TOpenDialog(this);
     dlg1->Title = "GPS LOG FILE";
+    dlg1->DefaultExt = ".log";
+    dlg1->Filter = GpsLogFilter;
     dlg2 = new TOpenDialog(this);
     dlg2->Title = "SONAR / SENSOR LOG FILE";
+    dlg2->Filter = "SONAR / SENSOR Log File [*.log]|*.log|SONAR / SENSOR Text File [*.txt]|*.txt|"
+                   "SONAR / SENSOR All Files [*.*]|*.*";
 }
 
 void TGeoForm::BuildMenus()
@@ -553,30 +559,6 @@ void TGeoForm::BuildKmzTab()
     int column = 0;
     for (const int width : {60, 100, 60, 100, 100, 70})
         grdKMZ->ColWidths[column++] = width;
-}
-
-void TGeoForm::BuildMergeTab()
-{
-    TGroupBox* formats = PlaceAlignedBox(SMTab, "Sensor log", alTop, 0, 56);
-    PlaceLabel(formats, "Sensor string format:", 10, 25);
-    SensorFormatString = Place<TComboBox>(formats, 140, 22, 260, 21);
-    PlaceLabel(formats, "Zero depth:", 420, 25);
-    ZeroDepth = Place<TComboBox>(formats, 500, 22, 160, 21);
-
-    TPanel* logs = PlacePane(SMTab, alClient);
-    TGroupBox* gps = PlaceAlignedBox(logs, "GPS log", alLeft, 0, 200);
-    gps->Width = PaneWidth;
-    GPSMemo = new TMemo(gps);
-    GPSMemo->Parent = gps;
-    GPSMemo->Align = alClient;
-    GPSMemo->ScrollBars = ssBoth;
-    GPSMemo->WordWrap = false;
-    TGroupBox* sonar = PlaceAlignedBox(logs, "Sonar / sensor log", alClient, 0, 200);
-    SonarMemo = new TMemo(sonar);
-    SonarMemo->Parent = sonar;
-    SonarMemo->Align = alClient;
-    SonarMemo->ScrollBars = ssBoth;
-    SonarMemo->WordWrap = false;
 }
 
 void TGeoForm::BindPaneHandlers()

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/ControlPlacement.h"
+#include "transform/LogLines.h"
 
 TfSV* fSV = nullptr;
 
@@ -40,8 +42,7 @@ TfSV::TfSV(TComponent* AOwner) : TForm(AOwner)
     dlg1 = new TOpenDialog(this);
     dlg1->Title = "GPS LOG FILE";
     dlg1->DefaultExt = ".log";
-    dlg1->Filter = "GPS Log File [*.log]|*.log|GPS Text File [*.txt]|*.txt|HydroBox CSV - ODC [*.csv]|*.csv|"
-                   "GPS All Files [*.*]|*.*";
+    dlg1->Filter = GpsLogFilter;
 
     SpeedButton55->OnClick = [this](TObject* Sender) { SpeedButton55Click(Sender); };
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
@@ -60,7 +61,13 @@ void TfSV::Button1Click(TObject*)
     while (i < mSVP->Lines->Count()) {
         int depth = 0;
         float velocity = 0;
-        if (std::sscanf(mSVP->Lines->Strings(i).c_str(), "%d %f", &depth, &velocity) < 2) {
+        int scanned = 0;
+        {
+            // A profile is read with '.' as the decimal point whatever the desktop's locale.
+            const TCLocaleScope cLocale;
+            scanned = std::sscanf(mSVP->Lines->Strings(i).c_str(), "%d %f", &depth, &velocity);
+        }
+        if (scanned < 2) {
             // A line that is not a depth and a velocity (a header, a blank line) is dropped.
             mSVP->Lines->Delete(i);
             continue;

@@ -254,11 +254,51 @@ public:
     TGroupBox* gKMZView;
     TStringGrid* grdKMZ;
 
-    // Tab "Merge Position".
-    TComboBox* SensorFormatString;
-    TComboBox* ZeroDepth;
+    // ---- Tabs "Merge Position" (MergeTab.cpp) and "Depth" (HydroBox.cpp) -------------------------------
+    // Tab "Merge Position": the GGA and sounder logs, their filters and the merge.
+    TPanel* GGAPanel;
+    TSpeedButton* SpeedButton55; // "NMEA GGA"
+    TEdit* GGAFormat;
+    TEdit* GPSIntervalEdit;
+    TSpeedButton* SpeedButton58; // "Clean Fix :"
+    TComboBox* FixKind;
+    TSpeedButton* SpeedButton59; // "Keep Fix :"
+    TComboBox* GoodFixKind;
     TMemo* GPSMemo;
+    TLabel* GPSCount;
+    TSpeedButton* SpeedButton56; // "NMEA SENSOR"
+    TComboBox* SensorFormatString;
+    TSpeedButton* SpeedButton60; // "Clean '0' depth"
+    TComboBox* ZeroDepth;
     TMemo* SonarMemo;
+    TLabel* SonarCount;
+    TLabeledEdit* Draft;
+    TLabeledEdit* Tide;
+    TLabeledEdit* SV;
+    TCheckBox* cSVP;
+    TSpeedButton* bConvertUTM; // "Process"
+    // Tab "Depth": the sounder's position-and-depth records into the TM tab's geographic grid.
+    TPanel* Panel4;
+    TSpeedButton* SpeedButton61; // "Message"
+    TEdit* ODCFormat;
+    TMemo* ODCMemo;
+    TLabel* ODCCount;
+    TLabeledEdit* ODCTide;
+    TSpeedButton* SpeedButtonHB; // "Convert To (U)TM"
+
+    void SpeedButton55Click(TObject* Sender);
+    void SpeedButton56Click(TObject* Sender);
+    void SpeedButton58Click(TObject* Sender);
+    void SpeedButton59Click(TObject* Sender);
+    void SpeedButton60Click(TObject* Sender);
+    void bConvertUTMClick(TObject* Sender);
+    void cSVPClick(TObject* Sender);
+    void SpeedButton61Click(TObject* Sender);
+    void SpeedButtonHBClick(TObject* Sender);
+    void BuildDepthTab();
+    // Runs the dialog and loads the chosen log into the memo, keeping the lines that hold `key`; the count label
+    // then shows `prefix` and the memo's line count.
+    void LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, TLabel* count, const String& prefix);
 
     // The DXF preview: the points of the drawing read last and how the preview shows them.
     TStringList* CadXList = nullptr;

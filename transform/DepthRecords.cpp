@@ -1,0 +1,71 @@
+#include "transform/DepthRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "geodesy/EngineSettings.h"
+#include "geodesy/NumberText.h"
+#include "platform/vcl/CLocaleScope.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/StdCtrls.h"
+#include "transform/SoundingMerge.h"
+
+namespace {
+
+// Whole degrees with the hemisphere's sign, "-0" included.
+String SignedDegrees(bool negative, int degrees)
+{
+    return (negative ? "-" : "") + IntToStr(std::abs(degrees));
+}
+
+} // namespace
+
+bool ScanOdcRecord(const String& line, TOdcRecord& record)
+{
+    TOdcRecord read;
+    int afterHead = 0, afterLetter = 0;
+    const TCLocaleScope cLocale;
+    if (std::sscanf(line.c_str(), "%*17s%n%2d.%Lf%*2s%n%3d.%Lf,%*1s,%Lf", &afterHead, &read.LatitudeDegrees,
+                    &read.LatitudeMinutes, &afterLetter, &read.LongitudeDegrees, &read.LongitudeMinutes,
+                    &read.Depth) != 5)
+        return false;
+    // The hemisphere letters end the skipped head and the two characters after the latitude.
+    read.South = line[afterHead - 1] == 'S';
+    read.West = line[afterLetter - 1] == 'W';
+    record = read;
+    return true;
+}
+
+String DepthPointLine(const TOdcRecord& record, long double tide)
+{
+    return SignedDegrees(record.South, record.LatitudeDegrees) + " " + GeneralText(record.LatitudeMinutes) + " " +
+           SignedDegrees(record.West, record.LongitudeDegrees) + " " + GeneralText(record.LongitudeMinutes) + " " +
+           GeneralText(tide - record.Depth);
+}
+
+bool LoadDepthMemoToGrid(TMemo* memo, TStringGrid* grid)
+{
+    const int lines = memo->Lines->Count();
+    grid->ColCount = 4;
+    grid->RowCount = std::max(2, lines + 1);
+    const int degreeDecimals = DegreeDecimals();
+    const int distanceDecimals = DistanceDecimals();
+    if (lines == 0)
+        for (int c = 0; c < 4; ++c)
+            grid->Cells[c][1] = String();
+    double values[5] = {};
+    for (int i = 0; i < lines; ++i) {
+        {
+            const TCLocaleScope cLocale;
+            std::sscanf(memo->Lines->Strings(i).c_str(), "%lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
+                        &values[3], &values[4]);
+        }
+        const int row = i + 1;
+        grid->Cells[0][row] = String();
+        grid->Cells[1][row] = DegreesMinutesText(std::signbit(values[0]), values[0], values[1], degreeDecimals);
+        grid->Cells[2][row] = DegreesMinutesText(std::signbit(values[2]), values[2], values[3], degreeDecimals);
+        grid->Cells[3][row] = FixedText(values[4], distanceDecimals);
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#include "transform/LogLines.h"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+String FilterLogLines(const String& text, const String& key, bool keepMatching)
+{
+    std::string_view rest(text.c_str()); // up to the first zero byte
+    String result;
+    while (!rest.empty()) {
+        const size_t start = rest.find_first_not_of("\r\n");
+        if (start == std::string_view::npos)
+            break;
+        rest.remove_prefix(start);
+        const size_t end = rest.find_first_of("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(line.size());
+        if (key.empty() || (line.find(key) != std::string_view::npos) == keepMatching) {
+            result.append(line);
+            result += "\r\n";
+        }
+    }
+    return result;
+}
+
+bool LoadLogLines(const String& fileName, const String& key, String& text)
+{
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file)
+        return false;
+    const String bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return false;
+    text = FilterLogLines(bytes, key, true);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The stamped logs of the merge and depth tabs as memo texts: loaded keeping the lines that hold a search
+// text, and filtered by the tabs' "Clean" and "Keep" buttons.
+#include "platform/vcl/Types.h"
+
+// The lines of `text` (cut at every run of CR and LF, so empty lines disappear; the text ends at its first zero
+// byte), each followed by CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that
+// do not. An empty key removes nothing.
+String FilterLogLines(const String& text, const String& key, bool keepMatching);
+
+// Reads the file as raw bytes and gives the lines that contain `key` (every line for an empty key) as
+// FilterLogLines does. False, `text` untouched, when the file cannot be read.
+bool LoadLogLines(const String& fileName, const String& key, String& text);
+
+// The file filter of the dialogs that open GPS logs ("GPS LOG FILE" of the main window and of the profile
+// window).
+inline const String GpsLogFilter =
+    "GPS Log File [*.log]|*.log|GPS Text File [*.txt]|*.txt|HydroBox CSV - ODC [*.csv]|*.csv|GPS All Files [*.*]|*.*";

@@ -1,0 +1,177 @@
+// The tab "Merge Position" of Zentova's main window: the GGA and sounder logs, their filters and the merge
+// into "+SENSOR.log.csv" beside the GGA log.
+#include "geodesy/EngineSettings.h"
+#include "platform/os/Shell.h"
+#include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/SysUtils.h"
+#include "transform/FormLayout.h"
+#include "transform/LogLines.h"
+#include "transform/LogTabLayout.h"
+#include "transform/ProgressLoop.h"
+#include "transform/SVP.h"
+#include "transform/SoundingMerge.h"
+#include "transform/uGeoForm.h"
+
+namespace {
+
+const String GpsCountPrefix = "GPS Data Count: ";
+const String SensorCountPrefix = "Sensor Data Count: ";
+const String MergedFileSuffix = "+SENSOR.log.csv";
+
+// The memo's text filtered by the key, and its count label.
+void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count, const String& prefix)
+{
+    memo->Text = FilterLogLines(memo->Text, key, keepMatching);
+    count->Caption = prefix + IntToStr(memo->Lines->Count());
+}
+
+// Disables a command while it runs; it comes back also when the run ends by an exception.
+class TCommandRunning {
+public:
+    explicit TCommandRunning(TControl* command) : FCommand(command) { FCommand->Enabled = false; }
+    ~TCommandRunning() { FCommand->Enabled = true; }
+    TCommandRunning(const TCommandRunning&) = delete;
+    TCommandRunning& operator=(const TCommandRunning&) = delete;
+
+private:
+    TControl* FCommand;
+};
+
+} // namespace
+
+void TGeoForm::BuildMergeTab()
+{
+    GGAPanel = PlaceAlignedPanel(SMTab, alClient);
+
+    TPanel* foot = PlaceAlignedPanel(GGAPanel, alBottom, 72);
+    TGroupBox* corrections = PlaceGroupBox(foot, "Applies to SMT, DBT and DPT Strings", 4, 2, 470, 64);
+    Draft = PlaceLabeledEdit(corrections, "Transducer draft", 10, 34, 100, "0.00");
+    Tide = PlaceLabeledEdit(corrections, "Tide Ht.", 125, 34, 100, "0.00");
+    SV = PlaceLabeledEdit(corrections, "SV (m/s)", 240, 34, 100, "1500.00");
+    cSVP = Place<TCheckBox>(corrections, 360, 36, 90, 19);
+    cSVP->Caption = "Use SVP";
+    bConvertUTM = PlaceSpeedButton(foot, "Process", 490, 26, 110);
+
+    TPanel* gps = PlaceAlignedPanel(GGAPanel, alLeft, 540);
+    TPanel* gpsStrip = PlaceAlignedPanel(gps, alTop, 66);
+    SpeedButton55 = PlaceSpeedButton(gpsStrip, "NMEA GGA", 4, 4, 100);
+    PlaceLabel(gpsStrip, "Search String", 112, 9);
+    GGAFormat = PlaceEdit(gpsStrip, 196, 5, 110, "$GPGGA");
+    PlaceLabel(gpsStrip, "Interval (ms)", 318, 9);
+    GPSIntervalEdit = PlaceEdit(gpsStrip, 400, 5, 70, "1000");
+    SpeedButton58 = PlaceSpeedButton(gpsStrip, "Clean Fix :", 4, 36, 100);
+    FixKind = PlaceComboBox(gpsStrip, 112, 37, 100,
+                            {",,,,,", ",E,1,", ",E,2,", ",E,3,", ",E,4,", ",E,5,", ",E,6,", ",E,7,", ",E,8,", ",E,9,"},
+                            ",,,,,");
+    FixKind->ItemIndex = 0;
+    SpeedButton59 = PlaceSpeedButton(gpsStrip, "Keep Fix :", 224, 36, 100);
+    GoodFixKind = PlaceComboBox(gpsStrip, 332, 37, 100,
+                                {",E,0,", ",E,1,", ",E,2,", ",E,3,", ",E,4,", ",E,5,", ",E,6,", ",E,7,", ",E,8,",
+                                 ",E,9,"},
+                                ",E,4,");
+    GoodFixKind->ItemIndex = 4;
+    PlaceLogMemo(gps, "Date and Time Stamped NMEA GGA Log", GpsCountPrefix, GPSMemo, GPSCount);
+
+    TPanel* sensor = PlaceAlignedPanel(GGAPanel, alClient);
+    TPanel* sensorStrip = PlaceAlignedPanel(sensor, alTop, 66);
+    SpeedButton56 = PlaceSpeedButton(sensorStrip, "NMEA SENSOR", 4, 4, 110);
+    PlaceLabel(sensorStrip, "Search String", 122, 9);
+    SensorFormatString = PlaceComboBox(sensorStrip, 206, 5, 100,
+                                       {" 1 ", " 2 ", " 3 ", "DBT", "DPT", "DBK", "DBS", "HDT", "SMT"}, " 3 ");
+    SpeedButton60 = PlaceSpeedButton(sensorStrip, "Clean '0' depth", 4, 36, 110);
+    ZeroDepth = PlaceComboBox(sensorStrip, 122, 37, 100,
+                              {"T,0,", "T,1,0,", "T,2,0,", "T,3,0,", "T,4,0,", "T,5,0,", "T,6,0,", "T,7,0,", "T,8,0,",
+                               "T,9,0,", ""},
+                              "T,0,");
+    PlaceLogMemo(sensor, "Date and Time Stamped Sensor Data", SensorCountPrefix, SonarMemo, SonarCount);
+
+    // The two logs share the width between them.
+    GGAPanel->OnResize = [this, gps](TObject*) { gps->Width = GGAPanel->Width / 2; };
+
+    SpeedButton55->OnClick = Bind(&TGeoForm::SpeedButton55Click);
+    SpeedButton56->OnClick = Bind(&TGeoForm::SpeedButton56Click);
+    SpeedButton58->OnClick = Bind(&TGeoForm::SpeedButton58Click);
+    SpeedButton59->OnClick = Bind(&TGeoForm::SpeedButton59Click);
+    SpeedButton60->OnClick = Bind(&TGeoForm::SpeedButton60Click);
+    bConvertUTM->OnClick = Bind(&TGeoForm::bConvertUTMClick);
+    cSVP->OnClick = Bind(&TGeoForm::cSVPClick);
+}
+
+void TGeoForm::LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, TLabel* count, const String& prefix)
+{
+    if (!dialog->Execute())
+        return;
+    Status->Panels->Items[2]->Text = dialog->FileName;
+    String text;
+    // A file that cannot be read leaves the memo as it was.
+    if (LoadLogLines(dialog->FileName, key, text))
+        memo->Text = text;
+    count->Caption = prefix + IntToStr(memo->Lines->Count());
+}
+
+void TGeoForm::SpeedButton55Click(TObject*)
+{
+    LoadLogMemo(dlg1, GGAFormat->Text, GPSMemo, GPSCount, GpsCountPrefix);
+}
+
+void TGeoForm::SpeedButton56Click(TObject*)
+{
+    LoadLogMemo(dlg2, SensorFormatString->Text, SonarMemo, SonarCount, SensorCountPrefix);
+}
+
+void TGeoForm::SpeedButton58Click(TObject*)
+{
+    FilterMemo(GPSMemo, FixKind->Text, false, GPSCount, GpsCountPrefix);
+}
+
+void TGeoForm::SpeedButton59Click(TObject*)
+{
+    FilterMemo(GPSMemo, GoodFixKind->Text, true, GPSCount, GpsCountPrefix);
+}
+
+void TGeoForm::SpeedButton60Click(TObject*)
+{
+    FilterMemo(SonarMemo, ZeroDepth->Text, false, SonarCount, SensorCountPrefix);
+}
+
+void TGeoForm::bConvertUTMClick(TObject*)
+{
+    if (SonarMemo->Lines->Count() == 0 || GPSMemo->Lines->Count() == 0)
+        return;
+    // Every setting is read before anything runs: a text that is not a number stops the merge with its error
+    // and no file is touched.
+    TMergeSettings settings;
+    settings.GapLimit = 3LL * StrToInt(GPSIntervalEdit->Text);
+    settings.Tide = static_cast<float>(StrToFloat(Tide->Text));
+    settings.Draft = static_cast<float>(StrToFloat(Draft->Text));
+    settings.SoundVelocity = static_cast<float>(StrToFloat(SV->Text));
+    settings.Profile = cSVP->Checked ? fSV->mSVP->Lines : nullptr;
+    settings.SensorType = SensorFormatString->Text;
+    settings.DistanceDecimals = DistanceDecimals();
+    settings.DegreeDecimals = DegreeDecimals();
+    const String fileName = dlg1->FileName + MergedFileSuffix;
+
+    String output = MergeHeader(DateTimeToStr(Now()), Tide->Text, Draft->Text, SV->Text, cSVP->Checked);
+    {
+        const TCommandRunning running(bConvertUTM);
+        TProgressLoop progress(SonarMemo->Lines->Count());
+        MergeSoundings(*SonarMemo->Lines, *GPSMemo->Lines, settings, output, [&](int p) { progress.ItemDone(p); });
+        progress.ResetBar();
+    }
+    // The file is written beside its name and renamed at the end: a failed write keeps an older merge whole.
+    if (!WriteFileAtomically(fileName, output)) {
+        ShowMessage("Cannot write output file");
+        return;
+    }
+    ShellOpen(ExtractFilePath(fileName).empty() ? GetCurrentDir() : ExtractFilePath(fileName));
+}
+
+void TGeoForm::cSVPClick(TObject*)
+{
+    if (cSVP->Checked) {
+        SV->Enabled = false;
+        fSV->Show();
+    } else {
+        SV->Enabled = true;
+    }
+}

@@ -1,0 +1,347 @@
+#include "transform/SoundingMerge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "geodesy/NumberText.h"
+#include "gnss/NmeaChecksum.h"
+#include "platform/vcl/CLocaleScope.h"
+
+namespace {
+
+constexpr long long MsPerDay = 86400000LL;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Days from 0001-01-01 to the date (proleptic Gregorian calendar).
+long long DaysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2;
+    const long long era = year / 400;
+    const int yoe = year - static_cast<int>(era * 400);
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Reads exactly `count` digits at `i`.
+bool ReadDigits(std::string_view text, size_t& i, int count, int& value)
+{
+    value = 0;
+    for (int k = 0; k < count; ++k, ++i) {
+        if (i >= text.size() || !IsDigit(text[i]))
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// The fields of a sentence between its head and its checksum.
+std::vector<std::string_view> SentenceFields(std::string_view sentence)
+{
+    if (const size_t star = sentence.find('*'); star != std::string_view::npos)
+        sentence = sentence.substr(0, star);
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = sentence.find(',', start);
+        fields.push_back(sentence.substr(start, comma - start));
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return fields;
+}
+
+// The whole field as a number ('.' as the decimal point); false for an empty field or one with anything else.
+bool FieldNumber(std::string_view field, long double& value)
+{
+    if (field.empty() || field.size() > 40 || IsBlank(field.front()))
+        return false;
+    char buffer[48];
+    field.copy(buffer, field.size());
+    buffer[field.size()] = '\0';
+    char* end = nullptr;
+    const TCLocaleScope cLocale;
+    value = std::strtold(buffer, &end);
+    return end == buffer + field.size() && std::isfinite(value);
+}
+
+bool FieldInteger(std::string_view field, int& value)
+{
+    long double number = 0;
+    if (!FieldNumber(field, number) || number != std::floor(number) || std::fabs(number) > 1e6)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// A ddmm.mmmm field with its hemisphere letter as signed decimal degrees.
+bool FieldAngle(std::string_view field, std::string_view hemisphere, char positive, char negative,
+                long double& degrees)
+{
+    long double value = 0;
+    if (!FieldNumber(field, value) || value < 0 || hemisphere.size() != 1 ||
+        (hemisphere[0] != positive && hemisphere[0] != negative))
+        return false;
+    const long double whole = std::floor(value / 100);
+    degrees = whole + (value - 100 * whole) / 60;
+    if (hemisphere[0] == negative)
+        degrees = -degrees;
+    return true;
+}
+
+// Signed decimal degrees as a signed ddmm.mmmm value.
+long double DegreesToDdmm(long double degrees)
+{
+    const long double magnitude = std::fabs(degrees);
+    const long double whole = std::floor(magnitude);
+    const long double ddmm = whole * 100 + (magnitude - whole) * 60;
+    return degrees < 0 ? -ddmm : ddmm;
+}
+
+// The longitude a fraction of the way from lon1 to lon2, the short way round: a pair across the 180th meridian
+// does not sweep the whole globe.
+long double InterpolateLongitude(long double lon1, long double lon2, long double f)
+{
+    if (lon2 - lon1 > 180)
+        lon2 -= 360;
+    else if (lon1 - lon2 > 180)
+        lon2 += 360;
+    long double lon = lon1 + (lon2 - lon1) * f;
+    if (lon > 180)
+        lon -= 360;
+    else if (lon <= -180)
+        lon += 360;
+    return lon;
+}
+
+struct TStampedFix {
+    long long Time;
+    int Line;
+    bool Usable; // the whole GGA sentence scanned
+    TGgaFix Fix;
+};
+
+} // namespace
+
+bool ScanStampTime(const String& line, long long& ms, size_t* rest)
+{
+    const std::string_view text(line);
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    int year = 0, month = 0, day = 0;
+    if (!ReadDigits(text, i, 4, year) || i >= text.size() || text[i++] != '-' || !ReadDigits(text, i, 2, month) ||
+        i >= text.size() || text[i++] != '-' || !ReadDigits(text, i, 2, day))
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+        return false;
+    if (i >= text.size() || !IsBlank(text[i]))
+        return false;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    long long clock = 0;
+    int digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+        if (digits == 9)
+            return false;
+        clock = clock * 10 + (text[i] - '0');
+    }
+    if (digits == 0 || (i < text.size() && !IsBlank(text[i])))
+        return false;
+    const long long hours = clock / 10000000, minutes = clock / 100000 % 100, seconds = clock / 1000 % 100;
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        return false;
+    ms = DaysFromCivil(year, month, day) * MsPerDay + hours * 3600000 + minutes * 60000 + seconds * 1000 +
+         clock % 1000;
+    if (rest)
+        *rest = i;
+    return true;
+}
+
+bool LoggedChecksumWrong(const String& line, size_t offset)
+{
+    std::string_view sentence(line);
+    sentence = sentence.substr(std::min(offset, sentence.size()));
+    while (!sentence.empty() && IsBlank(sentence.front()))
+        sentence.remove_prefix(1);
+    while (!sentence.empty() && IsBlank(sentence.back()))
+        sentence.remove_suffix(1);
+    return NmeaChecksumWrong(sentence);
+}
+
+bool ScanGgaSentence(const String& line, size_t offset, TGgaFix& fix)
+{
+    std::string_view sentence(line);
+    sentence = sentence.substr(std::min(offset, sentence.size()));
+    while (!sentence.empty() && IsBlank(sentence.front()))
+        sentence.remove_prefix(1);
+    const std::vector<std::string_view> fields = SentenceFields(sentence);
+    if (fields.size() < 10 || fields[0].size() < 3 || fields[0].substr(fields[0].size() - 3) != "GGA")
+        return false;
+    long double utc = 0, hdop = 0, altitude = 0;
+    int satellites = 0;
+    TGgaFix read;
+    if (!FieldNumber(fields[1], utc) || !FieldAngle(fields[2], fields[3], 'N', 'S', read.Latitude) ||
+        !FieldAngle(fields[4], fields[5], 'E', 'W', read.Longitude) || !FieldInteger(fields[6], read.Fix) ||
+        !FieldInteger(fields[7], satellites) || !FieldNumber(fields[8], hdop) || !FieldNumber(fields[9], altitude))
+        return false;
+    fix = read;
+    return true;
+}
+
+bool ScanSounderDepth(const String& line, size_t offset, const String& type, double& depth)
+{
+    const char* format = type == "SMT"   ? "%*8s,%lf"
+                         : type == "DPT" ? "%*6s,%lf"
+                         : type == "DBT" ? "%*6s,%*lf,%*1s,%lf"
+                                         : nullptr;
+    if (!format || offset > line.size())
+        return false;
+    double value = 0;
+    const TCLocaleScope cLocale;
+    if (std::sscanf(line.c_str() + offset, format, &value) != 1 || !std::isfinite(value))
+        return false;
+    depth = value;
+    return true;
+}
+
+String DegreesMinutesText(bool negative, long double degrees, long double minutes, int digits)
+{
+    degrees = std::fabs(degrees);
+    minutes = std::fabs(minutes);
+    const long double half = 0.5L * std::pow(10.0L, -static_cast<long double>(std::clamp(digits, 0, 18)));
+    if (minutes < 60 && minutes >= 60 - half) {
+        degrees += 1;
+        minutes = 0;
+    }
+    // Nothing left to carry a sign: no "-0 0.000".
+    if (degrees == 0 && minutes < half)
+        negative = false;
+    return (negative ? "-" : "") + FixedText(degrees, 0) + " " + FixedText(minutes, digits);
+}
+
+String FormatMergeCoordinate(long double value, int digits)
+{
+    const long double magnitude = std::fabs(value);
+    const long double degrees = std::trunc(magnitude / 100);
+    return DegreesMinutesText(value < 0, degrees, magnitude - 100 * degrees, digits);
+}
+
+bool ProfileVelocity(const TStrings& profile, double depth, float& velocity)
+{
+    if (!(std::fabs(depth) < 1e9))
+        return false;
+    const long long index = std::llrint(depth); // the current rounding: halves to the even number
+    if (index < 0 || index >= profile.Count())
+        return false;
+    float read = 0;
+    const TCLocaleScope cLocale;
+    if (std::sscanf(profile.Strings(static_cast<int>(index)).c_str(), "%*d %f", &read) != 1)
+        return false;
+    velocity = read;
+    return true;
+}
+
+String MergeHeader(const String& processedOn, const String& tideText, const String& draftText,
+                   const String& soundVelocityText, bool profileUsed)
+{
+    return "Quarex Voskel Automated Processing\r\n"
+           "Processed on: " + processedOn + "\r\n"
+           "Tide Height: " + tideText + "\r\n"
+           "Transducer Draft: " + draftText + "\r\n" +
+           (profileUsed ? String("Sound Velocity: SV Profile Used") : "Sound Velocity: " + soundVelocityText) +
+           "\r\nTime: UTC\r\n";
+}
+
+int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings, String& output,
+                   const std::function<void(int)>& progress)
+{
+    // Every GGA line that can take part in a bracket, read once.
+    std::vector<TStampedFix> fixes;
+    fixes.reserve(gga.Count());
+    for (int i = 0; i < gga.Count(); ++i) {
+        const String line = gga.Strings(i);
+        TStampedFix fix{0, i, false, {}};
+        size_t rest = 0;
+        if (!ScanStampTime(line, fix.Time, &rest) || LoggedChecksumWrong(line, rest))
+            continue;
+        fix.Usable = ScanGgaSentence(line, rest, fix.Fix);
+        fixes.push_back(fix);
+    }
+
+    int records = 0;
+    size_t k = 0;
+    for (int p = 0; p < sonar.Count(); ++p) {
+        if (progress)
+            progress(p);
+        const String line = sonar.Strings(p);
+        long long t = 0;
+        size_t rest = 0;
+        if (!ScanStampTime(line, t, &rest))
+            continue;
+        // The last fix at or before t and the first one after it.
+        size_t before = fixes.size(), after = fixes.size();
+        for (size_t i = k; i < fixes.size(); ++i) {
+            if (fixes[i].Time > t) {
+                after = i;
+                break;
+            }
+            before = i;
+        }
+        if (before == fixes.size() || after == fixes.size())
+            continue;
+        const TStampedFix& first = fixes[before];
+        const TStampedFix& second = fixes[after];
+        if (second.Time - first.Time > settings.GapLimit)
+            continue;
+        k = before;
+        if (!first.Usable || !second.Usable)
+            continue;
+        double depth = 0;
+        if (LoggedChecksumWrong(line, rest) || !ScanSounderDepth(line, rest, settings.SensorType, depth))
+            continue;
+
+        const long double f = static_cast<long double>(t - first.Time) / (second.Time - first.Time);
+        const long double latitude = first.Fix.Latitude + (second.Fix.Latitude - first.Fix.Latitude) * f;
+        const long double longitude = InterpolateLongitude(first.Fix.Longitude, second.Fix.Longitude, f);
+        float velocity = settings.SoundVelocity;
+        if (settings.Profile)
+            ProfileVelocity(*settings.Profile, depth, velocity);
+        const double reduced = (settings.Tide - settings.Draft) - depth * velocity / 1500;
+
+        output += FormatMergeCoordinate(DegreesToDdmm(latitude), settings.DegreeDecimals);
+        output += ' ';
+        output += FormatMergeCoordinate(DegreesToDdmm(longitude), settings.DegreeDecimals);
+        output += ' ';
+        output += FixedText(reduced, settings.DistanceDecimals);
+        output += ' ';
+        output += FixedText(depth, settings.DistanceDecimals);
+        output += ' ';
+        output += FixedText(velocity, settings.DistanceDecimals);
+        output += " Fix " + std::to_string(first.Fix.Fix) + ",Raw_SBES_Begin->," + line +
+                  ",<-Raw_SBES_End,Raw_GPS_Begin->," + gga.Strings(first.Line) + ",<-Raw_GPS_End\r\n";
+        ++records;
+    }
+    return records;
+}
