@@ -25,10 +25,11 @@ TfSV::TfSV(TComponent* AOwner) : TForm(AOwner)
 
     SpeedButton55 = Place<TSpeedButton>(this, 8, 8, 100, 25);
     SpeedButton55->Caption = "Load D,SV";
-    mSVP = Place<TMemo>(this, 8, 40, 263, 300);
+    mSVP = Place<TMemo>(this, 8, 40, 263, 246);
     mSVP->ScrollBars = ssBoth;
     mSVP->WordWrap = false;
-    Memo1 = Place<TMemo>(this, 8, 348, 263, 146);
+    // Tall enough for the help text with its wrapped note.
+    Memo1 = Place<TMemo>(this, 8, 294, 263, 202);
     Memo1->Enabled = false;
     Memo1->Color = clBtnFace;
     for (const char* line : {"0\t1485.84", "1\t1485.68", "2\t1485.53", "3\t1485.37", "...", "n\t1430.55", "",

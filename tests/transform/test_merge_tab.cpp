@@ -1,0 +1,254 @@
+// The tab "Merge Position": its design, the log loaders and filters, "Use SVP" and the merge run with its output
+// file.
+#include <cstdio>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/os/Shell.h"
+#include "platform/vcl/FileWrite.h"
+#include "tests/transform/ZentovaShown.h"
+#include "transform/uProgressBar.h"
+
+using namespace transform_test;
+
+namespace {
+
+String WithChecksum(const String& body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    return "$" + body + "*" + hex;
+}
+
+const String FirstFix = "2024-03-01 093015000 " + WithChecksum("GPGGA,093015.00,4100.1000,S,02900.2000,W,4,12,0.8,35.2,M,20.1,M,,");
+const String NoFix = "2024-03-01 093015300 " + WithChecksum("GPGGA,093015.30,,,,,0,00,99.9,,M,,M,,");
+const String SecondFix = "2024-03-01 093016000 " + WithChecksum("GPGGA,093016.00,4100.1100,S,02900.2200,W,4,12,0.8,35.2,M,20.1,M,,");
+const String Sounding = "2024-03-01 093015500 " + WithChecksum("SDDPT,12.34,0.5");
+const String ZeroSounding = "2024-03-01 093015600 " + WithChecksum("SDDPT,0.0,0.5");
+
+class MergeTab : public ZentovaShown {
+protected:
+    void SetUp() override
+    {
+        ZentovaShown::SetUp();
+        SetShellLauncher([this](const std::vector<String>& argv) {
+            Launched.push_back(argv);
+            return true;
+        });
+        GGALog = Folder->File("gps.log");
+        WriteBytes(GGALog, "# receiver\r\n" + FirstFix + "\r\n" + NoFix + "\n\n" + SecondFix + "\r\n");
+        SonarLog = Folder->File("sonar.log");
+        WriteBytes(SonarLog, Sounding + "\r\n" + ZeroSounding + "\r\n2024-03-01 093015700 $SDDBT,1,f,0.3,M\r\n");
+    }
+    void TearDown() override
+    {
+        SimulateDiskFull(-1);
+        SetShellLauncher({});
+        ZentovaShown::TearDown();
+    }
+
+    void LoadBothLogs()
+    {
+        Answerer::QueueAnswer({mrOk, GGALog});
+        GeoForm->SpeedButton55->Click();
+        GeoForm->SensorFormatString->Text = "DPT";
+        Answerer::QueueAnswer({mrOk, SonarLog});
+        GeoForm->SpeedButton56->Click();
+    }
+
+    // The logs loaded and the GGA lines without a position dropped, as a user prepares a merge.
+    void PrepareMerge()
+    {
+        LoadBothLogs();
+        GeoForm->SpeedButton58->Click();
+        ASSERT_EQ(GeoForm->GPSMemo->Lines->Count(), 2);
+    }
+
+    String MergedFile() const { return GGALog + "+SENSOR.log.csv"; }
+
+    std::vector<std::vector<String>> Launched;
+    std::string GGALog;
+    std::string SonarLog;
+};
+
+TEST_F(MergeTab, StartsWithItsDesignTexts)
+{
+    EXPECT_EQ(GeoForm->SMTab->Caption, "Merge Position");
+    EXPECT_EQ(GeoForm->GGAFormat->Text, "$GPGGA");
+    EXPECT_EQ(GeoForm->GPSIntervalEdit->Text, "1000");
+    EXPECT_EQ(GeoForm->FixKind->Text, ",,,,,");
+    EXPECT_EQ(GeoForm->GoodFixKind->Text, ",E,4,");
+    EXPECT_EQ(GeoForm->FixKind->Items->Count(), 10);
+    EXPECT_EQ(GeoForm->SensorFormatString->Items->Count(), 9);
+    EXPECT_EQ(GeoForm->ZeroDepth->Items->Count(), 11);
+    // A first start without the two stored keys empties both combo boxes.
+    EXPECT_EQ(GeoForm->SensorFormatString->Text, "");
+    EXPECT_EQ(GeoForm->ZeroDepth->Text, "");
+    EXPECT_EQ(GeoForm->Draft->Text, "0.00");
+    EXPECT_EQ(GeoForm->Draft->EditLabel->Caption, "Transducer draft");
+    EXPECT_EQ(GeoForm->Tide->Text, "0.00");
+    EXPECT_EQ(GeoForm->SV->Text, "1500.00");
+    EXPECT_FALSE(GeoForm->cSVP->Checked);
+    EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+    EXPECT_EQ(GeoForm->GPSCount->Caption, "GPS Data Count: ");
+    EXPECT_EQ(GeoForm->SonarCount->Caption, "Sensor Data Count: ");
+    EXPECT_EQ(GeoForm->dlg2->Title, "SONAR / SENSOR LOG FILE");
+}
+
+TEST_F(MergeTab, LoadersKeepTheLinesWithTheSearchString)
+{
+    LoadBothLogs();
+    EXPECT_EQ(GeoForm->GPSMemo->Text, FirstFix + "\r\n" + NoFix + "\r\n" + SecondFix + "\r\n");
+    EXPECT_EQ(GeoForm->GPSCount->Caption, "GPS Data Count: 3");
+    EXPECT_EQ(GeoForm->SonarMemo->Text, Sounding + "\r\n" + ZeroSounding + "\r\n");
+    EXPECT_EQ(GeoForm->SonarCount->Caption, "Sensor Data Count: 2");
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, SonarLog);
+    EXPECT_EQ(Answerer::Requests().at(0).Caption, "GPS LOG FILE");
+    EXPECT_EQ(Answerer::Requests().at(1).Caption, "SONAR / SENSOR LOG FILE");
+
+    // A file that cannot be read leaves the memo as it was; a cancelled dialog changes nothing.
+    Answerer::QueueAnswer({mrOk, Folder->File("missing.log")});
+    GeoForm->SpeedButton56->Click();
+    GeoForm->SpeedButton56->Click();
+    EXPECT_EQ(GeoForm->SonarMemo->Lines->Count(), 2);
+}
+
+TEST_F(MergeTab, FiltersAndTheirEmptyKeys)
+{
+    LoadBothLogs();
+    struct Step {
+        TComboBox* key;
+        const char* text;
+        TSpeedButton* button;
+        TMemo* memo;
+        int lines;
+        TLabel* count;
+        const char* caption;
+    };
+    for (const Step& s : {Step{GeoForm->ZeroDepth, "", GeoForm->SpeedButton60, GeoForm->SonarMemo, 2,
+                               GeoForm->SonarCount, "Sensor Data Count: 2"},
+                          Step{GeoForm->ZeroDepth, ",0.0,", GeoForm->SpeedButton60, GeoForm->SonarMemo, 1,
+                               GeoForm->SonarCount, "Sensor Data Count: 1"},
+                          Step{GeoForm->FixKind, "", GeoForm->SpeedButton58, GeoForm->GPSMemo, 3, GeoForm->GPSCount,
+                               "GPS Data Count: 3"},
+                          Step{GeoForm->FixKind, ",,,,,", GeoForm->SpeedButton58, GeoForm->GPSMemo, 2,
+                               GeoForm->GPSCount, "GPS Data Count: 2"},
+                          Step{GeoForm->GoodFixKind, "", GeoForm->SpeedButton59, GeoForm->GPSMemo, 2,
+                               GeoForm->GPSCount, "GPS Data Count: 2"},
+                          Step{GeoForm->GoodFixKind, ",W,4,", GeoForm->SpeedButton59, GeoForm->GPSMemo, 2,
+                               GeoForm->GPSCount, "GPS Data Count: 2"},
+                          Step{GeoForm->GoodFixKind, ",E,4,", GeoForm->SpeedButton59, GeoForm->GPSMemo, 0,
+                               GeoForm->GPSCount, "GPS Data Count: 0"}}) {
+        SCOPED_TRACE(s.caption);
+        s.key->Text = s.text;
+        s.button->Click();
+        EXPECT_EQ(s.memo->Lines->Count(), s.lines);
+        EXPECT_EQ(s.count->Caption, s.caption);
+    }
+    EXPECT_EQ(GeoForm->SonarMemo->Text, Sounding + "\r\n");
+}
+
+TEST_F(MergeTab, ProcessWritesTheMergedFileBesideTheGgaLogAndShowsIt)
+{
+    PrepareMerge();
+    GeoForm->GPSIntervalEdit->Text = "500"; // the fixes 1000 ms apart still pair
+    GeoForm->Tide->Text = "0.5";
+    GeoForm->Draft->Text = "0.30";
+    SetNowClock([] { return EncodeDate(2024, 3, 2) + EncodeTime(8, 0, 0, 0); });
+    GeoForm->bConvertUTM->Click();
+    SetNowClock({});
+
+    EXPECT_EQ(ReadBytes(MergedFile()),
+              "Quarex Voskel Automated Processing\r\nProcessed on: " +
+                  DateTimeToStr(EncodeDate(2024, 3, 2) + EncodeTime(8, 0, 0, 0)) +
+                  "\r\nTide Height: 0.5\r\nTransducer Draft: 0.30\r\nSound Velocity: 1500.00\r\nTime: UTC\r\n"
+                  "-41 0.10500000 -29 0.21000000 -12.140 12.340 1500.000 Fix 4,Raw_SBES_Begin->," +
+                  Sounding + ",<-Raw_SBES_End,Raw_GPS_Begin->," + FirstFix +
+                  ",<-Raw_GPS_End\r\n"
+                  "-41 0.10600000 -29 0.21200000 0.200 0.000 1500.000 Fix 4,Raw_SBES_Begin->," +
+                  ZeroSounding + ",<-Raw_SBES_End,Raw_GPS_Begin->," + FirstFix + ",<-Raw_GPS_End\r\n");
+    EXPECT_FALSE(fProgressBar->Visible);
+    EXPECT_EQ(fProgressBar->progbar->Position, 0);
+    EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].back(), Folder->Path() + "/");
+}
+
+// A run that stops on a setting, or whose file cannot be written, leaves the file of the run before whole and
+// says so; the folder is shown only after a written file.
+TEST_F(MergeTab, RefusedOrFailedRunKeepsTheOldFile)
+{
+    PrepareMerge();
+    WriteBytes(MergedFile(), "the merge before\r\n");
+
+    struct Bad {
+        TCustomEdit* edit;
+        const char* text;
+    };
+    for (const Bad& bad : {Bad{GeoForm->Tide, "0,5"}, Bad{GeoForm->Draft, ""}, Bad{GeoForm->SV, "fast"},
+                           Bad{GeoForm->GPSIntervalEdit, "1.5"}}) {
+        SCOPED_TRACE(bad.text);
+        const String before = bad.edit->Text;
+        bad.edit->Text = bad.text;
+        EXPECT_THROW(GeoForm->bConvertUTMClick(nullptr), EConvertError);
+        bad.edit->Text = before;
+        EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+        EXPECT_FALSE(fProgressBar->Visible);
+    }
+    FormUnits->UDeg->Text = "eight";
+    EXPECT_THROW(GeoForm->bConvertUTMClick(nullptr), EConvertError);
+    FormUnits->UDeg->Text = "8";
+    EXPECT_EQ(ReadBytes(MergedFile()), "the merge before\r\n");
+
+    SimulateDiskFull(100);
+    GeoForm->bConvertUTM->Click();
+    SimulateDiskFull(-1);
+    EXPECT_EQ(ReadBytes(MergedFile()), "the merge before\r\n");
+    ASSERT_FALSE(Answerer::Requests().empty());
+    EXPECT_EQ(Answerer::Requests().back().Text, "Cannot write output file");
+    EXPECT_TRUE(Launched.empty());
+    EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+    for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "gps.log" || name == "sonar.log" || name == "gps.log+SENSOR.log.csv" ||
+                    entry.path().extension() == ".INI")
+            << name << " left behind";
+    }
+}
+
+TEST_F(MergeTab, EmptyLogMergesNothing)
+{
+    Answerer::QueueAnswer({mrOk, GGALog});
+    GeoForm->SpeedButton55->Click();
+    GeoForm->bConvertUTM->Click();
+    EXPECT_FALSE(std::filesystem::exists(MergedFile()));
+    EXPECT_TRUE(Launched.empty());
+    EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+}
+
+TEST_F(MergeTab, UseSvpShowsTheProfileAndTakesItsVelocities)
+{
+    GeoForm->cSVP->Checked = true;
+    EXPECT_FALSE(GeoForm->SV->Enabled);
+    EXPECT_TRUE(fSV->Visible);
+    for (int depth = 0; depth <= 13; ++depth)
+        fSV->mSVP->Lines->Add(IntToStr(depth) + " " + IntToStr(1450 + depth));
+
+    PrepareMerge();
+    GeoForm->bConvertUTM->Click();
+    const String merged = ReadBytes(MergedFile());
+    EXPECT_NE(merged.find("\r\nSound Velocity: SV Profile Used\r\n"), String::npos);
+    // 12.34 m takes line 12 of the profile, 0 m line 0.
+    EXPECT_NE(merged.find(" -12.027 12.340 1462.000 Fix 4,"), String::npos) << merged;
+    EXPECT_NE(merged.find(" 0.000 0.000 1450.000 Fix 4,"), String::npos) << merged;
+
+    GeoForm->cSVP->Checked = false;
+    EXPECT_TRUE(GeoForm->SV->Enabled);
+    EXPECT_TRUE(fSV->Visible);
+}
+
+} // namespace
