@@ -1,5 +1,6 @@
 // The main window's realtime run: start and stop through a GNSS pseudo-terminal, the geodesy session log,
 // the starts that are refused, and what each received GNSS line moves.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,6 +194,43 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
     Line("$GPZDA,120000.00,07,03,2025,00,00");
     EXPECT_TRUE(FNav->tMap->Enabled) << "the next line starts the map tick again";
     GnssStartTick = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The GNSS box takes the colour of the fix quality the component holds when a line arrives (parsed after the
+// line is handed over), and only when that quality changed: qualities 4, 2, 2 recolour it twice.
+TEST_F(NavigationRealtime, FixColourChangesOnlyWithTheQuality)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    FNav->ZGPS1->Port = 9;
+    FNav->ZGPS1->Open();
+    ASSERT_TRUE(FNav->ZGPS1->Active);
+    const struct {
+        int quality;    // of the line sent
+        TColor colour;  // the box after it; clBlack: not recoloured
+    } lines[] = {{4, clBlack}, {2, clLime}, {2, clAqua}, {2, clBlack}, {7, clBlack}, {1, clYellow}};
+    int minutes = 0;
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.quality);
+        fRealtime->GPSGroupBox->Color = clBlack;
+        // Each line a new position, so its position event tells that it was handled.
+        ++minutes;
+        gnss.Send(Sentence("GPGGA,120000.00,41" + std::string(minutes < 10 ? "0" : "") + std::to_string(minutes) +
+                           ".0000,N,02900.0000,E," + std::to_string(l.quality) + ",12,0.8,12.3,M,35.1,M,,") +
+                  "\r\n");
+        const double latitude = 41 + minutes / 60.0;
+        for (int i = 0; i < 50 && std::abs(VesselLatitude - latitude) > 1e-9; ++i) {
+            usleep(10000);
+            Poll();
+        }
+        ASSERT_NEAR(VesselLatitude, latitude, 1e-9);
+        EXPECT_EQ(fRealtime->GPSGroupBox->Color, l.colour);
+    }
+    FNav->ZGPS1->Close();
 }
 
 }  // namespace
