@@ -134,7 +134,7 @@ void TfRealtime::FormShow(TObject*)
 void TfRealtime::Timer1Timer(TObject*)
 {
     if (FGPS)
-        FGPS->cSBESMessageChange(FGPS);
+        FGPS->ApplyStoredMessageType();
     // Its work is done for the run.
     Timer1->Enabled = false;
 }

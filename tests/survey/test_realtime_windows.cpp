@@ -125,8 +125,12 @@ TEST_F(RealtimeWindows, StartUpTimerSettlesTheSounderFormatOnce)
 {
     EXPECT_TRUE(fRealtime->Timer1->Enabled);
     EXPECT_EQ(fRealtime->Timer1->Interval, 10000);
+    // The operator's own format of "OTHER", restored from the settings file, is not emptied.
+    FGPS->cSBESMessage->Text = "OTHER";
+    FGPS->eSBESFormat->Text = "DEPTH=%lf";
     fRealtime->Timer1->OnTimer(fRealtime->Timer1);
     EXPECT_FALSE(fRealtime->Timer1->Enabled);
+    EXPECT_EQ(std::string(FGPS->eSBESFormat->Text), "DEPTH=%lf");
 }
 
 // Both windows as the operator sees them during a run, saved for a look when XQM_SHOT_DIR is set.
