@@ -7,6 +7,7 @@
 // | TSplitter dragged by the user              | the neighbour it sits against is resized, then      |
 // |                                            | OnMoved                                             |
 // | TColorBox::Selected                        | nothing                                             |
+// | TPaintBox repainted (Invalidate, Repaint)  | OnPaint, which draws on Canvas                      |
 // | the user picks a colour in a TColorBox     | OnSelect, then OnChange                             |
 // | TTrayIcon::Visible true without a tray     | nothing is shown; Available() says so               |
 #include <memory>
@@ -27,6 +28,17 @@ public:
     Property<int> BevelWidth{1, [this] { Invalidate(); }};
     Property<TAlignment> Alignment{taCenter, [this] { Invalidate(); }};
     Property<bool> ShowCaption{true, [this] { Invalidate(); }};
+
+protected:
+    void Paint() override;
+};
+
+// An area its owner draws in OnPaint, on Canvas.
+class TPaintBox : public TCustomControl {
+public:
+    explicit TPaintBox(TComponent* AOwner);
+
+    TNotifyEvent OnPaint;
 
 protected:
     void Paint() override;

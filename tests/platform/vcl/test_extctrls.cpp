@@ -25,6 +25,22 @@ TEST_F(ExtCtrlsTest, RaisedPanelIsLightAboveAndDarkBelow)
     EXPECT_EQ(FromQRgb(lowered.pixel(0, 0)), ColorToRGB(clBtnShadow));
 }
 
+TEST_F(ExtCtrlsTest, PaintBoxShowsWhatItsOnPaintDraws)
+{
+    auto* box = Make<TPaintBox>();
+    box->SetBounds(0, 0, 30, 20);
+    int paints = 0;
+    box->OnPaint = [&](TObject* sender) {
+        ++paints;
+        EXPECT_EQ(sender, box);
+        box->Canvas->Brush->Color = clRed;
+        box->Canvas->FillRect(Rect(0, 0, 30, 20));
+    };
+    const QImage image = RenderControl(box).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(FromQRgb(image.pixel(15, 10)), ColorToRGB(clRed));
+}
+
 TEST_F(ExtCtrlsTest, DraggingASplitterResizesTheControlBeforeIt)
 {
     auto* left = Make<TPanel>();
