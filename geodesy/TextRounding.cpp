@@ -140,6 +140,16 @@ double FixedTextValue(double value, int decimals)
     return value < 0 ? -magnitude : magnitude;
 }
 
+long double FixedTextExtendedValue(long double value, int decimals)
+{
+    const auto fixed = FixedDecimal(value, decimals);
+    if (!fixed)
+        return ReadBack(FixedText(value, decimals), NumberWidth::Extended);
+    const long double magnitude =
+        static_cast<long double>(fixed->Digits) / static_cast<long double>(PowerOfTen(fixed->Scale));
+    return value < 0 ? -magnitude : magnitude;
+}
+
 void AppendFixedText(std::string& out, long double value, int decimals)
 {
     const auto fixed = FixedDecimal(value, decimals);

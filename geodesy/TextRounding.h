@@ -17,5 +17,8 @@ long double GeneralTextValue(long double value);
 // nearest double.
 double FixedTextValue(double value, int decimals);
 
+// strtold(FixedText(value, decimals)): the same rounding, then to the nearest 80-bit value.
+long double FixedTextExtendedValue(long double value, int decimals);
+
 // Appends FixedText(value, decimals) to `out`: the same characters.
 void AppendFixedText(std::string& out, long double value, int decimals);

@@ -14,6 +14,7 @@
 
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -41,20 +42,6 @@ bool StatIs(const String& path, mode_t type)
 {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
-}
-
-bool WriteAll(int fd, const String& contents)
-{
-    size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = WriteToFile(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Makes a rename in `dir` durable. Best effort: some file systems cannot sync a folder.
@@ -192,44 +179,78 @@ bool AppendTextLine(const String& path, const String& line)
 
 // The temporary file sits beside the target so that the rename stays on one file system and replaces the
 // target in one step: a reader sees the old or the new contents, never a part.
-bool WriteFileAtomically(const String& path, const String& contents)
+TReplacingFile::TReplacingFile(const String& path) : FPath(path)
 {
     static std::atomic<unsigned> serial{0};
     const String dir = ExtractFilePath(path);
     const String name = ExtractFileName(path);
     if (name.empty())
-        return false;
+        return;
     RemoveStaleTemporaries(dir, name);
     // A replaced file keeps its permissions, and the temporary file has them from its creation: a file that
     // holds a password is never readable by others, not even for a moment.
     struct stat existing {};
     const bool replacing = ::stat(path.c_str(), &existing) == 0;
     const mode_t mode = replacing ? (existing.st_mode & 0777) : 0666;
-    String temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = dir + TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+    for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
+        FTemporary = dir + TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        FHandle = ::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (FHandle < 0 && errno != EEXIST)
+            return;
     }
-    if (fd < 0)
-        return false;
+    if (FHandle < 0 || !replacing)
+        return;
     // The creation mode lost the bits of the umask; those come back here, and a mode that did not take fails
     // the save rather than widen or narrow who may read the file.
     struct stat created {};
-    const bool modeSet = !replacing || (::fchmod(fd, mode) == 0 && ::fstat(fd, &created) == 0 &&
-                                        (created.st_mode & 0777) == mode);
+    FFailed = !(::fchmod(FHandle, mode) == 0 && ::fstat(FHandle, &created) == 0 && (created.st_mode & 0777) == mode);
+}
+
+TReplacingFile::~TReplacingFile()
+{
+    if (FHandle >= 0) {
+        ::close(FHandle);
+        ::unlink(FTemporary.c_str());
+    }
+}
+
+bool TReplacingFile::Write(const char* data, std::size_t size)
+{
+    std::size_t done = 0;
+    while (!FFailed && FHandle >= 0 && done < size) {
+        const ssize_t n = WriteToFile(FHandle, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            FFailed = true;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    return !FFailed && FHandle >= 0;
+}
+
+bool TReplacingFile::Commit()
+{
+    if (FHandle < 0)
+        return false;
     // The data reaches the disk before the rename makes it the file, so a power cut on board leaves either the
     // old file or the new one, never an empty one.
-    const bool written = modeSet && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    const bool written = !FFailed && ::fsync(FHandle) == 0;
+    const bool closed = ::close(FHandle) == 0;
+    FHandle = -1;
+    if (!written || !closed || ::rename(FTemporary.c_str(), FPath.c_str()) != 0) {
+        ::unlink(FTemporary.c_str());
         return false;
     }
+    const String dir = ExtractFilePath(FPath);
     SyncDirectory(dir.empty() ? String(".") : dir);
     return true;
+}
+
+bool WriteFileAtomically(const String& path, const String& contents)
+{
+    TReplacingFile file(path);
+    return file.IsOpen() && file.Write(contents.data(), contents.size()) && file.Commit();
 }
 
 bool ReadFileBytes(const String& path, String& contents)

@@ -53,6 +53,8 @@ TEST(TextRounding, AgreesWithTheTextsItStandsFor)
         const double d = static_cast<double>(value);
         report(FixedTextValue(d, decimals) == static_cast<double>(ReadBack(FixedText(d, decimals), NumberWidth::Double)),
                "FixedTextValue", value, decimals);
+        report(FixedTextExtendedValue(value, decimals) == ReadBack(FixedText(value, decimals), NumberWidth::Extended),
+               "FixedTextExtendedValue", value, decimals);
         std::string appended = "x";
         AppendFixedText(appended, value, decimals);
         report(appended == "x" + FixedText(value, decimals), "AppendFixedText", value, decimals);
