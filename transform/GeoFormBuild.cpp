@@ -184,6 +184,7 @@ TGeoForm::TGeoForm(TComponent* AOwner) : TForm(AOwner)
     BuildDepthTab();
     BindPaneHandlers();
     BindGridHandlers();
+    BuildOpenButtons();
     TabDatum->ActivePageIndex = 0;
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };

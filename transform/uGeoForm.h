@@ -427,6 +427,43 @@ public:
     void SpeedButton52Click(TObject* Sender);
     void AffFileNameChange(TObject* Sender);
     void SimilFileNameChange(TObject* Sender);
+    // ---- Coordinate files: open into a grid, or convert a large file directly (OpenHandlers.cpp) ---------------
+    // One "Open" button in the strip of each conversion grid; each handler opens a coordinate file for its grid.
+    TSpeedButton* sGeoFileOpen3 = nullptr;  // ecefDMSgrd
+    TSpeedButton* bECEFFileOpen = nullptr;  // ecefECEFgrd
+    TSpeedButton* sGeoFileOpen1 = nullptr;  // datumTrGrid1
+    TSpeedButton* sGeoFileOpen2 = nullptr;  // datumTrGrid2
+    TSpeedButton* sGeoFileOpen = nullptr;   // utmDMS
+    TSpeedButton* sUTMFileOpen = nullptr;   // utmEN
+    TSpeedButton* bECEFFileOpen1 = nullptr; // grdEcef2
+    TSpeedButton* bECEFFileOpen2 = nullptr; // grdEcef3
+    TSpeedButton* sUTMFileOpen1 = nullptr;  // affInput
+    TSpeedButton* sUTMFileOpen2 = nullptr;  // affOutput
+    TSpeedButton* sUTMFileOpen3 = nullptr;  // SimilSourGrd
+    TSpeedButton* sUTMFileOpen4 = nullptr;  // SimilTargGrd
+    void sGeoFileOpen3Click(TObject* Sender);
+    void bECEFFileOpenClick(TObject* Sender);
+    void sGeoFileOpen1Click(TObject* Sender);
+    void sGeoFileOpen2Click(TObject* Sender);
+    void sGeoFileOpenClick(TObject* Sender);
+    void sUTMFileOpenClick(TObject* Sender);
+    void bECEFFileOpen1Click(TObject* Sender);
+    void bECEFFileOpen2Click(TObject* Sender);
+    void sUTMFileOpen1Click(TObject* Sender);
+    void sUTMFileOpen2Click(TObject* Sender);
+    void sUTMFileOpen3Click(TObject* Sender);
+    void sUTMFileOpen4Click(TObject* Sender);
+    // The open buttons, in member order (1 to 12).
+    std::vector<TSpeedButton*> OpenFileButtons() const;
+    // True while a direct conversion runs; the open buttons are disabled meanwhile.
+    bool FileConversionRunning() const { return FFileConversionRunning; }
+    // Places the open buttons in the grids' strips and binds them (at construction).
+    void BuildOpenButtons();
+    // The flow of the open handlers: member 1 to 12 in button order.
+    void OpenCoordinateFile(int member);
+    void ConvertLargeFile(int member, const String& fileName, long long lines);
+    bool FFileConversionRunning = false;
+
     // A column-moved handler of this window as an event, as Bind does for notify events.
     using TMovedHandler = void (TGeoForm::*)(TObject*, int, int);
     TMovedEvent BindMoved(TMovedHandler method);

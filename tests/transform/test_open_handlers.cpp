@@ -1,0 +1,333 @@
+// The open buttons of the conversion grids: a small file goes into the button's grid, a large one is previewed
+// and, on Yes, converted directly; the line count against the threshold, the preview rows of each kind, the
+// question, No writing nothing, and the end reports.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "geodesy/NumberText.h"
+#include "geodesy/TransverseMercator.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Graphics.h"
+#include "tests/transform/TransformTesting.h"
+#include "transform/ZentovaStart.h"
+#include "transform/uAbout.h"
+#include "transform/uGeoForm.h"
+#include "transform/SVP.h"
+
+using namespace transform_test;
+
+namespace {
+
+using Row = std::vector<String>;
+
+const char* const Wgs84Datum = "6378137 0.00335281066474748 0 0 0 0 0 0 0";
+using GridField = TStringGrid* TGeoForm::*;
+
+class OpenHandlers : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Application->Initialize();
+        Folder = std::make_unique<ScratchFolder>();
+        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
+        Answerer::UseScript();
+        CreateZentovaForms();
+        GeoForm->Show();
+        Application->ProcessMessages();
+        Answerer::UseScript();
+    }
+    void TearDown() override
+    {
+        delete fProgressBar;
+        delete fTMParameters;
+        delete fSV;
+        delete formAbout;
+        delete fc;
+        delete FormUnits;
+        delete fd;
+        delete GeoForm;
+        fProgressBar = nullptr;
+        fTMParameters = nullptr;
+        fSV = nullptr;
+        formAbout = nullptr;
+        fc = nullptr;
+        FormUnits = nullptr;
+        fd = nullptr;
+        GeoForm = nullptr;
+        unsetenv("XQM_INI_DIR");
+        Folder.reset();
+    }
+
+    String File(const std::string& name, const std::string& text)
+    {
+        WriteBytes(Folder->File(name), text);
+        return Folder->File(name);
+    }
+
+    static Row RowOf(TStringGrid* grid, int r)
+    {
+        Row row;
+        for (int c = 0; c < 4; ++c)
+            row.push_back(grid->Cells[c][r]);
+        return row;
+    }
+
+    // Clicks the open button of `member` (1 to 12) with the open dialog answered by `fileName`.
+    static void Open(int member, const String& fileName)
+    {
+        Answerer::QueueAnswer({mrOk, fileName});
+        GeoForm->OpenFileButtons()[static_cast<std::size_t>(member - 1)]->Click();
+    }
+
+    static String Status() { return GeoForm->Status->Panels->Items[2]->Text; }
+
+    std::unique_ptr<ScratchFolder> Folder;
+};
+
+struct Member {
+    int number;
+    GridField grid;
+    const char* title;
+    const char* file; // three lines: one point with ID, one without, a title line
+    Row first;
+    Row second;
+};
+
+TEST_F(OpenHandlers, EveryMemberClearsItsGridAndLoadsASmallFile)
+{
+    const char* geographic = "P1 41 30 0 29 15 0 100\n41.5 29.25 100\nPoint Lat Lon H\n";
+    const char* ecef = "P1 4208830.125 2334850.5 4171267.25\n4208830 2334850 4171267\nPoint X Y Z\n";
+    const char* projected = "P1 455000.125 4542000.25 75.5\n455000 4542000\nPoint E N H\n";
+    const Row dms = {"P1", "41 30 0.00000000", "29 15 0.00000000", "100.000"};
+    const Row degrees = {"", "41.50000000", "29.25000000", "100.000"};
+    const Row xyz1 = {"P1", "4208830.125", "2334850.500", "4171267.250"};
+    const Row xyz2 = {"", "4208830.000", "2334850.000", "4171267.000"};
+    const Row en1 = {"P1", "455000.125", "4542000.250", "75.500"};
+    const Row en2 = {"", "455000.000", "4542000.000", ""};
+    const char* geoTitle = "Open Geographic Coordinate File";
+    const char* ecefTitle = "Open ECEF Coordinate File";
+    const char* utmTitle = "Open UTM Coordinate File";
+    const Member members[] = {
+        {1, &TGeoForm::ecefDMSgrd, geoTitle, geographic, dms, degrees},
+        {2, &TGeoForm::ecefECEFgrd, ecefTitle, ecef, xyz1, xyz2},
+        {3, &TGeoForm::datumTrGrid1, geoTitle, geographic, dms, degrees},
+        {4, &TGeoForm::datumTrGrid2, geoTitle, geographic, dms, degrees},
+        {5, &TGeoForm::utmDMS, geoTitle, geographic, dms, degrees},
+        {6, &TGeoForm::utmEN, utmTitle, projected, en1, en2},
+        {7, &TGeoForm::grdEcef2, ecefTitle, ecef, xyz1, xyz2},
+        {8, &TGeoForm::grdEcef3, ecefTitle, ecef, xyz1, xyz2},
+        {9, &TGeoForm::affInput, utmTitle, projected, en1, en2},
+        {10, &TGeoForm::affOutput, utmTitle, projected, en1, en2},
+        {11, &TGeoForm::SimilSourGrd, utmTitle, projected, en1, en2},
+        {12, &TGeoForm::SimilTargGrd, utmTitle, projected, en1, en2},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.number);
+        TStringGrid* grid = GeoForm->*m.grid;
+        for (int r = 1; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                grid->Cells[c][r] = "OLD";
+        const String name = File("points.txt", m.file);
+        Answerer::UseScript();
+        Open(m.number, name);
+        ASSERT_EQ(Answerer::Requests().size(), 1u);
+        EXPECT_EQ(Answerer::Requests()[0].Kind, TDialogKind::OpenFile);
+        EXPECT_EQ(Answerer::Requests()[0].Caption, m.title);
+        EXPECT_EQ(grid->RowCount, 3);
+        EXPECT_EQ(RowOf(grid, 1), m.first);
+        EXPECT_EQ(RowOf(grid, 2), m.second) << "nothing of the old rows stays";
+        EXPECT_EQ(Status(), name + " (3 lines)");
+    }
+}
+
+TEST_F(OpenHandlers, TheLineCountDecidesBetweenGridAndPreview)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        long long lines; // 0: loaded into the grid
+        int gridRows;    // RowCount afterwards
+    };
+    const std::string point = "P1 455000 4542000 75.5\n";
+    const std::string blank500k(500000, '\n');
+    const Case cases[] = {
+        {"exactly at the threshold", point + std::string(499999, '\n'), 0, 2},
+        {"one line more", point + blank500k, 500001, 6},
+        {"a long line counts as several", point + std::string(499997, '\n') + std::string(1000, '7') + "\n", 500001,
+         6},
+        {"blank lines only, above the threshold", std::string(500001, '\n'), 500001, 6},
+        {"blank lines only, below", "\n\n\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const String name = File("points.txt", c.text);
+        Answerer::UseScript();
+        Answerer::QueueAnswer({mrOk, name});
+        Answerer::QueueAnswer({mrNo});
+        GeoForm->sUTMFileOpen->Click();
+        const auto& requests = Answerer::Requests();
+        if (c.lines == 0) {
+            EXPECT_EQ(requests.size(), 1u) << "no question";
+            EXPECT_EQ(Status(), name + " (" + IntToStr(static_cast<long long>(c.text.size() > 10 ? 500000 : 3)) + " lines)");
+        } else {
+            ASSERT_EQ(requests.size(), 2u) << "the question, and no save dialog after No";
+            EXPECT_EQ(requests[1].Caption, "Large File Detected");
+            EXPECT_EQ(requests[1].Text, "File has " + IntToStr(c.lines)
+                                            + " lines.\nFirst 5 lines shown for preview.\n\nConvert directly to "
+                                              "Geographic file?");
+            EXPECT_EQ(requests[1].Buttons, mbYesNo);
+            EXPECT_EQ(Status(), name + " (" + IntToStr(c.lines) + " lines - PREVIEW ONLY)");
+        }
+        EXPECT_EQ(GeoForm->utmEN->RowCount, c.gridRows);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 1)
+        << "No writes nothing: only the input is there";
+}
+
+TEST_F(OpenHandlers, PreviewShowsTheFirstFivePointsOfEachKind)
+{
+    struct Case {
+        int member;
+        GridField grid;
+        std::string head;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {5, &TGeoForm::utmDMS,
+         "Point Latitude Longitude Height\nA 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n-0 30 0 -29 0 0 40\n"
+         "C 41.5 29.25\n41.5 29.25 50\nD 1 2 3\n",
+         {{"A", "41 30 0.00000000", "29 15 0.00000000", "10.000"},
+          {"B", "41 30.00000000", "29 15.00000000", "20.000"},
+          {"", "41 30.00000000", "29 15.00000000", "30.000"},
+          {"", "-0 30 0.00000000", "-29 0 0.00000000", "40.000"},
+          {"", "41.50000000", "29.25000000", "50.000"}}},
+        {1, &TGeoForm::ecefDMSgrd, "A 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n41.5 29.25 50\n",
+         {{"A", "41 30 0.00000000", "29 15 0.00000000", "10.000"},
+          {"", "41.50000000", "29.25000000", "50.000"},
+          {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}},
+        {6, &TGeoForm::utmEN, "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000 4542000 2.5\n1 455000 4542000 3\n"
+                              "C 455000\n455000 4542000\n",
+         {{"A", "455000.000", "4542000.000", "1.500"},
+          {"B", "455000.000", "4542000.000", ""},
+          {"", "455000.000", "4542000.000", "2.500"},
+          {"1", "455000.000", "4542000.000", "3.000"},
+          {"", "455000.000", "4542000.000", ""}}},
+        {2, &TGeoForm::ecefECEFgrd, "A 1 2 3\nB 1 2\n4 5 6\n",
+         {{"A", "1.000", "2.000", "3.000"}, {"", "4.000", "5.000", "6.000"}, {"", "", "", ""}, {"", "", "", ""},
+          {"", "", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const String name = File("large.txt", c.head + std::string(500001, '\n'));
+        Answerer::UseScript();
+        Answerer::QueueAnswer({mrOk, name});
+        Answerer::QueueAnswer({mrNo});
+        GeoForm->OpenFileButtons()[static_cast<std::size_t>(c.member - 1)]->Click();
+        TStringGrid* grid = GeoForm->*c.grid;
+        ASSERT_EQ(grid->RowCount, 6);
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(RowOf(grid, r + 1), c.rows[static_cast<std::size_t>(r)]) << "row " << r + 1;
+    }
+}
+
+TEST_F(OpenHandlers, YesConvertsAndReportsTheEnd)
+{
+    const std::string body = "P1 455000 4542000 75.5\nE N\n455000 4542000\n" + std::string(500000, '\n');
+    const String input = File("large.txt", body);
+    const String output = Folder->File("out.csv");
+    for (TLabel* label : {GeoForm->A0, GeoForm->B0})
+        label->Caption = "10";
+    for (TLabel* label : {GeoForm->A1, GeoForm->B2})
+        label->Caption = "1";
+    for (TLabel* label : {GeoForm->A2, GeoForm->B1})
+        label->Caption = "0";
+
+    Answerer::UseScript();
+    Answerer::QueueAnswer({mrOk, input});
+    Answerer::QueueAnswer({mrYes});
+    TDialogAnswer save(mrOk, output);
+    save.FilterIndex = 2;
+    Answerer::QueueAnswer(save);
+    GeoForm->sUTMFileOpen1->Click();
+    const auto& requests = Answerer::Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[2].Caption, "Save Output Coordinate File");
+    EXPECT_EQ(requests[3].Text, "Conversion complete.\n2 points converted.\nOutput: " + output);
+    EXPECT_EQ(ReadBytes(output), "P1,455010.000,4542010.000,75.500\r\n455010.000,4542010.000\r\n");
+    for (TSpeedButton* button : GeoForm->OpenFileButtons())
+        EXPECT_TRUE(button->Enabled);
+
+    // Without fitted parameters nothing is written, and the old output stays.
+    GeoForm->A1->Caption = "";
+    Answerer::UseScript();
+    Answerer::QueueAnswer({mrOk, input});
+    Answerer::QueueAnswer({mrYes});
+    Answerer::QueueAnswer(save);
+    GeoForm->sUTMFileOpen2->Click();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].Text, "Please first calculate the transformation parameters.");
+    EXPECT_EQ(ReadBytes(output), "P1,455010.000,4542010.000,75.500\r\n455010.000,4542010.000\r\n");
+}
+
+TEST_F(OpenHandlers, TheTmMembersReportInTheStatusBar)
+{
+    GeoForm->TabDatum->ActivePage = GeoForm->TabUTM;
+    Application->ProcessMessages();
+    fd->TargetDatumName->Text = "WGS84";
+    fd->SourceDatumName->Text = "OTHER";
+    fd->WGSa->Text = "6378137";
+    fd->WGSf_1->Text = "298.257223563";
+    for (TEdit* edit : {fd->WGSm, fd->WGSrx, fd->WGSry, fd->WGSrz, fd->WGSdx, fd->WGSdy, fd->WGSdz})
+        edit->Text = "0";
+    // Selected last: an edit of a datum resets the selectors.
+    GeoForm->Datum5->Text = "WGS84";
+    GeoForm->Datum6->Text = "WGS84";
+    fTMParameters->CM->Text = "27";
+    fTMParameters->RL->Text = "0";
+    fTMParameters->SF->Text = "0.9996";
+    fTMParameters->FE->Text = "500000";
+    fTMParameters->FN->Text = "0";
+    const String input = File("large.txt", "P1 41 0 0 27 0 0 10\n0 0 0\n" + std::string(500000, '\n'));
+    const String output = Folder->File("out.txt");
+    Answerer::UseScript();
+    Answerer::QueueAnswer({mrOk, input});
+    Answerer::QueueAnswer({mrYes});
+    TDialogAnswer save(mrOk, output);
+    save.FilterIndex = 3;
+    Answerer::QueueAnswer(save);
+    GeoForm->sGeoFileOpen->Click();
+    ASSERT_EQ(Answerer::Requests().size(), 3u) << "no message: the status bar says it: "
+                                                << Answerer::Requests().back().Text;
+    EXPECT_EQ(Status(), "Converted: " + output);
+    std::array<long double, 2> grid{};
+    ReadAllNumbers(GeoToGrid("41 27", String(Wgs84Datum) + " " + Wgs84Datum, "27 0 0.9996 500000 0",
+                             "6378137 0.00335281066474748 6378137 0.00335281066474748"),
+                   grid, NumberWidth::Extended);
+    EXPECT_EQ(ReadBytes(output), "P1 " + FixedText(grid[0], 3) + " " + FixedText(grid[1], 3) + " 10.000\r\n")
+        << "0,0 is left out";
+}
+
+// The open buttons in their strips, drawn; with XQM_RENDER_DIR set the pictures are kept there to be looked at.
+TEST_F(OpenHandlers, OpenButtonsDraw)
+{
+    GeoForm->WindowState = wsNormal;
+    GeoForm->SetBounds(0, 0, 1280, 760);
+    const char* keep = std::getenv("XQM_RENDER_DIR");
+    for (TTabSheet* page : {GeoForm->TabUTM, GeoForm->TabSimilarity}) {
+        GeoForm->TabDatum->ActivePage = page;
+        Application->ProcessMessages();
+        // Each button lies within its strip, right of the buttons before it.
+        for (TSpeedButton* button : GeoForm->OpenFileButtons())
+            if (button->Parent->Width > 0) {
+                EXPECT_GT(button->Left, 90);
+                EXPECT_LE(button->Left + button->Width, button->Parent->Width);
+            }
+        std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
+        EXPECT_GE(image->Width, 1280);
+        if (keep)
+            image->SaveToFile(String(keep) + "/zentova-open-" + IntToStr(GeoForm->TabDatum->ActivePageIndex) + ".png");
+    }
+}
+
+} // namespace

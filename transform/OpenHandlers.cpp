@@ -1,0 +1,344 @@
+// The open buttons of the twelve conversion grids: a coordinate file of at most 500,000 lines is loaded into
+// the button's grid; a larger one is shown as a preview of its first five points and, when the user agrees,
+// converted directly into an output file (FileConverter.h). One flow serves all twelve; the table below holds
+// what differs.
+#include <memory>
+
+#include "geodesy/EngineSettings.h"
+#include "geodesy/NumberText.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/Dialogs.h"
+#include "transform/ConversionGrid.h"
+#include "transform/CoordinateFields.h"
+#include "transform/CoordinateLines.h"
+#include "transform/FileConverter.h"
+#include "transform/GridFileReaders.h"
+#include "transform/GridTextFiles.h"
+#include "transform/ParameterBuilders.h"
+#include "transform/ProgressLoop.h"
+#include "transform/uDatumDef.h"
+#include "transform/uGeoForm.h"
+#include "transform/uTMParameters.h"
+
+namespace {
+
+// Files of more lines than this are not loaded into a grid.
+constexpr long long GridLineLimit = 500000;
+constexpr int PreviewRows = 5;
+
+using GridField = TStringGrid* TGeoForm::*;
+using ButtonField = TSpeedButton* TGeoForm::*;
+using EditField = TEdit* TGeoForm::*;
+using GroupField = TGroupBox* TGeoForm::*;
+using Loader = bool (*)(const String&, TStringGrid*);
+
+// The parameters a direct conversion builds from the windows.
+enum class TParameters { Datums, Tm, Affine, Similarity };
+
+struct TOpenMember {
+    ButtonField Button;
+    GroupField Box; // the grid's group box, whose strip holds the button
+    TGeoForm::THandler Handler;
+    GridField Grid;
+    TLineForms PreviewForms;
+    Loader Load;
+    const char* OpenTitle;
+    const char* QuestionTail;
+    const char* SaveTitle;
+    TParameters Parameters;
+    EditField First = nullptr;  // the selectors for ComposeDatumPair, in argument order
+    EditField Second = nullptr;
+};
+
+const TLineForms Geographic{TCoordinateKind::Geographic, false, false};
+const TLineForms TmGeographic{TCoordinateKind::Geographic, true, true};
+const TLineForms Projected{TCoordinateKind::Projected};
+const TLineForms Ecef{TCoordinateKind::Ecef};
+
+const char* const GeographicOpen = "Open Geographic Coordinate File";
+const char* const EcefOpen = "Open ECEF Coordinate File";
+const char* const UtmOpen = "Open UTM Coordinate File";
+const char* const EcefSave = "Save Output ECEF File";
+const char* const GeographicSave = "Save Output Geographic File";
+const char* const CoordinateSave = "Save Output Coordinate File";
+
+const TOpenMember Members[] = {
+    {&TGeoForm::sGeoFileOpen3, &TGeoForm::Grecef01, &TGeoForm::sGeoFileOpen3Click, &TGeoForm::ecefDMSgrd, Geographic,
+     LoadGeographicFile, GeographicOpen, "Convert directly to ECEF file?", EcefSave, TParameters::Datums,
+     &TGeoForm::Datum1, &TGeoForm::Datum2},
+    {&TGeoForm::bECEFFileOpen, &TGeoForm::Grecef02, &TGeoForm::bECEFFileOpenClick, &TGeoForm::ecefECEFgrd, Ecef,
+     LoadEcefFile, EcefOpen, "Convert directly to Geographic file?", GeographicSave, TParameters::Datums,
+     &TGeoForm::Datum1, &TGeoForm::Datum2},
+    {&TGeoForm::sGeoFileOpen1, &TGeoForm::Grdatum01, &TGeoForm::sGeoFileOpen1Click, &TGeoForm::datumTrGrid1,
+     Geographic, LoadGeographicFile, GeographicOpen,
+     "Convert directly to Geographic file (forward datum transformation)?", GeographicSave, TParameters::Datums,
+     &TGeoForm::Datum3, &TGeoForm::Datum4},
+    {&TGeoForm::sGeoFileOpen2, &TGeoForm::Grdatum02, &TGeoForm::sGeoFileOpen2Click, &TGeoForm::datumTrGrid2,
+     Geographic, LoadGeographicFile, GeographicOpen,
+     "Convert directly to Geographic file (reverse datum transformation)?", GeographicSave, TParameters::Datums,
+     &TGeoForm::Datum4, &TGeoForm::Datum3},
+    {&TGeoForm::sGeoFileOpen, &TGeoForm::Grutm01, &TGeoForm::sGeoFileOpenClick, &TGeoForm::utmDMS, TmGeographic,
+     LoadGeographicFile, GeographicOpen, "Convert directly to UTM file?", "Save Output UTM File", TParameters::Tm,
+     &TGeoForm::Datum5, &TGeoForm::Datum6},
+    {&TGeoForm::sUTMFileOpen, &TGeoForm::Grutm02, &TGeoForm::sUTMFileOpenClick, &TGeoForm::utmEN, Projected,
+     LoadProjectedFile, UtmOpen, "Convert directly to Geographic file?", GeographicSave, TParameters::Tm,
+     &TGeoForm::Datum6, &TGeoForm::Datum5},
+    {&TGeoForm::bECEFFileOpen1, &TGeoForm::Grxyz01, &TGeoForm::bECEFFileOpen1Click, &TGeoForm::grdEcef2, Ecef,
+     LoadEcefFile, EcefOpen, "Convert directly to ECEF file (forward transformation)?", EcefSave,
+     TParameters::Datums, &TGeoForm::Datum8, &TGeoForm::Datum7},
+    {&TGeoForm::bECEFFileOpen2, &TGeoForm::Grxyz02, &TGeoForm::bECEFFileOpen2Click, &TGeoForm::grdEcef3, Ecef,
+     LoadEcefFile, EcefOpen, "Convert directly to ECEF file (reverse transformation)?", EcefSave,
+     TParameters::Datums, &TGeoForm::Datum7, &TGeoForm::Datum8},
+    {&TGeoForm::sUTMFileOpen1, &TGeoForm::Graffine01, &TGeoForm::sUTMFileOpen1Click, &TGeoForm::affInput, Projected,
+     LoadProjectedFile, UtmOpen, "Convert directly using affine transformation (forward)?", CoordinateSave,
+     TParameters::Affine},
+    {&TGeoForm::sUTMFileOpen2, &TGeoForm::Graffine02, &TGeoForm::sUTMFileOpen2Click, &TGeoForm::affOutput, Projected,
+     LoadProjectedFile, UtmOpen, "Convert directly using affine transformation (reverse)?", CoordinateSave,
+     TParameters::Affine},
+    {&TGeoForm::sUTMFileOpen3, &TGeoForm::Grsimilarity01, &TGeoForm::sUTMFileOpen3Click, &TGeoForm::SimilSourGrd,
+     Projected, LoadProjectedFile, UtmOpen, "Convert directly using similarity transformation (forward)?",
+     CoordinateSave, TParameters::Similarity},
+    {&TGeoForm::sUTMFileOpen4, &TGeoForm::Grsimilarity02, &TGeoForm::sUTMFileOpen4Click, &TGeoForm::SimilTargGrd,
+     Projected, LoadProjectedFile, UtmOpen, "Convert directly using similarity transformation (reverse)?",
+     CoordinateSave, TParameters::Similarity},
+};
+
+const TOpenMember& MemberAt(int member)
+{
+    return Members[member - 1];
+}
+
+// The strip of buttons above a conversion grid: the group box's top panel.
+TPanel* StripOf(TGroupBox* box)
+{
+    for (int i = 0; i < box->ControlCount(); ++i)
+        if (auto* strip = dynamic_cast<TPanel*>(box->Controls(i)))
+            return strip;
+    return nullptr;
+}
+
+// Writes one accepted preview line into `row` of the grid: the ID when the line has one, the coordinates, and
+// the height, elevation or Z when it has one.
+void PutPreviewRow(TStringGrid* grid, int row, const TCoordinateLine& line, TCoordinateKind kind, int degrees,
+                   int metres)
+{
+    if (line.HasId)
+        grid->Cells[0][row] = String(line.Id);
+    if (kind == TCoordinateKind::Geographic) {
+        const int fields = line.AngleFields;
+        for (int angle = 0; angle < 2; ++angle) {
+            long double values[3] = {};
+            for (int i = 0; i < fields; ++i)
+                values[i] = line.Numbers[static_cast<std::size_t>(angle * fields + i)];
+            grid->Cells[1 + angle][row] =
+                AngleCellText(values, line.NegativeDegrees[static_cast<std::size_t>(angle)], fields, degrees);
+        }
+        grid->Cells[3][row] = FixedText(LineHeight(line), metres);
+        return;
+    }
+    const int values = kind == TCoordinateKind::Ecef || line.HasElevation ? 3 : 2;
+    for (int i = 0; i < values; ++i)
+        grid->Cells[1 + i][row] = FixedText(line.Numbers[static_cast<std::size_t>(i)], metres);
+}
+
+// The datum pair of the datum window's two datums as the two selectors name them.
+String DatumPairOf(TEdit* first, TEdit* second)
+{
+    return ComposeDatumPair(fd->TargetDatumName, fd->SourceDatumName, first, second, fd->WGSa, fd->WGSf_1, fd->WGSm,
+                            fd->WGSrx, fd->WGSry, fd->WGSrz, fd->WGSdx, fd->WGSdy, fd->WGSdz, fd->LOCa, fd->LOCf_1,
+                            fd->LOCm, fd->LOCrx, fd->LOCry, fd->LOCrz, fd->LOCdx, fd->LOCdy, fd->LOCdz);
+}
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The message of a conversion that did not complete.
+String RefusalMessage(TConversionOutcome outcome)
+{
+    switch (outcome) {
+    case TConversionOutcome::CannotOpenInput:
+        return "Cannot open input file";
+    case TConversionOutcome::CannotCreateOutput:
+        return "Cannot create output file";
+    case TConversionOutcome::CannotWriteOutput:
+        return "Cannot write output file";
+    case TConversionOutcome::NoFitParameters:
+        return "Please first calculate the transformation parameters.";
+    case TConversionOutcome::NoDatums:
+        return "Please first select a defined datum in both panels.";
+    case TConversionOutcome::Converted:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void TGeoForm::BuildOpenButtons()
+{
+    for (const TOpenMember& member : Members) {
+        TPanel* strip = StripOf(this->*member.Box);
+        int left = 2;
+        for (int i = 0; i < strip->ControlCount(); ++i)
+            left = std::max(left, strip->Controls(i)->Left + strip->Controls(i)->Width + 4);
+        auto* button = Place<TSpeedButton>(strip, left, 2, 50, 23);
+        button->Caption = "Open";
+        button->Hint = "Open a coordinate file";
+        button->ShowHint = true;
+        button->OnClick = Bind(member.Handler);
+        this->*member.Button = button;
+    }
+}
+
+std::vector<TSpeedButton*> TGeoForm::OpenFileButtons() const
+{
+    std::vector<TSpeedButton*> buttons;
+    for (const TOpenMember& member : Members)
+        buttons.push_back(this->*member.Button);
+    return buttons;
+}
+
+void TGeoForm::sGeoFileOpen3Click(TObject*) { OpenCoordinateFile(1); }
+void TGeoForm::bECEFFileOpenClick(TObject*) { OpenCoordinateFile(2); }
+void TGeoForm::sGeoFileOpen1Click(TObject*) { OpenCoordinateFile(3); }
+void TGeoForm::sGeoFileOpen2Click(TObject*) { OpenCoordinateFile(4); }
+void TGeoForm::sGeoFileOpenClick(TObject*) { OpenCoordinateFile(5); }
+void TGeoForm::sUTMFileOpenClick(TObject*) { OpenCoordinateFile(6); }
+void TGeoForm::bECEFFileOpen1Click(TObject*) { OpenCoordinateFile(7); }
+void TGeoForm::bECEFFileOpen2Click(TObject*) { OpenCoordinateFile(8); }
+void TGeoForm::sUTMFileOpen1Click(TObject*) { OpenCoordinateFile(9); }
+void TGeoForm::sUTMFileOpen2Click(TObject*) { OpenCoordinateFile(10); }
+void TGeoForm::sUTMFileOpen3Click(TObject*) { OpenCoordinateFile(11); }
+void TGeoForm::sUTMFileOpen4Click(TObject*) { OpenCoordinateFile(12); }
+
+void TGeoForm::OpenCoordinateFile(int memberNumber)
+{
+    if (FFileConversionRunning)
+        return;
+    const TOpenMember& member = MemberAt(memberNumber);
+    OpenDialog1->Title = member.OpenTitle;
+    if (!OpenDialog1->Execute())
+        return;
+    const String fileName = OpenDialog1->FileName;
+    FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
+    if (!file || !CanReadFile(fileName)) {
+        ShowMessage("Cannot open input file");
+        return;
+    }
+    const long long lines = CountLineChunks(file.get());
+    if (lines == 0) {
+        ShowMessage("Input file is empty");
+        return;
+    }
+    std::rewind(file.get());
+    // Every grid is cleared first, so no ID or elevation of an earlier file stays beside the new points.
+    TStringGrid* grid = this->*member.Grid;
+    ClearGrid(grid);
+    if (lines <= GridLineLimit) {
+        file.reset();
+        member.Load(fileName, grid);
+        Status->Panels->Items[2]->Text = fileName + " (" + IntToStr(lines) + " lines)";
+        return;
+    }
+
+    grid->RowCount = PreviewRows + 1;
+    const bool geographic = member.PreviewForms.Kind == TCoordinateKind::Geographic;
+    const int degrees = geographic ? DegreeDecimals() : 0;
+    const int metres = DistanceDecimals();
+    TLineChunks chunks(file.get(), 1 << 16);
+    std::string_view chunk;
+    TCoordinateLine line;
+    for (int row = 1; row <= PreviewRows && chunks.Next(chunk);)
+        if (ReadCoordinateLine(chunk, member.PreviewForms, line))
+            PutPreviewRow(grid, row++, line, member.PreviewForms.Kind, degrees, metres);
+    file.reset();
+    Status->Panels->Items[2]->Text = fileName + " (" + IntToStr(lines) + " lines - PREVIEW ONLY)";
+    Status->Update();
+
+    const String question = "File has " + IntToStr(lines) + " lines.\nFirst 5 lines shown for preview.\n\n"
+                            + member.QuestionTail;
+    if (Application->MessageBox(question, "Large File Detected", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        ConvertLargeFile(memberNumber, fileName, lines);
+}
+
+void TGeoForm::ConvertLargeFile(int memberNumber, const String& fileName, long long lines)
+{
+    const TOpenMember& member = MemberAt(memberNumber);
+    SDtxt->Title = member.SaveTitle;
+    if (!SDtxt->Execute())
+        return;
+
+    TFileConversion conversion;
+    conversion.Member = memberNumber;
+    conversion.InputFile = fileName;
+    conversion.OutputFile = SDtxt->FileName;
+    conversion.SeparatorCode = SeparatorFromFilterIndex(SDtxt->FilterIndex);
+    switch (member.Parameters) {
+    case TParameters::Tm:
+        conversion.EllipsoidPair = ComposeEllipsoidPair(fd->TargetDatumName, fd->SourceDatumName, Datum6, Datum5,
+                                                        fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
+        conversion.DatumPair = DatumPairOf(this->*member.First, this->*member.Second);
+        conversion.TmParameters = ComposeTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF,
+                                                      fTMParameters->FE, fTMParameters->FN);
+        break;
+    case TParameters::Datums:
+        conversion.DatumPair = DatumPairOf(this->*member.First, this->*member.Second);
+        break;
+    case TParameters::Affine:
+        for (TLabel* label : {A0, A1, A2, B0, B1, B2})
+            conversion.FitParameters.push_back(label->Caption);
+        break;
+    case TParameters::Similarity:
+        for (TLabel* label : {aa0, aa1, bb0, bb1})
+            conversion.FitParameters.push_back(label->Caption);
+        break;
+    }
+    conversion.DegreeDecimals = DegreeDecimals();
+    conversion.DistanceDecimals = DistanceDecimals();
+
+    // The open buttons stay disabled while the conversion runs, also while the TM members let messages run.
+    struct TRunning {
+        TGeoForm* Form;
+        explicit TRunning(TGeoForm* form) : Form(form)
+        {
+            Form->FFileConversionRunning = true;
+            for (TSpeedButton* button : Form->OpenFileButtons())
+                button->Enabled = false;
+        }
+        ~TRunning()
+        {
+            Form->FFileConversionRunning = false;
+            for (TSpeedButton* button : Form->OpenFileButtons())
+                button->Enabled = true;
+        }
+    };
+    const bool tm = member.Parameters == TParameters::Tm;
+    TConversionReport report;
+    {
+        const TRunning running(this);
+        const int items = static_cast<int>(std::min<long long>(lines, 0x7fffffff));
+        TProgressLoop progress(items, tm);
+        const long long step = TProgressLoop::StepOf(items);
+        long long shown = 0;
+        conversion.Progress = [&](long long done) {
+            const long long position = std::min<long long>(done, items) / step * step;
+            if (position > shown) {
+                shown = position;
+                progress.ItemDone(static_cast<int>(position));
+            }
+        };
+        report = ConvertCoordinateFile(conversion);
+    }
+    if (report.Outcome != TConversionOutcome::Converted) {
+        ShowMessage(RefusalMessage(report.Outcome));
+        return;
+    }
+    if (tm) {
+        Status->Panels->Items[2]->Text = "Converted: " + conversion.OutputFile;
+        Status->Update();
+        Application->ProcessMessages();
+        return;
+    }
+    ShowMessage("Conversion complete.\n" + IntToStr(report.Records) + " points converted.\nOutput: "
+                + conversion.OutputFile);
+}
