@@ -7,6 +7,7 @@
 #include "survey/SounderMessageTypes.h"
 #include "tests/support/PtyPair.h"
 #include "tests/survey/VelmoraTesting.h"
+#include "tests/survey/WindowShot.h"
 
 namespace {
 
@@ -170,6 +171,24 @@ TEST_F(NavigationSounder, LowFrequencyOnlyWritesTheHeaderAlone)
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 0.5) << "the draft alone";
     EXPECT_EQ(ReadBytes(std::string(DataPaths.CoordinatesPath)), std::string(CoordinatesHeader) + "\r\n");
     EXPECT_FALSE(std::filesystem::exists(XyzPath()));
+}
+
+// A run that passes midnight keeps its start day's files; the rows carry the new date. Lines are echoed into
+// the settings window while it is shown, the refused ones too.
+TEST_F(NavigationSounder, PastMidnightRowsStayInTheStartDaysFiles)
+{
+    FGPS->Show();
+    const int echoed = FGPS->MemoSensor->Lines->Count();
+    Line(Sentence("SDDPT,7.5,0.5"));
+    SetClock(2025, 3, 8, 0, 0, 1, 5);
+    Line(Sentence("SDDPT,7.6,0.5"));
+    Line(Corrupted(Sentence("SDDPT,7.7,0.5")));
+    const std::vector<std::string> rows = CoordinatesRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Fields(rows[2])[0], "2025-03-08 000001005");
+    EXPECT_EQ(Rows(XyzPath()).size(), 3u);
+    ASSERT_EQ(FGPS->MemoSensor->Lines->Count(), echoed + 3);
+    EXPECT_EQ(std::string(FGPS->MemoSensor->Lines->Strings(echoed + 2)), Corrupted(Sentence("SDDPT,7.7,0.5")));
 }
 
 // Lines that must move nothing: no depth, no row; a failure is reported once however often it comes, a line
@@ -337,6 +356,8 @@ TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 8.5 * 1520 / 1500 + 0.5);
     EXPECT_EQ(fRealtime->DepthFrameHi->Color, static_cast<TColor>(0x00FF00));
     EXPECT_TRUE(fCanvas->Visible);
+    fRealtime->Show();
+    survey_test::SaveWindowShot(fRealtime, "realtime-depths");
 
     // Silent for longer than five seconds: hidden waterfall, red frames, one report.
     SounderLastLineTick = GetTickCount() - 5001;
