@@ -68,9 +68,10 @@ TQLayer* TQuarexCanvas::FindLayer(int id) const
 
 TQShape* TQuarexCanvas::FindShape(long id) const
 {
-    for (const auto& shape : Shapes)
-        if (shape->Id == id)
-            return shape.get();
+    // Ids are unique; the shape a caller has just added is the last, so the search runs from the end.
+    for (auto it = Shapes.rbegin(); it != Shapes.rend(); ++it)
+        if ((*it)->Id == id)
+            return it->get();
     return nullptr;
 }
 

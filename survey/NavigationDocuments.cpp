@@ -1,4 +1,5 @@
-// The main window's project Save and its current file.
+// The main window's drawing as a document: New, Open, Save, Save As, Export, and its current file.
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/DataPaths.h"
@@ -17,7 +18,58 @@ const char* const LastFileSavedKey = "Last File Saved       ";
 const char* const ProfileFileSuffixes[4] = {" mRawSVData.INI", " mRawSVExtracted.INI", " mSortedAveragedSV.INI",
                                             " mSVPColumn.INI"};
 
+const char* const ProjectFilter = "Tarvanel [*.xqm]|*.xqm|All Files [*.*]|*.*";
+const char* const DxfFilter = "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*";
+
+// The user-shape layer takes every action of the canvas's mouse tools.
+const int AllLayerActions = 15;
+
+// A save that did not reach the disk: said to the user and kept in the events log. The caller leaves
+// everything that would name the file (INI, caption) as it was.
+void ReportFailedSave(const AnsiString& what, const String& path)
+{
+    const String text = what + path;
+    ShowMessage(text);
+    AppendEventLog(text, EventsLogFileName());
+}
+
 } // namespace
+
+void TFNav::New1Click(TObject*)
+{
+    if (MessageDlg("Entire layout will be cleared! Continue?", mtWarning, TMsgDlgButtons() << mbYes << mbNo, 0) !=
+        mrYes)
+        return;
+    fcad->CadClearShapes(-1);
+    fcad->ClearDepthLabels();
+    fcad->ClearEventLabels();
+    AppendEventLog("New layout - cleared all shapes", EventsLogFileName());
+    EnsureNavigationLayers(fcad);
+    fcad->SetLayerAction(UserShapeLayerId, AllLayerActions);
+}
+
+void TFNav::Open1Click(TObject*)
+{
+    OpenDialog1->Filter = ProjectFilter;
+    if (!OpenDialog1->Execute())
+        return;
+    const String path = OpenDialog1->FileName;
+    // Mode 2 adds the file's layers and shapes to the drawing.
+    if (fcad->CadLoad(path, -1, -1, 2)) {
+        SetCurrentFileStatus(path);
+        AppendEventLog("Opened file: " + path, EventsLogFileName());
+    } else {
+        ShowMessage("Failed to open file: " + path);
+    }
+    // Whatever the file put on the vessel and grid layers is stale: the map timer draws them afresh.
+    VesselLayerId = fcad->LayerFindByName(VesselLayerName);
+    GridLayerId = fcad->LayerFindByName(GridLayerName);
+    for (const int layer : {VesselLayerId, GridLayerId})
+        if (layer >= 0)
+            fcad->CadClearShapes(layer);
+    fcad->SetLayerAction(UserShapeLayerId, AllLayerActions);
+    EnsureNavigationLayers(fcad);
+}
 
 void TFNav::Save1Click(TObject*)
 {
@@ -25,17 +77,47 @@ void TFNav::Save1Click(TObject*)
     // The grid and the vessel are drawn afresh by the map timer; a project never stores them.
     fcad->CadClearShapes(GridLayerId);
     fcad->CadClearShapes(VesselLayerId);
-    fcad->CadSave(path, -1);
-    AppendEventLog("Auto-saved: " + path, EventsLogFileName());
-    TIniFile(VelmoraIniFileName()).WriteString("FILE", LastFileSavedKey, path);
-    Caption = "Velmora - " + path;
+    if (fcad->CadSave(path, -1)) {
+        AppendEventLog("Auto-saved: " + path, EventsLogFileName());
+        TIniFile(VelmoraIniFileName()).WriteString("FILE", LastFileSavedKey, path);
+        Caption = "Velmora - " + path;
+    } else {
+        ReportFailedSave("Auto-save failed: ", path);
+    }
 
+    // The profile is kept whether or not the drawing could be written.
     if (fSVP && fSVP->cUseSVP->Checked) {
         TMemo* const memos[4] = {fSVP->mRawSVData, fSVP->mRawSVExtracted, fSVP->mSortedAveragedSV,
                                  fSVP->mSVPColumn};
         for (int i = 0; i < 4; ++i)
             memos[i]->Lines->SaveToFile(DataPaths.SvpFolder + DateStamp() + ProfileFileSuffixes[i]);
     }
+}
+
+void TFNav::SaveAs1Click(TObject*)
+{
+    SaveDialog1->Filter = ProjectFilter;
+    if (!SaveDialog1->Execute())
+        return;
+    const String path = SaveDialog1->FileName;
+    fcad->CadClearShapes(GridLayerId);
+    fcad->CadClearShapes(VesselLayerId);
+    if (fcad->CadSave(path, -1)) {
+        Caption = "Velmora  <" + path + ">";
+        AppendEventLog("Saved As: " + path, EventsLogFileName());
+    } else {
+        ReportFailedSave("Save As failed: ", path);
+    }
+}
+
+void TFNav::Export1Click(TObject*)
+{
+    SaveDialog1->Filter = DxfFilter;
+    if (!SaveDialog1->Execute())
+        return;
+    const String path = SaveDialog1->FileName;
+    if (!fcad->DXFSave(path))
+        ReportFailedSave("Export failed: ", path);
 }
 
 void TFNav::SetCurrentFileStatus(const AnsiString& path)

@@ -131,6 +131,7 @@ void TFNav::FormCreate(TObject*)
     BindSounderEvents();
     BindEchogramEvents();
     BindEventMarkEvents();
+    BindToolsAndDocuments();
 
     // The parts of this window that the settings window works on.
     FGPSLinks.ZGPS1 = ZGPS1;

@@ -6,6 +6,7 @@
 // Creation, show and close are in unavigation.cpp, the controls and the menu in NavigationControls.cpp,
 // the project Save in NavigationDocuments.cpp, the window commands and keyboards in NavigationCommands.cpp.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "canvas/CanvasGlobals.h"
@@ -184,7 +185,8 @@ public:
     // ---- Documents (NavigationDocuments.cpp) ---------------------------------------------------------
     // Saves the drawing into the day's XQM folder as "<date> <HHMM>.xqm" without the grid and vessel
     // layers' shapes, logs it, remembers it in section "FILE" and names it in the caption; while the sound
-    // velocity profile is in use also writes the four memo files into the SVP day folder.
+    // velocity profile is in use also writes the four memo files into the SVP day folder. A save that fails
+    // is said and logged as failed; the previous file, the INI entry and the caption stay.
     void Save1Click(TObject* Sender);
     // The current file: CurrentFilePath, and its folder in status panel 3.
     void SetCurrentFileStatus(const AnsiString& path);
@@ -223,6 +225,78 @@ public:
     void BindSounderEvents();
     void BindEchogramEvents();
     void BindEventMarkEvents();
+
+    // ---- Project documents, import and export (NavigationDocuments.cpp, NavigationImport.cpp) -------
+    void New1Click(TObject* Sender);
+    void Open1Click(TObject* Sender);
+    void SaveAs1Click(TObject* Sender);
+    void Export1Click(TObject* Sender);
+    // KML/KMZ placemarks, XYZ/TXT/CSV point lists or a DXF drawing into a layer named after the file.
+    void Import1Click(TObject* Sender);
+    // The loader's conversion: WGS-84 latitude and longitude (degrees) to the grid of the GNSS settings
+    // window; x stays as it was when the conversion fails, y too unless it gave a second number.
+    static void KmlToGrid(void* Context, double* x, double* y, double Lat, double Lon);
+    // The two kinds of import that fill the prepared layer. The placemarks' import is false when no datum
+    // is set, which ends the import at once.
+    bool ImportPlacemarks(const AnsiString& path, const AnsiString& layerName, int layer);
+    void ImportPointList(const AnsiString& path, const AnsiString& layerName, int layer, TDateTime fileTime);
+    // Full path of each imported point list (as the dialog gave it) -> its last-write time at that import.
+    std::map<AnsiString, TDateTime> XyzImportTimes;
+
+    // ---- Tools and canvas interaction (NavigationTools.cpp) ------------------------------------------
+    bool TrackSelectMode = false;    // the next finished polygon selects track points
+    bool ShapeSelectMode = false;    // the next finished polygon selects shapes of every layer
+    bool MeasureActive = false;      // a right click started a distance measurement
+    double MeasureOriginX = 0;
+    double MeasureOriginY = 0;
+    // Set from a drawing's begin to its end (or the Escape that ends it). The map timer keeps converting
+    // meanwhile, so the logs never freeze on a drawing; it only holds the view still.
+    bool UserDrawing = false;
+    void ZoominClick(TObject* Sender);
+    void ZoomoutClick(TObject* Sender);
+    void ZoomextentsClick(TObject* Sender);
+    void ZoomwindowClick(TObject* Sender);
+    void ZoomdynamicClick(TObject* Sender);
+    void ToolButton10Click(TObject* Sender); // point
+    void ToolButton9Click(TObject* Sender);  // line
+    void ToolButton16Click(TObject* Sender); // rectangle
+    void ToolButton14Click(TObject* Sender); // polyline
+    void ToolButton19Click(TObject* Sender); // two-point ellipse
+    void ToolButton15Click(TObject* Sender); // polygon
+    void ToolButton17Click(TObject* Sender); // smooth curve
+    void ToolButton20Click(TObject* Sender); // three-point arc
+    void ToolButton18Click(TObject* Sender); // circle
+    void ToolButton11Click(TObject* Sender);
+    void tbFixedClick(TObject* Sender);
+    void tbFloatClick(TObject* Sender);
+    void tbAutoClick(TObject* Sender);
+    void bSelectTracksClick(TObject* Sender);
+    void bMouseSelectClick(TObject* Sender);
+    void bDelSelectedClick(TObject* Sender);
+    void bExitClick(TObject* Sender);
+    void bRestartClick(TObject* Sender);
+    void RemoteSupport1Click(TObject* Sender);
+    void OpenLogFolder1Click(TObject* Sender);
+    void Generate1Click(TObject* Sender);
+    void QuarexNTRIPClient1Click(TObject* Sender);
+    void fcadShapeNumberSelected(TObject* Sender, short ShapeType, long ShapeNumber);
+    void fcadWorldMouseMove(TObject* Sender, short Shift, double X, double Y, double Magnitude, double Angle);
+    void fcadWorldMouseDown(TObject* Sender, short Button, short Shift, short Action, double X, double Y);
+    void fcadDrawBegin(TObject* Sender, short ShapeType, double X, double Y);
+    void fcadDrawEnd(TObject* Sender, short ShapeType, double X, double Y);
+    void fcadDblClick(TObject* Sender);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void sStatusBarDblClick(TObject* Sender);
+    // Direction from (x1, y1) to (x2, y2) in radians, in [0, 2 pi).
+    static double PointBearing(double x1, double y1, double x2, double y2);
+    // Binds the menu, the tool buttons, the canvas's events, the keys and the status bar (after the canvas
+    // exists).
+    void BindToolsAndDocuments();
+
+    // ---- Screenshots (NavigationScreenshots.cpp) -----------------------------------------------------
+    // One PNG of every monitor into the day's PNG folder; a failure is said once and the timer goes on.
+    void tScreenshotTimer(TObject* Sender);
+    AnsiString ReportedScreenshotFailure; // the last failure said, so a lasting one is said once
 
     // ---- Realtime: start and stop, GNSS and sounder lines, map tick (NavigationRealtime.cpp,
     //      NavigationSounder.cpp, NavigationMapTimer.cpp) ------------------------------------------------

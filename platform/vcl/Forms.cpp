@@ -530,6 +530,24 @@ TScreen TheScreen;
 
 TScreen* Screen = &TheScreen;
 
+TPoint TMouse::GetPos()
+{
+    EnsureQtApplication();
+    const QPoint p = QCursor::pos();
+    return TPoint(p.x(), p.y());
+}
+
+void TMouse::SetPos(const TPoint& point)
+{
+    EnsureQtApplication();
+    QCursor::setPos(point.X, point.Y);
+}
+
+namespace {
+TMouse TheMouse;
+}
+TMouse* Mouse = &TheMouse;
+
 TBitmap* TCustomForm::GetFormImage()
 {
     const QImage image = RenderControl(this);

@@ -161,3 +161,15 @@ private:
 };
 
 extern TScreen* Screen;
+
+// The mouse pointer: `Mouse->CursorPos` is its position in screen coordinates; writing it moves the pointer.
+class TMouse {
+public:
+    ComputedProperty<TPoint> CursorPos{[] { return GetPos(); }, [](const TPoint& p) { SetPos(p); }};
+
+private:
+    static TPoint GetPos();
+    static void SetPos(const TPoint& point);
+};
+
+extern TMouse* Mouse;

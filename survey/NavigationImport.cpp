@@ -1,0 +1,204 @@
+// The main window's Import: KML/KMZ placemarks through the grid conversion, XYZ/TXT/CSV point lists with
+// their depths as labels, and DXF drawings, each into a layer named after the file.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "geodesy/NumberText.h"
+#include "geodesy/TransverseMercator.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/EventLog.h"
+#include "survey/LocalGridTexts.h"
+#include "survey/QuarexKMZLoader.h"
+#include "survey/UGPS.h"
+#include "survey/unavigation.h"
+
+namespace {
+
+const char* const ImportFilter =
+    "KML/KMZ Files [*.kml;*.kmz]|*.kml;*.kmz|XYZ Files [*.xyz;*.txt;*.csv]|*.xyz;*.txt;*.csv|AutoCAD R12 DXF "
+    "[*.dxf]|*.dxf|All Files [*.*]|*.*";
+
+const int AllLayerActions = 15;
+
+bool IsPointListExtension(const String& ext)
+{
+    return ext == ".xyz" || ext == ".txt" || ext == ".csv";
+}
+
+// The file's last-write time as a date-time value, 0 when it cannot be read. Kept to the file system's
+// own resolution, so a file written again within the same second still counts as changed.
+TDateTime FileWriteTime(const String& path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(std::filesystem::path(path), error);
+    if (error)
+        return 0;
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const double seconds = std::chrono::duration<double>(system.time_since_epoch()).count();
+    return seconds / 86400.0 + 25569.0;
+}
+
+// The points of one line of a point list: false for a line to skip. `length` counts the line end, as the
+// line was read.
+bool ReadPointLine(std::string line, size_t length, double& x, double& y, double& z)
+{
+    if (length < 3 || line.empty())
+        return false;
+    const char first = line[0];
+    if (first == '#' || first == '/' || !(std::isdigit(static_cast<unsigned char>(first)) || first == '-' ||
+                                          first == '+'))
+        return false;
+    for (char& c : line)
+        if (c == ',' || c == '\t')
+            c = ' ';
+    long double values[4] = {};
+    const int count = ReadNumbers(String(line), values, NumberWidth::Double);
+    // Four numbers lead with a point number, which is not kept.
+    const long double* xyz = count == 4 ? values + 1 : count == 3 ? values : nullptr;
+    if (!xyz)
+        return false;
+    x = static_cast<double>(xyz[0]);
+    y = static_cast<double>(xyz[1]);
+    z = static_cast<double>(xyz[2]);
+    return x != 0 || y != 0;
+}
+
+} // namespace
+
+void TFNav::KmlToGrid(void*, double* x, double* y, double Lat, double Lon)
+{
+    const String coordinate = GeneralText(Lat) + " " + GeneralText(Lon);
+    const String grid = GeoToGrid(coordinate, WgsToLocalDatumPair(), LocalTmParameters(), WgsToLocalEllipsoidPair());
+    long double values[2] = {*x, *y};
+    ReadNumbers(grid, values, NumberWidth::Double);
+    *x = static_cast<double>(values[0]);
+    *y = static_cast<double>(values[1]);
+}
+
+void TFNav::Import1Click(TObject*)
+{
+    OpenDialog1->Filter = ImportFilter;
+    if (!OpenDialog1->Execute()) {
+        EnsureNavigationLayers(fcad);
+        return;
+    }
+    const String path = OpenDialog1->FileName;
+    const String ext = LowerCase(ExtractFileExt(path));
+    const String layerName = ChangeFileExt(ExtractFileName(path), "");
+
+    // An unchanged point list keeps the points of its earlier import: the check comes before the layer is
+    // emptied.
+    TDateTime fileTime = 0;
+    if (IsPointListExtension(ext)) {
+        fileTime = FileWriteTime(path);
+        const auto known = XyzImportTimes.find(path);
+        if (known != XyzImportTimes.end() && known->second == fileTime) {
+            ShowMessage("File unchanged since last import. Skipping.");
+            return;
+        }
+    }
+
+    int layer = fcad->LayerFindByName(layerName);
+    if (layer >= 0)
+        fcad->CadClearShapes(layer);
+    else
+        layer = fcad->LayerOpen(layerName);
+    fcad->SetLayerAction(layer, AllLayerActions);
+
+    if (ext == ".kml" || ext == ".kmz") {
+        if (!ImportPlacemarks(path, layerName, layer))
+            return;
+    } else if (IsPointListExtension(ext)) {
+        ImportPointList(path, layerName, layer, fileTime);
+    } else if (fcad->DXFLoadReplace(path)) {
+        // The drawing goes onto its own "_dxf_" layer; the layer above stays empty.
+        SetCurrentFileStatus(path);
+        AppendEventLog("Imported DXF: " + path, EventsLogFileName());
+    }
+    EnsureNavigationLayers(fcad);
+}
+
+bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int layer)
+{
+    if (String(FGPS->edSMA->Text).empty() || String(FGPS->edCM->Text).empty()) {
+        ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
+        return false;
+    }
+    TQuarexKMZLoader loader;
+    loader.OnConvert = [this](double lat, double lon, double& x, double& y) { KmlToGrid(this, &x, &y, lat, lon); };
+    bool loaded = false;
+    try {
+        loaded = loader.LoadFile(path);
+    } catch (const Exception& e) {
+        loader.LastError = e.Message;
+    }
+    if (!loaded) {
+        ShowMessage("Failed to load KML/KMZ file: " + loader.LastError);
+        return true;
+    }
+    loader.ReprojectPoints();
+
+    const auto placed = [](const TKMLPoint& point) { return point.X != 0 || point.Y != 0; };
+    for (const TKMLPoint& point : loader.GetPoints())
+        if (placed(point))
+            fcad->DrawPoint(point.X, point.Y, layer);
+    for (const auto& line : loader.GetLines()) {
+        TPointPairVector pairs;
+        for (const TKMLPoint& point : line)
+            if (placed(point))
+                pairs.emplace_back(point.X, point.Y);
+        if (pairs.size() >= 2)
+            fcad->DrawPolyline(pairs, layer, false);
+    }
+    for (const TKMLPlacemark& placemark : loader.Placemarks) {
+        if (placemark.Name.empty())
+            continue;
+        for (const TKMLGeometry& geometry : placemark.Geometries)
+            if (!geometry.Points.empty() && placed(geometry.Points.front()))
+                fcad->TextAdd(layer, placemark.Name, geometry.Points.front().X, geometry.Points.front().Y, 0);
+    }
+
+    AppendEventLog("Imported KML/KMZ: " + path + " to layer: " + layerName, EventsLogFileName());
+    SetCurrentFileStatus(path);
+    fcad->WorldExtents();
+    return true;
+}
+
+void TFNav::ImportPointList(const String& path, const String& layerName, int layer, TDateTime fileTime)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    if (!in) {
+        ShowMessage("Failed to open XYZ file: " + path);
+        return;
+    }
+    XyzImportTimes[path] = fileTime;
+
+    int count = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t length = line.size() + (in.eof() ? 0 : 1);
+        double x = 0, y = 0, z = 0;
+        if (!ReadPointLine(line, length, x, y, z))
+            continue;
+        const long point = fcad->DrawPoint(x, y, layer);
+        if (point > 0) {
+            fcad->SetShapePointSize(point, 1);
+            fcad->SetShapePenWidth(point, 1);
+        }
+        const long label = fcad->TextAdd(layer, FloatToStrF(z, ffFixed, 10, 2, TFormatSettings()), x, y, 0);
+        if (label > 0) {
+            fcad->SetShapeTextAlign(label, 1);
+            fcad->SetShapeTextJustify(label, 1);
+        }
+        ++count;
+    }
+
+    AppendEventLog("Imported XYZ: " + path + " (" + IntToStr(count) + " points) to layer: " + layerName,
+                   EventsLogFileName());
+    SetCurrentFileStatus(path);
+    fcad->WorldExtents();
+}
