@@ -1,0 +1,214 @@
+// The main window's drawing as a document: the automatic Save and its file name, Open adding a project to
+// the drawing, New, Save As, and saves that fail keeping the previous file, the INI entry and the caption.
+#include <filesystem>
+#include <string>
+
+#include "platform/vcl/FileWrite.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+namespace fs = std::filesystem;
+
+class NavigationDocuments : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+    }
+    void TearDown() override
+    {
+        SimulateDiskFull(-1);
+        VelmoraTest::TearDown();
+    }
+
+    std::string EventsLog() const { return ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log"); }
+    String LastFileSaved() const { return Ini().ReadString("FILE", "Last File Saved", ""); }
+    int ShapesOn(const char* layerName) const
+    {
+        const int layer = FNav->fcad->LayerFindByName(layerName);
+        int count = 0;
+        for (const auto& shape : FNav->fcad->Shapes)
+            count += layer >= 0 && shape->LayerId == layer;
+        return count;
+    }
+    std::vector<String> Messages() const
+    {
+        std::vector<String> texts;
+        for (const TDialogRequest& request : Answerer::Requests())
+            if (request.Kind == TDialogKind::Message)
+                texts.push_back(request.Text);
+        return texts;
+    }
+};
+
+TEST_F(NavigationDocuments, SavesInOneMinuteShareOneFileNamedInIniAndCaption)
+{
+    TQuarexCanvas* canvas = FNav->fcad;
+    canvas->DrawLine(0, 0, 10, 10, UserShapeLayerId);
+    canvas->DrawPoint(5, 5, VesselLayerId);
+    FNav->Save1Click(FNav);
+    SetClock(2025, 3, 7, 14, 23, 59, 999);
+    canvas->DrawLine(20, 20, 30, 30, UserShapeLayerId);
+    FNav->Save1Click(FNav);
+
+    const String path = String(Root.string()) + "/2025-03-07/XQM/2025-03-07 1423.xqm";
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(std::string(DataPaths.XqmFolder)))
+        ++files;
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(LastFileSaved(), path);
+    EXPECT_EQ(String(FNav->Caption), "Velmora - " + path);
+    EXPECT_EQ(ShapesOn(VesselLayerName), 0) << "the vessel is never stored";
+
+    // The second save holds both lines.
+    TQuarexCanvas reread(nullptr);
+    ASSERT_TRUE(reread.CadLoad(path, -1, -1, 0));
+    EXPECT_EQ(reread.Shapes.size(), 2u);
+    EXPECT_NE(EventsLog().find("Auto-saved: " + path), std::string::npos);
+}
+
+TEST_F(NavigationDocuments, SaveAfterMidnightStaysInTheStartUpDayFolder)
+{
+    SetClock(2025, 3, 8, 0, 10, 0, 0);
+    FNav->Save1Click(FNav);
+    const String path = String(Root.string()) + "/2025-03-07/XQM/2025-03-08 0010.xqm";
+    EXPECT_TRUE(fs::exists(std::string(path)));
+    EXPECT_EQ(LastFileSaved(), path);
+}
+
+TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
+{
+    // A project holding a user line and, as an old program might have stored them, a vessel and a grid line.
+    const std::string project = (Folder / "plan.xqm").string();
+    {
+        TQuarexCanvas source(nullptr);
+        source.DrawLine(0, 0, 100, 100, source.LayerOpen("survey"));
+        source.DrawLine(1, 1, 2, 2, source.LayerOpen(VesselLayerName));
+        source.DrawLine(3, 3, 4, 4, source.LayerOpen(GridLayerName));
+        ASSERT_TRUE(source.CadSave(project, -1));
+    }
+    for (int i = 0; i < 2; ++i) {
+        Answerer::QueueAnswer(TDialogAnswer(mrOk, project));
+        FNav->Open1Click(FNav);
+    }
+    EXPECT_EQ(ShapesOn("survey"), 2) << "each open adds the file's shapes";
+    EXPECT_EQ(ShapesOn(VesselLayerName), 0);
+    EXPECT_EQ(ShapesOn(GridLayerName), 0);
+    EXPECT_EQ(VesselLayerId, FNav->fcad->LayerFindByName(VesselLayerName));
+    EXPECT_EQ(FNav->fcad->GetLayerAction(UserShapeLayerId), 15);
+    EXPECT_EQ(CurrentFilePath, project);
+    EXPECT_NE(EventsLog().find("Opened file: " + project), std::string::npos);
+    for (const TDialogRequest& request : Answerer::Requests()) {
+        if (request.Kind == TDialogKind::OpenFile) {
+            EXPECT_EQ(request.Filter, "Tarvanel [*.xqm]|*.xqm|All Files [*.*]|*.*");
+        }
+    }
+
+    // A file that is no project: said, and not logged as opened.
+    const std::string broken = (Folder / "broken.xqm").string();
+    survey_test::WriteBytes(broken, std::string("\0\1\2 not a project", 19));
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, broken));
+    FNav->Open1Click(FNav);
+    EXPECT_EQ(EventsLog().find("Opened file: " + broken), std::string::npos);
+    EXPECT_EQ(Messages().back(), "Failed to open file: " + broken);
+    EXPECT_EQ(CurrentFilePath, project);
+}
+
+TEST_F(NavigationDocuments, NewClearsOnlyWhenConfirmed)
+{
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer == mrYes ? "Yes" : "No");
+        TQuarexCanvas* canvas = FNav->fcad;
+        canvas->DrawLine(0, 0, 1, 1, UserShapeLayerId);
+        canvas->AddDepthLabel(5, 5, 12.5);
+        canvas->AddEventLabel(6, 6, 1);
+        const size_t shapes = canvas->Shapes.size();
+        Answerer::QueueAnswer(answer);
+        FNav->New1Click(FNav);
+        const TDialogRequest& question = Answerer::Requests().back();
+        EXPECT_EQ(question.Text, "Entire layout will be cleared! Continue?");
+        EXPECT_EQ(question.Type, mtWarning);
+        const bool cleared = answer == mrYes;
+        EXPECT_EQ(canvas->Shapes.size(), cleared ? 0u : shapes);
+        EXPECT_EQ(canvas->DepthLabels.empty(), cleared);
+        EXPECT_EQ(canvas->EventLabels.empty(), cleared);
+        EXPECT_EQ(EventsLog().find("New layout - cleared all shapes") != std::string::npos, cleared);
+        EXPECT_GE(canvas->LayerFindByName("quarex_usershape"), 0) << "layers stay";
+    }
+}
+
+TEST_F(NavigationDocuments, SaveAsNamesTheFileInTheCaptionOnly)
+{
+    const std::string path = (Folder / "copy.xqm").string();
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
+    FNav->SaveAs1Click(FNav);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(String(FNav->Caption), "Velmora  <" + path + ">");
+    EXPECT_EQ(LastFileSaved(), "");
+    EXPECT_NE(EventsLog().find("Saved As: " + path), std::string::npos);
+}
+
+// A save that cannot reach the disk is said and logged as failed; the previous file, the INI entry and the
+// caption stay as the last good save left them.
+TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
+{
+    TQuarexCanvas* canvas = FNav->fcad;
+    canvas->DrawLine(0, 0, 10, 10, UserShapeLayerId);
+    FNav->Save1Click(FNav);
+    const String saved = LastFileSaved();
+    const std::string before = ReadBytes(std::string(saved));
+    const String caption = FNav->Caption;
+    ASSERT_FALSE(before.empty());
+    canvas->DrawLine(50, 50, 60, 60, UserShapeLayerId);
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const TDataPaths good = DataPaths;
+    const std::string blocker = (Folder / "blocker").string();
+    survey_test::WriteBytes(blocker, "a file where the folder should be");
+    const std::vector<Case> cases{
+        {"folder that cannot hold the file", [&] { DataPaths.XqmFolder = blocker + "/XQM/"; },
+         [&] { DataPaths = good; }},
+        // The disk fills up during the write and is freed while the message is on screen.
+        {"write error", [] { SimulateDiskFull(0); }, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const String target = DataPaths.XqmFolder + "2025-03-07 1423.xqm";
+        Answerer::SetResponder([](const TDialogRequest&) {
+            SimulateDiskFull(-1);
+            return TDialogAnswer(mrOk);
+        });
+        FNav->Save1Click(FNav);
+        c.mend();
+        EXPECT_EQ(Messages().back(), "Auto-save failed: " + target);
+        EXPECT_NE(EventsLog().find("Auto-save failed: " + target), std::string::npos);
+        EXPECT_EQ(ReadBytes(std::string(saved)), before);
+        EXPECT_EQ(LastFileSaved(), saved);
+        EXPECT_EQ(String(FNav->Caption), caption);
+    }
+
+    // Save As and Export say theirs in the same way.
+    SimulateDiskFull(0);
+    const std::string copy = (Folder / "copy.xqm").string();
+    const std::string drawing = (Folder / "plan.dxf").string();
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, copy));
+    FNav->SaveAs1Click(FNav);
+    SimulateDiskFull(0);
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, drawing));
+    FNav->Export1Click(FNav);
+    SimulateDiskFull(-1);
+    EXPECT_EQ(String(FNav->Caption), caption);
+    EXPECT_NE(EventsLog().find("Save As failed: " + copy), std::string::npos);
+    EXPECT_NE(EventsLog().find("Export failed: " + drawing), std::string::npos);
+    EXPECT_EQ(EventsLog().find("Saved As: "), std::string::npos);
+}
+
+}  // namespace

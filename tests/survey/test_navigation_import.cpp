@@ -1,0 +1,227 @@
+// The main window's Import: point lists (separators, point numbers, skipped and long lines, re-imports),
+// KML placemarks converted to the configured grid (against cs2cs), DXF drawings onto their own layer, and
+// the DXF export read back by ezdxf and GDAL.
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunCommand.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+using survey_test::WriteBytes;
+namespace fs = std::filesystem;
+
+struct TLabelledPoint {
+    double X;
+    double Y;
+    String Label;
+    friend bool operator==(const TLabelledPoint&, const TLabelledPoint&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const TLabelledPoint& p)
+    {
+        return out << "(" << p.X << ", " << p.Y << " '" << p.Label << "')";
+    }
+};
+
+class NavigationImport : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+        // WGS-84 to itself, Transverse Mercator of UTM zone 31.
+        const std::pair<TLabeledEdit*, const char*> datum[] = {
+            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
+            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},  {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
+            {FGPS->edSZ, "0"},        {FGPS->edCM, "3"},  {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
+            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
+        for (const auto& [edit, text] : datum)
+            edit->Text = text;
+    }
+
+    void Import(const std::string& path)
+    {
+        Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
+        FNav->Import1Click(FNav);
+    }
+    std::string EventsLog() const { return ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log"); }
+    String LastMessage() const
+    {
+        const auto& requests = Answerer::Requests();
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+            if (it->Kind == TDialogKind::Message)
+                return it->Text;
+        return "";
+    }
+    // The points of a layer with the label at each, in drawing order.
+    std::vector<TLabelledPoint> PointsOn(const String& layerName) const
+    {
+        const int layer = FNav->fcad->LayerFindByName(layerName);
+        std::vector<TLabelledPoint> points;
+        for (const auto& shape : FNav->fcad->Shapes) {
+            if (shape->LayerId != layer)
+                continue;
+            if (const auto* point = dynamic_cast<const TQPoint*>(shape.get()))
+                points.push_back({point->X, point->Y, ""});
+            else if (const auto* text = dynamic_cast<const TQText*>(shape.get());
+                     text && !points.empty() && text->X == points.back().X && text->Y == points.back().Y)
+                points.back().Label = text->Caption;
+        }
+        return points;
+    }
+    int ShapesOn(const String& layerName, int kind) const
+    {
+        const int layer = FNav->fcad->LayerFindByName(layerName);
+        int count = 0;
+        for (const auto& shape : FNav->fcad->Shapes)
+            count += shape->LayerId == layer && shape->Kind == kind;
+        return count;
+    }
+};
+
+TEST_F(NavigationImport, PointLists)
+{
+    // A number with so many decimals that its line passes 1,023 characters: the line is one point.
+    const std::string longLine = "100." + std::string(1100, '0') + " 200 3.5\n";
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* layer;
+        std::vector<TLabelledPoint> points;
+    };
+    const std::vector<Case> cases{
+        {"numbered.xyz", "12,512.5,734.25,-3.456\r\n", "numbered", {{512.5, 734.25, "-3.46"}}},
+        {"blanks.txt", "512.5 734.25 -3.456\n", "blanks", {{512.5, 734.25, "-3.46"}}},
+        {"tabs.csv", "512.5\t734.25\t-3.456\n", "tabs", {{512.5, 734.25, "-3.46"}}},
+        {"CAPITALS.XYZ", "+1 2 3\n-4 5 6", "CAPITALS", {{1, 2, "3.00"}, {-4, 5, "6.00"}}},
+        {"survey.points.xyz", "10 20 -0.5\n", "survey.points", {{10, 20, "-0.50"}}},
+        {"skipped.xyz",
+         "# comment 1 2 3\n/ 1 2 3\nE 1 2 3\n 1 2 3\n0 0 5\n1\n12 13\n9\n7 8 9\n1 2 3 4 5\n",
+         "skipped",
+         {{7, 8, "9.00"}, {2, 3, "4.00"}}},
+        {"long.xyz", longLine + "300 400 5\n", "long", {{100, 200, "3.50"}, {300, 400, "5.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (Folder / c.file).string();
+        WriteBytes(path, c.text);
+        Import(path);
+        EXPECT_EQ(PointsOn(c.layer), c.points);
+        EXPECT_EQ(FNav->fcad->GetLayerAction(FNav->fcad->LayerFindByName(c.layer)), 15);
+        EXPECT_NE(EventsLog().find("Imported XYZ: " + path + " (" + std::to_string(c.points.size()) +
+                                   " points) to layer: " + c.layer),
+                  std::string::npos);
+        EXPECT_EQ(CurrentFilePath, path);
+    }
+    const TDialogRequest& dialog = Answerer::Requests().back();
+    EXPECT_EQ(dialog.Filter, "KML/KMZ Files [*.kml;*.kmz]|*.kml;*.kmz|XYZ Files [*.xyz;*.txt;*.csv]|*.xyz;*.txt;"
+                             "*.csv|AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
+}
+
+TEST_F(NavigationImport, UnchangedPointListKeepsItsPointsAndAChangedOneIsReadAgain)
+{
+    const std::string path = (Folder / "soundings.xyz").string();
+    WriteBytes(path, "1 2 3\n4 5 6\n");
+    Import(path);
+    ASSERT_EQ(PointsOn("soundings").size(), 2u);
+
+    Import(path);
+    EXPECT_EQ(LastMessage(), "File unchanged since last import. Skipping.");
+    EXPECT_EQ(PointsOn("soundings").size(), 2u) << "the earlier import stands";
+
+    // Saved again within the same second: still a change.
+    const auto written = fs::last_write_time(path);
+    WriteBytes(path, "7 8 9\n");
+    fs::last_write_time(path, written + std::chrono::milliseconds(10));
+    Import(path);
+    EXPECT_EQ(PointsOn("soundings"), (std::vector<TLabelledPoint>{{7, 8, "9.00"}}));
+
+    // A file that cannot be read.
+    Import((Folder / "missing.xyz").string());
+    EXPECT_EQ(LastMessage(), "Failed to open XYZ file: " + (Folder / "missing.xyz").string());
+}
+
+TEST_F(NavigationImport, DxfDrawingGoesOntoItsOwnLayer)
+{
+    const std::string path = (Folder / "Leica_Disto_S910.dxf").string();
+    fs::copy_file(std::string(XQM_TEST_DATA) + "/dxf/Leica_Disto_S910.dxf", path);
+    Import(path);
+    const String layer = "_dxf_Leica_Disto_S910.dxf";
+    EXPECT_EQ(ShapesOn(layer, 3), 10);
+    EXPECT_EQ(ShapesOn(layer, 17), 11);
+    EXPECT_EQ(ShapesOn(layer, 11), 11);
+    EXPECT_GE(FNav->fcad->LayerFindByName("Leica_Disto_S910"), 0);
+    EXPECT_EQ(ShapesOn("Leica_Disto_S910", 3) + ShapesOn("Leica_Disto_S910", 17), 0);
+    EXPECT_NE(EventsLog().find("Imported DXF: " + path), std::string::npos);
+    EXPECT_EQ(CurrentFilePath, path);
+}
+
+TEST_F(NavigationImport, KmlPlacemarkLandsWhereCs2csPutsIt)
+{
+    const auto [expected, status] = RunCommand(
+        "echo '2 49' | cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=tmerc +lat_0=0 +lon_0=3 +k=0.9996 "
+        "+x_0=500000 +y_0=0 +ellps=WGS84 2>/dev/null");
+    if (status != 0)
+        GTEST_SKIP() << "cs2cs is not installed";
+    double easting = 0, northing = 0;
+    std::istringstream(expected) >> easting >> northing;
+
+    const std::string path = (Folder / "placemark.kml").string();
+    fs::copy_file(std::string(XQM_TEST_DATA) + "/kml/placemark.kml", path);
+    Import(path);
+    const std::vector<TLabelledPoint> points = PointsOn("placemark");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0].X, easting, 0.01);
+    EXPECT_NEAR(points[0].Y, northing, 0.01);
+    EXPECT_EQ(points[0].Label, "Simple placemark");
+    EXPECT_NE(EventsLog().find("Imported KML/KMZ: " + path + " to layer: placemark"), std::string::npos);
+
+    // Without a central meridian there is no grid: said, and nothing imported.
+    FNav->fcad->CadClearShapes(-1);
+    FGPS->edCM->Text = "";
+    Import(path);
+    EXPECT_EQ(LastMessage(), "Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
+    EXPECT_TRUE(PointsOn("placemark").empty());
+
+    // A KML file without placemarks: the loader's reason.
+    FGPS->edCM->Text = "3";
+    const std::string empty = (Folder / "empty.kml").string();
+    WriteBytes(empty, "<kml></kml>");
+    Import(empty);
+    EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: No placemark found");
+}
+
+TEST_F(NavigationImport, ExportedDrawingPassesEzdxfAuditAndOgrinfoCountsItsShapes)
+{
+    TQuarexCanvas* canvas = FNav->fcad;
+    const int layer = canvas->LayerOpen("plan");
+    canvas->DrawLine(0, 0, 100, 50, layer);
+    canvas->DrawPoint(10, 10, layer);
+    canvas->DrawCircle(50, 50, 5, layer);
+    canvas->DrawPolyline({{0, 0}, {10, 0}, {10, 10}}, layer, false);
+    canvas->TextAdd(layer, "12.50", 20, 20, 0);
+    const std::string path = (Folder / "plan.dxf").string();
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
+    FNav->Export1Click(FNav);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(Answerer::Requests().back().Filter, "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
+
+    if (HaveOgrinfo()) {
+        const auto [output, status] = RunCommand("ogrinfo -ro -so -al '" + path + "' 2>&1");
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_NE(output.find("Feature Count: 5"), std::string::npos) << output;
+    }
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const auto [audit, status] = RunCommand(
+        "/usr/bin/python3 -c 'import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+        "a = doc.audit()\nprint(len(a.errors), len(doc.modelspace()))' '" + path + "'");
+    ASSERT_EQ(status, 0) << audit;
+    EXPECT_EQ(audit, "0 5\n");
+}
+
+}  // namespace
