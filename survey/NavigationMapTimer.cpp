@@ -246,7 +246,8 @@ void TFNav::tMapTimer(TObject*)
         const double heading = FGPS->GyroEnabled->Checked ? GyroHeading : static_cast<double>(ZGPS1->Course());
         GridHeading = heading + GridConvergence;
 
-        if (FollowingVessel)
+        // While the user draws the view holds still under the mouse; the position is still converted.
+        if (FollowingVessel && !UserDrawing)
             fcad->WorldPan(GridEasting - (fcad->WorldLeft + fcad->WorldRight) / 2,
                            GridNorthing - (fcad->WorldTop + fcad->WorldBottom) / 2);
         else
