@@ -1,6 +1,8 @@
 #include "survey/SoundVelocityProfile.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
@@ -29,13 +31,34 @@ int Scan(const String& line, const char* format, Targets*... targets)
 }
 #pragma GCC diagnostic pop
 
-// Bin line k: "k,mean,count".
+bool FitsInt(long value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+} // namespace
+
 String BinLine(int k, long double mean, int count)
 {
     return IntToStr(k) + "," + Fixed(mean, 2) + "," + IntToStr(count);
 }
 
-} // namespace
+int ReadBinLine(const String& line, int& depth, double& soundVelocity, int& hits)
+{
+    long d = 0, n = 0;
+    double v = 0;
+    const int read = Scan(line, "%ld,%lf,%ld", &d, &v, &n);
+    if (read < 1 || !FitsInt(d))
+        return 0;
+    depth = static_cast<int>(d);
+    if (read < 2 || !std::isfinite(v))
+        return 1;
+    soundVelocity = v;
+    if (read < 3 || !FitsInt(n))
+        return 2;
+    hits = static_cast<int>(n);
+    return 3;
+}
 
 String SampleLine(double depth, double soundVelocity)
 {

@@ -20,6 +20,13 @@ constexpr double MaxColumnSoundVelocity = 1700.0;
 // velocity with 3 decimals: "12,1503.456".
 String SampleLine(double depth, double soundVelocity);
 
+// Bin line k: "k,mean,count", the mean with 2 decimals.
+String BinLine(int k, long double mean, int count);
+
+// Reads a bin line "depth,sv,hits" as the C library's "%d,%lf,%d" does and gives the number of values read;
+// a depth or count beyond int, or a sound velocity that is not finite, ends the reading there.
+int ReadBinLine(const String& line, int& depth, double& soundVelocity, int& hits);
+
 // Asked for a sample whose sound velocity lies outside the accepted range, with the 1-based raw line number:
 // true skips the line and goes on, false stops the step.
 using TOutOfRangeQuery = std::function<bool(double soundVelocity, int lineNumber)>;

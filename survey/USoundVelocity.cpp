@@ -13,6 +13,7 @@
 #include "survey/SoundVelocityFormat.h"
 #include "survey/SoundVelocityProfile.h"
 #include "survey/VelmoraIni.h"
+#include "survey/uSVPGraph.h"
 
 TfSVP* fSVP = nullptr;
 
@@ -370,7 +371,13 @@ void TfSVP::bGraphClick(TObject*)
 
 bool TfSVP::EditBinsInGraph()
 {
-    return false;
+    if (!fSVPGraph)
+        Application->CreateForm(fSVPGraph);
+    fSVPGraph->LoadPoints(*mSortedAveragedSV->Lines);
+    if (fSVPGraph->ShowModal() != mrOk || !fSVPGraph->Modified)
+        return false;
+    fSVPGraph->SavePoints(*mSortedAveragedSV->Lines);
+    return true;
 }
 
 void TfSVP::BitBtn2Click(TObject* Sender)

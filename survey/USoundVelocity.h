@@ -66,7 +66,7 @@ public:
 
 private:
     // The graph editor of the averaged bins: shown modally on mSortedAveragedSV; true when it wrote its
-    // edited points back over the memo. Not built yet: it changes nothing.
+    // edited points back over the memo.
     bool EditBinsInGraph();
     // The four memo groups share the width below the parameters and stretch with the window.
     void LayoutMemos();
