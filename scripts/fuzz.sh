@@ -44,6 +44,8 @@ targets=(
   "serial_ports $root/tests/data/fuzz/serial_ports"
   # Datum files of Zentova's datum window.
   "datum_file $root/tests/data/fuzz/datum_file"
+  # The stamped GGA and sounder logs of the sounding merge and the sounder's depth records.
+  "sounding_merge $root/tests/data/fuzz/sounding_merge"
 )
 
 "$root/scripts/install-deps.sh"

@@ -230,7 +230,10 @@ String DegreesMinutesText(bool negative, long double degrees, long double minute
 {
     degrees = std::fabs(degrees);
     minutes = std::fabs(minutes);
-    const long double half = 0.5L * std::pow(10.0L, -static_cast<long double>(std::clamp(digits, 0, 18)));
+    // Half a unit of the last decimal written.
+    long double half = 0.5L;
+    for (int i = std::clamp(digits, 0, 18); i > 0; --i)
+        half /= 10;
     if (minutes < 60 && minutes >= 60 - half) {
         degrees += 1;
         minutes = 0;

@@ -1,0 +1,148 @@
+// The sounding merge of the "Merge Position" tab on a long survey: a sounder log of 1,000,000 DPT lines (10 Hz)
+// merged with a GGA log of 500,000 lines (5 Hz), both stamped as Brisko stamps them and running across two
+// midnights. Reports the times of loading both logs with the tab's loader, of the merge itself and of writing
+// the merged file, then the same run through the window: the logs put into the memos and "Process" clicked.
+//
+// Run: build/bench/bench_sounding_merge [sounder-lines [gga-lines]]    (QT_QPA_PLATFORM=offscreen)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/resource.h>
+
+#include "platform/os/Shell.h"
+#include "platform/vcl/Answerer.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
+#include "transform/LogLines.h"
+#include "transform/SVP.h"
+#include "transform/SoundingMerge.h"
+#include "transform/ZentovaStart.h"
+#include "transform/uGeoForm.h"
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+template <class Step>
+void Time(const char* what, Step step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    std::printf("%-52s %7.3f s   peak %7.1f MB\n", what, SecondsSince(start), PeakMegabytes());
+}
+
+String WithChecksum(const String& body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    return "$" + body + "*" + IntToHex(sum, 2);
+}
+
+// The stamp of `ms` milliseconds after 2024-03-01 22:00, as Brisko writes it.
+String Stamp(long long ms)
+{
+    static const TDateTime start = EncodeDate(2024, 3, 1) + EncodeTime(22, 0, 0, 0);
+    // Whole seconds from the start, nudged so that rounding never gives the second before.
+    const TDateTime at = start + (static_cast<double>(ms / 1000) + 0.0005) / 86400.0;
+    return FormatDateTime("yyyy-mm-dd hhnnss", at) + Format("%03d", static_cast<int>(ms % 1000));
+}
+
+String GgaLog(int lines)
+{
+    String text;
+    text.reserve(static_cast<size_t>(lines) * 100);
+    for (int i = 0; i < lines; ++i) {
+        const long long ms = i * 200LL;
+        const double north = 4100.0 + (i % 60000) * 0.0001;
+        const double west = 2900.0 + (i % 45000) * 0.0002;
+        text += Stamp(ms) + " " +
+                WithChecksum(Format("GPGGA,%06d.%02d,%.4f,N,%09.4f,W,4,12,0.8,35.2,M,20.1,M,,", i % 240000,
+                                    static_cast<int>(ms % 1000) / 10, north, west)) +
+                "\r\n";
+    }
+    return text;
+}
+
+String SounderLog(int lines)
+{
+    String text;
+    text.reserve(static_cast<size_t>(lines) * 50);
+    for (int i = 0; i < lines; ++i)
+        text += Stamp(i * 100LL + 30) + " " + WithChecksum(Format("SDDPT,%.2f,0.5", 5 + (i % 3000) * 0.01)) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int sounderLines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int ggaLines = argc > 2 ? std::atoi(argv[2]) : 500000;
+    Application->Initialize();
+    Answerer::UseScript();
+    SetShellLauncher([](const std::vector<String>&) { return true; });
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("xqm-bench-merge-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const String ggaFile = (folder / "gps.log").string();
+    const String sounderFile = (folder / "sonar.log").string();
+    WriteFileAtomically(ggaFile, GgaLog(ggaLines));
+    WriteFileAtomically(sounderFile, SounderLog(sounderLines));
+    std::printf("%d sounder lines (%.1f MB), %d GGA lines (%.1f MB)\n", sounderLines,
+                std::filesystem::file_size(sounderFile.c_str()) / 1e6, ggaLines,
+                std::filesystem::file_size(ggaFile.c_str()) / 1e6);
+
+    String ggaText, sounderText;
+    Time("load both logs (search strings $GPGGA, DPT)", [&] {
+        LoadLogLines(ggaFile, "$GPGGA", ggaText);
+        LoadLogLines(sounderFile, "DPT", sounderText);
+    });
+    TStringList gga, sonar;
+    Time("split into lines", [&] {
+        gga.SetText(ggaText);
+        sonar.SetText(sounderText);
+    });
+    TMergeSettings settings;
+    settings.GapLimit = 3 * 200;
+    settings.SensorType = "DPT";
+    String output = MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false);
+    int records = 0;
+    Time("merge", [&] { records = MergeSoundings(sonar, gga, settings, output); });
+    Time("write the merged file", [&] { WriteFileAtomically(ggaFile + "+SENSOR.log.csv", output); });
+    std::printf("%d records, %.1f MB\n", records, output.size() / 1e6);
+    output = String();
+
+    CreateZentovaForms();
+    GeoForm->Show();
+    Application->ProcessMessages();
+    GeoForm->SensorFormatString->Text = "DPT";
+    GeoForm->GPSIntervalEdit->Text = "200";
+    Time("window: both logs into their memos", [&] {
+        GeoForm->GPSMemo->Text = ggaText;
+        GeoForm->SonarMemo->Text = sounderText;
+    });
+    Answerer::QueueAnswer({mrOk, ggaFile});
+    GeoForm->dlg1->Execute();
+    Time("window: Process (merge and write)", [&] { GeoForm->bConvertUTMClick(nullptr); });
+    std::printf("merged file %.1f MB\n", std::filesystem::file_size((ggaFile + "+SENSOR.log.csv").c_str()) / 1e6);
+
+    delete GeoForm;
+    GeoForm = nullptr;
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,86 @@
+// libFuzzer entry for the scanners of the sounding merge and the depth tab: the input's lines are stamped GGA
+// and sounder lines (even lines the GGA log, odd lines the sounder log), depth records and profile lines.
+// Nothing may crash or trip a sanitizer; the merge gives at most one record per sounder line, each carrying its
+// raw lines, and every coordinate text has minutes below 60.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/vcl/StringList.h"
+#include "transform/DepthRecords.h"
+#include "transform/LogLines.h"
+#include "transform/SoundingMerge.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// "d m" or "-d m" with the minutes below 60.
+void CheckCoordinate(const String& text)
+{
+    const size_t blank = text.find(' ');
+    Check(blank != String::npos && blank > 0);
+    Check(std::strtod(text.c_str() + blank + 1, nullptr) < 60);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const String input(reinterpret_cast<const char*>(data), size);
+    TStringList lines;
+    lines.SetText(FilterLogLines(input, "", true));
+
+    TStringList gga, sonar;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const String line = lines[i];
+        (i % 2 == 0 ? gga : sonar).Add(line);
+
+        long long ms = 0;
+        size_t rest = 0;
+        if (ScanStampTime(line, ms, &rest)) {
+            Check(ms >= 0 && rest <= line.size());
+            LoggedChecksumWrong(line, rest);
+            TGgaFix fix;
+            if (ScanGgaSentence(line, rest, fix)) {
+                Check(std::isfinite(fix.Latitude) && std::isfinite(fix.Longitude));
+            }
+            for (const char* type : {"SMT", "DPT", "DBT"}) {
+                double depth = 0;
+                if (ScanSounderDepth(line, rest, type, depth)) {
+                    float velocity = 0;
+                    ProfileVelocity(lines, depth, velocity);
+                }
+            }
+        }
+        TOdcRecord record;
+        if (ScanOdcRecord(line, record)) {
+            TStringList points;
+            points.Add(DepthPointLine(record, 0.5L));
+        }
+    }
+
+    for (const bool profile : {false, true}) {
+        TMergeSettings settings;
+        settings.SensorType = sonar.Count() % 2 ? "DBT" : "DPT";
+        settings.Profile = profile ? &lines : nullptr;
+        settings.DegreeDecimals = static_cast<int>(size % 12);
+        String output;
+        const int records = MergeSoundings(sonar, gga, settings, output);
+        Check(records >= 0 && records <= sonar.Count());
+        TStringList merged;
+        merged.SetText(output);
+        Check(merged.Count() >= records);
+        for (int r = 0; r < records && r < merged.Count(); ++r) {
+            const String& record = merged[r];
+            Check(record.find(",Raw_SBES_Begin->,") != String::npos && record.find(",<-Raw_GPS_End") != String::npos);
+            const size_t second = record.find(' ', record.find(' ') + 1);
+            CheckCoordinate(record.substr(0, second));
+        }
+    }
+    return 0;
+}
