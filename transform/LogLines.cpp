@@ -1,8 +1,8 @@
 #include "transform/LogLines.h"
 
-#include <fstream>
-#include <iterator>
 #include <string_view>
+
+#include "platform/vcl/SysUtils.h"
 
 String FilterLogLines(const String& text, const String& key, bool keepMatching)
 {
@@ -26,11 +26,8 @@ String FilterLogLines(const String& text, const String& key, bool keepMatching)
 
 bool LoadLogLines(const String& fileName, const String& key, String& text)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
-        return false;
-    const String bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    String bytes;
+    if (!ReadFileBytes(fileName, bytes))
         return false;
     text = FilterLogLines(bytes, key, true);
     return true;
