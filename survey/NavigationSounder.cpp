@@ -139,22 +139,28 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
     // cannot be read.
     ReadOffsetValues();
     double draft = 0;
-    double velocity = 0;
-    if (!Offsets || !TryStrToFloat(Offsets->OffsetA->Text, draft) || !TryStrToFloat(Offsets->SV->Text, velocity)) {
-        ReportFailureOnce("Sounder lines are skipped while the transducer draft or the sound velocity is not a "
-                          "number.");
+    if (!Offsets || !TryStrToFloat(Offsets->OffsetA->Text, draft)) {
+        ReportFailureOnce("Sounder lines are skipped while the transducer draft is not a number.");
         return;
     }
-
+    // The offsets' sound velocity: for every line without the profile, for a depth the profile lacks with it.
+    double velocity = 0;
+    const bool velocityRead = TryStrToFloat(Offsets->SV->Text, velocity);
     double velocityLow = velocity;
     double velocityHigh = velocity;
+    bool profiled = false;
     if (fSVP && fSVP->cUseSVP->Checked) {
         const TStrings& column = *fSVP->mSVPColumn->Lines;
         const bool low = ProfileVelocity(column, reading.RawLow, velocityLow);
         const bool high = ProfileVelocity(column, reading.RawHigh, velocityHigh);
-        if (!low || !high)
+        profiled = low && high;
+        if (!profiled)
             ReportFailureOnce("A depth outside the sound velocity profile, or a profile line that is no number: "
                               "the offsets sound velocity is used for it.");
+    }
+    if (!profiled && !velocityRead) {
+        ReportFailureOnce("Sounder lines are skipped while the sound velocity is not a number.");
+        return;
     }
     TrueDepthLow = reading.RawLow * velocityLow / 1500 + draft;
     TrueDepthHigh = reading.RawHigh * velocityHigh / 1500 + draft;

@@ -264,6 +264,17 @@ TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
     EXPECT_NE(Messages().find("outside the sound velocity profile"), std::string::npos);
     // The low depth 0 of these lines used line 0.
     EXPECT_DOUBLE_EQ(TrueDepthLow, 0);
+
+    // Without a readable offsets' sound velocity the profile still corrects the depths it covers; a depth it
+    // lacks is refused.
+    Offsets->SV->Text = "";
+    const size_t rows = CoordinatesRows().size();
+    Line(Sentence("SDDPT,10.0,0.5"));
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 10.0 * 1490 / 1500);
+    Line(Sentence("SDDPT,25.0,0.5"));
+    EXPECT_DOUBLE_EQ(TrueDepthHigh, 10.0 * 1490 / 1500);
+    EXPECT_EQ(CoordinatesRows().size(), rows + 1);
+    EXPECT_NE(Messages().find("skipped while the sound velocity is not a number"), std::string::npos);
 }
 
 // The shallow-water alarm: red at and below the limit while realtime runs, except for the no-bottom depth;
