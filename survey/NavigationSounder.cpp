@@ -2,6 +2,7 @@
 // and format, their sound velocity and draft correction, the shallow-water alarm and the two survey CSV logs.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "platform/vcl/SysUtils.h"
@@ -43,6 +44,18 @@ bool ProfileVelocity(const TStrings& column, double depth, double& velocity)
         return false;
     velocity = value;
     return true;
+}
+
+// The fields joined by commas, unquoted, ended by CR LF.
+String CsvRow(std::initializer_list<String> fields)
+{
+    String row;
+    for (const String& field : fields) {
+        if (&field != fields.begin())
+            row += ",";
+        row += field;
+    }
+    return row + "\r\n";
 }
 
 // The values one line gave, by the message type's order.
@@ -186,14 +199,13 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
     const bool row = reading.RawHigh != 0;
     String coordinates;
     if (row) {
-        const double elevationHigh = ManualTide - TrueDepthHigh;
-        coordinates = LogDateTime(Now()) + "," + LogGeneral(VesselLatitude) + "," + LogGeneral(VesselLongitude) + "," +
-                      LogFixed2(GridEasting) + "," + LogFixed2(GridNorthing) + "," + LogFixed2(elevationHigh) + "," +
-                      LogFixed2(ManualTide - TrueDepthLow) + "," + LogFixed2(TrueDepthHigh) + "," +
-                      LogFixed2(TrueDepthLow) + "," + LogGeneral(reading.RawHigh) + "," + LogGeneral(reading.RawLow) + "," +
-                      typeText + "," + LogFixed2(SounderVelocityUsed) + "," + LogFixed2(TransducerDraft) + "," +
-                      std::to_string(ZGPS1->FixQuality()) + "," + LogFixed2(RtkElevation) + "," +
-                      LogFixed2(ManualTide) + "," + LogFixed2(RtkTide) + "\r\n";
+        coordinates = CsvRow({LogDateTime(Now()), LogGeneral(VesselLatitude), LogGeneral(VesselLongitude),
+                              LogFixed2(GridEasting), LogFixed2(GridNorthing), LogFixed2(ManualTide - TrueDepthHigh),
+                              LogFixed2(ManualTide - TrueDepthLow), LogFixed2(TrueDepthHigh), LogFixed2(TrueDepthLow),
+                              LogGeneral(reading.RawHigh), LogGeneral(reading.RawLow), typeText,
+                              LogFixed2(SounderVelocityUsed), LogFixed2(TransducerDraft),
+                              std::to_string(ZGPS1->FixQuality()), LogFixed2(RtkElevation), LogFixed2(ManualTide),
+                              LogFixed2(RtkTide)});
     }
     if (AppendSurveyRow(DataPaths.CoordinatesPath, CoordinatesHeader, coordinates, CoordinatesFallbacks).empty()) {
         // The two logs hold the same soundings: neither gets a row the other lacks.
@@ -205,8 +217,7 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
         return;
     NewDepthForEchogram = true;
     const String xyzPath = DataPaths.XyzFolder + DataPaths.DateText + " Simple XYZ.csv";
-    const String xyz = LogFixed2(GridEasting) + "," + LogFixed2(GridNorthing) + "," + LogFixed2(ManualTide - TrueDepthHigh) +
-                       "\r\n";
+    const String xyz = CsvRow({LogFixed2(GridEasting), LogFixed2(GridNorthing), LogFixed2(ManualTide - TrueDepthHigh)});
     if (AppendSurveyRow(xyzPath, SimpleXyzHeader, xyz, 0).empty())
         ReportFailureOnce("The survey log " + xyzPath + " cannot be written; its rows are being lost.");
 }

@@ -117,7 +117,8 @@ TEST(EchogramHistory, NewestDepthPointerOnlyWithinTheRange)
         DrawAll(recorder, {c.depth});
         bool pointer = false;
         for (const TCanvasCall& call : recorder.CallsOf("LineTo"))
-            pointer = pointer || (call.Points.at(0).X == Width - 40 && call.Points.at(1) == TPoint(Width - 40, Height - 28));
+            pointer = pointer ||
+                      (call.Points.at(0).X == Width - 40 && call.Points.at(1) == TPoint(Width - 40, Height - 28));
         EXPECT_EQ(pointer, c.pointer);
         bool box = false;
         for (const TCanvasCall& call : recorder.CallsOf("FillRect"))

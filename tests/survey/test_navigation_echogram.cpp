@@ -113,7 +113,8 @@ TEST_F(NavigationEchogram, MenuShowsTheWaterfallOnlyWithTheSounderOpen)
     FNav->Echogram1->Click();
     EXPECT_FALSE(fCanvas->Visible);
     ASSERT_FALSE(Answerer::Requests().empty());
-    EXPECT_EQ(std::string(Answerer::Requests().back().Text), "Sensor is not connected. Connect sensor to view waterfall.");
+    EXPECT_EQ(std::string(Answerer::Requests().back().Text),
+              "Sensor is not connected. Connect sensor to view waterfall.");
 
     TPtyPair device;
     OpenSounder(device);

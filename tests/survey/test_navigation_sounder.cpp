@@ -379,7 +379,8 @@ TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
     EXPECT_EQ(fRealtime->DepthFrameHi->Color, clRed);
     const std::string events = ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
     size_t reports = 0;
-    for (size_t at = events.find("Sensor TimeOut."); at != std::string::npos; at = events.find("Sensor TimeOut.", at + 1))
+    for (size_t at = events.find("Sensor TimeOut."); at != std::string::npos;
+         at = events.find("Sensor TimeOut.", at + 1))
         ++reports;
     EXPECT_EQ(reports, 1u);
 
