@@ -39,19 +39,24 @@ inline std::string Gga(double latitude, double longitude, int quality, const cha
                         ",12,0.8,12.3,M,35.1,M,,");
 }
 
-// The GNSS receiver on COM<port>: lines written to it reach FNav->ZGPS1 when the test polls the component.
-class TGnssDevice {
+// A device on COM<port> that the main window opens as one of its serial components (the GNSS receiver ZGPS1 or
+// the sounder ZSENSOR): lines written to it reach the component when the test polls it.
+class TSerialDevice {
 public:
-    explicit TGnssDevice(int port = 9) { Pty.MapPort(port); }
+    explicit TSerialDevice(int port = 9, TQuarexSerialGPS* TFNav::*component = &TFNav::ZGPS1) : Component(component)
+    {
+        Pty.MapPort(port);
+    }
 
     // Sends the line (CR LF added) and polls the open component until it has passed the line on.
     bool Feed(const std::string& line)
     {
         const size_t before = Received;
         Pty.Send(line + "\r\n");
+        TQuarexSerialGPS* gps = FNav->*Component;
         for (int i = 0; i < 200 && Received == before; ++i) {
             ::usleep(2000);
-            FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer);
+            gps->PollTimer->OnTimer(gps->PollTimer);
         }
         return Received > before;
     }
@@ -59,14 +64,17 @@ public:
     // Counts the lines the component hands to the main window; call after the window bound its events.
     void Watch()
     {
-        auto handler = FNav->ZGPS1->OnNewCommand;
-        FNav->ZGPS1->OnNewCommand = [this, handler](TObject* sender, const AnsiString& line) {
+        TQuarexSerialGPS* gps = FNav->*Component;
+        auto handler = gps->OnNewCommand;
+        gps->OnNewCommand = [this, handler](TObject* sender, const AnsiString& line) {
             ++Received;
-            handler(sender, line);
+            if (handler)
+                handler(sender, line);
         };
     }
 
     TPtyPair Pty;
+    TQuarexSerialGPS* TFNav::*const Component;
     size_t Received = 0;
 };
 

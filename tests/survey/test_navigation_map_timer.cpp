@@ -80,7 +80,7 @@ protected:
         return shapes;
     }
 
-    survey_test::TGnssDevice Gnss;
+    survey_test::TSerialDevice Gnss;
 };
 
 // A vessel heading true north, then true east, gets the grid bearing of its own projected track, in Transverse

@@ -2,6 +2,8 @@
 // corrections from RTKLIB's str2str as an NTRIP caster on 127.0.0.1 relayed to the GNSS port. The receiver
 // replays an RTK capture; a map tick falls between each position and the next sounder line.
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +18,9 @@
 #include "tests/survey/VelmoraTesting.h"
 
 namespace {
+
+using survey_test::Gga;
+using survey_test::NmeaSentence;
 
 std::string TestFile(const std::string& name)
 {
@@ -44,13 +49,32 @@ double NmeaAngle(const std::string& value, const std::string& hemisphere, int de
     return hemisphere == "S" || hemisphere == "W" ? -degrees : degrees;
 }
 
-std::vector<std::string> Fields(const std::string& sentence)
+std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> fields;
-    std::istringstream in(sentence.substr(0, sentence.find('*')));
-    for (std::string field; std::getline(in, field, ',');)
+    std::istringstream in(text);
+    for (std::string field; std::getline(in, field, separator);)
         fields.push_back(field);
     return fields;
+}
+
+std::vector<std::string> Fields(const std::string& sentence)
+{
+    return Split(sentence.substr(0, sentence.find('*')), ',');
+}
+
+// The rows of a CSV log after its header, each split at the commas.
+std::vector<std::vector<std::string>> CsvRows(const std::string& path)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> lines = Split(survey_test::ReadBytes(path), '\n');
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i].back() == '\r')
+            lines[i].pop_back();
+        if (!lines[i].empty())
+            rows.push_back(Split(lines[i], ','));
+    }
+    return rows;
 }
 
 struct TTick {
@@ -79,26 +103,39 @@ protected:
             edit->Text = text;
         FGPS->Port->Text = "COM9";
         FGPS->GyroEnabled->Checked = false;
-        Sounder.MapPort(10);
         FGPS->SPort->Text = "COM10";
         FGPS->SensorEnabled->Checked = true;
         FGPS->cSBESMessage->Text = "NMEA DPT";
+        FGPS->cSBESMessageChange(FGPS);
         Navset->TrackDistance->Text = "1";
         Navset->cLineOrDot->Checked = true;
         Gnss.Watch();
+        Sounder.Watch();
     }
-
-    void SendSounderLine(const std::string& line)
+    void TearDown() override
     {
-        Sounder.Send(line + "\r\n");
-        for (int i = 0; i < 5; ++i) {
-            ::usleep(2000);
-            FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);
-        }
+        if (FNav && FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        VelmoraTest::TearDown();
     }
 
-    survey_test::TGnssDevice Gnss;
-    TPtyPair Sounder;
+    void SendSounderLine(const std::string& line) { ASSERT_TRUE(Sounder.Feed(line)) << line; }
+    // A GNSS line, then the map tick when the timer runs, as its 500 ms would bring it before the next line.
+    void SendGnssLine(const std::string& line)
+    {
+        ASSERT_TRUE(Gnss.Feed(line)) << line;
+        if (FNav->tMap->Enabled)
+            FNav->tMap->OnTimer(FNav->tMap);
+    }
+    // The receiver falls silent for two no-data periods.
+    void GnssSilence()
+    {
+        for (int i = 0; i < 2; ++i)
+            FNav->ZGPS1->NoDataTimer->OnTimer(FNav->ZGPS1->NoDataTimer);
+    }
+
+    survey_test::TSerialDevice Gnss{9, &TFNav::ZGPS1};
+    survey_test::TSerialDevice Sounder{10, &TFNav::ZSENSOR};
 };
 
 TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
@@ -208,11 +245,168 @@ TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
     }
     EXPECT_GE(fixed, 1) << "the RTK part of the capture";
 
+    // Each sounding: the grid position of the tick before it, PROJ's for the row's own latitude and longitude;
+    // the depth corrected by the sound velocity and the draft; the simple log holds the same soundings.
+    const auto coordinates = CsvRows(std::string(DataPaths.CoordinatesPath));
+    const auto xyz = CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv");
+    ASSERT_EQ(coordinates.size(), sounderLines);
+    ASSERT_EQ(xyz.size(), coordinates.size());
+    std::vector<std::pair<double, double>> sounded;
+    for (const auto& row : coordinates) {
+        ASSERT_GE(row.size(), 18u);
+        sounded.push_back({std::stod(row[2]), std::stod(row[1])});
+    }
+    const std::vector<survey_test::TGridPoint> soundedGrid =
+        survey_test::Cs2cs("+proj=utm +zone=15 +ellps=WGS84", sounded);
+    ASSERT_EQ(soundedGrid.size(), coordinates.size());
+    for (size_t i = 0; i < coordinates.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        const auto& row = coordinates[i];
+        EXPECT_NEAR(std::stod(row[3]), soundedGrid[i].E, 0.01);
+        EXPECT_NEAR(std::stod(row[4]), soundedGrid[i].N, 0.01);
+        const double raw = std::stod(Fields(depths[i])[1]);
+        EXPECT_DOUBLE_EQ(std::stod(row[9]), raw);
+        EXPECT_NEAR(std::stod(row[7]), raw * 1480 / 1500 + 0.5, 0.005);
+        EXPECT_EQ(row[11], "NMEA DPT");
+        EXPECT_EQ(xyz[i][0], row[3]);
+        EXPECT_EQ(xyz[i][1], row[4]);
+        EXPECT_EQ(xyz[i][2], row[5]) << "elevation: tide minus true depth";
+    }
+
     const std::string events = survey_test::ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
     const size_t started = events.find("Realtime STARTED");
     ASSERT_NE(started, std::string::npos);
     EXPECT_NE(events.find("Realtime STOPPED", started), std::string::npos);
     EXPECT_NE(events.find("Connected to GPS on COM9"), std::string::npos);
+}
+
+// Faults on the same rig: what each lets through to the grid, the speed and the survey logs, and what it says.
+TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
+{
+    const std::string p0 = Gga(41.5, -93.5, 4), p1 = Gga(41.501, -93.5, 4);
+    std::string p1Corrupted = p1;
+    p1Corrupted.back() = p1Corrupted.back() == '0' ? '1' : '0';
+    const std::string depth = NmeaSentence("INDPT,7.5,0.0");
+    std::string depthCorrupted = depth;
+    depthCorrupted.back() = depthCorrupted.back() == '0' ? '1' : '0';
+    const auto speeds = [](const char* capture) {
+        std::vector<std::pair<std::string, double>> lines;
+        for (const std::string& line : CaptureLines(capture, "VTG"))
+            lines.push_back({line, std::stod(Fields(line)[5])});
+        return lines;
+    };
+    const std::vector<std::pair<std::string, double>> ubloxVtg = speeds("nmea/ublox-lea-4s.log");
+    const std::vector<std::pair<std::string, double>> saabVtg = speeds("nmea/saab-r4.log");
+    ASSERT_FALSE(ubloxVtg.empty());
+    ASSERT_FALSE(saabVtg.empty());
+    const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;  // before the start
+        std::function<void()> survey; // while realtime runs
+        bool starts;
+        size_t rows;
+        double rowLatitude;           // of the rows, when there are some
+        const char* message;          // said in the message window, or nullptr for none
+    };
+    const std::vector<Case> cases{
+        {"a GNSS sentence with a wrong checksum", [] {},
+         [&] {
+             SendGnssLine(p0);
+             SendGnssLine(p1Corrupted);
+             SendSounderLine(depth);
+         },
+         true, 1, 41.5, nullptr},
+        {"a sounder sentence with a wrong checksum", [] {},
+         [&] {
+             SendGnssLine(p0);
+             SendSounderLine(depthCorrupted);
+             SendSounderLine(depth);
+         },
+         true, 1, 41.5, "wrong checksum"},
+        {"VTG of a u-blox LEA-4S", [] {},
+         [&] {
+             for (const auto& [line, knots] : ubloxVtg) {
+                 SendGnssLine(line);
+                 EXPECT_DOUBLE_EQ(SpeedKnots, knots) << line;
+             }
+         },
+         true, 0, 0, nullptr},
+        {"VTG of a Saab R4 (empty magnetic course and km/h)", [] {},
+         [&] {
+             for (const auto& [line, knots] : saabVtg) {
+                 SendGnssLine(line);
+                 EXPECT_DOUBLE_EQ(SpeedKnots, knots) << line;
+             }
+         },
+         true, 0, 0, nullptr},
+        {"an idle gap", [] {},
+         [&] {
+             SendGnssLine(p0);
+             const double northing = GridNorthing;
+             GnssSilence();
+             EXPECT_FALSE(FNav->tMap->Enabled);
+             EXPECT_FALSE(VesselPositionValid);
+             FNav->tMapTimer(FNav->tMap);
+             EXPECT_DOUBLE_EQ(GridNorthing, northing) << "a stale position is not converted";
+             SendGnssLine(p1);
+             EXPECT_TRUE(FNav->tMap->Enabled);
+             EXPECT_NEAR(GridNorthing - northing, 111, 1) << "the first position after the gap moves the vessel";
+             SendSounderLine(depth);
+         },
+         true, 1, 41.501, "GPS is idle!"},
+        {"an unopenable GNSS port", [] { FGPS->Port->Text = "COM17"; }, [] {}, false, 0, 0,
+         "GPS port COM17 could not be opened; realtime not started."},
+        {"empty offsets", [] { Offsets->SV->Text = ""; }, [] {}, false, 0, 0, "Sound velocity '' is not a number"},
+        {"an unwritable LOG folder",
+         [&] {
+             std::filesystem::remove_all(logFolder);
+             survey_test::WriteBytes(logFolder, "a file where the folder belongs");
+         },
+         [&] {
+             SendGnssLine(p0);
+             SendSounderLine(depth);
+         },
+         true, 0, 0, "cannot be written"},
+        {"an SMT line missing its battery",
+         [] {
+             FGPS->cSBESMessage->Text = "Quarex SMT";
+             FGPS->cSBESMessageChange(FGPS);
+         },
+         [&] {
+             SendGnssLine(p0);
+             SendSounderLine("$PQXSMT1,12.345");
+         },
+         true, 0, 0, "cannot read are skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(logFolder);
+        std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
+        std::filesystem::create_directories(logFolder);
+        FMsg->Msg->Lines->Clear();
+        FGPS->Port->Text = "COM9";
+        Offsets->SV->Text = "1480";
+        FGPS->cSBESMessage->Text = "NMEA DPT";
+        FGPS->cSBESMessageChange(FGPS);
+        c.spoil();
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, c.starts ? 1 : 0);
+        c.survey();
+        if (FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
+        EXPECT_EQ(rows.size(), c.rows);
+        for (const auto& row : rows)
+            EXPECT_NEAR(std::stod(row[1]), c.rowLatitude, 1e-9);
+        EXPECT_EQ(CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv").size(), c.rows);
+        const std::string said = FMsg->Msg->Text;
+        if (c.message)
+            EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        else
+            EXPECT_EQ(said.find("not"), std::string::npos) << said;
+    }
 }
 
 }  // namespace
