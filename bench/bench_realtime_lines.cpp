@@ -1,8 +1,10 @@
 // The realtime loop of Velmora without a display: GNSS and sounder line pairs through the main window's
 // handlers, with a map tick between each GNSS line and its sounder line, as in a survey where the sounder
-// answers after each position. The vessel sails a straight line at about 2 m per pair in UTM zone 35, so the
-// track grows by one segment per tick. Prints the mean time per GNSS line, per map tick and per sounder line
-// (its CSV rows).
+// answers after each position. The vessel sails a straight line at about 2 m per pair in UTM zone 35 with the
+// designed track distance of 20 m, so the track grows by one segment every tenth tick. The tick includes the
+// map's repaint that clearing the vessel layer asks for at once (the canvas has no window on screen here, so
+// that repaint draws into the back image). Prints the mean time per GNSS line, per map tick and per sounder
+// line (its two CSV rows), and the slowest tick.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_realtime_lines [pairs]
 #include <algorithm>
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
     FGPS->SensorEnabled->Checked = true;
     FGPS->cSBESMessage->Text = "NMEA DPT";
     FGPS->cSBESMessageChange(FGPS);
-    Navset->TrackDistance->Text = "1";
+    Navset->TrackDistance->Text = "20";
     Navset->cLineOrDot->Checked = true;
     if (!FNav->RebuildMapCache()) {
         std::fprintf(stderr, "the datum could not be read\n");
@@ -104,7 +106,7 @@ int main(int argc, char** argv)
         depths[i] = Sentence("INDPT," + std::to_string(5 + (i % 200) * 0.1).substr(0, 5) + ",0.0");
     }
 
-    double gnssTime = 0, tickTime = 0, sounderTime = 0;
+    double gnssTime = 0, tickTime = 0, sounderTime = 0, slowestTick = 0;
     for (size_t i = 0; i < gnss.size(); ++i) {
         auto start = Clock::now();
         FNav->ZGPS1NewCommand(FNav->ZGPS1, gnss[i]);
@@ -114,7 +116,9 @@ int main(int argc, char** argv)
 
         start = Clock::now();
         FNav->tMapTimer(FNav->tMap);
-        tickTime += Since(start);
+        const double tick = Since(start);
+        tickTime += tick;
+        slowestTick = std::max(slowestTick, tick);
 
         start = Clock::now();
         FNav->ZSENSORNewCommand(FNav->ZSENSOR, depths[i]);
@@ -122,9 +126,9 @@ int main(int argc, char** argv)
     }
     std::printf("%d GNSS and sounder line pairs, a map tick between each\n", pairs);
     std::printf("GNSS line (handler and position):  %8.2f us\n", gnssTime / pairs);
-    std::printf("map tick:                          %8.2f us\n", tickTime / pairs);
+    std::printf("map tick:                          %8.2f us (slowest %.0f us)\n", tickTime / pairs, slowestTick);
     std::printf("sounder line (both CSV rows):      %8.2f us\n", sounderTime / pairs);
-    std::printf("track segments on the canvas:      %zu\n", FNav->fcad->Shapes.size());
+    std::printf("shapes on the map at the end:      %zu\n", FNav->fcad->Shapes.size());
     std::ifstream rows(std::string(DataPaths.CoordinatesPath));
     std::printf("rows in Coordinates.csv:           %zd\n",
                 std::count(std::istreambuf_iterator<char>(rows), std::istreambuf_iterator<char>(), '\n') - 1);
