@@ -295,8 +295,8 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
             lines.push_back({line, std::stod(Fields(line)[5])});
         return lines;
     };
-    const std::vector<std::pair<std::string, double>> ubloxVtg = speeds("nmea/ublox-lea-4s.log");
-    const std::vector<std::pair<std::string, double>> saabVtg = speeds("nmea/saab-r4.log");
+    const std::vector<std::pair<std::string, double>> ubloxVtg = speeds("survey/nmea/ublox-lea-4s.log");
+    const std::vector<std::pair<std::string, double>> saabVtg = speeds("survey/nmea/saab-r4.log");
     ASSERT_FALSE(ubloxVtg.empty());
     ASSERT_FALSE(saabVtg.empty());
     const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
