@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/Utf8.h"
-#include "survey/KmzArchive.h"
+#include "exchange/KmlText.h"
+#include "exchange/KmzArchive.h"
 
 namespace {
 
@@ -49,59 +49,6 @@ double CoordinateNumber(std::string_view text)
 {
     double value = 0;
     return TryStrToFloat(String(text), value) ? value : 0;
-}
-
-// UTF-16 bytes (after their byte order mark) as UTF-8; a lone surrogate and an odd last byte give U+FFFD.
-String Utf16ToUtf8(std::string_view bytes, bool bigEndian)
-{
-    const auto unit = [&](size_t i) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
-    };
-    String text;
-    text.reserve(bytes.size() / 2 + 16);
-    size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        char32_t cp = unit(i);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        AppendUtf8(text, cp);
-    }
-    if (i < bytes.size())
-        AppendUtf8(text, 0xFFFD);
-    return text;
-}
-
-// The KML text of a file's bytes as the string list reads and joins it: a UTF-8 byte order mark dropped, a
-// text with a UTF-16 byte order mark (either byte order) read as UTF-16 into UTF-8, and every line end (CR
-// LF, LF or a lone CR) written as CR LF, the last line's included. Done in one pass, since a list of lines
-// would cost some 32 bytes for every empty line of the text.
-String KmlText(std::string_view bytes)
-{
-    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return KmlText(Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE'));
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.remove_prefix(ByteOrderMark.size());
-    String text;
-    text.reserve(bytes.size() + bytes.size() / 8 + 2);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            text += "\r\n";
-        } else {
-            text += bytes[i];
-        }
-    }
-    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
-        text += "\r\n";
-    return text;
 }
 
 struct TGeometryPass {

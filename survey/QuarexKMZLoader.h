@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/KmzArchive.h"
 #include "platform/vcl/Types.h"
 
 enum TKMLGeometryType : std::int32_t { gtPoint = 0, gtLineString = 1, gtPolygon = 2 };
@@ -64,7 +65,7 @@ public:
     bool ParsePlacemarks(const String& text);
 
     // Largest KML text read, from a file or out of an archive (bytes). Larger ones are refused whole.
-    static constexpr std::uint64_t MaxKmlBytes = 64u << 20;
+    static constexpr std::uint64_t MaxKmlBytes = MaxKmlDocumentBytes;
 
     String LastError;
     TKMLConvertEvent OnConvert;

@@ -214,8 +214,8 @@ void TGeoForm::FormCreate(TObject*)
     CadZoom = 1.0;
     CadPanX = CadPanY = 0;
     CadPanning = false;
-    CadLastMouseX = CadLastMouseY = 0;
-    CadLastMiddleClick = 0;
+    CadLastX = CadLastY = 0;
+    CadLastPressTick = 0;
 }
 
 void TGeoForm::BuildShell()
@@ -265,9 +265,11 @@ void TGeoForm::BuildShell()
     SDtxt->Options = SDtxt->Options.Get() << ofOverwritePrompt;
     OpenKMZFile = new TOpenDialog(this);
     OpenKMZFile->Title = "Open KMZ File";
-    OpenKMZFile->Filter = "KMZ File [*.kmz]|*.kmz|KML File [*.kml]|*.kml|All files [*.*]|*.*";
+    OpenKMZFile->Filter = "Google KMZ [*.kmz]|*.kmz|Google KMZ [*.kml]|*.kml|All files [*.*]|*.*";
+    OpenKMZFile->DefaultExt = "*.txt";
     SaveKMZFile = new TSaveDialog(this);
     SaveKMZFile->Title = "Save KMZ File";
+    SaveKMZFile->Filter = "Google KMZ File [*.kmz]|*.kmz|Google KMZ File [*.kml]|*.kml";
     SaveKMZFile->DefaultExt = "*.kmz";
     SaveKMZFile->Options = SaveKMZFile->Options.Get() << ofOverwritePrompt;
     dlg1 = new TOpenDialog(this);
@@ -392,6 +394,7 @@ void TGeoForm::BuildDatumTab()
     Grdatum01 = PlaceGridBox(DatumPanel1, "Geographic coordinates", MenuAllCellTransform, strip);
     Save3 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton69 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton64 = PlaceStripButton(strip, "KMZ", "Export the points as a KMZ file");
 
     DatumPanel2 = PlacePane(TabDatumTr, alClient);
     Datum4 = PlaceSelector(DatumPanel2, GroupBox13);
@@ -418,6 +421,7 @@ void TGeoForm::BuildUtmTab()
     Grutm01 = PlaceGridBox(TMPanel1, "Geographic coordinates", MenuAllCellTransform, strip);
     Save5 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton71 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton79 = PlaceStripButton(strip, "KMZ", "Export the points as a KMZ file");
 
     TMPanel2 = PlacePane(TabUTM, alClient);
     Datum6 = PlaceSelector(TMPanel2, GroupBox19);
@@ -540,13 +544,14 @@ void TGeoForm::BuildKmzTab()
     Splitter3->Align = alLeft;
     Panel2 = PlacePane(tKMZTools, alClient);
 
-    GroupBoxKMZDatum = PlaceAlignedBox(Panel1, "Datum Name", alTop, 0, 76);
-    eDatum7 = PlaceEdit(GroupBoxKMZDatum, 10, 20, 300, DatumSelectorPlaceholder);
-    eDatum7->ReadOnly = true;
-    eDatum7->Cursor = crHandPoint;
-    Label14 = PlaceTmParameterLabel(GroupBoxKMZDatum, 10, 50);
-
-    gKMZView = PlaceAlignedBox(Panel1, "KMZ View", alClient, 80, 200);
+    KmzButtons = PlacePane(Panel1, alTop, 30);
+    bKMZOpen = PlaceStripButton(KmzButtons, "Open KMZ/KML", "Read the placemarks of a KMZ or KML file");
+    bKMZOpen->Width = 110;
+    bKMZtoDXF = PlaceStripButton(KmzButtons, "KMZ to DXF", "Write the placemarks as a DXF drawing");
+    bKMZtoDXF->Width = 110;
+    bKMZtoDXF->Align = alRight;
+    gKMZView = PlaceAlignedBox(Panel1, "KMZ View", alClient, 30, 200);
+    gKMZView->Hint = "Transformation via file (right click to access menu)";
     gKMZView->PopupMenu = MenuAllCellTransform;
     grdKMZ = new TStringGrid(gKMZView);
     grdKMZ->Parent = gKMZView;
@@ -560,6 +565,43 @@ void TGeoForm::BuildKmzTab()
     int column = 0;
     for (const int width : {60, 100, 60, 100, 100, 70})
         grdKMZ->ColWidths[column++] = width;
+
+    eDatum7 = PlaceSelector(Panel2, GroupBox15);
+    DxfButtons = PlacePane(Panel2, alTop, 30);
+    DxfButtons->Top = 60;
+    bDXFOpen = PlaceStripButton(DxfButtons, "Open DXF", "Read the points, lines and polylines of a DXF drawing");
+    bDXFOpen->Width = 110;
+    Label14 = PlaceTmParameterLabel(DxfButtons, 124, 7);
+    TPanel* bottom = PlacePane(Panel2, alBottom, 30);
+    bDXFtoKMZ = PlaceStripButton(bottom, "DXF to KML/KMZ", "Write the preview as a KML or KMZ file");
+    bDXFtoKMZ->Width = 130;
+    gDXFView = PlaceAlignedBox(Panel2, "DXF View", alClient, 90, 200);
+    gDXFView->Hint = "CAD View for DXF visualization";
+    pbCAD = new TPaintBox(gDXFView);
+    pbCAD->Parent = gDXFView;
+    pbCAD->Align = alClient;
+    pbCAD->Color = clWhite;
+
+    SpeedButton64->OnClick = Bind(&TGeoForm::SpeedButton64Click);
+    SpeedButton79->OnClick = Bind(&TGeoForm::SpeedButton79Click);
+    bKMZOpen->OnClick = Bind(&TGeoForm::bKMZOpenClick);
+    bKMZtoDXF->OnClick = Bind(&TGeoForm::bKMZtoDXFClick);
+    eDatum7->OnClick = Bind(&TGeoForm::eDatum7Click);
+    bDXFOpen->OnClick = Bind(&TGeoForm::bDXFOpenClick);
+    bDXFtoKMZ->OnClick = Bind(&TGeoForm::bDXFtoKMZClick);
+    pbCAD->OnPaint = Bind(&TGeoForm::pbCADPaint);
+    pbCAD->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        pbCADMouseDown(Sender, Button, Shift, X, Y);
+    };
+    pbCAD->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+        pbCADMouseMove(Sender, Shift, X, Y);
+    };
+    pbCAD->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        pbCADMouseUp(Sender, Button, Shift, X, Y);
+    };
+    OnMouseWheel = [this](TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled) {
+        FormMouseWheel(Sender, Shift, WheelDelta, MousePos, Handled);
+    };
 }
 
 void TGeoForm::BindPaneHandlers()

@@ -244,16 +244,6 @@ public:
     TStringGrid* helmStrGrd;
     TSpeedButton* SpeedButton52;
 
-    // Tab "KMZ DXF Tools".
-    TPanel* Panel1;
-    TSplitter* Splitter3;
-    TPanel* Panel2;
-    TGroupBox* GroupBoxKMZDatum;
-    TEdit* eDatum7;
-    TLabel* Label14; // the TM parameters, as GrPar
-    TGroupBox* gKMZView;
-    TStringGrid* grdKMZ;
-
     // ---- Tabs "Merge Position" (MergeTab.cpp) and "Depth" (HydroBox.cpp) -------------------------------
     // Tab "Merge Position": the GGA and sounder logs, their filters and the merge.
     TPanel* GGAPanel;
@@ -300,7 +290,27 @@ public:
     // then shows `prefix` and the memo's line count.
     void LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, TLabel* count, const String& prefix);
 
-    // The DXF preview: the points of the drawing read last and how the preview shows them.
+    // Tab "KMZ DXF Tools" and the KMZ exports of the grids (KmzDxfTools.cpp, CadPreview.cpp).
+    TSpeedButton* SpeedButton64 = nullptr; // "KMZ" of datumTrGrid1
+    TSpeedButton* SpeedButton79 = nullptr; // "KMZ" of utmDMS
+    TPanel* Panel1;
+    TSplitter* Splitter3;
+    TPanel* Panel2;
+    TPanel* KmzButtons;
+    TSpeedButton* bKMZOpen;
+    TSpeedButton* bKMZtoDXF;
+    TGroupBox* gKMZView;
+    TStringGrid* grdKMZ;
+    TGroupBox* GroupBox15;
+    TEdit* eDatum7;
+    TLabel* Label14; // the TM parameters, as GrPar
+    TPanel* DxfButtons;
+    TSpeedButton* bDXFOpen;
+    TSpeedButton* bDXFtoKMZ;
+    TGroupBox* gDXFView;
+    TPaintBox* pbCAD;
+
+    // The DXF preview: one vertex per row of the four lists, and how the preview shows them.
     TStringList* CadXList = nullptr;
     TStringList* CadYList = nullptr;
     TStringList* CadKindList = nullptr;
@@ -309,8 +319,27 @@ public:
     double CadZoom = 1.0;
     double CadPanX = 0, CadPanY = 0;
     bool CadPanning = false;
-    int CadLastMouseX = 0, CadLastMouseY = 0;
-    unsigned CadLastMiddleClick = 0;
+    int CadLastX = 0, CadLastY = 0;
+    unsigned CadLastPressTick = 0;
+    // The KML or KMZ file read last, and the DXF drawing the preview holds; the status bar only shows them.
+    String KmzSourcePath;
+    String DxfPath;
+
+    void SpeedButton64Click(TObject* Sender);
+    void SpeedButton79Click(TObject* Sender);
+    void bKMZOpenClick(TObject* Sender);
+    void bKMZtoDXFClick(TObject* Sender);
+    void eDatum7Click(TObject* Sender);
+    void bDXFOpenClick(TObject* Sender);
+    void bDXFtoKMZClick(TObject* Sender);
+    void pbCADPaint(TObject* Sender);
+    void DrawCadGrid(TCanvas* canvas, int width, int height);
+    void DrawCadEntities(TCanvas* canvas, int width, int height);
+    void ResetCadView();
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+    void pbCADMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pbCADMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void pbCADMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
     // ---- Start, show and close ---------------------------------------------------------------------
     void FormCreate(TObject* Sender);

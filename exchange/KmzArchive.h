@@ -25,3 +25,14 @@ struct TKmzDocument {
 // The document is refused as Unreadable when its stated or its inflated size exceeds maxBytes, so a lying
 // size field or a ZIP bomb costs at most maxBytes of memory.
 TKmzDocument ReadKmzDocument(const String& archivePath, std::uint64_t maxBytes);
+
+// The first member in archive order whose name, in lower case, holds ".kml" anywhere (a.kml.bak, doc.kml,
+// files/x.kml): Ok with its bytes (possibly none), NoKml when no member's name holds it or the file is no ZIP
+// archive (NotZip tells which), Unreadable when that member cannot be read whole within maxBytes.
+TKmzDocument ReadFirstKmlMember(const String& archivePath, std::uint64_t maxBytes, bool* notZip = nullptr);
+
+// A ZIP archive in memory holding one deflated member `memberName` with the given bytes. Empty on failure.
+String ZipOneMember(const String& memberName, const String& bytes);
+
+// Largest KML document the programs read, from a file or out of an archive (bytes).
+inline constexpr std::uint64_t MaxKmlDocumentBytes = 64u << 20;

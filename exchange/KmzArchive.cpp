@@ -1,4 +1,4 @@
-#include "survey/KmzArchive.h"
+#include "exchange/KmzArchive.h"
 
 #include <map>
 #include <memory>
@@ -108,6 +108,87 @@ TKmzDocument ReadMember(zip_t* archive, zip_uint64_t index, std::uint64_t maxByt
 }
 
 } // namespace
+
+namespace {
+
+struct TSourceCloser {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+bool ContainsKml(const char* raw)
+{
+    String name = raw;
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name.find(".kml") != String::npos;
+}
+
+} // namespace
+
+TKmzDocument ReadFirstKmlMember(const String& archivePath, std::uint64_t maxBytes, bool* notZip)
+{
+    if (notZip)
+        *notZip = false;
+    int error = 0;
+    const TArchive archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
+    if (!archive) {
+        const bool cannotRead = error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT ||
+                                error == ZIP_ER_MEMORY;
+        if (notZip)
+            *notZip = !cannotRead;
+        return {cannotRead ? TKmzStatus::CannotOpen : TKmzStatus::NoKml, {}};
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (raw && ContainsKml(raw))
+            return ReadMember(archive.get(), static_cast<zip_uint64_t>(i), maxBytes);
+    }
+    return {TKmzStatus::NoKml, {}};
+}
+
+String ZipOneMember(const String& memberName, const String& bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    const std::unique_ptr<zip_source_t, TSourceCloser> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_error_fini(&error);
+    if (!buffer)
+        return {};
+    zip_source_keep(buffer.get()); // the archive's close must not free the buffer that holds the result
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(buffer.get()); // the reference the failed open did not take over
+        return {};
+    }
+    zip_source_t* member = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index =
+        member ? zip_file_add(archive, memberName.c_str(), member, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    if (index < 0) {
+        if (member)
+            zip_source_free(member);
+        zip_discard(archive);
+        return {};
+    }
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0 ||
+        zip_close(archive) != 0) {
+        zip_discard(archive);
+        return {};
+    }
+    String zipped;
+    zip_stat_t stat;
+    if (zip_source_stat(buffer.get(), &stat) != 0 || zip_source_open(buffer.get()) != 0)
+        return {};
+    zipped.resize(static_cast<size_t>(stat.size));
+    const zip_int64_t got = zip_source_read(buffer.get(), zipped.data(), zipped.size());
+    zip_source_close(buffer.get());
+    if (got != static_cast<zip_int64_t>(zipped.size()))
+        return {};
+    return zipped;
+}
 
 TKmzDocument ReadKmzDocument(const String& archivePath, std::uint64_t maxBytes)
 {

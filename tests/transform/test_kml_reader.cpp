@@ -1,0 +1,228 @@
+// The KML/KMZ reader of the tab "KMZ DXF Tools": the shared samples read through the button into grdKMZ, each
+// feature's coordinates against ogrinfo's where both read a file, clean failures otherwise; the tag search's
+// own rules; the CSV file beside the input.
+#include <cmath>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "tests/transform/KmzDxfTesting.h"
+#include "transform/KmlPlacemarks.h"
+
+using namespace transform_test;
+
+namespace {
+
+// A feature as ogrinfo or the grid gives it: its kind and the longitude, latitude pairs of its (outer) ring.
+struct TFeature {
+    std::string Kind;
+    std::vector<std::pair<double, double>> Tuples;
+};
+
+// ogrinfo's features in file order; POINT, LINESTRING and POLYGON (outer ring) only.
+std::vector<TFeature> OgrFeatures(const std::string& path)
+{
+    std::vector<TFeature> features;
+    for (const std::string& line : OgrGeometries(path)) {
+        TFeature feature;
+        if (line.rfind("POINT", 0) == 0)
+            feature.Kind = "POINT";
+        else if (line.rfind("LINESTRING", 0) == 0)
+            feature.Kind = "LINE";
+        else if (line.rfind("POLYGON", 0) == 0)
+            feature.Kind = "POLYGON";
+        else
+            continue;
+        const size_t open = line.find_last_of('(', line.find(')'));
+        const std::string list = line.substr(open + 1, line.find(')') - open - 1);
+        std::istringstream tuples(list);
+        for (std::string tuple; std::getline(tuples, tuple, ',');) {
+            std::istringstream numbers(tuple);
+            numbers.imbue(std::locale::classic());
+            double lon = 0, lat = 0;
+            numbers >> lon >> lat;
+            feature.Tuples.emplace_back(lon, lat);
+        }
+        features.push_back(feature);
+    }
+    return features;
+}
+
+// The grid's features, rows grouped by feature number.
+std::vector<TFeature> GridFeatures()
+{
+    std::vector<TFeature> features;
+    TStringGrid* grid = GeoForm->grdKMZ;
+    String last;
+    for (int r = 1; r < grid->RowCount; ++r) {
+        if (grid->Cells[2][r].empty())
+            continue;
+        if (grid->Cells[2][r] != last)
+            features.push_back({grid->Cells[0][r], {}});
+        last = grid->Cells[2][r];
+        features.back().Tuples.emplace_back(std::atof(grid->Cells[3][r].c_str()), std::atof(grid->Cells[4][r].c_str()));
+    }
+    return features;
+}
+
+class KmlReader : public ZentovaKmzDxf {};
+
+TEST_F(KmlReader, SharedSamples)
+{
+    struct Case {
+        const char* file;
+        int rows;              // data rows of the grid (one empty row when nothing was read)
+        const char* caption;   // the counts of the caption; "" when the read was refused
+        const char* message;   // the one message shown; "" for none
+    };
+    const Case cases[] = {
+        {"placemark.kml", 1, "(1 points, 0 lines, 0 polygons)", ""},
+        {"tab_separated_coord_triplet.kml", 2, "(0 points, 1 lines, 0 polygons)", ""},
+        // "a,b,c,d,..." without blanks is one word: one tuple, where ogrinfo makes tuples of every three.
+        {"badcoords.kml", 1, "(0 points, 1 lines, 0 polygons)", ""},
+        // The only placemark has no end tag: nothing is found.
+        {"truncated.kml", 1, "(0 points, 0 lines, 0 polygons)", ""},
+        // Points written <Point id="..."> are not recognised (19 of ogrinfo's 20 geometries).
+        {"kmlsamples.kml", 176, "(4 points, 6 lines, 9 polygons)", ""},
+        {"screenoverlay-continents.kmz", 20, "(0 points, 4 lines, 0 polygons)", ""},
+        // The first member holding ".kml" is a.kml, before doc.kml; it has no placemark.
+        {"doc.kmz", 1, "(0 points, 0 lines, 0 polygons)", ""},
+        {"nokml.kmz", 1, "", "No KML content found in the file."},
+        {"bad.kmz", 1, "", "is not a KMZ archive"},
+        {"bad-too-large.kmz", 1, "", "is damaged or too large"},
+        {"overflow_bad_offset.kmz", 1, "", "is damaged or too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = Folder->File(c.file);
+        std::filesystem::copy_file(KmlData + c.file, path);
+        GeoForm->gKMZView->Caption = "before";
+        GeoForm->Status->Panels->Items[2]->Text = "before";
+        OpenKmz(path);
+
+        const std::vector<std::string> messages = Messages();
+        EXPECT_EQ(GeoForm->grdKMZ->RowCount - 1, c.rows);
+        if (*c.message) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+            EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "before");
+            EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), "before");
+            EXPECT_FALSE(FileExists(path + ".csv"));
+            continue;
+        }
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - " + std::string(c.file) + " " + c.caption);
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), path);
+        EXPECT_TRUE(FileExists(path + ".csv"));
+
+        // Each feature of the grid is one of ogrinfo's, in file order, with its coordinates.
+        const std::vector<TFeature> ogr = OgrFeatures(path);
+        size_t next = 0;
+        for (const TFeature& feature : GridFeatures()) {
+            while (next < ogr.size() && (ogr[next].Kind != feature.Kind ||
+                                         std::abs(ogr[next].Tuples[0].first - feature.Tuples[0].first) > 1e-9))
+                ++next;
+            ASSERT_LT(next, ogr.size()) << "a feature ogrinfo does not have";
+            const auto& expected = ogr[next++].Tuples;
+            const size_t count = std::string(c.file) == "badcoords.kml" ? 1 : expected.size();
+            ASSERT_EQ(feature.Tuples.size(), count);
+            for (size_t i = 0; i < count; ++i) {
+                EXPECT_NEAR(feature.Tuples[i].first, expected[i].first, 1e-9);
+                EXPECT_NEAR(feature.Tuples[i].second, expected[i].second, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(KmlPlacemarkSearch, TagSearchRules)
+{
+    struct Case {
+        const char* kml;
+        std::vector<std::string> rows; // "kind|name|number|lon|lat|alt"
+        int points, lines, polygons;
+    };
+    const Case cases[] = {
+        {"<Placemark><name> Harbour </name><Point><coordinates>29.01,41.50,0</coordinates></Point></Placemark>",
+         {"POINT|Harbour|1|29.01|41.50|0"}, 1, 0, 0},
+        {"<Placemark><LineString><coordinates>29.0,41.0 29.1,41.1\r\n\t29.2,41.2</coordinates></LineString>"
+         "</Placemark>",
+         {"LINE||1|29.0|41.0|0", "LINE||1|29.1|41.1|0", "LINE||1|29.2|41.2|0"}, 0, 1, 0},
+        // A blank after the comma makes two words: "29.0," has an empty latitude, "41.0" is no tuple.
+        {"<Placemark><Point><coordinates>29.0, 41.0</coordinates></Point></Placemark>", {"POINT||1|29.0||0"}, 1, 0,
+         0},
+        {"<Placemark><Polygon><outerBoundaryIs><LinearRing><coordinates>1,2,3 4,5,6</coordinates></LinearRing>"
+         "</outerBoundaryIs><innerBoundaryIs><LinearRing><coordinates>7,8 9,10</coordinates></LinearRing>"
+         "</innerBoundaryIs></Polygon></Placemark>",
+         {"POLYGON||1|1|2|3", "POLYGON||1|4|5|6"}, 0, 0, 1},
+        {"<Placemark><Polygon><LinearRing><coordinates>1,2</coordinates></LinearRing></Polygon></Placemark>", {}, 0,
+         0, 1},
+        {"<Placemark><Point><coordinates>1,2</coordinates></Point><LineString><coordinates>3,4 5,6</coordinates>"
+         "</LineString></Placemark>",
+         {"LINE||1|3|4|0", "LINE||1|5|6|0"}, 0, 1, 0},
+        // An empty coordinates element counts but takes no feature number.
+        {"<Placemark><Point><coordinates> </coordinates></Point></Placemark>"
+         "<Placemark><Point><coordinates>1,2,3,4</coordinates></Point></Placemark>",
+         {"POINT||1|1|2|3"}, 2, 0, 0},
+        // Tags with attributes or in another case are not the element; entities stay as written.
+        {"<Placemark id=\"a\"><name>A &amp; B</name><Point id=\"p\"><coordinates>1,2</coordinates></Point>"
+         "<point><coordinates>3,4</coordinates></point></Placemark>",
+         {}, 0, 0, 0},
+        {"<Placemark><name>x</name></Placemark></Placemark><Placemark><name>Pier\r\n4</name><Point>"
+         "<coordinates>1,2,</coordinates></Point></Placemark>",
+         {"POINT|Pier\r\n4|1|1|2|"}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kml);
+        const TKmlPlacemarks read = ReadKmlPlacemarks(c.kml);
+        std::vector<std::string> rows;
+        for (const TPlacemarkRow& row : read.Rows)
+            rows.push_back(row[0] + "|" + row[1] + "|" + row[2] + "|" + row[3] + "|" + row[4] + "|" + row[5]);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(read.Points, c.points);
+        EXPECT_EQ(read.Lines, c.lines);
+        EXPECT_EQ(read.Polygons, c.polygons);
+    }
+}
+
+TEST(KmlPlacemarkSearch, CsvQuotesCommasQuotesAndLineBreaks)
+{
+    const std::vector<TPlacemarkRow> rows = {{"POINT", "Pier 4, north", "1", "29", "41", "0"},
+                                             {"POINT", "Quay \"B\"", "2", "29", "41", "0"},
+                                             {"POINT", "two\r\nlines", "3", "29", "41", "0"},
+                                             {"", "", "", "", "", ""}};
+    EXPECT_EQ(PlacemarkCsv(rows), "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n"
+                                  "POINT,\"Pier 4, north\",1,29,41,0\r\n"
+                                  "POINT,\"Quay \"\"B\"\"\",2,29,41,0\r\n"
+                                  "POINT,\"two\r\nlines\",3,29,41,0\r\n"
+                                  ",,,,,\r\n");
+}
+
+TEST_F(KmlReader, SecondReadReplacesTheRowsAndWritesTheCsv)
+{
+    const std::string first = Folder->File("site.kml");
+    WriteBytes(first, "<Placemark><name>Pier 4, north</name><LineString><coordinates>1,2 3,4 5,6</coordinates>"
+                      "</LineString></Placemark>");
+    OpenKmz(first);
+    EXPECT_EQ(GeoForm->grdKMZ->RowCount, 4);
+    EXPECT_EQ(ReadBytes(first + ".csv"), "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n"
+                                         "LINE,\"Pier 4, north\",1,1,2,0\r\nLINE,\"Pier 4, north\",1,3,4,0\r\n"
+                                         "LINE,\"Pier 4, north\",1,5,6,0\r\n");
+    const std::string second = Folder->File("empty.kml");
+    WriteBytes(second, "\xEF\xBB\xBF<kml></kml>");
+    OpenKmz(second);
+    EXPECT_EQ(GeoForm->grdKMZ->RowCount, 2);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(GeoForm->grdKMZ->Cells[c][1], "");
+    EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - empty.kml (0 points, 0 lines, 0 polygons)");
+    EXPECT_EQ(ReadBytes(second + ".csv"), "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n,,,,,\r\n");
+
+    // A cancelled dialog and an empty file change nothing.
+    const std::string nothing = Folder->File("nothing.kml");
+    WriteBytes(nothing, "");
+    OpenKmz(nothing);
+    GeoForm->bKMZOpen->Click();
+    EXPECT_EQ(Messages().back(), "No KML content found in the file.");
+    EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - empty.kml (0 points, 0 lines, 0 polygons)");
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The KMZ export of the grids' points: angle texts, the archive's one member, the KML checked by xmllint and
+// read back by ogrinfo, names with XML's special characters, and what no qualifying row and a failed write do.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "exchange/KmzArchive.h"
+#include "platform/vcl/FileWrite.h"
+#include "tests/transform/KmzDxfTesting.h"
+#include "transform/KmzExport.h"
+
+using namespace transform_test;
+
+namespace {
+
+TEST(ParseAngleText, ReadsDegreesMinutesSecondsAndHemispheres)
+{
+    struct Case {
+        const char* text;
+        double degrees;
+    };
+    const Case cases[] = {
+        {"41 30 15.5", 41.50430556},
+        {"29 0 36", 29.01},
+        {"41\xC2\xB0" "30'15.5\"N", 41.50430556},
+        {"41 30 00 S", -41.5},
+        {"-41.5", -41.5},
+        {"29 15 30 W", -29.25833333},
+        {"41,5", 41.08333333},
+        {"-0 30 0", -0.5},
+        {"  12.25\t", 12.25},
+        {"41:30;0", 41.5},
+        {"46 75", 47.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NEAR(static_cast<double>(ParseAngleText(c.text)), c.degrees, 5e-9);
+    }
+    EXPECT_EQ(KmlDegrees(static_cast<double>(ParseAngleText("-0 30 0"))), "-0.50000000");
+    // Nothing to read, or a text that starts with a letter, is no angle: such a row is not exported at 0°.
+    for (const char* text : {"", "   ", "N 41 30", "abc", "\xC2\xB0"})
+        EXPECT_TRUE(std::isnan(ParseAngleText(text))) << text;
+}
+
+class KmzExport : public ZentovaKmzDxf {
+protected:
+    // Fills datumTrGrid1 with (name, latitude, longitude, height) rows from row 1 on.
+    void FillGrid(const std::vector<std::array<const char*, 4>>& rows)
+    {
+        TStringGrid* grid = GeoForm->datumTrGrid1;
+        grid->RowCount = static_cast<int>(rows.size()) + 1;
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < 4; ++c)
+                grid->Cells[c][static_cast<int>(r) + 1] = rows[r][static_cast<size_t>(c)];
+    }
+};
+
+TEST_F(KmzExport, OneDeflatedMemberThatXmllintAndOgrinfoRead)
+{
+    FillGrid({{"7", "41 30 15.5", "29 0 36", "12.40"},
+              {"Quay \"B\" & <2>", "-41.5", "29 15 30 W", "3"},
+              {"no angle", "N 41 30", "29", "1"},
+              {"", "40", "28", ""}});
+    const std::string chosen = Folder->File("survey.kmz");
+    Answerer::QueueAnswer({mrOk, chosen});
+    GeoForm->SpeedButton64->Click();
+
+    const std::string archive = Folder->File("survey.zvj.kmz");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"KMZ file created: " + archive});
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].back(), archive);
+    // The KML came from memory: nothing else beside the archive.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 1);
+
+    const auto [listing, status] = RunCommand("unzip -Z '" + archive + "'");
+    ASSERT_EQ(status, 0) << listing;
+    EXPECT_NE(listing.find("1 file"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" defN "), std::string::npos) << listing;
+    EXPECT_NE(listing.find(" survey.zvj.kml"), std::string::npos) << listing;
+
+    const TKmzDocument document = ReadFirstKmlMember(archive, MaxKmlDocumentBytes);
+    ASSERT_EQ(document.Status, TKmzStatus::Ok);
+    const std::string& kml = document.Bytes;
+    EXPECT_NE(kml.find("  <name>survey.zvj.kmz</name>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("        <coordinates>29.01000000,41.50430556,12.40</coordinates>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("      <name>12.40 m</name>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("        <coordinates>28.00000000,40.00000000,</coordinates>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("      <name> m</name>\r\n"), std::string::npos);
+
+    WriteBytes(Folder->File("doc.kml"), kml);
+    const auto [lint, lintStatus] = RunCommand("xmllint --noout '" + Folder->File("doc.kml") + "' 2>&1");
+    EXPECT_EQ(lintStatus, 0) << lint;
+
+    const auto [info, infoStatus] = RunCommand("ogrinfo -ro -al -q '" + archive + "' 2>/dev/null");
+    ASSERT_EQ(infoStatus, 0) << info;
+    EXPECT_NE(info.find("Layer name: Points"), std::string::npos) << info;
+    EXPECT_NE(info.find("Layer name: Elevations"), std::string::npos) << info;
+    EXPECT_NE(info.find("Name (String) = Quay \"B\" & <2>"), std::string::npos) << info;
+    // Three qualifying rows in each folder, with the row's coordinates; the row "N 41 30" is left out.
+    const std::vector<std::string> points = {"POINT Z (29.01 41.50430556 12.4)",
+                                             "POINT Z (-29.25833333 -41.5 3)", "POINT Z (28 40 0)"};
+    std::vector<std::string> expected = points;
+    expected.insert(expected.end(), points.begin(), points.end());
+    EXPECT_EQ(OgrGeometries(archive), expected);
+}
+
+TEST_F(KmzExport, FileOpenedEarlierNamesTheArchiveWithoutADialog)
+{
+    FillGrid({{"1", "41", "29", "5"}});
+    GeoForm->OpenDialog1->FileName = Folder->File("pts.txt");
+    GeoForm->SpeedButton64->Click();
+    EXPECT_TRUE(FileExists(Folder->File("pts.zvj.kmz")));
+    for (const TDialogRequest& request : Answerer::Requests())
+        EXPECT_NE(request.Kind, TDialogKind::SaveFile);
+}
+
+TEST_F(KmzExport, NoQualifyingRowWritesAndSaysNothing)
+{
+    FillGrid({{"1", "", "29", "5"}, {"2", "41", " ", "5"}, {"3", "N 41", "29", "5"}});
+    Answerer::QueueAnswer({mrOk, Folder->File("survey.kmz")});
+    GeoForm->SpeedButton64->Click();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(FileExists(Folder->File("survey.zvj.kmz")));
+    EXPECT_TRUE(Launched.empty());
+}
+
+TEST_F(KmzExport, FailedWriteKeepsTheOldArchiveAndSaysSo)
+{
+    FillGrid({{"1", "41", "29", "5"}});
+    const std::string archive = Folder->File("survey.zvj.kmz");
+    WriteBytes(archive, "old");
+    GeoForm->OpenDialog1->FileName = Folder->File("survey.txt");
+    SimulateDiskFull(10);
+    GeoForm->SpeedButton64->Click();
+    SimulateDiskFull(-1);
+    EXPECT_EQ(ReadBytes(archive), "old");
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Cannot create file"), std::string::npos) << messages[0];
+    EXPECT_TRUE(Launched.empty());
+}
+
+TEST_F(KmzExport, TmTabExportsUtmDms)
+{
+    TStringGrid* grid = GeoForm->utmDMS;
+    grid->RowCount = 2;
+    grid->Cells[0][1] = "A";
+    grid->Cells[1][1] = "41 0 0";
+    grid->Cells[2][1] = "29 0 0";
+    grid->Cells[3][1] = "0";
+    Answerer::QueueAnswer({mrOk, Folder->File("tm")});
+    GeoForm->SpeedButton79->Click();
+    EXPECT_TRUE(FileExists(Folder->File("tm.zvj.kmz")));
+}
+
+} // namespace

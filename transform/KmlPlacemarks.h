@@ -1,0 +1,30 @@
+#pragma once
+// The placemarks of a KML text as the tab "KMZ DXF Tools" lists them: one row per coordinate tuple of every
+// point, line string and polygon placemark (kind, name, feature number, longitude, latitude, altitude), found
+// by a plain search for fixed tags, not by parsing XML. One pass over the text; no copy of it per placemark.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+// "Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude": the texts as the file writes them.
+using TPlacemarkRow = std::array<String, 6>;
+
+struct TKmlPlacemarks {
+    std::vector<TPlacemarkRow> Rows;
+    // Placemarks in which a point, line string or polygon element was found, with coordinates or without.
+    int Points = 0;
+    int Lines = 0;
+    int Polygons = 0;
+};
+
+// Searches `content` for "<Placemark" ... "</Placemark>" blocks. In each, the first <name> is the name, the
+// first <LineString> makes a line, a <Polygon> after it a polygon (its outer ring's coordinates only), and a
+// <Point> counts only when neither was found. Tags match exactly (case, no attributes); entities stay
+// as written.
+TKmlPlacemarks ReadKmlPlacemarks(std::string_view content);
+
+// The header "Type,Name,FeatureID,Longitude,Latitude,Altitude" and one line per row, CR LF after each. A cell
+// holding a comma, a double quote, CR or LF is quoted, its quotes doubled.
+String PlacemarkCsv(const std::vector<TPlacemarkRow>& rows);

@@ -1,0 +1,318 @@
+// The tab "KMZ DXF Tools" of Zentova's main window and the KMZ buttons of the grids: KML/KMZ read into
+// grdKMZ, KMZ to DXF, DXF read into the preview, preview to KML or KMZ. The preview's painting and mouse
+// handling are in CadPreview.cpp.
+#include <filesystem>
+#include <memory>
+
+#include "exchange/KmlText.h"
+#include "exchange/KmzArchive.h"
+#include "geodesy/NumberText.h"
+#include "geodesy/TransverseMercator.h"
+#include "platform/os/Shell.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysUtils.h"
+#include "transform/DxfPreview.h"
+#include "transform/DxfToKml.h"
+#include "transform/KmlPlacemarks.h"
+#include "transform/KmzExport.h"
+#include "transform/KmzToDxf.h"
+#include "transform/ParameterBuilders.h"
+#include "transform/uDatumDef.h"
+#include "transform/uGeoForm.h"
+#include "transform/uTMParameters.h"
+
+namespace {
+
+// The path chosen for a grid's KMZ: the coordinate file opened last, else the save dialog's choice.
+bool ChooseKmzPath(TOpenDialog* opened, TSaveDialog* save, String& path)
+{
+    path = opened->FileName;
+    if (!path.empty())
+        return true;
+    if (!save->Execute())
+        return false;
+    path = save->FileName;
+    return true;
+}
+
+// Explorer's "/select," on Linux: the folder that holds the file, in the desktop's file manager.
+void ShowInFolder(const String& path)
+{
+    ShellOpen(ExtractFileDir(path));
+}
+
+// The KML text of a ".kmz" or ".kml" file; "" for any other extension or when there is none inside.
+String ReadKmlContent(const String& path)
+{
+    const String extension = LowerCase(ExtractFileExt(path));
+    if (extension == ".kmz") {
+        bool notZip = false;
+        const TKmzDocument document = ReadFirstKmlMember(path, MaxKmlDocumentBytes, &notZip);
+        switch (document.Status) {
+        case TKmzStatus::Ok:
+            return document.Bytes;
+        case TKmzStatus::CannotOpen:
+            throw EFOpenError("Cannot open file \"" + path + "\"");
+        case TKmzStatus::NoKml:
+            if (notZip)
+                throw EInOutError("\"" + path + "\" is not a KMZ archive");
+            return {};
+        case TKmzStatus::Unreadable:
+            throw EInOutError("The KML document in \"" + path + "\" is damaged or too large");
+        }
+        return {};
+    }
+    if (extension != ".kml")
+        return {};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > MaxKmlDocumentBytes)
+        throw EInOutError("\"" + path + "\" is too large for a KML file");
+    String bytes;
+    if (!ReadFileBytes(path, bytes))
+        throw EFOpenError("Cannot open file \"" + path + "\"");
+    return KmlText(bytes);
+}
+
+std::vector<TPlacemarkRow> GridRows(TStringGrid* grid)
+{
+    std::vector<TPlacemarkRow> rows;
+    rows.reserve(static_cast<size_t>(std::max(0, grid->RowCount - 1)));
+    for (int r = 1; r < grid->RowCount; ++r) {
+        TPlacemarkRow& row = rows.emplace_back();
+        for (int c = 0; c < 6; ++c)
+            row[static_cast<size_t>(c)] = grid->Cells[c][r];
+    }
+    return rows;
+}
+
+void ResetKmzGrid(TStringGrid* grid)
+{
+    int column = 0;
+    for (const char* title : {"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"})
+        grid->Cells[column++][0] = title;
+    column = 0;
+    for (const int width : {60, 100, 60, 100, 100, 70})
+        grid->ColWidths[column++] = width;
+    grid->RowCount = 2;
+    for (int c = 0; c < grid->ColCount; ++c)
+        grid->Cells[c][1] = "";
+}
+
+// Why the selector `eDatum7` cannot serve a conversion now; "" when it can. Datums of one name would make
+// the parameter builders run from A to B whatever the selector says.
+String SelectorProblem(TEdit* selector)
+{
+    const String nameA = fd->TargetDatumName->Text;
+    const String nameB = fd->SourceDatumName->Text;
+    if (nameA == nameB)
+        return "Datums A and B carry the same name \"" + nameA +
+               "\". Give one of them another name in the datum window first.";
+    if (selector->Text != nameA && selector->Text != nameB)
+        return "Click \"Datum Name\" to select the datum of the coordinates first.";
+    return {};
+}
+
+// The engine's three parameter texts for the selector's datum on both sides of the chain.
+struct TKmzDatumTexts {
+    String Tm;
+    String Ellipsoids;
+    String Datums;
+};
+
+TKmzDatumTexts ComposeSelectorTexts(TEdit* selector)
+{
+    TKmzDatumTexts texts;
+    texts.Tm = ComposeTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
+                                   fTMParameters->FN);
+    texts.Ellipsoids = ComposeEllipsoidPair(fd->TargetDatumName, fd->SourceDatumName, selector, selector, fd->WGSa,
+                                            fd->WGSf_1, fd->LOCa, fd->LOCf_1);
+    texts.Datums = ComposeDatumPair(fd->TargetDatumName, fd->SourceDatumName, selector, selector, fd->WGSa,
+                                    fd->WGSf_1, fd->WGSm, fd->WGSrx, fd->WGSry, fd->WGSrz, fd->WGSdx, fd->WGSdy,
+                                    fd->WGSdz, fd->LOCa, fd->LOCf_1, fd->LOCm, fd->LOCrx, fd->LOCry, fd->LOCrz,
+                                    fd->LOCdx, fd->LOCdy, fd->LOCdz);
+    return texts;
+}
+
+// Two numbers of an engine result, or nothing.
+std::optional<std::pair<double, double>> TwoNumbers(const String& result)
+{
+    long double values[2] = {0, 0};
+    if (result.empty() || !ReadAllNumbers(result, values, NumberWidth::Double))
+        return std::nullopt;
+    return std::make_pair(static_cast<double>(values[0]), static_cast<double>(values[1]));
+}
+
+String CountsText(const TDxfFeatureCounts& counts)
+{
+    return IntToStr(counts.Points) + " points, " + IntToStr(counts.Lines) + " lines, " + IntToStr(counts.Polygons) +
+           " polygons";
+}
+
+} // namespace
+
+void TGeoForm::SpeedButton64Click(TObject*)
+{
+    String path;
+    if (datumTrGrid1 && ChooseKmzPath(OpenDialog1, SaveKMZFile, path))
+        ExportGridToKmz(datumTrGrid1, path);
+}
+
+void TGeoForm::SpeedButton79Click(TObject*)
+{
+    String path;
+    if (utmDMS && ChooseKmzPath(OpenDialog1, SaveKMZFile, path))
+        ExportGridToKmz(utmDMS, path);
+}
+
+void TGeoForm::bKMZOpenClick(TObject*)
+{
+    if (!OpenKMZFile->Execute())
+        return;
+    const String path = OpenKMZFile->FileName;
+    const String content = ReadKmlContent(path);
+    if (content.empty()) {
+        ShowMessage("No KML content found in the file.");
+        return;
+    }
+    ResetKmzGrid(grdKMZ);
+    try {
+        TKmlPlacemarks placemarks = ReadKmlPlacemarks(content);
+        if (!placemarks.Rows.empty())
+            grdKMZ->RowCount = static_cast<int>(placemarks.Rows.size()) + 1;
+        for (size_t i = 0; i < placemarks.Rows.size(); ++i)
+            for (int c = 0; c < 6; ++c)
+                grdKMZ->Cells[c][static_cast<int>(i) + 1] = std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
+        gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
+                            " points, " + IntToStr(placemarks.Lines) + " lines, " + IntToStr(placemarks.Polygons) +
+                            " polygons)";
+        KmzSourcePath = path;
+        Status->Panels->Items[2]->Text = path;
+        const String csvPath = path + ".csv";
+        if (!WriteFileAtomically(csvPath, PlacemarkCsv(GridRows(grdKMZ))))
+            ShowMessage("Cannot write file \"" + csvPath + "\"");
+    } catch (const Exception&) {
+        ShowMessage("Error parsing KML content.");
+    }
+}
+
+void TGeoForm::eDatum7Click(TObject*)
+{
+    if (fd->TargetDatumName->Text == fd->SourceDatumName->Text) {
+        ShowMessage(SelectorProblem(eDatum7));
+        return;
+    }
+    ToggleDatumName(eDatum7, fd->TargetDatumName, fd->SourceDatumName);
+    ColorDatumSelector(eDatum7, fd->TargetDatumName, fd->SourceDatumName);
+}
+
+void TGeoForm::bKMZtoDXFClick(TObject*)
+{
+    const std::vector<TPlacemarkRow> rows = GridRows(grdKMZ);
+    if (std::none_of(rows.begin(), rows.end(), [](const TPlacemarkRow& row) { return IsFeatureKind(row[0]); })) {
+        ShowMessage("No points, lines or polygons found in the loaded data.");
+        return;
+    }
+    if (KmzSourcePath.empty()) {
+        ShowMessage("No source file loaded.");
+        return;
+    }
+    if (const String problem = SelectorProblem(eDatum7); !problem.empty()) {
+        ShowMessage(problem);
+        return;
+    }
+    const String output = KmzSourcePath + ".dxf";
+    const TKmzDatumTexts texts = ComposeSelectorTexts(eDatum7);
+    const TGridProjector project = [&](long double lat, long double lon) {
+        return TwoNumbers(GeoToGrid(GeneralText(lat) + " " + GeneralText(lon), texts.Datums, texts.Tm,
+                                    texts.Ellipsoids));
+    };
+    TDxfFeatureCounts counts;
+    if (!WriteFileAtomically(output, PlacemarkRowsDxf(rows, project, counts)))
+        throw EFCreateError("Cannot create file \"" + output + "\"");
+
+    ShowMessage("DXF file created: " + output + "\n" + CountsText(counts) + " converted.\nUTM: CM=" +
+                fTMParameters->CM->Text + ", RL=" + fTMParameters->RL->Text + ", SF=" + fTMParameters->SF->Text +
+                ", FE=" + fTMParameters->FE->Text + ", FN=" + fTMParameters->FN->Text);
+    DxfPath = output;
+    Status->Panels->Items[2]->Text = output;
+    ShowInFolder(output);
+
+    TCadListWriter preview(CadXList, CadYList, CadKindList, CadIdList, CadMinX, CadMaxX, CadMinY, CadMaxY);
+    for (const TPlacemarkRow& row : rows) {
+        long double lon = 0, lat = 0;
+        if (!IsFeatureKind(row[0]) || !TryStrToFloat(row[3], lon) || !TryStrToFloat(row[4], lat))
+            continue;
+        if (const auto grid = project(lat, lon))
+            preview.Append(grid->first, grid->second, Trim(row[0]), row[2]);
+    }
+    pbCAD->Invalidate();
+}
+
+void TGeoForm::bDXFOpenClick(TObject*)
+{
+    String path;
+    {
+        const std::unique_ptr<TOpenDialog> dialog(new TOpenDialog(this));
+        dialog->Filter = "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*";
+        dialog->Title = "Open DXF File";
+        if (!dialog->Execute())
+            return;
+        path = dialog->FileName;
+    }
+    TStringList lines;
+    try {
+        lines.LoadFromFile(path);
+    } catch (const Exception&) {
+        ShowMessage("Failed to load DXF file: " + path);
+        return;
+    }
+    TCadListWriter writer(CadXList, CadYList, CadKindList, CadIdList, CadMinX, CadMaxX, CadMinY, CadMaxY);
+    ReadDxfPreview(lines, writer);
+    lines.Clear();
+    ResetCadView();
+    DxfPath = path;
+    Status->Panels->Items[2]->Text = path;
+    ShowMessage("Loaded " + IntToStr(CadXList->Count()) + " vertices from DXF file.");
+}
+
+void TGeoForm::bDXFtoKMZClick(TObject*)
+{
+    if (CadXList->Count() == 0) {
+        ShowMessage("No DXF data loaded. Please open a DXF file first.");
+        return;
+    }
+    const String defaultName = DxfPath.empty() ? String("output") : DxfPath;
+    String path;
+    {
+        const std::unique_ptr<TSaveDialog> dialog(new TSaveDialog(this));
+        dialog->Filter = "KML Files (*.kml)|*.kml|KMZ Files (*.kmz)|*.kmz";
+        dialog->Title = "Save as KML/KMZ";
+        dialog->FileName = ChangeFileExt(defaultName, ".kml");
+        if (!dialog->Execute())
+            return;
+        path = dialog->FileName;
+    }
+    const bool kmz = LowerCase(ExtractFileExt(path)) == ".kmz";
+    if (FileExists(path) &&
+        MessageDlg("\"" + path + "\" already exists. Replace it?", mtConfirmation, mbYesNo, 0) != mrYes)
+        return;
+    if (const String problem = SelectorProblem(eDatum7); !problem.empty()) {
+        ShowMessage(problem);
+        return;
+    }
+    const TKmzDatumTexts texts = ComposeSelectorTexts(eDatum7);
+    const TGridUnprojector unproject = [&](double x, double y) {
+        return TwoNumbers(GridToGeo(GeneralText(x) + " " + GeneralText(y), texts.Datums, texts.Tm,
+                                    texts.Ellipsoids));
+    };
+    TDxfFeatureCounts counts;
+    const String kml =
+        CadListsKml(*CadXList, *CadYList, *CadKindList, *CadIdList, ExtractFileName(path), unproject, counts);
+    if (kmz)
+        WriteKmzFile(path, "doc.kml", kml);
+    else if (!WriteFileAtomically(path, kml))
+        throw EFCreateError("Cannot create file \"" + path + "\"");
+    ShowMessage(String(kmz ? "KMZ" : "KML") + " file saved: " + path + "\n" + CountsText(counts) + " exported.");
+    ShowInFolder(path);
+}
