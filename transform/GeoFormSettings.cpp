@@ -109,6 +109,7 @@ void TGeoForm::FormShow(TObject*)
 
         LoadTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE, fTMParameters->FN);
         GrPar->Caption = fTMParameters->ParameterCaption();
+        Label14->Caption = GrPar->Caption;
 
         const std::vector<TEdit*> selectors = DatumSelectors();
         for (size_t i = 0; i < selectors.size(); ++i)

@@ -1,0 +1,310 @@
+// The DXF reader and preview: vertex rows of real and ezdxf-made R12 drawings against ezdxf's count, the
+// reader's numbering and polygon layers, failed loads, and the paint box's grid, entities, zoom, pan and reset.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/vcl/RecordingCanvas.h"
+#include "tests/transform/KmzDxfTesting.h"
+#include "transform/DxfPreview.h"
+
+using namespace transform_test;
+
+namespace {
+
+// Rows ezdxf's reading gives the preview: a POINT one, a LINE two, a POLYLINE one per VERTEX, over the
+// entities of model and paper space.
+const char* CountRows = R"(
+import sys, ezdxf
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+n = 0
+for layout in doc.layouts:
+    for e in layout:
+        t = e.dxftype()
+        if t == "POINT": n += 1
+        elif t == "LINE": n += 2
+        elif t == "POLYLINE": n += len(e.vertices)
+print(n)
+)";
+
+const char* MakeDrawings = R"(
+import sys, ezdxf
+folder = sys.argv[1]
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "0"})
+msp.add_polyline2d([(0, 0), (5, 0), (5, 5), (0, 5)], dxfattribs={"layer": "My_Polygon_Area"}).close()
+msp.add_polyline3d([(1, 2, 3), (4, 5, 6), (7, 8, 9)], dxfattribs={"layer": "Roads"})
+msp.add_circle((3, 3), 2)
+msp.add_text("label", dxfattribs={"insert": (1, 1)})
+msp.add_point((123456.78, 4567890.12), dxfattribs={"layer": "0"})
+doc.saveas(folder + "/ezdxf_r12.dxf")
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+for i in range(50):
+    msp.add_point((i * 1.5, -i * 2.25))
+    msp.add_line((i, 0), (i, 10))
+doc.saveas(folder + "/ezdxf_grid_r12.dxf")
+)";
+
+int EzdxfRows(const std::string& path, const std::string& folder)
+{
+    WriteBytes(folder + "/count.py", CountRows);
+    const auto [output, status] = RunCommand("/usr/bin/python3 '" + folder + "/count.py' '" + path + "' 2>/dev/null");
+    EXPECT_EQ(status, 0) << path;
+    return std::atoi(output.c_str());
+}
+
+class DxfPreview : public ZentovaKmzDxf {
+protected:
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < GeoForm->CadXList->Count(); ++i)
+            rows.push_back((*GeoForm->CadXList)[i] + " " + (*GeoForm->CadYList)[i] + " " +
+                           (*GeoForm->CadKindList)[i] + " " + (*GeoForm->CadIdList)[i]);
+        return rows;
+    }
+
+    std::string WriteDxf(const std::string& name, const std::string& entities)
+    {
+        const std::string path = Folder->File(name);
+        WriteBytes(path, "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+                             "0\nENDSEC\n0\nEOF\n");
+        return path;
+    }
+
+    std::unique_ptr<TRecordingCanvas> PaintRecorded(int width = 400, int height = 300)
+    {
+        auto canvas = std::make_unique<TRecordingCanvas>();
+        canvas->Bounds = TRect(0, 0, width, height);
+        GeoForm->DrawCadGrid(canvas.get(), width, height);
+        GeoForm->DrawCadEntities(canvas.get(), width, height);
+        return canvas;
+    }
+};
+
+TEST_F(DxfPreview, RowsOfRealAndEzdxfDrawingsEqualEzdxfs)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    WriteBytes(Folder->File("make.py"), MakeDrawings);
+    ASSERT_EQ(RunCommand("/usr/bin/python3 '" + Folder->File("make.py") + "' '" + Folder->Path() + "'").second, 0);
+    const std::vector<std::string> drawings = {
+        Folder->File("ezdxf_r12.dxf"),          Folder->File("ezdxf_grid_r12.dxf"),
+        DxfData + "Leica_Disto_S910.dxf",       DxfData + "POLI-ALL210_12.DXF",
+        DxfData + "R12_with_trash_beyond_EOF.dxf", DxfData + "Minimal_DXF_AC1009.dxf"};
+    for (const std::string& path : drawings) {
+        SCOPED_TRACE(path);
+        OpenDxf(path);
+        const int rows = GeoForm->CadXList->Count();
+        EXPECT_EQ(rows, EzdxfRows(path, Folder->Path()));
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded " + std::to_string(rows) + " vertices from DXF file."});
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), path);
+        EXPECT_EQ(GeoForm->CadYList->Count(), rows);
+        EXPECT_EQ(GeoForm->CadKindList->Count(), rows);
+        EXPECT_EQ(GeoForm->CadIdList->Count(), rows);
+    }
+    OpenDxf(Folder->File("ezdxf_r12.dxf"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"0.000 0.000 LINE 0", "10.000 5.000 LINE 0",
+                                                "0.000 0.000 POLYGON 1", "5.000 0.000 POLYGON 1",
+                                                "5.000 5.000 POLYGON 1", "0.000 5.000 POLYGON 1",
+                                                "1.000 2.000 LINE 2", "4.000 5.000 LINE 2", "7.000 8.000 LINE 2",
+                                                "123456.780 4567890.120 POINT 3"}));
+}
+
+TEST_F(DxfPreview, BinaryDrawingReadsNoRows)
+{
+    OpenDxf(DxfData + "bin_dxf_r12.dxf");
+    EXPECT_EQ(GeoForm->CadXList->Count(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 0 vertices from DXF file."});
+    GeoForm->pbCAD->Repaint();
+}
+
+TEST_F(DxfPreview, NumberingLayersAndThreeDecimals)
+{
+    const std::string path = WriteDxf("three.dxf", "  0\nPOINT\n8\n0\n10\n1234.5678\n20\n-0.0004\n"
+                                                   "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n"
+                                                   "0\nPOLYLINE\n8\nRoads\n66\n1\n70\n1\n"
+                                                   "0\nVERTEX\n8\nRoads\n10\n5\n20\n6\n0\nVERTEX\n10\n7\n20\n8\n"
+                                                   "0\nSEQEND\n"
+                                                   "0\nPOLYLINE\n8\nPolygons\n0\nVERTEX\n10\n1\n20\n1\n"
+                                                   "0\nVERTEX\n10\nabc\n20\n2\n0\nSEQEND\n"
+                                                   "0\nCIRCLE\n10\n50\n20\n50\n40\n1\n"
+                                                   "0\nPOINT\n8\n0\n10\n9\n20\n9\n");
+    OpenDxf(path);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1234.568 0.000 POINT 0", "1.000 2.000 LINE 1", "3.000 4.000 LINE 1",
+                                                "5.000 6.000 LINE 2", "7.000 8.000 LINE 2", "1.000 1.000 POLYGON 3",
+                                                "0.000 2.000 POLYGON 3", "9.000 9.000 POINT 4"}));
+    EXPECT_DOUBLE_EQ(GeoForm->CadMaxX, 1234.5678);
+    EXPECT_DOUBLE_EQ(GeoForm->CadMinY, -0.0004);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 8 vertices from DXF file."});
+}
+
+TEST_F(DxfPreview, FailedLoadKeepsThePreview)
+{
+    OpenDxf(WriteDxf("one.dxf", "0\nPOINT\n10\n5\n20\n6\n"));
+    GeoForm->CadZoom = 3;
+    Messages();
+    const std::string missing = Folder->File("missing.dxf");
+    OpenDxf(missing);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to load DXF file: " + missing});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"5.000 6.000 POINT 0"});
+    EXPECT_EQ(GeoForm->CadZoom, 3);
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), Folder->File("one.dxf"));
+    // A cancelled dialog changes nothing either.
+    GeoForm->bDXFOpen->Click();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"5.000 6.000 POINT 0"});
+}
+
+TEST_F(DxfPreview, EmptyListsDrawThePlainGrid)
+{
+    const auto canvas = PaintRecorded(120, 80);
+    std::vector<std::pair<TPoint, TPoint>> lines;
+    for (const TCanvasCall& call : canvas->CallsOf("LineTo")) {
+        lines.emplace_back(call.Points[0], call.Points[1]);
+        EXPECT_EQ(call.Pen.Style, psDot);
+    }
+    EXPECT_EQ(lines, (std::vector<std::pair<TPoint, TPoint>>{{{0, 0}, {0, 80}},
+                                                             {{50, 0}, {50, 80}},
+                                                             {{100, 0}, {100, 80}},
+                                                             {{0, 0}, {120, 0}},
+                                                             {{0, 50}, {120, 50}}}));
+    EXPECT_TRUE(canvas->CallsOf("TextOut").empty());
+}
+
+TEST_F(DxfPreview, OnePointSitsInTheMiddleOverALabelledFramedGrid)
+{
+    OpenDxf(WriteDxf("one.dxf", "0\nPOINT\n10\n500000\n20\n4500000\n"));
+    const auto canvas = PaintRecorded(401, 301);
+    const auto ellipses = canvas->CallsOf("Ellipse");
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_EQ(ellipses[0].Args, (std::vector<int>{197, 147, 203, 153}));
+    EXPECT_EQ(ellipses[0].Brush.Color, clRed);
+    EXPECT_FALSE(canvas->CallsOf("TextOut").empty());
+    const auto lines = canvas->CallsOf("LineTo");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.back().Points[1], TPoint(0, 0));
+    EXPECT_EQ(lines.back().Pen.Color, RGB(128, 128, 128));
+    EXPECT_EQ(lines.back().Pen.Style, psSolid);
+}
+
+TEST_F(DxfPreview, LinesAndPolygonsJoinTheirOwnVertices)
+{
+    OpenDxf(WriteDxf("shapes.dxf", "0\nLINE\n10\n0\n20\n0\n11\n100\n21\n0\n"
+                                   "0\nPOLYLINE\n8\nmy_polygon\n0\nVERTEX\n10\n0\n20\n50\n0\nVERTEX\n10\n100\n20\n50\n"
+                                   "0\nVERTEX\n10\n100\n20\n100\n0\nSEQEND\n"));
+    const auto canvas = PaintRecorded();
+    std::vector<TColor> colours;
+    for (const TCanvasCall& call : canvas->CallsOf("LineTo"))
+        if (call.Pen.Width == 2)
+            colours.push_back(call.Pen.Color);
+    // One blue segment for the line, two green for the polygon (drawn open, as its data are).
+    EXPECT_EQ(colours, (std::vector<TColor>{RGB(0, 0, 255), RGB(0, 128, 0), RGB(0, 128, 0)}));
+}
+
+TEST_F(DxfPreview, WheelZoomsOnlyOverThePaintBoxWithinItsLimits)
+{
+    GeoForm->TabDatum->ActivePage = GeoForm->tKMZTools;
+    TPaintBox* box = GeoForm->pbCAD;
+    const TPoint inside = box->ClientToScreen(TPoint(box->Width / 2, box->Height / 2));
+    const TPoint outside = box->ClientToScreen(TPoint(box->Width + 5, 1));
+    bool handled = false;
+    GeoForm->FormMouseWheel(GeoForm, TShiftState(), 120, outside, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(GeoForm->CadZoom, 1.0);
+    for (int i = 0; i < 13; ++i)
+        GeoForm->FormMouseWheel(GeoForm, TShiftState(), 120, inside, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_NEAR(GeoForm->CadZoom, std::pow(1.2, 13), 1e-9);
+    for (int i = 0; i < 20; ++i)
+        GeoForm->FormMouseWheel(GeoForm, TShiftState(), 120, inside, handled);
+    EXPECT_EQ(GeoForm->CadZoom, 100);
+    for (int i = 0; i < 60; ++i)
+        GeoForm->FormMouseWheel(GeoForm, TShiftState(), -120, inside, handled);
+    EXPECT_EQ(GeoForm->CadZoom, 0.1);
+}
+
+TEST_F(DxfPreview, MiddleDragPansAndADoubleMiddleClickResets)
+{
+    OpenDxf(WriteDxf("two.dxf", "0\nPOINT\n10\n0\n20\n0\n0\nPOINT\n10\n100\n20\n100\n"));
+    GeoForm->TabDatum->ActivePage = GeoForm->tKMZTools;
+    ASSERT_GT(GeoForm->pbCAD->Width, 200);
+    ASSERT_GT(GeoForm->pbCAD->Height, 200);
+    GeoForm->CadZoom = 2;
+    const TCadView view(0, 100, 0, 100, 2, 0, 0, GeoForm->pbCAD->Width, GeoForm->pbCAD->Height);
+    GeoForm->pbCADMouseDown(GeoForm->pbCAD, mbLeft, TShiftState(), 10, 10);
+    EXPECT_FALSE(GeoForm->CadPanning);
+    GeoForm->pbCADMouseDown(GeoForm->pbCAD, mbMiddle, TShiftState(), 10, 10);
+    EXPECT_TRUE(GeoForm->CadPanning);
+    EXPECT_EQ(GeoForm->pbCAD->Cursor.Get(), crSizeAll);
+    GeoForm->pbCADMouseMove(GeoForm->pbCAD, TShiftState(), 30, 5);
+    EXPECT_NEAR(GeoForm->CadPanX, -20 / view.Scale, 1e-9);
+    EXPECT_NEAR(GeoForm->CadPanY, -5 / view.Scale, 1e-9);
+    GeoForm->pbCADMouseUp(GeoForm->pbCAD, mbMiddle, TShiftState(), 30, 5);
+    EXPECT_FALSE(GeoForm->CadPanning);
+    EXPECT_EQ(GeoForm->pbCAD->Cursor.Get(), crDefault);
+
+    // The second press within 500 ms resets the view and starts no drag; the third starts one at once.
+    GeoForm->pbCADMouseDown(GeoForm->pbCAD, mbMiddle, TShiftState(), 30, 5);
+    EXPECT_EQ(GeoForm->CadZoom, 1.0);
+    EXPECT_EQ(GeoForm->CadPanX, 0);
+    EXPECT_EQ(GeoForm->CadPanY, 0);
+    GeoForm->pbCADMouseUp(GeoForm->pbCAD, mbMiddle, TShiftState(), 30, 5);
+    GeoForm->pbCADMouseDown(GeoForm->pbCAD, mbMiddle, TShiftState(), 30, 5);
+    EXPECT_TRUE(GeoForm->CadPanning);
+}
+
+TEST_F(DxfPreview, HugeCoordinatesPaintInBoundedTime)
+{
+    OpenDxf(WriteDxf("far.dxf", "0\nPOINT\n10\n1e16\n20\n-1e16\n0\nPOINT\n10\n1.0000000000000002e16\n20\n-1e16\n"
+                                "0\nLINE\n10\n-1e300\n20\n1e300\n11\n1e300\n21\n-1e300\n"));
+    for (const double zoom : {1.0, 100.0, 0.1}) {
+        GeoForm->CadZoom = zoom;
+        const auto canvas = PaintRecorded();
+        EXPECT_LT(canvas->Calls.size(), 5000u);
+    }
+    OpenDxf(WriteDxf("near.dxf", "0\nPOINT\n10\n1e16\n20\n1e16\n0\nPOINT\n10\n1e16\n20\n1e16\n"));
+    const auto canvas = PaintRecorded();
+    EXPECT_LT(canvas->Calls.size(), 5000u);
+    GeoForm->pbCAD->Repaint();
+}
+
+// The tab as the user sees it after a KMZ was read and converted: the grid rows on the left, the drawing in
+// the preview on the right. With XQM_RENDER_DIR set the picture is kept there to be looked at.
+TEST_F(DxfPreview, TabShowsTheRowsAndTheDrawing)
+{
+    UseWgs84Utm35();
+    const std::string kml = Folder->File("site.kml");
+    WriteBytes(kml, "<kml><Placemark><name>Quay</name><Point><coordinates>27.01,41.02</coordinates></Point></Placemark>"
+                    "<Placemark><LineString><coordinates>27.0,41.0 27.02,41.01 27.03,41.03</coordinates>"
+                    "</LineString></Placemark><Placemark><Polygon><outerBoundaryIs><LinearRing><coordinates>"
+                    "26.99,41.0 27.0,40.99 27.01,41.0 26.99,41.0</coordinates></LinearRing></outerBoundaryIs>"
+                    "</Polygon></Placemark></kml>");
+    OpenKmz(kml);
+    GeoForm->bKMZtoDXF->Click();
+    GeoForm->WindowState = wsNormal;
+    GeoForm->SetBounds(0, 0, 1280, 760);
+    GeoForm->TabDatum->ActivePage = GeoForm->tKMZTools;
+    Application->ProcessMessages();
+    std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
+    if (const char* keep = std::getenv("XQM_RENDER_DIR"))
+        image->SaveToFile(String(keep) + "/zentova-kmz-dxf-tools.png");
+
+    // Red, blue and green pixels inside the paint box: the point, the line and the polygon.
+    const TPoint origin = GeoForm->ScreenToClient(GeoForm->pbCAD->ClientToScreen(TPoint(0, 0)));
+    int red = 0, blue = 0, green = 0;
+    for (int y = 0; y < GeoForm->pbCAD->Height; ++y)
+        for (int x = 0; x < GeoForm->pbCAD->Width; ++x) {
+            const TColor c = image->Canvas->Pixels[origin.X + x][origin.Y + y];
+            red += c == RGB(255, 0, 0);
+            blue += c == RGB(0, 0, 255);
+            green += c == RGB(0, 128, 0);
+        }
+    EXPECT_GT(red, 10);
+    EXPECT_GT(blue, 10);
+    EXPECT_GT(green, 10);
+}
+
+} // namespace

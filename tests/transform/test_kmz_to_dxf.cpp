@@ -1,0 +1,195 @@
+// KMZ to DXF: the drawing of the placemarks read into grdKMZ, checked by ezdxf's audit and ogrinfo, projected
+// coordinates against cs2cs, the entities of each feature kind, the refusals and the preview it fills.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "tests/transform/KmzDxfTesting.h"
+#include "transform/KmzToDxf.h"
+#include "transform/uDatumDef.h"
+#include "transform/uTMParameters.h"
+
+using namespace transform_test;
+
+namespace {
+
+// ezdxf's audit of the drawing ("errors N"), then one line per entity: type, layer and what it holds.
+const char* DescribeDrawing = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == "POINT":
+        p = e.dxf.location
+        print(t, e.dxf.layer, "%.3f %.3f %.3f" % (p.x, p.y, p.z))
+    elif t == "POLYLINE":
+        print(t, e.dxf.layer, "closed" if e.is_closed else "open",
+              " ".join("%.3f,%.3f,%.3f" % tuple(v.dxf.location) for v in e.vertices))
+    elif t == "TEXT":
+        p = e.dxf.insert
+        print(t, e.dxf.layer, "%.3f %.3f %.3f" % (p.x, p.y, p.z), e.dxf.height, e.dxf.text)
+    else:
+        print(t)
+)";
+
+std::vector<std::string> Describe(const std::string& dxf, const std::string& folder)
+{
+    const std::string script = folder + "/describe.py";
+    WriteBytes(script, DescribeDrawing);
+    const auto [output, status] = RunCommand("/usr/bin/python3 '" + script + "' '" + dxf + "' 2>&1");
+    EXPECT_EQ(status, 0) << output;
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Easting and northing of cs2cs for WGS 84 longitude and latitude in UTM zone 35 north.
+std::pair<double, double> Cs2csUtm35(double lon, double lat)
+{
+    const auto [output, status] =
+        RunCommand("echo '" + FloatToStrF(lon, ffFixed, 15, 10) + " " + FloatToStrF(lat, ffFixed, 15, 10) +
+                   "' | cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=utm +zone=35 +datum=WGS84");
+    EXPECT_EQ(status, 0);
+    std::istringstream in(output);
+    in.imbue(std::locale::classic());
+    double e = 0, n = 0;
+    in >> e >> n;
+    return {e, n};
+}
+
+class KmzToDxf : public ZentovaKmzDxf {
+protected:
+    void SetUp() override
+    {
+        ZentovaKmzDxf::SetUp();
+        UseWgs84Utm35();
+    }
+
+    std::string ReadSite(const std::string& placemarks)
+    {
+        const std::string path = Folder->File("site.kml");
+        WriteBytes(path, "<?xml version=\"1.0\"?><kml><Document>" + placemarks + "</Document></kml>");
+        OpenKmz(path);
+        Messages();
+        return path;
+    }
+};
+
+TEST_F(KmzToDxf, FeatureKindsPassEzdxfAuditAndOgrinfo)
+{
+    const std::string kml = ReadSite(
+        "<Placemark><name>P1</name><Point><coordinates>27.5,41.0,12.5</coordinates></Point></Placemark>"
+        "<Placemark><Point><coordinates>27.6,41.1,abc</coordinates></Point></Placemark>"
+        "<Placemark><name>Road</name><LineString><coordinates>27.0,41.0 27.1,41.1,3 27.2,41.2</coordinates>"
+        "</LineString></Placemark>"
+        "<Placemark><name>Quay \"B\" &amp; 2\r\nnorth</name><Polygon><outerBoundaryIs><LinearRing><coordinates>"
+        "26.0,40.0 26.1,40.0 26.1,40.1 26.0,40.1 26.0,40.0</coordinates></LinearRing></outerBoundaryIs></Polygon>"
+        "</Placemark>"
+        "<Placemark><Point><coordinates>x,41.0</coordinates></Point></Placemark>");
+    GeoForm->bKMZtoDXF->Click();
+    const std::string dxf = kml + ".dxf";
+    ASSERT_TRUE(FileExists(dxf));
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "DXF file created: " + dxf + "\n2 points, 1 lines, 1 polygons converted.\n"
+                           "UTM: CM=27, RL=0, SF=0.9996, FE=500000, FN=0");
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), dxf);
+    ASSERT_EQ(Launched.size(), 1u);
+    EXPECT_EQ(Launched[0].back(), Folder->Path());
+
+    const std::vector<std::string> drawing = Describe(dxf, Folder->Path());
+    ASSERT_EQ(drawing.size(), 8u);
+    EXPECT_EQ(drawing[0], "errors 0");
+    EXPECT_EQ(drawing[1].substr(0, 13), "POINT POINTS ");
+    EXPECT_EQ(drawing[1].substr(drawing[1].size() - 7), " 12.500");
+    EXPECT_EQ(drawing[2], "TEXT LABELS " + drawing[1].substr(13) + " 2.0 P1");
+    EXPECT_EQ(drawing[3].substr(drawing[3].size() - 6), " 0.000"); // altitude "abc"
+    EXPECT_EQ(drawing[4].substr(0, 19), "POLYLINE LINES open");
+    EXPECT_EQ(std::count(drawing[4].begin(), drawing[4].end(), ','), 6); // three vertices
+    EXPECT_EQ(drawing[5].substr(0, 12), "TEXT LABELS ");
+    EXPECT_EQ(drawing[6].substr(0, 24), "POLYLINE POLYGONS closed");
+    EXPECT_EQ(std::count(drawing[6].begin(), drawing[6].end(), ','), 10); // five vertices, the repeat included
+    EXPECT_TRUE(drawing[7].ends_with(" 2.0 Quay \"B\" &amp; 2  north")) << drawing[7];
+    // The label's line break became a blank; no label follows the polygon's SEQEND as a broken group.
+    EXPECT_NE(ReadBytes(dxf).find("\r\n1\r\nQuay \"B\" &amp; 2  north\r\n"), std::string::npos);
+
+    const auto [info, status] = RunCommand("ogrinfo -ro -al -so '" + dxf + "' 2>/dev/null");
+    EXPECT_NE(info.find("Feature Count: 7"), std::string::npos) << info;
+}
+
+TEST_F(KmzToDxf, VerticesAgreeWithCs2csWithinAMillimetre)
+{
+    const double points[][2] = {{27.0, 41.0}, {24.5, 36.2}, {29.9, 42.8}, {25.123456789, 40.987654321}};
+    std::string kml;
+    for (const auto& p : points)
+        kml += "<Placemark><Point><coordinates>" + FloatToStrF(p[0], ffFixed, 15, 9) + "," +
+               FloatToStrF(p[1], ffFixed, 15, 9) + "</coordinates></Point></Placemark>";
+    ReadSite(kml);
+    GeoForm->bKMZtoDXFClick(nullptr);
+    ASSERT_EQ(GeoForm->CadXList->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto [e, n] = Cs2csUtm35(points[i][0], points[i][1]);
+        EXPECT_NEAR(std::stod((*GeoForm->CadXList)[i]), e, 0.001) << i;
+        EXPECT_NEAR(std::stod((*GeoForm->CadYList)[i]), n, 0.001) << i;
+        EXPECT_EQ((*GeoForm->CadKindList)[i], "POINT");
+        EXPECT_EQ((*GeoForm->CadIdList)[i], IntToStr(i + 1));
+    }
+}
+
+TEST_F(KmzToDxf, RefusalsAndTheKeptSourcePath)
+{
+    GeoForm->bKMZtoDXF->Click();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No points, lines or polygons found in the loaded data."});
+
+    const std::string kml = ReadSite("<Placemark><Point><coordinates>27,41</coordinates></Point></Placemark>");
+    GeoForm->eDatum7->Text = DatumSelectorPlaceholder;
+    GeoForm->bKMZtoDXF->Click();
+    EXPECT_EQ(Messages().size(), 1u);
+    fd->SourceDatumName->Text = "WGS84";
+    GeoForm->eDatum7->Text = "WGS84";
+    GeoForm->bKMZtoDXF->Click();
+    const std::vector<std::string> refused = Messages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("same name"), std::string::npos) << refused[0];
+    GeoForm->eDatum7->Click();
+    EXPECT_EQ(Messages(), refused);
+    EXPECT_FALSE(FileExists(kml + ".dxf"));
+
+    fd->SourceDatumName->Text = "ED50";
+    GeoForm->bKMZtoDXF->Click();
+    Messages();
+    // Another tab's status text never names the output; a second export writes the same file again.
+    GeoForm->Status->Panels->Items[2]->Text = "File: elsewhere.txt";
+    GeoForm->bKMZtoDXF->Click();
+    EXPECT_EQ(Messages()[0].substr(0, 18 + kml.size() + 4), "DXF file created: " + kml + ".dxf");
+    EXPECT_FALSE(FileExists(kml + ".dxf.dxf"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder->Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"site.kml", "site.kml.csv", "site.kml.dxf"}));
+}
+
+TEST_F(KmzToDxf, SelectorTogglesBetweenTheDatums)
+{
+    GeoForm->eDatum7->Text = DatumSelectorPlaceholder;
+    GeoForm->eDatum7->Click();
+    EXPECT_EQ(GeoForm->eDatum7->Text.Get(), "WGS84");
+    EXPECT_EQ(GeoForm->eDatum7->Color.Get(), fd->TargetDatumName->Color.Get());
+    GeoForm->eDatum7->Click();
+    EXPECT_EQ(GeoForm->eDatum7->Text.Get(), "ED50");
+    EXPECT_EQ(GeoForm->eDatum7->Color.Get(), fd->SourceDatumName->Color.Get());
+}
+
+TEST(DxfTextValue, ControlCharactersBecomeBlanksAndNonAsciiEscapes)
+{
+    EXPECT_EQ(DxfTextValue("a\r\nb\tc"), "a  b c");
+    EXPECT_EQ(DxfTextValue("\xC4\xB0skele"), "\\U+0130skele");
+    EXPECT_EQ(DxfCoordinate(1234.5678), "1234.568");
+    EXPECT_EQ(DxfCoordinate(-0.0001), "0.000");
+}
+
+} // namespace
