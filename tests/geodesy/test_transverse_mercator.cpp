@@ -114,6 +114,26 @@ TEST(GeoToGrid, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
     EXPECT_EQ(GeoToGrid("90 52", pair, Utm39, Wgs84Pair), "0");
 }
 
+TEST(GridToGeo, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
+{
+    // Identical datums: the result is the unprojected point with all its digits, not the point rounded to the
+    // output decimals (at 2 decimals that would be a kilometre off).
+    const String pair = Wgs84Datum + " " + Wgs84Datum;
+    const auto direct = Numbers(TmToGeodetic("596450.152 3319206.223", Utm39, Wgs84Pair));
+    ASSERT_EQ(direct.size(), 2u);
+    for (const char* decimals : {"8", "2", "0"}) {
+        SCOPED_TRACE(decimals);
+        EngineSettings settings = ZentovaEngineSettings();
+        settings.UDeg = [decimals] { return String(decimals); };
+        const TScopedEngineSettings scope(settings);
+        const auto latLon = Numbers(GridToGeo("596450.152 3319206.223", pair, Utm39, Wgs84Pair));
+        ASSERT_EQ(latLon.size(), 2u);
+        EXPECT_NEAR(latLon[0], direct[0], 1e-11);
+        EXPECT_NEAR(latLon[1], direct[1], 1e-11);
+        EXPECT_EQ(CurrentEngineSettings().UDeg(), decimals) << "the output decimals are back after the call";
+    }
+}
+
 TEST(GridToGeo, InvertsGeoToGridAcrossTwoDatums)
 {
     const String intl = "6378388 0.0033670033670033669 1.2 -0.5 0.2 0.9 -87 -98 -121";
