@@ -1,6 +1,7 @@
 #include "geodesy/NumberText.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 
@@ -27,6 +28,11 @@ const TFormatSettings& DotFormat()
     return settings;
 }
 
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 } // namespace
 
 int ReadNumbers(const String& text, std::span<long double> values, NumberWidth width)
@@ -51,6 +57,27 @@ int ReadNumbers(const String& text, std::span<long double> values, NumberWidth w
 bool ReadAllNumbers(const String& text, std::span<long double> values, NumberWidth width)
 {
     return ReadNumbers(text, values, width) == static_cast<int>(values.size());
+}
+
+int ReadNumberFields(const String& text, std::span<long double> values)
+{
+    const char* cursor = text.c_str();
+    int count = 0;
+    for (;;) {
+        while (IsWhiteSpace(*cursor))
+            ++cursor;
+        if (*cursor == '\0')
+            return count;
+        if (count == static_cast<int>(values.size()))
+            return -1;
+        char* end = nullptr;
+        const long double read = strtold_l(cursor, &end, CLocale());
+        // A number must end at white space or at the end: "12,5" or "10m" is not a number.
+        if (end == cursor || !std::isfinite(read) || (*end != '\0' && !IsWhiteSpace(*end)))
+            return -1;
+        values[static_cast<std::size_t>(count++)] = read;
+        cursor = end;
+    }
 }
 
 String GeneralText(long double value)

@@ -31,6 +31,11 @@ int ReadNumbers(const String& text, std::span<long double> values, NumberWidth w
 // True when the first values.size() numbers of `text` could all be read (see ReadNumbers).
 bool ReadAllNumbers(const String& text, std::span<long double> values, NumberWidth width);
 
+// The numbers of a text that holds nothing else: white space around and between them, each finite, at most
+// values.size() of them, read with "%Lf" into `values`. Returns how many; -1 when anything else stands in the
+// text (a letter, a decimal comma, a further number, "nan"). An empty or blank text gives 0.
+int ReadNumberFields(const String& text, std::span<long double> values);
+
 // General form: at most 15 significant digits, trailing zeros dropped, scientific for very large or small values.
 // A negative zero is written "0" (also by FixedText).
 String GeneralText(long double value);

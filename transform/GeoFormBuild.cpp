@@ -185,6 +185,7 @@ TGeoForm::TGeoForm(TComponent* AOwner) : TForm(AOwner)
     BindPaneHandlers();
     BindGridHandlers();
     BuildOpenButtons();
+    BuildConversionButtons();
     TabDatum->ActivePageIndex = 0;
 
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };

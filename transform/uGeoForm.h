@@ -492,6 +492,96 @@ public:
     void OpenCoordinateFile(int member);
     void ConvertLargeFile(int member, const String& fileName, long long lines);
     bool FFileConversionRunning = false;
+    // ---- Conversions of the four conversion tabs (PointConversions.cpp, GridConversions.cpp), datum selectors,
+    // angle toggles and the coordinate clipboard (DatumSelectors.cpp); their buttons (ConversionButtons.cpp) ----
+    // On the inner edge of each panel: the upper button converts the panel's point, the lower one its grid,
+    // into the other panel.
+    TSpeedButton* SpeedButton1;  // ECEF: point, geographic to ECEF
+    TSpeedButton* SpeedButton2;  // ECEF: point, ECEF to geographic
+    TSpeedButton* SpeedButton3;  // ECEF: grid, geographic to ECEF
+    TSpeedButton* SpeedButton4;  // ECEF: grid, ECEF to geographic
+    TSpeedButton* SpeedButton5;  // Datum Trans: point, left to right
+    TSpeedButton* SpeedButton6;  // Datum Trans: point, right to left
+    TSpeedButton* SpeedButton7;  // Datum Trans: grid, left to right
+    TSpeedButton* SpeedButton8;  // Datum Trans: grid, right to left
+    TSpeedButton* SpeedButton9;  // TM: point, geographic to grid
+    TSpeedButton* SpeedButton10; // TM: point, grid to geographic
+    TSpeedButton* SpeedButton11; // TM: grid, geographic to grid
+    TSpeedButton* SpeedButton12; // TM: grid, grid to geographic
+    TSpeedButton* SpeedButton13; // 3-D: point, left to right
+    TSpeedButton* SpeedButton14; // 3-D: point, right to left
+    TSpeedButton* SpeedButton15; // 3-D: grid, left to right
+    TSpeedButton* SpeedButton16; // 3-D: grid, right to left
+    // Angle toggles D -> DM -> DMS -> D of the geographic points: North/East, North1/East1, North2/East2,
+    // North3/East3.
+    TBitBtn* BitBtn1;
+    TBitBtn* BitBtn5;
+    TBitBtn* BitBtn8;
+    TBitBtn* BitBtn9;
+    // Copy and paste of each point panel through the clipboard window `fc`.
+    TSpeedButton* SpeedButton38; // copy North, East, Height
+    TSpeedButton* SpeedButton37; // paste
+    TSpeedButton* SpeedButton40; // copy ECEFX, ECEFY, ECEFZ
+    TSpeedButton* SpeedButton39;
+    TSpeedButton* SpeedButton42; // copy North1, East1, Height1
+    TSpeedButton* SpeedButton41;
+    TSpeedButton* SpeedButton44; // copy North2, East2, Height2
+    TSpeedButton* SpeedButton43;
+    TSpeedButton* SpeedButton24; // copy North3, East3, Height3
+    TSpeedButton* SpeedButton25;
+    TSpeedButton* SpeedButton36; // copy Easting, Northing
+    TSpeedButton* SpeedButton35;
+    TSpeedButton* SpeedButton46; // copy ecefx2, ecefy2, ecefz2
+    TSpeedButton* SpeedButton45;
+    TSpeedButton* SpeedButton48; // copy ecefx3, ecefy3, ecefz3
+    TSpeedButton* SpeedButton47;
+
+    // Places the buttons above in the panels and binds them and the datum selectors.
+    void BuildConversionButtons();
+    void SpeedButton1Click(TObject* Sender);
+    void SpeedButton2Click(TObject* Sender);
+    void SpeedButton5Click(TObject* Sender);
+    void SpeedButton6Click(TObject* Sender);
+    void SpeedButton9Click(TObject* Sender);
+    void SpeedButton10Click(TObject* Sender);
+    void SpeedButton13Click(TObject* Sender);
+    void SpeedButton14Click(TObject* Sender);
+    void SpeedButton3Click(TObject* Sender);
+    void SpeedButton4Click(TObject* Sender);
+    void SpeedButton7Click(TObject* Sender);
+    void SpeedButton8Click(TObject* Sender);
+    void SpeedButton11Click(TObject* Sender);
+    void SpeedButton12Click(TObject* Sender);
+    void SpeedButton15Click(TObject* Sender);
+    void SpeedButton16Click(TObject* Sender);
+    void Datum1Click(TObject* Sender);
+    void Datum2Click(TObject* Sender);
+    void Datum3Click(TObject* Sender);
+    void Datum4Click(TObject* Sender);
+    void Datum5Click(TObject* Sender);
+    void Datum6Click(TObject* Sender);
+    void Datum7Click(TObject* Sender);
+    void Datum8Click(TObject* Sender);
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn5Click(TObject* Sender);
+    void BitBtn8Click(TObject* Sender);
+    void BitBtn9Click(TObject* Sender);
+    void SpeedButton38Click(TObject* Sender);
+    void SpeedButton37Click(TObject* Sender);
+    void SpeedButton40Click(TObject* Sender);
+    void SpeedButton39Click(TObject* Sender);
+    void SpeedButton42Click(TObject* Sender);
+    void SpeedButton41Click(TObject* Sender);
+    void SpeedButton44Click(TObject* Sender);
+    void SpeedButton43Click(TObject* Sender);
+    void SpeedButton24Click(TObject* Sender);
+    void SpeedButton25Click(TObject* Sender);
+    void SpeedButton36Click(TObject* Sender);
+    void SpeedButton35Click(TObject* Sender);
+    void SpeedButton46Click(TObject* Sender);
+    void SpeedButton45Click(TObject* Sender);
+    void SpeedButton48Click(TObject* Sender);
+    void SpeedButton47Click(TObject* Sender);
 
     // A column-moved handler of this window as an event, as Bind does for notify events.
     using TMovedHandler = void (TGeoForm::*)(TObject*, int, int);

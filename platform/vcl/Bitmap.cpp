@@ -81,6 +81,8 @@ void TBitmap::Assign(const TBitmap& source)
     SetSize(source.Width, source.Height);
     PixelFormat = source.PixelFormat;
     FImage->Image = source.FImage->Image;
+    // The new pixels are a change too: a button shows its glyph again.
+    Changed();
 }
 
 bool TBitmap::SaveToFile(const String& fileName) const

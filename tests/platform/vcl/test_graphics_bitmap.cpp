@@ -35,6 +35,19 @@ TEST_F(BitmapFileTest, NewBitmapIsWhiteAndGrowingKeepsTheOldPixels)
     EXPECT_EQ(Canvas().ClipRect(), Rect(0, 0, 10, 35));
 }
 
+TEST_F(BitmapFileTest, AssignTellsTheOwnerOnceThePixelsAreCopied)
+{
+    // A button shows its glyph from the bitmap when told of a change: it must see the copied pixels, not the
+    // white picture of the new size that comes first.
+    Canvas().Pixels[3][4] = clRed;
+    TBitmap glyph;
+    std::vector<TColor> seen;
+    glyph.OnChange = [&](TObject*) { seen.push_back(glyph.Width > 3 ? glyph.Canvas->Pixels[3][4] : clNone); };
+    glyph.Assign(Bitmap);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), clRed);
+}
+
 TEST_F(BitmapFileTest, PngSavesAndLoadsEveryPixel)
 {
     PaintPattern();

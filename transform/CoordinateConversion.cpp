@@ -1,0 +1,245 @@
+#include "transform/CoordinateConversion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <tuple>
+
+#include "geodesy/Dms.h"
+#include "geodesy/EngineSettings.h"
+#include "geodesy/Helmert.h"
+#include "geodesy/NumberText.h"
+#include "geodesy/TransverseMercator.h"
+#include "platform/vcl/StdCtrls.h"
+#include "transform/ParameterBuilders.h"
+#include "transform/uDatumDef.h"
+#include "transform/uTMParameters.h"
+
+namespace {
+
+enum class Field { Angle, Number };
+enum class Unit { Metres, Degrees };
+
+struct ChainShape {
+    std::vector<String> inputNames; // as the point panels label them
+    std::vector<Field> inputs;
+    std::vector<Unit> outputs;
+};
+
+const ChainShape& ShapeOf(ConversionChain chain)
+{
+    static const ChainShape geographic{{"Latitude", "Longitude", "Height"},
+                                       {Field::Angle, Field::Angle, Field::Number},
+                                       {}};
+    static const ChainShape ecef{{"X", "Y", "Z"}, {Field::Number, Field::Number, Field::Number}, {}};
+    static const std::vector<Unit> toGeographic{Unit::Degrees, Unit::Degrees, Unit::Metres};
+    static const std::vector<Unit> toEcef{Unit::Metres, Unit::Metres, Unit::Metres};
+    static const ChainShape shapes[] = {
+        {geographic.inputNames, geographic.inputs, toEcef},
+        {ecef.inputNames, ecef.inputs, toGeographic},
+        {geographic.inputNames, geographic.inputs, toGeographic},
+        {{"Latitude", "Longitude"}, {Field::Angle, Field::Angle}, {Unit::Metres, Unit::Metres}},
+        {{"Easting", "Northing"}, {Field::Number, Field::Number}, {Unit::Degrees, Unit::Degrees}},
+        {ecef.inputNames, ecef.inputs, toEcef},
+    };
+    return shapes[static_cast<int>(chain)];
+}
+
+std::optional<long double> NumberOf(const String& text)
+{
+    std::array<long double, 1> value{};
+    if (ReadNumberFields(text, value) != 1)
+        return std::nullopt;
+    return value[0];
+}
+
+bool IsNumberText(const String& text)
+{
+    return NumberOf(text).has_value();
+}
+
+bool IsAngleText(const String& text)
+{
+    std::array<long double, 3> fields{};
+    return ReadNumberFields(text, fields) >= 1;
+}
+
+String SideName(PanelSide side)
+{
+    return side == PanelSide::Left ? "left" : "right";
+}
+
+// The selector names datum A or datum B; otherwise the conversion cannot know its datum.
+void RequireDatumChosen(TEdit* selector, PanelSide side)
+{
+    if (selector->Text != fd->TargetDatumName->Text && selector->Text != fd->SourceDatumName->Text)
+        throw Exception("The " + SideName(side) + " \"Datum Name\" shows \"" + selector->Text
+                        + "\", which is neither datum A nor datum B.\nClick it to choose the datum of those "
+                          "coordinates.");
+}
+
+// Every parameter of a datum that takes part must be a number: the engine would otherwise read the pair short.
+void RequireDatumNumbers(TEdit* name, const String& letter, const std::vector<std::pair<TEdit*, String>>& fields)
+{
+    for (const auto& [edit, caption] : fields) {
+        const std::optional<long double> value = NumberOf(edit->Text);
+        // The flattening is 1 divided by the inverse flattening.
+        const bool divisor = edit == fd->WGSf_1 || edit == fd->LOCf_1;
+        if (!value || (divisor && *value == 0))
+            throw Exception("Datum " + letter + " \"" + name->Text + "\": the " + caption + " \"" + edit->Text
+                            + "\" is not a usable number.\nMend it in the datum window (Settings > Datum...).");
+    }
+}
+
+void RequireDatumA()
+{
+    RequireDatumNumbers(fd->TargetDatumName, "A",
+                        {{fd->WGSa, "Semi major axis"}, {fd->WGSf_1, "Inverse flattening"},
+                         {fd->WGSm, "Scale Difference"}, {fd->WGSrx, "X Rotation"}, {fd->WGSry, "Y Rotation"},
+                         {fd->WGSrz, "Z Rotation"}, {fd->WGSdx, "X Shift"}, {fd->WGSdy, "Y Shift"},
+                         {fd->WGSdz, "Z Shift"}});
+}
+
+void RequireDatumB()
+{
+    RequireDatumNumbers(fd->SourceDatumName, "B",
+                        {{fd->LOCa, "Semi major axis"}, {fd->LOCf_1, "Inverse flattening"},
+                         {fd->LOCm, "Scale Difference"}, {fd->LOCrx, "X Rotation"}, {fd->LOCry, "Y Rotation"},
+                         {fd->LOCrz, "Z Rotation"}, {fd->LOCdx, "X Shift"}, {fd->LOCdy, "Y Shift"},
+                         {fd->LOCdz, "Z Shift"}});
+}
+
+void RequireTmParameters()
+{
+    const std::vector<std::tuple<TEdit*, String, Field>> fields{
+        {fTMParameters->CM, "Central Meridian", Field::Angle},
+        {fTMParameters->RL, "Reference Latitude", Field::Angle},
+        {fTMParameters->SF, "Scale Factor", Field::Number},
+        {fTMParameters->FE, "False Easting", Field::Number},
+        {fTMParameters->FN, "False Northing", Field::Number}};
+    for (const auto& [edit, caption, kind] : fields) {
+        if (kind == Field::Angle ? !IsAngleText(edit->Text) : !IsNumberText(edit->Text))
+            throw Exception("TM parameters: the " + caption + " \"" + edit->Text
+                            + "\" is not a number.\nClick the TM parameters to mend it.");
+    }
+}
+
+bool IsTmChain(ConversionChain chain)
+{
+    return chain == ConversionChain::GeographicToGrid || chain == ConversionChain::GridToGeographic;
+}
+
+// ConvertEcefCoordinates runs from the pair's second datum to its first; the other chains the other way.
+bool PairRunsBackwards(ConversionChain chain)
+{
+    return chain == ConversionChain::EcefToGeographic || chain == ConversionChain::EcefToEcef;
+}
+
+} // namespace
+
+TCoordinateConversion::TCoordinateConversion(ConversionChain chain, TEdit* inputSelector, PanelSide inputSide,
+                                             TEdit* outputSelector)
+    : FChain(chain)
+{
+    if (fd->TargetDatumName->Text == fd->SourceDatumName->Text)
+        throw Exception("Datums A and B are both named \"" + fd->TargetDatumName->Text
+                        + "\", so the datum selectors cannot tell them apart.\nGive them different names in the "
+                          "datum window (Settings > Datum...).");
+    RequireDatumChosen(inputSelector, inputSide);
+    RequireDatumChosen(outputSelector, inputSide == PanelSide::Left ? PanelSide::Right : PanelSide::Left);
+    for (const String& name : {inputSelector->Text.Get(), outputSelector->Text.Get()}) {
+        if (name == fd->TargetDatumName->Text)
+            RequireDatumA();
+        else
+            RequireDatumB();
+    }
+    if (IsTmChain(chain))
+        RequireTmParameters();
+    FDistanceDecimals = DistanceDecimals();
+    FDegreeDecimals = DegreeDecimals();
+
+    TEdit* first = PairRunsBackwards(chain) ? outputSelector : inputSelector;
+    TEdit* second = PairRunsBackwards(chain) ? inputSelector : outputSelector;
+    FDatumPair = ComposeDatumPair(fd->TargetDatumName, fd->SourceDatumName, first, second, fd->WGSa, fd->WGSf_1,
+                                  fd->WGSm, fd->WGSrx, fd->WGSry, fd->WGSrz, fd->WGSdx, fd->WGSdy, fd->WGSdz,
+                                  fd->LOCa, fd->LOCf_1, fd->LOCm, fd->LOCrx, fd->LOCry, fd->LOCrz, fd->LOCdx,
+                                  fd->LOCdy, fd->LOCdz);
+    if (IsTmChain(chain)) {
+        // The projection is on the ellipsoid of the datum named on the grid side.
+        TEdit* gridSide = chain == ConversionChain::GeographicToGrid ? outputSelector : inputSelector;
+        TEdit* geographicSide = chain == ConversionChain::GeographicToGrid ? inputSelector : outputSelector;
+        FEllipsoidPair = ComposeEllipsoidPair(fd->TargetDatumName, fd->SourceDatumName, gridSide, geographicSide,
+                                              fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
+        FTmParameters = ComposeTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF,
+                                            fTMParameters->FE, fTMParameters->FN);
+    }
+}
+
+int TCoordinateConversion::InputCount() const
+{
+    return static_cast<int>(ShapeOf(FChain).inputs.size());
+}
+
+int TCoordinateConversion::OutputCount() const
+{
+    return static_cast<int>(ShapeOf(FChain).outputs.size());
+}
+
+String TCoordinateConversion::InputText(const std::vector<String>& fields) const
+{
+    const ChainShape& shape = ShapeOf(FChain);
+    String text;
+    for (std::size_t i = 0; i < shape.inputs.size(); ++i) {
+        const String field = i < fields.size() ? fields[i] : String();
+        const bool angle = shape.inputs[i] == Field::Angle;
+        if (angle ? !IsAngleText(field) : !IsNumberText(field))
+            throw EPointNotConverted(shape.inputNames[i] + " \"" + field + "\" is not a number"
+                                     + (angle ? " (degrees; degrees and minutes; or degrees, minutes and seconds)."
+                                              : "."));
+        if (i > 0)
+            text += BlankSeparator;
+        text += angle ? GeneralText(ParseDms(field)) : field;
+    }
+    return text;
+}
+
+std::vector<String> TCoordinateConversion::Convert(const std::vector<String>& fields) const
+{
+    const String input = InputText(fields);
+    String result;
+    switch (FChain) {
+    case ConversionChain::GeographicToEcef:
+        result = ConvertCoordinates("XYZ", input, FDatumPair);
+        break;
+    case ConversionChain::EcefToGeographic:
+        result = ConvertEcefCoordinates("BLH", input, FDatumPair);
+        break;
+    case ConversionChain::GeographicToGeographic:
+        result = ConvertCoordinates("BLH", input, FDatumPair);
+        break;
+    case ConversionChain::GeographicToGrid:
+        result = GeoToGrid(input, FDatumPair, FTmParameters, FEllipsoidPair);
+        break;
+    case ConversionChain::GridToGeographic:
+        result = GridToGeo(input, FDatumPair, FTmParameters, FEllipsoidPair);
+        break;
+    case ConversionChain::EcefToEcef:
+        result = ConvertEcefCoordinates("XYZ", input, FDatumPair);
+        break;
+    }
+    if (result.empty())
+        throw EPointNotConverted("The point lies on or next to the polar axis, where it has no geographic "
+                                 "position.");
+
+    const std::vector<Unit>& units = ShapeOf(FChain).outputs;
+    std::array<long double, 3> values{};
+    const std::span<long double> read(values.data(), units.size());
+    if (!ReadAllNumbers(result, read, NumberWidth::Extended)
+        || !std::all_of(read.begin(), read.end(), [](long double v) { return std::isfinite(v); }))
+        throw EPointNotConverted("The point could not be converted.");
+    std::vector<String> outputs;
+    for (std::size_t i = 0; i < units.size(); ++i)
+        outputs.push_back(FixedText(values[i], units[i] == Unit::Metres ? FDistanceDecimals : FDegreeDecimals));
+    return outputs;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// One conversion of the four conversion tabs, as a click runs it: the datums, TM parameters and output decimals
+// read once from their windows, then any number of points converted with them (one for a point button, every
+// row for a grid button).
+//
+// A conversion runs from the datum named by the input panel's selector to the datum named by the output
+// panel's. It is refused before any point is touched, with a message that names what to mend, when datums A and
+// B bear the same name (the pair would then always run A to B), when a selector names neither datum, or when
+// a parameter of a datum taking part, or of the TM window, is not a number. A point is refused when one of its
+// fields is not a number: an angle is D, DM or DMS (one to three numbers and nothing else), every other field
+// exactly one number, so an empty or mistyped field is never read as 0 or cut short.
+#include <optional>
+#include <vector>
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Types.h"
+
+class TEdit;
+
+// The engine chain of a conversion, with the kind of its input and output points.
+enum class ConversionChain {
+    GeographicToEcef,       // ConvertCoordinates "XYZ": latitude, longitude, height -> X, Y, Z
+    EcefToGeographic,       // ConvertEcefCoordinates "BLH": X, Y, Z -> latitude, longitude, height
+    GeographicToGeographic, // ConvertCoordinates "BLH"
+    GeographicToGrid,       // GeoToGrid: latitude, longitude -> easting, northing
+    GridToGeographic,       // GridToGeo: easting, northing -> latitude, longitude
+    EcefToEcef,             // ConvertEcefCoordinates "XYZ"
+};
+
+// Which panel of its tab a selector belongs to, for the messages.
+enum class PanelSide { Left, Right };
+
+// A point that was not converted; Message says why, naming the field at fault.
+class EPointNotConverted : public Exception {
+    using Exception::Exception;
+};
+
+class TCoordinateConversion {
+public:
+    // Reads datums A and B of the datum window `fd`, the TM window's parameters (TM chains only) and the
+    // decimals of the precision window. Exception with a message when the conversion is refused (see above);
+    // EConvertError when a decimals text is not an integer.
+    TCoordinateConversion(ConversionChain chain, TEdit* inputSelector, PanelSide inputSide, TEdit* outputSelector);
+
+    // How many fields a point has on input (3, or 2 on the TM tab) and on output.
+    int InputCount() const;
+    int OutputCount() const;
+
+    // The engine's input text of a point, its fields joined by one blank: angles as the general form of their
+    // decimal degrees, other fields as typed. EPointNotConverted when a field is not a number.
+    String InputText(const std::vector<String>& fields) const;
+
+    // The converted point in fixed notation, metres with the UDist and degrees with the UDeg decimals read at
+    // construction. EPointNotConverted when a field is not a number or the engine gives no finite result.
+    std::vector<String> Convert(const std::vector<String>& fields) const;
+
+private:
+    ConversionChain FChain;
+    String FDatumPair;
+    String FTmParameters;
+    String FEllipsoidPair;
+    int FDistanceDecimals = 0;
+    int FDegreeDecimals = 0;
+};
