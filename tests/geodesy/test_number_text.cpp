@@ -29,6 +29,26 @@ TEST(NumberText, ReadsNumbersUntilTheFirstTokenThatIsNotANumber)
     EXPECT_EQ(v[2], 0.5);
 }
 
+// A field typed by the user is numbers and white space, nothing else: "12,5" must not read as 12.
+TEST(NumberText, NumberFieldsHoldNothingButNumbers)
+{
+    struct Case {
+        const char* text;
+        int count; // -1: not numbers alone
+        long double first;
+    };
+    for (const Case& c : {Case{" 46  25\t30.255 ", 3, 46}, Case{"-0", 1, -0.0L}, Case{"1e3", 1, 1000},
+                          Case{"", 0, 0}, Case{"  ", 0, 0}, Case{"12,5", -1, 0}, Case{"10m", -1, 0},
+                          Case{"N40", -1, 0}, Case{"1 2 3 4", -1, 0}, Case{"nan", -1, 0}, Case{"1e9999", -1, 0}}) {
+        SCOPED_TRACE(c.text);
+        std::array<long double, 3> values{};
+        EXPECT_EQ(ReadNumberFields(c.text, values), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ(values[0], c.first);
+        }
+    }
+}
+
 TEST(NumberText, DoubleWidthRoundsThroughA64BitDouble)
 {
     std::array<long double, 1> v{};
