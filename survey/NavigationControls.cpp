@@ -79,7 +79,7 @@ void TFNav::CreateToolBars()
     tDraw->Parent = this;
     tDraw->Align = alTop;
     tDraw->ShowCaptions = true;
-    tDraw->ButtonWidth = 54;
+    tDraw->ButtonWidth = 52; // all fourteen buttons within the window's designed width
     tDraw->ButtonHeight = 24;
     tDraw->Height = 28;
     tDraw->Top = tRealtime->Top + tRealtime->Height; // below tRealtime

@@ -9,6 +9,7 @@
 
 #include "tests/support/RunCommand.h"
 #include "tests/survey/VelmoraTesting.h"
+#include "tests/survey/WindowShot.h"
 
 namespace {
 
@@ -125,9 +126,11 @@ TEST_F(NavigationImport, PointLists)
 TEST_F(NavigationImport, UnchangedPointListKeepsItsPointsAndAChangedOneIsReadAgain)
 {
     const std::string path = (Folder / "soundings.xyz").string();
-    WriteBytes(path, "1 2 3\n4 5 6\n");
+    WriteBytes(path, "1,452100.5,4512300.25,-12.345\n2,452140.5,4512310.75,-13.5\n");
     Import(path);
     ASSERT_EQ(PointsOn("soundings").size(), 2u);
+    FNav->fcad->Repaint();
+    survey_test::SaveWindowShot(FNav, "main-window-soundings");
 
     Import(path);
     EXPECT_EQ(LastMessage(), "File unchanged since last import. Skipping.");
@@ -158,6 +161,8 @@ TEST_F(NavigationImport, DxfDrawingGoesOntoItsOwnLayer)
     EXPECT_EQ(ShapesOn("Leica_Disto_S910", 3) + ShapesOn("Leica_Disto_S910", 17), 0);
     EXPECT_NE(EventsLog().find("Imported DXF: " + path), std::string::npos);
     EXPECT_EQ(CurrentFilePath, path);
+    FNav->fcad->Repaint();
+    survey_test::SaveWindowShot(FNav, "main-window-dxf");
 }
 
 TEST_F(NavigationImport, KmlPlacemarkLandsWhereCs2csPutsIt)
