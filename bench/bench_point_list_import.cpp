@@ -1,0 +1,90 @@
+// The main window's Import of a point list of 1,000,000 lines (a point and its depth label each, so two
+// million shapes), then Save of the resulting drawing and Open of that project into an empty drawing: the
+// time of each step and the project file's size.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_point_list_import [lines]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/vcl/Answerer.h"
+#include "platform/vcl/Application.h"
+#include "survey/DataPaths.h"
+#include "survey/VelmoraForms.h"
+#include "survey/unavigation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// "number,easting,northing,depth" lines over a 10 km survey area, as an echo sounder log exports them.
+void WritePointList(const std::filesystem::path& path, long lines)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> east(500000, 510000), north(4500000, 4510000), depth(-40, -2);
+    for (long i = 1; i <= lines; ++i)
+        std::fprintf(file, "%ld,%.3f,%.3f,%.3f\r\n", i, east(random), north(random), depth(random));
+    std::fclose(file);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("xqm-bench-points-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "ini");
+    ::setenv("XQM_ROOT", (folder / "root").c_str(), 1);
+    ::setenv("XQM_INI_DIR", (folder / "ini").c_str(), 1);
+    Answerer::UseScript();
+    InitDataPaths();
+    CreateVelmoraForms();
+    FNav->Show();
+
+    const std::filesystem::path list = folder / "soundings.csv";
+    WritePointList(list, lines);
+    std::printf("point list: %ld lines, %.1f MB\n", lines, std::filesystem::file_size(list) / 1e6);
+
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, list.string()));
+    auto start = Clock::now();
+    FNav->Import1Click(FNav);
+    const double importSeconds = Seconds(start);
+    const size_t shapes = FNav->fcad->Shapes.size();
+    std::printf("import:            %7.2f s  (%zu shapes)\n", importSeconds, shapes);
+
+    start = Clock::now();
+    FNav->Save1Click(FNav);
+    const double saveSeconds = Seconds(start);
+    String saved;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(DataPaths.XqmFolder)))
+        saved = entry.path().string();
+    std::printf("save:              %7.2f s  (%.1f MB)\n", saveSeconds, std::filesystem::file_size(saved) / 1e6);
+
+    Answerer::QueueAnswer(mrYes);
+    FNav->New1Click(FNav);
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, saved));
+    start = Clock::now();
+    FNav->Open1Click(FNav);
+    const double openSeconds = Seconds(start);
+    const size_t opened = FNav->fcad->Shapes.size();
+    std::printf("open:              %7.2f s  (%zu shapes)\n", openSeconds, opened);
+    std::printf("save then open:    %7.2f s\n", saveSeconds + openSeconds);
+
+    while (Application->ComponentCount() > 0)
+        delete Application->Components(Application->ComponentCount() - 1);
+    std::filesystem::remove_all(folder);
+    // The drawing must come back whole, or the times mean nothing.
+    return opened == shapes ? 0 : 1;
+}
