@@ -91,11 +91,17 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
     std::int64_t lastPointY = -9999;
+    // Texts go on top, in list order: gathered on the way, so the list is walked once.
+    std::vector<TQShape*> texts;
     for (const auto& shape : Shapes) {
         if (drawn >= MaxShapesPerRebuild)
             break;
-        if (shape->Kind == 11 || !shown(*shape))
+        if (!shown(*shape))
             continue;
+        if (shape->Kind == 11) {
+            texts.push_back(shape.get());
+            continue;
+        }
         // The class is looked at only where the kind says point: a cast per shape costs more than drawing it.
         if (const auto* point = shape->Kind == 17 ? dynamic_cast<const TQPoint*>(shape.get()) : nullptr) {
             int px = 0;
@@ -117,13 +123,11 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     const int columns = width / TextCellSize + 2;
     const int rows = height / TextCellSize + 2;
     std::vector<bool> cellTaken(static_cast<size_t>(columns) * static_cast<size_t>(rows), false);
-    for (const auto& shape : Shapes) {
+    for (TQShape* shape : texts) {
         if (drawn >= MaxShapesPerRebuild)
             break;
-        if (shape->Kind != 11)
-            continue;
-        const auto* text = dynamic_cast<const TQText*>(shape.get());
-        if (!text || !shown(*shape))
+        const auto* text = dynamic_cast<const TQText*>(shape);
+        if (!text)
             continue;
         int px = 0;
         int py = 0;
