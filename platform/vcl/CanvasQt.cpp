@@ -550,17 +550,19 @@ void TQtCanvas::FillRect(const TRect& r)
     // A solid fill of a 32-bit image is written row by row: the same pixels a painter gives, far cheaper
     // for the many small squares of a drawing's soundings.
     if (Brush->Style == bsSolid && FImage && !FPainter && IsDirectFormat(FImage->format())) {
-        const QRect box = ToQRect(r) & FImage->rect();
-        if (box.isEmpty())
+        const int left = std::max(r.Left, 0), right = std::min(r.Right, FImage->width());
+        const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, FImage->height());
+        if (left >= right || top >= bottom)
             return;
-        const QRgb color = ToQColor(Brush->Color).rgb() | 0xFF000000u;
+        const TColor rgb = ColorToRGB(Brush->Color);
+        const QRgb color = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
         uchar* bits = FImage->bits();
         if (FLocked && bits != FLockedBits)
             EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
         const qsizetype stride = FImage->bytesPerLine();
-        for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int y = top; y < bottom; ++y) {
             auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(row + box.left(), row + box.right() + 1, color);
+            std::fill(row + left, row + right, color);
         }
         return;
     }
