@@ -7,12 +7,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/transform/TransformTesting.h"
+#include "tests/transform/ZentovaShown.h"
 #include "transform/GridFileReaders.h"
 #include "transform/GridTitles.h"
-#include "transform/SVP.h"
-#include "transform/ZentovaStart.h"
-#include "transform/uAbout.h"
 #include "transform/uGeoForm.h"
 
 using namespace transform_test;
@@ -22,42 +19,8 @@ namespace {
 using Row = std::vector<String>;
 using GridField = TStringGrid* TGeoForm::*;
 
-// Zentova started as the program starts it, the main window shown, its settings file in a scratch folder.
-class MainWindowGrids : public testing::Test {
+class MainWindowGrids : public ZentovaShown {
 protected:
-    void SetUp() override
-    {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
-        CreateZentovaForms();
-        GeoForm->Show();
-        Application->ProcessMessages();
-        Answerer::UseScript();
-    }
-    void TearDown() override
-    {
-        delete fProgressBar;
-        delete fTMParameters;
-        delete fSV;
-        delete formAbout;
-        delete fc;
-        delete FormUnits;
-        delete fd;
-        delete GeoForm;
-        fProgressBar = nullptr;
-        fTMParameters = nullptr;
-        fSV = nullptr;
-        formAbout = nullptr;
-        fc = nullptr;
-        FormUnits = nullptr;
-        fd = nullptr;
-        GeoForm = nullptr;
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
-    }
-
     static TStringGrid* Grid(GridField field) { return GeoForm->*field; }
 
     static Row RowOf(TStringGrid* grid, int r)
@@ -87,8 +50,6 @@ protected:
     {
         return Answerer::Requests().empty() ? String() : Answerer::Requests().back().Text;
     }
-
-    std::unique_ptr<ScratchFolder> Folder;
 };
 
 struct NamedGrid {
