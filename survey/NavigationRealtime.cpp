@@ -60,17 +60,20 @@ TColor FixQualityColor(int quality)
     }
 }
 
-AnsiString YesNo(const TIniFile& ini, const char* key)
-{
-    return ini.ReadBool("GEODETIC_PARAMETERS", key, false) ? "Yes" : "No";
-}
 
 } // namespace
 
 bool WriteGeodesySessionLog()
 {
+    // The block records the parameters the run converts with: the settings window's edits as they stand at the
+    // start (typed and not yet saved included); the stored ones only without that window.
     const TIniFile ini(VelmoraIniFileName());
-    const auto key = [&ini](const char* name) { return ini.ReadString("GEODETIC_PARAMETERS", name, ""); };
+    const auto key = [&ini](const char* name, TLabeledEdit* TFGPS::*edit) {
+        return FGPS ? String((FGPS->*edit)->Text) : ini.ReadString("GEODETIC_PARAMETERS", name, "");
+    };
+    const auto yesNo = [&ini](const char* name, TCheckBox* TFGPS::*box) {
+        return (FGPS ? bool((FGPS->*box)->Checked) : ini.ReadBool("GEODETIC_PARAMETERS", name, false)) ? "Yes" : "No";
+    };
     const AnsiString path = DataPaths.LogFolder + DateStamp() + " Geodesy.txt";
     const AnsiString rule(40, '-');
     AnsiString text;
@@ -80,26 +83,29 @@ bool WriteGeodesySessionLog()
         "=== SESSION START: " + FormatDateTime("hhnnsszzz", Now()) + " ===",
         "",
         "--- ELLIPSOID ---",
-        "Semi-Major Axis: " + key("SemiMajorAxis"),
-        "Inverse Flattening: " + key("InverseFlattening"),
+        "Semi-Major Axis: " + key("SemiMajorAxis", &TFGPS::edSMA),
+        "Inverse Flattening: " + key("InverseFlattening", &TFGPS::edIF),
         "",
         "--- DATUM TRANSFORMATION ---",
-        "Name of Datum: " + key("Name of Datum"),
-        "Use DTP: " + YesNo(ini, "Use DTP"),
-        "X/Y/Z Rotation: " + key("X_Rotation") + ", " + key("Y_Rotation") + ", " + key("Z_Rotation"),
-        "X/Y/Z Shift: " + key("X_Shift") + ", " + key("Y_Shift") + ", " + key("Z_Shift"),
-        "Scale PPM: " + key("Scale_PPM"),
+        "Name of Datum: " + key("Name of Datum", &TFGPS::edNameOfDatum),
+        "Use DTP: " + String(yesNo("Use DTP", &TFGPS::cbUseDTP)),
+        "X/Y/Z Rotation: " + key("X_Rotation", &TFGPS::edRX) + ", " + key("Y_Rotation", &TFGPS::edRY) + ", " +
+            key("Z_Rotation", &TFGPS::edRZ),
+        "X/Y/Z Shift: " + key("X_Shift", &TFGPS::edSX) + ", " + key("Y_Shift", &TFGPS::edSY) + ", " +
+            key("Z_Shift", &TFGPS::edSZ),
+        "Scale PPM: " + key("Scale_PPM", &TFGPS::edPPM),
         "",
         "--- TRANSVERSE MERCATOR ---",
-        "Use TM: " + YesNo(ini, "Use Projection"),
-        "CM: " + key("Central_Meridian") + ", Ref Lat: " + key("Reference_Latitude") + ", SF: " + key("Scale_Factor"),
-        "FE: " + key("False_Easting") + ", FN: " + key("False_Northing"),
+        "Use TM: " + String(yesNo("Use Projection", &TFGPS::cbUseTMProjection)),
+        "CM: " + key("Central_Meridian", &TFGPS::edCM) + ", Ref Lat: " + key("Reference_Latitude", &TFGPS::edRL) +
+            ", SF: " + key("Scale_Factor", &TFGPS::edSF),
+        "FE: " + key("False_Easting", &TFGPS::edFE) + ", FN: " + key("False_Northing", &TFGPS::edFN),
         "",
         "--- LAMBERT CONFORMAL CONIC ---",
-        "Use LCC: " + YesNo(ini, "cbUseLCCProjection"),
-        "SP1: " + key("eLCCSP1") + ", SP2: " + key("eLCCSP2"),
-        "CP: " + key("eLCCCP") + ", CM: " + key("eLCCM"),
-        "FE: " + key("eLCCFE") + ", FN: " + key("eLCCFN"),
+        "Use LCC: " + String(yesNo("cbUseLCCProjection", &TFGPS::cbUseLCCProjection)),
+        "SP1: " + key("eLCCSP1", &TFGPS::eLCCSP1) + ", SP2: " + key("eLCCSP2", &TFGPS::eLCCSP2),
+        "CP: " + key("eLCCCP", &TFGPS::eLCCCP) + ", CM: " + key("eLCCM", &TFGPS::eLCCM),
+        "FE: " + key("eLCCFE", &TFGPS::eLCCFE) + ", FN: " + key("eLCCFN", &TFGPS::eLCCFN),
         "",
         rule,
         "",

@@ -9,6 +9,7 @@
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/ProjTesting.h"
 #include "tests/survey/VelmoraTesting.h"
+#include "tests/survey/WindowShot.h"
 
 namespace {
 
@@ -289,6 +290,34 @@ TEST_F(NavigationMapTimer, EachStartTakesTheGridInForce)
     EXPECT_NEAR(GridNorthing, zone36[0].N, 0.01);
 }
 
+// The geodesy log of each start records the grid that run converts with: the edits as they stand, saved or not.
+TEST_F(NavigationMapTimer, GeodesyLogRecordsTheGridOfEachRun)
+{
+    Ini().WriteString("GEODETIC_PARAMETERS", "Central_Meridian", "21");
+    StartRealtime();
+    FGPS->edCM->Text = "33";
+    FGPS->cbUseLCCProjection->Checked = true;
+    FGPS->eLCCSP1->Text = "40";
+    FGPS->eLCCSP2->Text = "42";
+    FGPS->eLCCCP->Text = "41";
+    FGPS->eLCCM->Text = "28";
+    FGPS->eLCCSF->Text = "1";
+    FGPS->eLCCFE->Text = "500000";
+    FGPS->eLCCFN->Text = "0";
+    StartRealtime();
+    const std::string log =
+        survey_test::ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Geodesy.txt");
+    const size_t second = log.find("=== SESSION START:", log.find("=== SESSION START:") + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string first = log.substr(0, second), last = log.substr(second);
+    EXPECT_NE(first.find("CM: 27, Ref Lat: 0, SF: 0.9996\r\nFE: 500000, FN: 0\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("Use LCC: No\r\n"), std::string::npos);
+    EXPECT_NE(first.find("Semi-Major Axis: 6378137\r\nInverse Flattening: 0.0033528106647474\r\n"), std::string::npos);
+    EXPECT_NE(last.find("CM: 33, Ref Lat: 0"), std::string::npos) << last;
+    EXPECT_NE(last.find("Use LCC: Yes\r\nSP1: 40, SP2: 42\r\nCP: 41, CM: 28\r\nFE: 500000, FN: 0\r\n"),
+              std::string::npos);
+}
+
 // Settings texts that are no numbers never end a tick: the last valid value stays in use, reported once.
 TEST_F(NavigationMapTimer, UnreadableSettingsKeepTheLastValidValue)
 {
@@ -301,6 +330,31 @@ TEST_F(NavigationMapTimer, UnreadableSettingsKeepTheLastValidValue)
     EXPECT_EQ(ShapesOn("track_fix").size(), 3u) << "the 20 m of the last valid text";
     EXPECT_EQ(FMsg->Msg->Lines->Count(), 1);
     EXPECT_NE(std::string(FMsg->Msg->Text).find("Track distance 'x' is not a number"), std::string::npos);
+}
+
+// What the operator sees after a few ticks: the position in the status bar, the vessel, the track and the GNSS
+// status box over the map, with the offsets and the message windows put away.
+TEST_F(NavigationMapTimer, MapAndStatusBarShowTheVessel)
+{
+    Navset->cLineOrDot->Checked = true;
+    FNav->tMap->Enabled = false;
+    StartRealtime();
+    fRealtime->Speed->Caption = "4.2";
+    for (int i = 0; i < 6; ++i) {
+        GyroHeading = 20;
+        SailTo(41.0125 + i * 0.0002, 29.0 + i * 0.0001);
+    }
+    EXPECT_EQ(String(FNav->sStatusBar->Panels->Items[0]->Text), "41\u00B00'48.600\"N, 29\u00B00'1.800\"E");
+    EXPECT_EQ(String(FNav->sStatusBar->Panels->Items[1]->Text),
+              "E" + FloatToStrF(GridEasting, ffFixed, 12, 2) + ", N" + FloatToStrF(GridNorthing, ffFixed, 12, 2));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(FNav->sStatusBar->Panels->Items[i]->Width,
+                  FNav->sStatusBar->Canvas->TextWidth(FNav->sStatusBar->Panels->Items[i]->Text) + 20);
+    EXPECT_DOUBLE_EQ((FNav->fcad->WorldLeft + FNav->fcad->WorldRight) / 2, GridEasting) << "the view follows";
+    Offsets->Hide();
+    FMsg->Hide();
+    FNav->fcad->WorldSet(GridEasting - 150, GridNorthing + 110, GridEasting + 150, GridNorthing - 110);
+    survey_test::SaveWindowShot(FNav, "map-tick");
 }
 
 // The tick's latency is measured on the calendar clock: a tick across the hour has its true length.

@@ -93,7 +93,8 @@ TEST_F(NavigationRealtime, StartAndStopThroughAPseudoTerminal)
          at = geodesy.find("=== SESSION START:", at + 1))
         ++blocks;
     EXPECT_EQ(blocks, 2u);
-    EXPECT_NE(geodesy.find("Use DTP: No\r\n"), std::string::npos);
+    // The block shows the settings window as the run found it: its "Use DTP" box is checked by design.
+    EXPECT_NE(geodesy.find("Use DTP: Yes\r\n"), std::string::npos);
 
     const std::string events = LogFile(" Events.log");
     const size_t started = events.find("Realtime STARTED");
