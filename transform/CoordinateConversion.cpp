@@ -206,7 +206,11 @@ String TCoordinateConversion::InputText(const std::vector<String>& fields) const
 
 std::vector<String> TCoordinateConversion::Convert(const std::vector<String>& fields) const
 {
-    const String input = InputText(fields);
+    return ConvertInput(InputText(fields));
+}
+
+std::vector<String> TCoordinateConversion::ConvertInput(const String& input) const
+{
     String result;
     switch (FChain) {
     case ConversionChain::GeographicToEcef:

@@ -53,6 +53,8 @@ public:
     // The converted point in fixed notation, metres with the UDist and degrees with the UDeg decimals read at
     // construction. EPointNotConverted when a field is not a number or the engine gives no finite result.
     std::vector<String> Convert(const std::vector<String>& fields) const;
+    // The same from the engine's input text of the point (InputText).
+    std::vector<String> ConvertInput(const String& input) const;
 
 private:
     ConversionChain FChain;

@@ -60,10 +60,11 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
             ++points;
             try {
                 const std::vector<String> fields(row.begin() + 1, row.begin() + 1 + conversion.InputCount());
+                const String pointText = conversion.InputText(fields);
                 // Latitude and longitude both zero stand for an empty row of the geographic grid of the TM tab.
-                if (chain == ConversionChain::GeographicToGrid && conversion.InputText(fields) == "0 0")
+                if (chain == ConversionChain::GeographicToGrid && pointText == "0 0")
                     throw EPointNotConverted("latitude and longitude 0 0 are taken for an empty row.");
-                const std::vector<String> values = conversion.Convert(fields);
+                const std::vector<String> values = conversion.ConvertInput(pointText);
                 GridRow& out = output[static_cast<std::size_t>(r)];
                 out[0] = row[0];
                 for (std::size_t c = 0; c < values.size(); ++c)

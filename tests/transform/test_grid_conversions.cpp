@@ -226,4 +226,32 @@ TEST_F(GridConversions, ManyRowsConvertWithTheProgressWindowDrivenAndHiddenAfter
     EXPECT_FALSE(fProgressBar->Visible);
 }
 
+// The four tabs after their conversions, as the user sees them; with XQM_RENDER_DIR set the pictures are kept.
+TEST_F(GridConversions, ConvertedTabsDraw)
+{
+    GeoForm->WindowState = wsNormal;
+    GeoForm->SetBounds(0, 0, 1280, 760);
+    SetPoint({GeoForm->North, GeoForm->East, GeoForm->Height}, {"46  25  30.255", "-30  44  55.876", "10.123"});
+    GeoForm->SpeedButton1->Click();
+    SetPoint({GeoForm->North1, GeoForm->East1, GeoForm->Height1}, {"-40.123456789", "30.123456789", "10.123"});
+    GeoForm->SpeedButton5->Click();
+    SetPoint({GeoForm->North3, GeoForm->East3}, {"46   12.123456789", "52   55   33.233"});
+    GeoForm->SpeedButton9->Click();
+    GeoForm->SpeedButton13->Click();
+    Fill(GeoForm->utmDMS, {{"P1", "30", "52", "1.5"}, {"P2", "46  12", "52  55  33.2", "2"}, {"P3", "x", "52", "3"}});
+    GeoForm->SpeedButton11->Click();
+    const char* keep = std::getenv("XQM_RENDER_DIR");
+    for (TTabSheet* page : {GeoForm->ECEF, GeoForm->TabDatumTr, GeoForm->TabUTM, GeoForm->TabXYZ}) {
+        GeoForm->TabDatum->ActivePage = page;
+        Application->ProcessMessages();
+        std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
+        EXPECT_GE(image->Width, 1280);
+        if (keep)
+            image->SaveToFile(String(keep) + "/zentova-converted-" + IntToStr(GeoForm->TabDatum->ActivePageIndex)
+                              + ".png");
+    }
+    EXPECT_FALSE(GeoForm->Easting->Text.Get().empty());
+    EXPECT_EQ(StatusText(), "2 of 3 rows converted");
+}
+
 } // namespace
