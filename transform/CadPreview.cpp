@@ -1,6 +1,7 @@
 // The DXF preview's paint box: the labelled grid, the vertices of the preview lists, wheel zoom, middle-button
 // pan and the double middle click that resets the view.
 #include <cmath>
+#include <vector>
 
 #include "platform/vcl/SysUtils.h"
 #include "transform/DxfPreview.h"
@@ -120,29 +121,58 @@ void TGeoForm::DrawCadEntities(TCanvas* canvas, int W, int H)
     const TCadView view(CadMinX, CadMaxX, CadMinY, CadMaxY, CadZoom, CadPanX, CadPanY, W, H);
     if (!(view.Scale > 0) || !std::isfinite(view.Scale))
         return;
+    // Each row of a line or polygon draws from the pen position to its vertex in its own colour. Segments of
+    // one colour in a row go out as one polyline, and a vertex on the pixel of the one before adds nothing:
+    // the same picture, drawn in a fraction of the time for drawings of a million vertices.
+    std::vector<TPoint> run;
+    TColor runColor = clBlack;
+    const auto flush = [&] {
+        if (run.size() >= 2) {
+            canvas->Pen->Color = runColor;
+            canvas->Pen->Width = 2;
+            canvas->Polyline(run);
+        }
+        if (!run.empty())
+            canvas->MoveTo(run.back().X, run.back().Y);
+        run.clear();
+    };
     int previous = -1;
     for (int i = 0; i < n; ++i) {
         const String kind = (*CadKindList)[i];
-        const int px = view.Column(CadNumber((*CadXList)[i]));
-        const int py = view.Row(CadNumber((*CadYList)[i]));
+        const bool line = kind == "LINE";
+        if (!line && kind != "POINT" && kind != "POLYGON")
+            continue;
+        const TPoint at(view.Column(CadNumber((*CadXList)[i])), view.Row(CadNumber((*CadYList)[i])));
         if (kind == "POINT") {
+            flush();
             canvas->Pen->Color = clRed;
             canvas->Pen->Width = 1;
             canvas->Brush->Color = clRed;
             canvas->Brush->Style = bsSolid;
-            canvas->Ellipse(px - 3, py - 3, px + 3, py + 3);
-        } else if (kind == "LINE" || kind == "POLYGON") {
-            canvas->Pen->Color = kind == "LINE" ? RGB(0, 0, 255) : RGB(0, 128, 0);
-            canvas->Pen->Width = 2;
-            const int number = CadEntityNumber((*CadIdList)[i]);
-            if (number == previous) {
-                canvas->LineTo(px, py);
-            } else {
-                canvas->MoveTo(px, py);
-                previous = number;
-            }
+            canvas->Ellipse(at.X - 3, at.Y - 3, at.X + 3, at.Y + 3);
+            continue;
         }
+        const TColor color = line ? RGB(0, 0, 255) : RGB(0, 128, 0);
+        const int number = CadEntityNumber((*CadIdList)[i]);
+        if (number != previous) {
+            flush();
+            previous = number;
+            run.push_back(at);
+            runColor = color;
+            continue;
+        }
+        if (color != runColor) {
+            const TPoint from = run.empty() ? canvas->PenPos : run.back();
+            flush();
+            run.push_back(from);
+            runColor = color;
+        } else if (run.empty()) {
+            run.push_back(canvas->PenPos);
+        }
+        if (!(run.back() == at) || run.size() == 1)
+            run.push_back(at);
     }
+    flush();
     canvas->Pen->Width = 1;
 }
 

@@ -282,6 +282,10 @@ void TGeoForm::bDXFtoKMZClick(TObject*)
         ShowMessage("No DXF data loaded. Please open a DXF file first.");
         return;
     }
+    if (const String problem = SelectorProblem(eDatum7); !problem.empty()) {
+        ShowMessage(problem);
+        return;
+    }
     const String defaultName = DxfPath.empty() ? String("output") : DxfPath;
     String path;
     {
@@ -297,10 +301,6 @@ void TGeoForm::bDXFtoKMZClick(TObject*)
     if (FileExists(path) &&
         MessageDlg("\"" + path + "\" already exists. Replace it?", mtConfirmation, mbYesNo, 0) != mrYes)
         return;
-    if (const String problem = SelectorProblem(eDatum7); !problem.empty()) {
-        ShowMessage(problem);
-        return;
-    }
     const TKmzDatumTexts texts = ComposeSelectorTexts(eDatum7);
     const TGridUnprojector unproject = [&](double x, double y) {
         return TwoNumbers(GridToGeo(GeneralText(x) + " " + GeneralText(y), texts.Datums, texts.Tm,

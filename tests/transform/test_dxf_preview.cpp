@@ -196,12 +196,37 @@ TEST_F(DxfPreview, LinesAndPolygonsJoinTheirOwnVertices)
                                    "0\nPOLYLINE\n8\nmy_polygon\n0\nVERTEX\n10\n0\n20\n50\n0\nVERTEX\n10\n100\n20\n50\n"
                                    "0\nVERTEX\n10\n100\n20\n100\n0\nSEQEND\n"));
     const auto canvas = PaintRecorded();
-    std::vector<TColor> colours;
-    for (const TCanvasCall& call : canvas->CallsOf("LineTo"))
-        if (call.Pen.Width == 2)
-            colours.push_back(call.Pen.Color);
-    // One blue segment for the line, two green for the polygon (drawn open, as its data are).
-    EXPECT_EQ(colours, (std::vector<TColor>{RGB(0, 0, 255), RGB(0, 128, 0), RGB(0, 128, 0)}));
+    std::vector<std::pair<TColor, size_t>> strokes;
+    for (const TCanvasCall& call : canvas->CallsOf("Polyline")) {
+        EXPECT_EQ(call.Pen.Width, 2);
+        strokes.emplace_back(call.Pen.Color, call.Points.size());
+    }
+    // The line's two ends in blue, the polygon's three vertices in green (drawn open, as its data are).
+    EXPECT_EQ(strokes, (std::vector<std::pair<TColor, size_t>>{{RGB(0, 0, 255), 2}, {RGB(0, 128, 0), 3}}));
+}
+
+TEST_F(DxfPreview, EachSegmentTakesTheColourOfTheRowThatEndsIt)
+{
+    // One entity number over a line row and polygon rows, as the lists may hold them: the pen goes on from
+    // the line's vertex, the segments after it in green.
+    for (const auto& [x, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"0.000", "LINE"}, {"10.000", "LINE"}, {"20.000", "POLYGON"}, {"30.000", "POLYGON"}}) {
+        GeoForm->CadXList->Add(x);
+        GeoForm->CadYList->Add("0.000");
+        GeoForm->CadKindList->Add(kind);
+        GeoForm->CadIdList->Add("7");
+    }
+    GeoForm->CadMinX = 0;
+    GeoForm->CadMaxX = 30;
+    GeoForm->CadMinY = GeoForm->CadMaxY = 0;
+    const auto canvas = PaintRecorded(400, 300);
+    const auto strokes = canvas->CallsOf("Polyline");
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0].Pen.Color, RGB(0, 0, 255));
+    EXPECT_EQ(strokes[0].Points.size(), 2u);
+    EXPECT_EQ(strokes[1].Pen.Color, RGB(0, 128, 0));
+    ASSERT_EQ(strokes[1].Points.size(), 3u);
+    EXPECT_EQ(strokes[1].Points[0], strokes[0].Points[1]);
 }
 
 TEST_F(DxfPreview, WheelZoomsOnlyOverThePaintBoxWithinItsLimits)
