@@ -23,6 +23,9 @@ void TFNav::BindToolsAndDocuments()
         {Cleartracksunfixed1, &TFNav::tbFloatClick},
         {Cleartracksfixed1, &TFNav::tbFixedClick},
         {Clearshapesuseradded1, &TFNav::ToolButton11Click},
+        // Shows Delete after Select Track; as the menu takes the key before the window's key handler, the
+        // item does what the key does.
+        {Deletetracksselected1, &TFNav::bDelSelectedClick},
         {QuarexNTRIPClient1, &TFNav::QuarexNTRIPClient1Click},
         {Generate1, &TFNav::Generate1Click},
         {RemoteSupport1, &TFNav::RemoteSupport1Click},

@@ -121,7 +121,7 @@ void StartSelectionPolygon(TQuarexCanvas* canvas)
 
 void TFNav::bSelectTracksClick(TObject*)
 {
-    // Shown on the menu item; the key itself reaches FormKeyDown.
+    // The menu item takes the key from now on and deletes the selection as the key handler does.
     Deletetracksselected1->ShortCut = TextToShortCut("Del");
     TrackSelectMode = true;
     StartSelectionPolygon(fcad);

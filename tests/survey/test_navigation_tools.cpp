@@ -90,6 +90,7 @@ TEST_F(NavigationTools, ShortcutsReachTheirCommands)
         {"Ctrl+Alt+E", [this] { return Canvas()->WorldLeft != 0; }},
         {"Ctrl+Alt+D", [this] { return Canvas()->ToolMode == -4; }},
         {"F10", [] { return FGPS->Visible.Get(); }},
+        {"F12", [this] { return Canvas()->EventLabels.size() == 1; }},
     };
     Canvas()->DrawLine(5000, 5000, 6000, 6000, UserShapeLayerId);
     for (const Case& c : cases) {
@@ -224,7 +225,16 @@ TEST_F(NavigationTools, PolygonSelections)
     FNav->FormKeyDown(FNav, key, TShiftState());
     EXPECT_EQ(Canvas()->Shapes.size(), before - 4);
     EXPECT_EQ(key, 0);
+
+    // After Select Track the menu item shows Delete and, taking the key first, deletes just the same.
+    Canvas()->DrawPoint(300, 300, Canvas()->LayerFindByName("track_fix"));
+    FNav->bSelectTracks->Click();
+    DrawWithMouse(square);
+    ASSERT_EQ(Canvas()->SelectedShapeCount(), 1);
+    const int fixed = ShapesOn("track_fix");
     EXPECT_EQ(ShortCutToText(FNav->Deletetracksselected1->ShortCut), "Del");
+    EXPECT_TRUE(FNav->MainMenu1->IsShortCut(TextToShortCut("Del")));
+    EXPECT_EQ(ShapesOn("track_fix"), fixed - 1);
 }
 
 TEST_F(NavigationTools, DrawnRouteIsHandedToTheRunlineWindow)
