@@ -151,6 +151,31 @@ TEST_F(NavigationDocuments, SaveAsNamesTheFileInTheCaptionOnly)
     EXPECT_NE(EventsLog().find("Saved As: " + path), std::string::npos);
 }
 
+// While the profile is in use each Save keeps its four memos in the SVP day folder, also when the drawing
+// could not be written.
+TEST_F(NavigationDocuments, SaveKeepsTheProfileMemosWhileTheProfileIsUsed)
+{
+    const std::pair<TMemo*, const char*> memos[] = {{fSVP->mRawSVData, " mRawSVData.INI"},
+                                                    {fSVP->mRawSVExtracted, " mRawSVExtracted.INI"},
+                                                    {fSVP->mSortedAveragedSV, " mSortedAveragedSV.INI"},
+                                                    {fSVP->mSVPColumn, " mSVPColumn.INI"}};
+    for (const auto& [memo, suffix] : memos)
+        memo->Lines->SetText(String("1.0 1500.2\r\n") + suffix);
+    const auto file = [](const char* suffix) { return std::string(DataPaths.SvpFolder) + "2025-03-07" + suffix; };
+
+    fSVP->cUseSVP->Checked = false;
+    FNav->Save1Click(FNav);
+    for (const auto& [memo, suffix] : memos)
+        EXPECT_FALSE(fs::exists(file(suffix))) << suffix;
+
+    fSVP->cUseSVP->Checked = true;
+    DataPaths.XqmFolder = DataPaths.XqmFolder + "missing/";
+    FNav->Save1Click(FNav);
+    EXPECT_NE(EventsLog().find("Auto-save failed: "), std::string::npos);
+    for (const auto& [memo, suffix] : memos)
+        EXPECT_EQ(ReadBytes(file(suffix)), "1.0 1500.2\r\n" + std::string(suffix) + "\r\n") << suffix;
+}
+
 // A save that cannot reach the disk is said and logged as failed; the previous file, the INI entry and the
 // caption stay as the last good save left them.
 TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
