@@ -133,4 +133,22 @@ TEST_F(NavigationScreenshots, FailuresAreSaidOnceAndTheTimerGoesOn)
     EXPECT_NE(said.find("could not be made"), std::string::npos) << said;
 }
 
+// The desktop the tests run on (offscreen): one picture per screen at its size, or a said failure; never
+// an error out of the handler.
+TEST_F(NavigationScreenshots, RealDesktopGivesPicturesOrASaidFailure)
+{
+    Start();
+    const std::vector<TRect> monitors = ScreenMonitorRects();
+    ASSERT_FALSE(monitors.empty());
+    const int before = FMsg->Msg->Lines->Count();
+    EXPECT_NO_THROW(Tick());
+    if (FMsg->Msg->Lines->Count() > before)
+        GTEST_SKIP() << "this desktop cannot be read: " << FMsg->Msg->Lines->Strings(before);
+    ASSERT_EQ(Files().size(), monitors.size());
+    TPngImage png;
+    ASSERT_TRUE(png.LoadFromFile(Folder() + *Files().begin()));
+    EXPECT_EQ(png.Width(), monitors[0].Width());
+    EXPECT_EQ(png.Height(), monitors[0].Height());
+}
+
 }  // namespace
