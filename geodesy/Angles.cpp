@@ -3,8 +3,8 @@
 long double ConvertAngle(long double value, const String& unit)
 {
     if (unit == "r" || unit == "R")
-        return (value * EnginePi) / 180;
+        return DegreesToRadians(value);
     if (unit == "d" || unit == "D")
-        return (value * 180) / EnginePi;
+        return RadiansToDegrees(value);
     return 0;
 }

@@ -11,3 +11,13 @@ inline constexpr long double EnginePi = 3.141592653589793;
 // unit "d" or "D": `value` in radians, result (value × 180) / π in degrees;
 // any other unit text, the empty one included: 0, without any report.
 long double ConvertAngle(long double value, const String& unit);
+
+// ConvertAngle's two conversions without the unit text, for the numeric chains (PointChains.h).
+inline long double DegreesToRadians(long double degrees)
+{
+    return (degrees * EnginePi) / 180;
+}
+inline long double RadiansToDegrees(long double radians)
+{
+    return (radians * 180) / EnginePi;
+}

@@ -37,13 +37,26 @@ long double ArcLatitudeFactor(long double e2)
     return 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
 }
 
-// Meridian arc length (m) from the equator to latitude phi (rad, north positive), series to e⁶.
-long double MeridianArc(long double a, long double e2, long double phi)
+// Meridian arc length (m) from the equator to latitude phi (rad, north positive), series to e⁶; sinPhi and
+// cosPhi are its sine and cosine, from which the multiple angles come without further sines.
+long double MeridianArc(long double a, long double e2, long double phi, long double sinPhi, long double cosPhi)
 {
     const long double e4 = e2 * e2;
     const long double e6 = e4 * e2;
-    return a * (ArcLatitudeFactor(e2) * phi - (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sinl(2 * phi)
-                + (15 * e4 / 256 + 45 * e6 / 1024) * sinl(4 * phi) - (35 * e6 / 3072) * sinl(6 * phi));
+    const long double sin2 = 2 * sinPhi * cosPhi;
+    const long double cos2 = (cosPhi - sinPhi) * (cosPhi + sinPhi);
+    const long double sin4 = 2 * sin2 * cos2;
+    const long double cos4 = (cos2 - sin2) * (cos2 + sin2);
+    const long double sin6 = sin4 * cos2 + cos4 * sin2;
+    return a * (ArcLatitudeFactor(e2) * phi - (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sin2
+                + (15 * e4 / 256 + 45 * e6 / 1024) * sin4 - (35 * e6 / 3072) * sin6);
+}
+
+long double MeridianArc(long double a, long double e2, long double phi)
+{
+    long double sinPhi = 0, cosPhi = 0;
+    sincosl(phi, &sinPhi, &cosPhi);
+    return MeridianArc(a, e2, phi, sinPhi, cosPhi);
 }
 
 // The powers x, x², .. x⁶ of a series argument.
@@ -94,8 +107,8 @@ THelmertShift PrepareHelmertShift(const std::array<long double, 7>& parameters)
     const auto [ppm, rx, ry, rz, dx, dy, dz] = parameters;
     THelmertShift shift;
     shift.K = ppm * 1e-6L + 1;
-    shift.R = CoordinateFrameRotation(ConvertAngle(rx / 3600, "R"), ConvertAngle(ry / 3600, "R"),
-                                      ConvertAngle(rz / 3600, "R"));
+    shift.R = CoordinateFrameRotation(DegreesToRadians(rx / 3600), DegreesToRadians(ry / 3600),
+                                      DegreesToRadians(rz / 3600));
     shift.D = {dx, dy, dz};
     ScopedMatrix m(MatrixAllocate(3, 3), 3);
     for (int i = 0; i < 3; ++i)
@@ -138,12 +151,14 @@ Point3 GeodeticToEcefPoint(long double latitude, long double longitude, long dou
                            long double f)
 {
     const long double e2 = f * (2 - f);
-    const long double phi = ConvertAngle(latitude, "R");
-    const long double lambda = ConvertAngle(longitude, "R");
-    const long double sinPhi = sinl(phi);
+    const long double phi = DegreesToRadians(latitude);
+    const long double lambda = DegreesToRadians(longitude);
+    long double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
+    sincosl(phi, &sinPhi, &cosPhi);
+    sincosl(lambda, &sinLambda, &cosLambda);
     const long double n = a / sqrtl(1 - e2 * sinPhi * sinPhi);
-    const long double x = (n + height) * cosl(phi) * cosl(lambda);
-    const long double y = (n + height) * cosl(phi) * sinl(lambda);
+    const long double x = (n + height) * cosPhi * cosLambda;
+    const long double y = (n + height) * cosPhi * sinLambda;
     const long double z = (n * (1 - e2) + height) * sinPhi;
     return {x, y, z};
 }
@@ -155,18 +170,18 @@ std::optional<Point3> EcefToGeodeticPoint(long double x, long double y, long dou
     long double phi = 0;
     long double phiPrev = 1e-9L;
     long double h = 0;
+    long double n = a; // the prime vertical radius at the latest latitude, first at 0
     for (int iteration = 0; fabsl(phi - phiPrev) > 1e-12L && iteration < 100; ++iteration) {
         phiPrev = phi;
-        const long double sinPrev = sinl(phiPrev);
-        const long double n = a / sqrtl(1 - e2 * sinPrev * sinPrev);
         phi = atanl((z / p) / (1 - e2 * n / (n + h)));
-        const long double cosPhi = cosl(phi);
+        long double sinPhi = 0, cosPhi = 0;
+        sincosl(phi, &sinPhi, &cosPhi);
         if (std::isnan(cosPhi) || fabsl(cosPhi) <= PoleCosineLimit)
             return std::nullopt;
-        const long double sinPhi = sinl(phi);
-        h = p / cosPhi - a / sqrtl(1 - e2 * sinPhi * sinPhi);
+        n = a / sqrtl(1 - e2 * sinPhi * sinPhi);
+        h = p / cosPhi - n;
     }
-    return Point3{ConvertAngle(phi, "D"), ConvertAngle(atan2l(y, x), "D"), h};
+    return Point3{RadiansToDegrees(phi), RadiansToDegrees(atan2l(y, x)), h};
 }
 
 TDatumChain PrepareDatumChain(const TDatum& from, const TDatum& to)
@@ -191,8 +206,8 @@ std::optional<Point3> ChainGeographic(const TDatumChain& chain, const Point3& ge
 TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, long double a, long double f)
 {
     TTmProjection tm;
-    tm.Lambda0 = ConvertAngle(parameters[0], "R");
-    tm.Phi0 = ConvertAngle(parameters[1], "R");
+    tm.Lambda0 = DegreesToRadians(parameters[0]);
+    tm.Phi0 = DegreesToRadians(parameters[1]);
     tm.K0 = parameters[2];
     tm.FalseEasting = parameters[3];
     tm.FalseNorthing = parameters[4];
@@ -208,11 +223,11 @@ TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, 
 
 Point2 ProjectTm(const TTmProjection& tm, long double latitude, long double longitude)
 {
-    const long double phi = ConvertAngle(latitude, "R");
-    const long double lambda = ConvertAngle(longitude, "R");
+    const long double phi = DegreesToRadians(latitude);
+    const long double lambda = DegreesToRadians(longitude);
     const long double ep2 = tm.Ep2;
-    const long double sinPhi = sinl(phi);
-    const long double cosPhi = cosl(phi);
+    long double sinPhi = 0, cosPhi = 0;
+    sincosl(phi, &sinPhi, &cosPhi);
     const long double tanPhi = tanl(phi);
     const long double t = tanPhi * tanPhi;
     const long double c = ep2 * cosPhi * cosPhi;
@@ -224,7 +239,7 @@ Point2 ProjectTm(const TTmProjection& tm, long double latitude, long double long
         + tm.FalseEasting;
     const long double northing =
         tm.K0
-            * (MeridianArc(tm.A, tm.E2, phi) - tm.Arc0
+            * (MeridianArc(tm.A, tm.E2, phi, sinPhi, cosPhi) - tm.Arc0
                + n * tanPhi
                      * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24
                         + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720))
@@ -262,7 +277,7 @@ Point2 UnprojectTm(const TTmProjection& tm, long double easting, long double nor
         tm.Lambda0
         + (d - (1 + 2 * t1 + c1) * d3 / 6 + (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) * d5 / 120)
               / cos1;
-    return {ConvertAngle(phi, "D"), ConvertAngle(lambda, "D")};
+    return {RadiansToDegrees(phi), RadiansToDegrees(lambda)};
 }
 
 std::optional<TDatumChain> PrepareGeographicChain(const String& datumPair)

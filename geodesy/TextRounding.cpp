@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 #include "geodesy/NumberText.h"
@@ -39,16 +41,31 @@ struct Scaled {
     std::uint64_t Whole = 0;
     bool HalfOrMore = false;
 };
+// The 64-bit mantissa M and exponent E of a finite, normal, non-zero |value| = M · 2^(E − 64), read from the
+// 80-bit format's fields (explicit integer bit), without a library call; false for zero and denormals.
+static_assert(std::numeric_limits<long double>::digits == 64, "the 80-bit extended format");
+bool SplitExtended(long double value, std::uint64_t& mantissa, int& exponent)
+{
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &value, 10);
+    std::memcpy(&mantissa, bytes, 8);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7fff;
+    if (biased == 0 || (mantissa >> 63) == 0)
+        return false;
+    exponent = biased - 16382;
+    return true;
+}
+
 std::optional<Scaled> ScaleExactly(long double value, int scale)
 {
     if (!std::isfinite(value) || scale < 0 || scale > MaxScale)
         return std::nullopt;
-    int exponent = 0;
-    const long double fraction = frexpl(fabsl(value), &exponent); // |value| = fraction · 2^exponent
-    if (fraction == 0)
+    if (value == 0)
         return Scaled{};
-    // The 64-bit mantissa M with |value| = M · 2^(exponent − 64), exactly.
-    const auto mantissa = static_cast<std::uint64_t>(ldexpl(fraction, 64));
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    if (!SplitExtended(value, mantissa, exponent))
+        return std::nullopt;
     const int shift = 64 - exponent;
     if (shift <= 0)
         return std::nullopt; // |value| ≥ 2^64
@@ -71,7 +88,14 @@ struct Decimal {
 // |value| rounded half away from zero to `significant` digits (at most 18), as the class library rounds.
 std::optional<Decimal> RoundSignificant(long double value, int significant)
 {
-    int scale = significant - 1 - static_cast<int>(floorl(log10l(fabsl(value))));
+    // The magnitude's integer digits from its binary exponent: floor((exponent − 1)·log10 2) + 1, at most one
+    // too few; the loop below corrects it.
+    std::uint64_t mantissa = 0;
+    int exponent = 0;
+    if (!SplitExtended(value, mantissa, exponent))
+        return std::nullopt;
+    const int digits = (((exponent - 1) * 78913) >> 18) + 1;
+    int scale = significant - digits;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto scaled = ScaleExactly(value, scale);
         if (!scaled)
@@ -158,6 +182,7 @@ void AppendFixedText(std::string& out, long double value, int decimals)
         return;
     }
     char digits[48];
+    char text[50];
     int length = 0;
     for (int i = fixed->Scale; i < decimals; ++i)
         digits[length++] = '0'; // the places beyond the significant digits
@@ -169,11 +194,13 @@ void AppendFixedText(std::string& out, long double value, int decimals)
     while (length <= decimals)
         digits[length++] = '0'; // zeros up to the units place
     // A text of zeros only has no sign.
+    int size = 0;
     if (value < 0 && fixed->Digits != 0)
-        out += '-';
+        text[size++] = '-';
     for (int i = length - 1; i >= 0; --i) {
-        out += digits[i];
+        text[size++] = digits[i];
         if (i == decimals && decimals > 0)
-            out += '.';
+            text[size++] = '.';
     }
+    out.append(text, static_cast<std::size_t>(size));
 }

@@ -46,6 +46,8 @@ targets=(
   "datum_file $root/tests/data/fuzz/datum_file"
   # The stamped GGA and sounder logs of the sounding merge and the sounder's depth records.
   "sounding_merge $root/tests/data/fuzz/sounding_merge"
+  # Coordinate file lines of the open-or-convert handlers and the file converters.
+  "coordinate_lines $root/tests/data/fuzz/coordinate_lines"
 )
 
 "$root/scripts/install-deps.sh"
