@@ -1,12 +1,13 @@
 // libFuzzer entry for the coordinate-line reader of the open-or-convert handlers and the file converters: any
 // bytes, cut into line chunks and read by the forms of every kind, must neither crash nor trip a sanitizer; a
 // chunk is never longer than the line buffer allows and is a piece of the input; the count agrees with the
-// chunks read; an accepted line's ID is a field of its chunk; and the whole file converts (affine and TM
-// members), written whole or refused with a reason.
+// chunks read; an accepted line's ID is a field of its chunk; and the whole file converts through one of the
+// converter's members with no more records than lines.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -82,12 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            "6378137 0.00335281066474748 0 0 0 0 0 0 0";
     conversion.EllipsoidPair = "6378137 0.00335281066474748 6378388 0.00336700336700337";
     conversion.TmParameters = "27 0 0.9996 500000 0";
-    conversion.FitParameters = {"1000.5", "0.9999", "0.0002", "-2000.25", "-0.0003", "1.0001"};
-    for (int member : {5, 6, 10}) {
-        conversion.Member = member;
-        const TConversionReport report = ConvertCoordinateFile(conversion);
-        if (report.Outcome != TConversionOutcome::Converted || report.Records > report.Lines)
-            std::abort();
-    }
+    // One member a run, chosen by the input's first byte: each conversion syncs its output to the disk.
+    const int members[] = {1, 2, 5, 6, 10, 12};
+    conversion.Member = members[data[0] % std::size(members)];
+    if (conversion.Member == 10)
+        conversion.FitParameters = {"1000.5", "0.9999", "0.0002", "-2000.25", "-0.0003", "1.0001"};
+    if (conversion.Member == 12)
+        conversion.FitParameters = {"1000.5", "-2000.25", "0.75", "1.00002"};
+    const TConversionReport report = ConvertCoordinateFile(conversion);
+    if (report.Outcome != TConversionOutcome::Converted || report.Records > report.Lines)
+        std::abort();
     return 0;
 }
