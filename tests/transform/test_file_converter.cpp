@@ -449,8 +449,9 @@ TEST_F(FileConverter, AgreesWithProjThroughASevenParameterDatum)
         worstDegrees = std::max({worstDegrees, std::fabs(lat - want[1]), std::fabs(lon - want[0])});
     }
     EXPECT_LT(worstDegrees, 1e-8);
-    RecordProperty("WorstMetres", std::to_string(worstMetres));
-    RecordProperty("WorstDegrees", std::to_string(worstDegrees));
+    char worst[64];
+    std::snprintf(worst, sizeof worst, "%.3g m, %.3g degrees", worstMetres, worstDegrees);
+    RecordProperty("Worst", worst);
 }
 
 } // namespace
