@@ -172,6 +172,13 @@ SimilarityFit EstimateSimilarity(const TPointGrid& grid)
     fit.YOrigin = x[1];
     fit.a = x[2];
     fit.b = x[3];
+    // A component below the solution's rounding against the other is zero: a fit without rotation reads θ = 0
+    // (not 1e-19°), and one rotated by 90° reads 90° with its own scale (not −90° with the scale negated).
+    constexpr long double negligible = 1e-15L;
+    if (std::fabs(fit.b) <= negligible * std::fabs(fit.a))
+        fit.b = 0;
+    else if (std::fabs(fit.a) <= negligible * std::fabs(fit.b))
+        fit.a = 0;
     // The arctangent of the quotient, without quadrant correction: θ stays in (−90°, 90°] and the scale takes
     // the sign that reproduces a and b.
     const long double theta = fit.a == 0 ? EnginePi / 2 : std::atan(fit.b / fit.a);

@@ -47,7 +47,8 @@ AffineFit EstimateAffine(const TPointGrid& grid);
 struct SimilarityFit : FitResiduals {
     long double XOrigin = 0, YOrigin = 0;
     long double a = 0, b = 0;          // m·cos θ, m·sin θ
-    long double RotationDegrees = 0;   // θ = arctan(b / a), 90 when a is exactly 0; in (−90, 90]
+    // θ = arctan(b / a), 90 when a is 0; in (−90, 90]. Either of a and b below 1e-15 of the other counts as 0.
+    long double RotationDegrees = 0;
     long double Scale = 0;             // m = b / sin θ (a when b is exactly 0); negative when a < 0
 };
 

@@ -152,6 +152,21 @@ TEdit* PlaceFileNameEdit(TWinControl* parent)
     return edit;
 }
 
+// The estimate button and the "Report" box of a fit tab, after the file-name edit of its file strip.
+TSpeedButton* PlaceEstimate(TWinControl* strip, const String& reportCaption, TCheckBox*& report)
+{
+    auto* button = Place<TSpeedButton>(strip, 600, 3, 80, 23);
+    button->Caption = "Calculate";
+    button->Hint = "Estimate the transformation parameters";
+    button->ShowHint = true;
+    report = Place<TCheckBox>(strip, 690, 6, 200, 17);
+    report->Caption = reportCaption;
+    // The first estimate of each tab shows its report; closing a report frees the box (uFormOutput.cpp).
+    report->Checked = true;
+    report->Enabled = false;
+    return button;
+}
+
 TLabel* PlaceTmParameterLabel(TWinControl* parent, int left, int top)
 {
     TLabel* label = PlaceLabel(parent, "CM:51 RL:0 SF:1 FE:9500000 FN:0 (Click to Edit)", left, top);
@@ -473,6 +488,8 @@ void TGeoForm::BuildAffineTab()
     SpeedButton54->Caption = "Open";
     SpeedButton54->Hint = "Open the control point file";
     AffFileName = PlaceFileNameEdit(file);
+    SpeedButton17 = PlaceEstimate(file, "Report", ChkBoxAfn);
+    SpeedButton17->OnClick = Bind(&TGeoForm::SpeedButton17Click);
     GBaffine = PlaceAlignedBox(Panel7, "Coordinates of Common Points in SOURCE and TARGET system", alClient, 30, 150);
     AffineGr = PlaceControlPointGrid(GBaffine, 5);
     A0 = PlaceParameter(GroupBoxAffinePar, 0, La0);
@@ -489,10 +506,14 @@ void TGeoForm::BuildAffineTab()
     Graffine01 = PlaceGridBox(AffinPanel1, "SOURCE Coordinates", MenuAllCellTransform, strip);
     Save9 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton75 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton18 = PlaceStripButton(strip, "Transform", "SOURCE to TARGET");
+    SpeedButton18->OnClick = Bind(&TGeoForm::SpeedButton18Click);
     AffinPanel2 = PlacePane(Tab2DAffineParTr, alClient);
     Graffine02 = PlaceGridBox(AffinPanel2, "TARGET Coordinates", MenuAllCellTransform, strip);
     Save10 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton77 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton19 = PlaceStripButton(strip, "Transform", "TARGET to SOURCE");
+    SpeedButton19->OnClick = Bind(&TGeoForm::SpeedButton19Click);
 }
 
 void TGeoForm::BuildSimilarityTab()
@@ -505,6 +526,8 @@ void TGeoForm::BuildSimilarityTab()
     SpeedButton53->Caption = "Open";
     SpeedButton53->Hint = "Open the control point file";
     SimilFileName = PlaceFileNameEdit(file);
+    SpeedButton20 = PlaceEstimate(file, "Report", ChkBoxSml);
+    SpeedButton20->OnClick = Bind(&TGeoForm::SpeedButton20Click);
     GBSimil = PlaceAlignedBox(Panel14, "Coordinates of Common Points in SOURCE and TARGET system", alClient, 30, 150);
     SimilarityGrd = PlaceControlPointGrid(GBSimil, 5);
     aa0 = PlaceParameter(GroupBoxSimilPar, 0, Laa0);
@@ -519,10 +542,14 @@ void TGeoForm::BuildSimilarityTab()
     Grsimilarity01 = PlaceGridBox(SimilarityPanel1, "SOURCE Coordinates", MenuAllCellTransform, strip);
     Save11 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton76 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton21 = PlaceStripButton(strip, "Transform", "SOURCE to TARGET");
+    SpeedButton21->OnClick = Bind(&TGeoForm::SpeedButton21Click);
     SimilarityPanel2 = PlacePane(TabSimilarity, alClient);
     Grsimilarity02 = PlaceGridBox(SimilarityPanel2, "TARGET Coordinates", MenuAllCellTransform, strip);
     Save12 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton78 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
+    SpeedButton22 = PlaceStripButton(strip, "Transform", "TARGET to SOURCE");
+    SpeedButton22->OnClick = Bind(&TGeoForm::SpeedButton22Click);
 }
 
 void TGeoForm::BuildHelmertTab()
@@ -536,6 +563,37 @@ void TGeoForm::BuildHelmertTab()
     GroupBox2 = PlaceAlignedBox(Panel19, "WGS-84 && LOCAL Earth Centered Eearth Fixed (ECEF) coordinates", alClient,
                                 30, 200);
     helmStrGrd = PlaceControlPointGrid(GroupBox2, 7);
+    SpeedButton23 = PlaceEstimate(file, "Report calculation details", ChkBoxHlm);
+    SpeedButton23->OnClick = Bind(&TGeoForm::SpeedButton23Click);
+    SpeedButton23->Left = 90;
+    ChkBoxHlm->Left = 180;
+
+    GroupBoxWgs84 = PlaceAlignedBox(PanelHelmert, "WGS-84 definition", alLeft, 0, 200);
+    GroupBoxWgs84->Width = 260;
+    GroupBoxWgs84->Hint = "Refer to WGS-84 Implementation Manual";
+    GroupBoxWgs84->ShowHint = true;
+    PlaceLabel(GroupBoxWgs84, "Semi major axis:", 10, 26);
+    SemiM = PlaceLabel(GroupBoxWgs84, "6378137", 130, 26);
+    PlaceLabel(GroupBoxWgs84, "Inverse flattening:", 10, 50);
+    IFlat = PlaceLabel(GroupBoxWgs84, "298.257223563", 130, 50);
+
+    GroupBoxEstimated = PlaceAlignedBox(PanelHelmert, "Estimated parameters", alLeft, 0, 200);
+    GroupBoxEstimated->Width = 480;
+    TLabel* caption = nullptr;
+    struct Row {
+        TLabel*& Value;
+        const char* Caption;
+    };
+    int row = 0;
+    for (const Row& r : {Row{rx, "X Rotation"}, Row{ry, "Y Rotation"}, Row{rz, "Z Rotation"}, Row{dx, "X Shifting"},
+                         Row{dy, "Y Shifting"}, Row{dz, "Z Shifting"}, Row{scale, "Scale Diff."}}) {
+        r.Value = PlaceParameter(GroupBoxEstimated, row++, caption);
+        caption->Caption = r.Caption;
+    }
+    BitBtnHelmert = Place<TBitBtn>(GroupBoxEstimated, 300, 22, 160, 25);
+    BitBtnHelmert->Caption = "Set As New Datum";
+    BitBtnHelmert->Enabled = false;
+    BitBtnHelmert->OnClick = Bind(&TGeoForm::BitBtnHelmertClick);
 }
 
 void TGeoForm::BuildKmzTab()

@@ -11,6 +11,7 @@
 //
 // The conversion grids are not built with the window: they are made at the first show and again by a purge,
 // and other code reaches them through their fields at the moment of use, never through a kept pointer.
+#include <array>
 #include <vector>
 
 #include "platform/vcl/Buttons.h"
@@ -340,6 +341,46 @@ public:
     void pbCADMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void pbCADMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void pbCADMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // ---- Fits: 2-D affine and similarity, 3-D Helmert (GeoFormBuild.cpp, FitHandlers.cpp, HelmertEstimate.cpp,
+    // uFormEnterData.cpp) ------------------------------------------------------------------------------------
+    // The fitted 2-D parameters live only as the captions of A0 ... B2 and aa0 ... bb1 (FloatToStr texts).
+    TSpeedButton* SpeedButton17; // estimate affine
+    TSpeedButton* SpeedButton18; // affine, SOURCE to TARGET
+    TSpeedButton* SpeedButton19; // affine, TARGET to SOURCE
+    TCheckBox* ChkBoxAfn;
+    TSpeedButton* SpeedButton20; // estimate similarity
+    TSpeedButton* SpeedButton21; // similarity, SOURCE to TARGET
+    TSpeedButton* SpeedButton22; // similarity, TARGET to SOURCE
+    TCheckBox* ChkBoxSml;
+    TSpeedButton* SpeedButton23; // estimate the seven parameters
+    TCheckBox* ChkBoxHlm;
+    TGroupBox* GroupBoxWgs84;
+    TLabel* SemiM;
+    TLabel* IFlat;
+    TGroupBox* GroupBoxEstimated;
+    // The seven parameters shown for the direction WGS-84 to local, with the output decimals.
+    TLabel* scale;
+    TLabel* rx;
+    TLabel* ry;
+    TLabel* rz;
+    TLabel* dx;
+    TLabel* dy;
+    TLabel* dz;
+    TBitBtn* BitBtnHelmert;
+    // The last successful seven-parameter estimate as a datum definition takes it (local to WGS-84: scale
+    // difference in ppm, rotations in arc-seconds, shifts in m), in the general form with 15 digits; empty
+    // before the first estimate. The new-datum window copies these, not the rounded, opposite labels.
+    std::array<String, 7> HelmertDatumParameters;
+
+    void SpeedButton17Click(TObject* Sender);
+    void SpeedButton20Click(TObject* Sender);
+    void SpeedButton18Click(TObject* Sender);
+    void SpeedButton19Click(TObject* Sender);
+    void SpeedButton21Click(TObject* Sender);
+    void SpeedButton22Click(TObject* Sender);
+    void SpeedButton23Click(TObject* Sender);
+    void BitBtnHelmertClick(TObject* Sender);
 
     // ---- Start, show and close ---------------------------------------------------------------------
     void FormCreate(TObject* Sender);

@@ -254,3 +254,34 @@ protected:
 private:
     void Push();
 };
+
+// A memo whose files are rich text: Lines->SaveToFile writes the lines in the edit's font as rich text
+// (RichText.h) and Lines->LoadFromFile reads rich text, or plain text from a file that is not rich text. With
+// PlainText set both go as plain UTF-8 text with CR LF line ends, TABs kept.
+class TRichEdit : public TMemo {
+public:
+    explicit TRichEdit(TComponent* AOwner);
+
+    Property<bool> PlainText{false};
+    Property<bool> HideSelection{true, [this] { Push(); }}; // false: the selection shows while unfocused
+    Property<int> Zoom{100}; // kept for the designs; the text shows at the font's size
+    int HelpContext = 0;
+
+protected:
+    void CreateWidget() override;
+
+private:
+    class TFileForm : public TLinesFileForm {
+    public:
+        explicit TFileForm(const TRichEdit& edit) : FEdit(edit) {}
+        String Encode(const TStrings& lines) const override;
+        String Decode(const String& bytes) const override;
+
+    private:
+        const TRichEdit& FEdit;
+    };
+
+    void Push();
+
+    TFileForm FFileForm{*this};
+};

@@ -1,5 +1,7 @@
 #include "platform/vcl/ControlStrings.h"
 
+#include "platform/vcl/SysUtils.h"
+
 int TControlStrings::Add(const String& s)
 {
     FAppending = !Sorted() && UpdateCount() == 0;
@@ -32,4 +34,26 @@ void TControlStrings::Changed()
         FChanged(FAppending ? &appended : nullptr);
     }
     TStringList::Changed();
+}
+
+void TControlStrings::LoadFromFile(const String& fileName)
+{
+    if (!FFileForm) {
+        TStringList::LoadFromFile(fileName);
+        return;
+    }
+    String bytes;
+    if (!ReadFileBytes(fileName, bytes))
+        throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    SetText(FFileForm->Decode(bytes));
+}
+
+void TControlStrings::SaveToFile(const String& fileName) const
+{
+    if (!FFileForm) {
+        TStringList::SaveToFile(fileName);
+        return;
+    }
+    if (!WriteFileAtomically(fileName, FFileForm->Encode(*this)))
+        throw EFCreateError("Cannot create file \"" + fileName + "\"");
 }

@@ -6,6 +6,16 @@
 
 #include "platform/vcl/StringList.h"
 
+// The file form of a control whose lines are stored otherwise than as plain text (a rich edit).
+class TLinesFileForm {
+public:
+    virtual ~TLinesFileForm() = default;
+    // The bytes of the file that holds the lines.
+    virtual String Encode(const TStrings& lines) const = 0;
+    // The text (lines separated by CR LF, LF or CR) of a file's bytes.
+    virtual String Decode(const String& bytes) const = 0;
+};
+
 class TControlStrings : public TStringList {
 public:
     // Raised after each change outside update blocks. `appended` is the line just added at the end when that
@@ -18,11 +28,17 @@ public:
     // Replaces the lines by what the widget shows, without telling the control.
     void Store(const String& text);
 
+    // Files in the control's own form when it has one (null: plain text, as every list).
+    void SetFileForm(const TLinesFileForm* form) { FFileForm = form; }
+    void LoadFromFile(const String& fileName) override;
+    void SaveToFile(const String& fileName) const override;
+
 protected:
     void Changed() override;
 
 private:
     TLinesChanged FChanged;
+    const TLinesFileForm* FFileForm = nullptr;
     bool FAppending = false;
     bool FStoring = false;
 };

@@ -781,7 +781,9 @@ void TControl::HintChanged()
     bool show = false;
     for (const TControl* c = this; c && !show; c = c->Parent)
         show = c->ShowHint;
-    FQt->Widget->setToolTip(show ? QString::fromStdString(Hint) : QString());
+    // A hint "short|long" shows its short part as the tool tip, as in the class library.
+    const String hint = Hint;
+    FQt->Widget->setToolTip(show ? QString::fromStdString(hint.substr(0, hint.find('|'))) : QString());
     if (auto* win = TControlQt::AsWin(this)) {
         for (TControl* child : win->FControls)
             child->HintChanged();

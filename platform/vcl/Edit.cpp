@@ -29,6 +29,7 @@ void TCustomEdit::CreateWidget()
     edit->setText(ToQString(Text));
     QObject::connect(edit, &QLineEdit::textEdited, WidgetContext(this), [this](const QString& text) {
         Text.Store(ToString(text));
+        Modified = true;
         RunGuarded(this, [this] { Change(); });
     });
     Push();
@@ -41,6 +42,7 @@ void TCustomEdit::Change()
 
 void TCustomEdit::TextChanged()
 {
+    Modified = false;
     if (WidgetCreated() && ToString(LineEdit(this)->text()) != Text.Get())
         LineEdit(this)->setText(ToQString(Text));
     Change();

@@ -78,7 +78,26 @@ void TMemo::LinesChanged(const String* appended)
 void TMemo::UserTyped(const String& text)
 {
     FLines.Store(text);
+    Modified = true;
     RaiseEvent(OnChange, this);
+}
+
+void TMemo::CutToClipboard()
+{
+    if (WidgetCreated() && !ReadOnly)
+        Editor(this)->cut();
+}
+
+void TMemo::CopyToClipboard()
+{
+    if (WidgetCreated())
+        Editor(this)->copy();
+}
+
+void TMemo::PasteFromClipboard()
+{
+    if (WidgetCreated() && !ReadOnly)
+        Editor(this)->paste();
 }
 
 int TMemo::GetSelStart() const

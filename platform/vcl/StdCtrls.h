@@ -61,6 +61,8 @@ public:
     Property<TAlignment> Alignment{taLeftJustify, [this] { Push(); }};
     ComputedProperty<int> SelStart{[this] { return GetSelStart(); }, [this](int s) { SetSel(s, 0); }};
     ComputedProperty<int> SelLength{[this] { return GetSelLength(); }, [this](int n) { SetSel(SelStart, n); }};
+    // Set by the user's typing; a text set from code clears it, as the system's edit does.
+    Property<bool> Modified{false};
     TNotifyEvent OnChange;
 
     void Clear() { Text = ""; }
@@ -209,14 +211,22 @@ public:
     Property<bool> ReadOnly{false, [this] { Push(); }};
     // Character offset of the caret (line ends count as CR LF); setting it scrolls the caret into view.
     ComputedProperty<int> SelStart{[this] { return GetSelStart(); }, [this](int s) { SetSelStart(s); }};
+    // Set by the user's typing (and by code that says so); lines changed from code leave it as it is.
+    Property<bool> Modified{false};
     TNotifyEvent OnChange;
 
     void Clear() { FLines.Clear(); }
     // Puts the caret after the last line and scrolls to it.
     void ScrollToEnd();
+    // The selection to and from the system clipboard, as the user's Ctrl+X, Ctrl+C and Ctrl+V.
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
 
 protected:
     void CreateWidget() override;
+    // Lines->SaveToFile and LoadFromFile in the given form from now on; null: plain text.
+    void SetLinesFileForm(const TLinesFileForm* form) { FLines.SetFileForm(form); }
 
 private:
     friend struct TMemoQt;

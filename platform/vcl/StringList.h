@@ -57,9 +57,11 @@ public:
     void SetValue(const String& name, const String& value);
 
     // Reads a UTF-8 text file (a byte order mark is dropped); a missing or unreadable file raises EFOpenError.
-    void LoadFromFile(const String& fileName);
-    // Writes Text (CR LF line ends) through a temporary file; failure raises EFCreateError.
-    void SaveToFile(const String& fileName) const;
+    // The lines of a control with a file form of its own (a rich edit) read that form.
+    virtual void LoadFromFile(const String& fileName);
+    // Writes Text (CR LF line ends) through a temporary file, so a failure leaves an existing file as it was;
+    // failure raises EFCreateError.
+    virtual void SaveToFile(const String& fileName) const;
 
     // Changes between BeginUpdate and the matching EndUpdate report one change at the end.
     void BeginUpdate();

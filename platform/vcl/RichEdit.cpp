@@ -1,0 +1,47 @@
+#include <QPalette>
+#include <QPlainTextEdit>
+
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/RichText.h"
+
+TRichEdit::TRichEdit(TComponent* AOwner) : TMemo(AOwner)
+{
+    SetLinesFileForm(&FFileForm);
+}
+
+void TRichEdit::CreateWidget()
+{
+    TMemo::CreateWidget();
+    Push();
+}
+
+void TRichEdit::Push()
+{
+    if (!WidgetCreated())
+        return;
+    QWidget* editor = WidgetOf(this);
+    QPalette palette = editor->palette();
+    const QPalette::ColorGroup shown = HideSelection ? QPalette::Inactive : QPalette::Active;
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(shown, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(shown, QPalette::HighlightedText));
+    editor->setPalette(palette);
+}
+
+String TRichEdit::TFileForm::Encode(const TStrings& lines) const
+{
+    if (FEdit.PlainText)
+        return lines.Text();
+    return RichTextOfLines(lines, {FEdit.Font->Name, FEdit.Font->Size, FEdit.Font->Charset});
+}
+
+String TRichEdit::TFileForm::Decode(const String& bytes) const
+{
+    if (FEdit.PlainText) {
+        String text = bytes;
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            text.erase(0, 3);
+        return text;
+    }
+    return TextOfRichText(bytes);
+}

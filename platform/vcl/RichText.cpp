@@ -1,0 +1,297 @@
+#include "platform/vcl/RichText.h"
+
+#include <cctype>
+#include <cstdint>
+#include <vector>
+
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/Utf8.h"
+
+namespace {
+
+// The code points of the bytes 0x80 to 0x9F in code page 1252 (0 for the five unused ones).
+constexpr char32_t Cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// A byte of code page 1252, or of 1254 (Turkish), which differs in eight places.
+char32_t FromCodePage(unsigned char byte, bool turkish)
+{
+    if (turkish) {
+        switch (byte) {
+        case 0x8E: case 0x9E: return 0;
+        case 0xD0: return 0x011E;
+        case 0xDD: return 0x0130;
+        case 0xDE: return 0x015E;
+        case 0xF0: return 0x011F;
+        case 0xFD: return 0x0131;
+        case 0xFE: return 0x015F;
+        default: break;
+        }
+    }
+    if (byte >= 0x80 && byte < 0xA0)
+        return Cp1252High[byte - 0x80];
+    return byte;
+}
+
+// The code point of the UTF-8 sequence at `i`, moving `i` past it; a byte that starts no valid sequence
+// stands for itself (as code page 1252 would read it).
+char32_t DecodeUtf8At(const String& text, size_t& i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    char32_t code = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    if (length > 1 && i + length <= text.size()) {
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (valid) {
+            i += length;
+            return code;
+        }
+    }
+    ++i;
+    return FromCodePage(lead, false);
+}
+
+void AppendEscaped(String& out, const String& line)
+{
+    size_t i = 0;
+    while (i < line.size()) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) {
+            ++i;
+            if (c == '\t')
+                out += "\\'09"; // the tab character itself: text converters keep it, where \tab becomes blanks
+            else if (c == '\\' || c == '{' || c == '}')
+                out += String("\\") + char(c);
+            else if (c >= 0x20)
+                out += char(c);
+            continue;
+        }
+        const char32_t code = DecodeUtf8At(line, i);
+        // \u takes a signed 16-bit number; characters beyond the basic plane go as their surrogate pair.
+        auto unit = [&out](unsigned u) { out += "\\u" + std::to_string(int16_t(uint16_t(u))) + "?"; };
+        if (code > 0xFFFF) {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+}
+
+// Destinations whose text is not part of the document.
+bool SkippedDestination(const String& word)
+{
+    for (const char* name : {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "footer",
+                             "headerl", "headerr", "footerl", "footerr", "object", "listtable",
+                             "listoverridetable", "rsidtbl", "generator", "xmlnstbl", "themedata",
+                             "colorschememapping", "latentstyles", "datastore", "fldinst"})
+        if (word == name)
+            return true;
+    return false;
+}
+
+class RtfReader {
+public:
+    explicit RtfReader(const String& rtf) : FRtf(rtf) {}
+
+    String Text()
+    {
+        struct Group {
+            bool Skip;
+            int SkipAfterUnicode;
+        };
+        std::vector<Group> groups{{false, 1}};
+        bool groupStart = false;
+        int pendingSkip = 0; // replacement characters still to drop after a \u
+        while (FPos < FRtf.size()) {
+            const char c = FRtf[FPos];
+            if (c == '{') {
+                groups.push_back(groups.back());
+                groupStart = true;
+                ++FPos;
+                continue;
+            }
+            if (c == '}') {
+                if (groups.size() > 1)
+                    groups.pop_back();
+                groupStart = false;
+                ++FPos;
+                continue;
+            }
+            const bool atGroupStart = groupStart;
+            groupStart = false;
+            Group& group = groups.back();
+            if (c == '\r' || c == '\n') {
+                ++FPos;
+                continue;
+            }
+            if (c != '\\') {
+                ++FPos;
+                if (pendingSkip > 0)
+                    --pendingSkip;
+                else if (!group.Skip)
+                    FText += c;
+                continue;
+            }
+            // A control symbol or word.
+            ++FPos;
+            if (FPos >= FRtf.size())
+                break;
+            const char symbol = FRtf[FPos];
+            if (!std::isalpha(static_cast<unsigned char>(symbol))) {
+                ++FPos;
+                if (symbol == '*' && atGroupStart) {
+                    group.Skip = true;
+                } else if (symbol == '\'') {
+                    const unsigned byte = ReadHex();
+                    if (pendingSkip > 0)
+                        --pendingSkip;
+                    else if (!group.Skip)
+                        AppendCode(FromCodePage(static_cast<unsigned char>(byte), FTurkish));
+                } else if (symbol == '\\' || symbol == '{' || symbol == '}') {
+                    if (pendingSkip > 0)
+                        --pendingSkip;
+                    else if (!group.Skip)
+                        FText += symbol;
+                } else if (symbol == '~' && !group.Skip) {
+                    AppendCode(0xA0);
+                } else if ((symbol == '\r' || symbol == '\n') && !group.Skip) {
+                    FText += "\r\n"; // an escaped line end is a paragraph end
+                }
+                continue;
+            }
+            String word;
+            while (FPos < FRtf.size() && std::isalpha(static_cast<unsigned char>(FRtf[FPos])))
+                word += FRtf[FPos++];
+            bool hasParameter = false;
+            long parameter = 0;
+            bool negative = false;
+            if (FPos < FRtf.size() && FRtf[FPos] == '-') {
+                negative = true;
+                ++FPos;
+            }
+            while (FPos < FRtf.size() && std::isdigit(static_cast<unsigned char>(FRtf[FPos]))) {
+                hasParameter = true;
+                parameter = parameter * 10 + (FRtf[FPos++] - '0');
+                if (parameter > 0x7FFFFFF)
+                    parameter = 0x7FFFFFF;
+            }
+            if (negative)
+                parameter = -parameter;
+            if (FPos < FRtf.size() && FRtf[FPos] == ' ')
+                ++FPos; // the delimiter belongs to the word
+            if (atGroupStart && SkippedDestination(word)) {
+                group.Skip = true;
+                continue;
+            }
+            if (word == "ansicpg" && hasParameter) {
+                FTurkish = parameter == 1254;
+            } else if (word == "uc" && hasParameter) {
+                group.SkipAfterUnicode = int(std::max(0L, parameter));
+            } else if (word == "u" && hasParameter) {
+                if (!group.Skip)
+                    AppendUnicodeUnit(static_cast<uint16_t>(parameter));
+                pendingSkip = group.SkipAfterUnicode;
+                continue;
+            } else if (!group.Skip) {
+                if (word == "par" || word == "line" || word == "sect" || word == "page")
+                    FText += "\r\n";
+                else if (word == "tab")
+                    FText += '\t';
+                else if (word == "emdash")
+                    AppendCode(0x2014);
+                else if (word == "endash")
+                    AppendCode(0x2013);
+                else if (word == "bullet")
+                    AppendCode(0x2022);
+                else if (word == "lquote")
+                    AppendCode(0x2018);
+                else if (word == "rquote")
+                    AppendCode(0x2019);
+                else if (word == "ldblquote")
+                    AppendCode(0x201C);
+                else if (word == "rdblquote")
+                    AppendCode(0x201D);
+            }
+            pendingSkip = 0;
+        }
+        // The writer ends the last line with \par; the text ends its last line without a line end.
+        if (FText.size() >= 2 && FText.compare(FText.size() - 2, 2, "\r\n") == 0)
+            FText.erase(FText.size() - 2);
+        return FText;
+    }
+
+private:
+    unsigned ReadHex()
+    {
+        unsigned value = 0;
+        for (int digits = 0; digits < 2 && FPos < FRtf.size() && std::isxdigit(static_cast<unsigned char>(FRtf[FPos]));
+             ++digits) {
+            const char h = static_cast<char>(std::tolower(static_cast<unsigned char>(FRtf[FPos++])));
+            value = value * 16 + unsigned(std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : h - 'a' + 10);
+        }
+        return value;
+    }
+
+    void AppendCode(char32_t code)
+    {
+        if (code != 0)
+            AppendUtf8(FText, code);
+    }
+
+    void AppendUnicodeUnit(uint16_t unit)
+    {
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            FHighSurrogate = unit;
+            return;
+        }
+        if (unit >= 0xDC00 && unit < 0xE000) {
+            if (FHighSurrogate)
+                AppendCode(0x10000 + ((char32_t(FHighSurrogate) - 0xD800) << 10) + (unit - 0xDC00));
+            FHighSurrogate = 0;
+            return;
+        }
+        FHighSurrogate = 0;
+        AppendCode(unit);
+    }
+
+    const String& FRtf;
+    size_t FPos = 0;
+    String FText;
+    bool FTurkish = false;
+    uint16_t FHighSurrogate = 0;
+};
+
+} // namespace
+
+String RichTextOfLines(const TStrings& lines, const TRichTextFont& font)
+{
+    const int codePage = font.Charset == 162 ? 1254 : 1252;
+    String rtf = "{\\rtf1\\ansi\\ansicpg" + std::to_string(codePage) + "\\deff0\\deflang1033";
+    rtf += "{\\fonttbl{\\f0\\fnil\\fcharset" + std::to_string(font.Charset) + " ";
+    AppendEscaped(rtf, font.Name);
+    rtf += ";}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs" + std::to_string(font.Size * 2) + " ";
+    for (int i = 0; i < lines.Count(); ++i) {
+        AppendEscaped(rtf, lines[i]);
+        rtf += "\\par\r\n";
+    }
+    rtf += "}\r\n";
+    return rtf;
+}
+
+String TextOfRichText(const String& bytes)
+{
+    String text = bytes;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    if (text.compare(0, 5, "{\\rtf") != 0)
+        return text;
+    return RtfReader(text).Text();
+}

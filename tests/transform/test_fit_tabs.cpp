@@ -1,0 +1,266 @@
+// The 2-D fit tabs of Zentova's main window: the affine and similarity estimates with their reports and
+// labels, and the buttons that apply the labels to the SOURCE and TARGET grids.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "geodesy/TransformationFits.h"
+#include "tests/geodesy/FitTesting.h"
+#include "tests/support/RunCommand.h"
+#include "tests/transform/FitTabTesting.h"
+
+using namespace transform_test;
+
+namespace {
+
+long double Value(TLabel* label)
+{
+    return StrToFloat(label->Caption);
+}
+
+// Four points of a site in UTM and the same points shifted by (100, 200).
+const std::vector<std::vector<String>> ShiftedSquare = {
+    {"P1", "512000.125", "4432000.250", "512100.125", "4432200.250"},
+    {"P2", "513000.500", "4432010.750", "513100.500", "4432210.750"},
+    {"P3", "512990.000", "4433005.000", "513090.000", "4433205.000"},
+    {"P4", "512005.375", "4432995.625", "512105.375", "4433195.625"},
+};
+
+TEST_F(FitTabs, AffineShiftIsRecoveredWithAFullReport)
+{
+    Fill(GeoForm->AffineGr, ShiftedSquare);
+    GeoForm->SpeedButton17->Click();
+
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_NEAR(Value(GeoForm->A0), 100, 1e-6);
+    EXPECT_NEAR(Value(GeoForm->A1), 1, 1e-12);
+    EXPECT_NEAR(Value(GeoForm->A2), 0, 1e-12);
+    EXPECT_NEAR(Value(GeoForm->B0), 200, 1e-6);
+    EXPECT_NEAR(Value(GeoForm->B1), 0, 1e-12);
+    EXPECT_NEAR(Value(GeoForm->B2), 1, 1e-12);
+
+    ASSERT_EQ(Reports.size(), 1u);
+    const std::vector<String> expected = {
+        "SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT",
+        "",
+        "INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM",
+        "",
+        "\t\t\t\t\t",
+        "P1\t512000.125\t4432000.250\t512100.125\t4432200.250\t",
+        "P2\t513000.500\t4432010.750\t513100.500\t4432210.750\t",
+        "P3\t512990.000\t4433005.000\t513090.000\t4433205.000\t",
+        "P4\t512005.375\t4432995.625\t512105.375\t4433195.625\t",
+        "",
+        "ADJUSTED COORDINATES",
+        "",
+        "P1\t512100.125\t4432200.250",
+        "P2\t513100.500\t4432210.750",
+        "P3\t513090.000\t4433205.000",
+        "P4\t512105.375\t4433195.625",
+        "",
+        "RESIDUALS OF TARGET COORDINATES",
+        "",
+        "P1\t0.000\t0.000",
+        "P2\t0.000\t0.000",
+        "P3\t0.000\t0.000",
+        "P4\t0.000\t0.000",
+        "",
+        "TRANSFORMATION PARAMETERS",
+        "",
+        "A0:\t" + GeoForm->A0->Caption.Get(),
+        "A1:\t" + GeoForm->A1->Caption.Get(),
+        "A2:\t" + GeoForm->A2->Caption.Get(),
+        "B0:\t" + GeoForm->B0->Caption.Get(),
+        "B1:\t" + GeoForm->B1->Caption.Get(),
+        "B2:\t" + GeoForm->B2->Caption.Get(),
+    };
+    EXPECT_EQ(Reports[0], expected);
+    // Closing the report freed the report boxes of all three fit tabs.
+    for (TCheckBox* box : {GeoForm->ChkBoxAfn, GeoForm->ChkBoxSml, GeoForm->ChkBoxHlm}) {
+        EXPECT_FALSE(box->Checked);
+        EXPECT_TRUE(box->Enabled);
+    }
+    EXPECT_EQ(FormOutput, nullptr);
+}
+
+// With the report box unticked the estimate only updates the labels.
+TEST_F(FitTabs, ThreeAffinePointsFitExactlyWithoutAdjustedSections)
+{
+    Fill(GeoForm->AffineGr, {ShiftedSquare[0], ShiftedSquare[1], ShiftedSquare[2]});
+    GeoForm->SpeedButton17->Click();
+    ASSERT_EQ(Reports.size(), 1u);
+    const std::vector<String>& report = Reports[0];
+    EXPECT_EQ(std::count(report.begin(), report.end(), "ADJUSTED COORDINATES"), 0);
+    EXPECT_EQ(std::count(report.begin(), report.end(), "RESIDUALS OF TARGET COORDINATES"), 0);
+    EXPECT_EQ(report.size(), 4u + 4u + 3u + 6u);
+    EXPECT_NEAR(Value(GeoForm->A0), 100, 1e-6);
+
+    GeoForm->ChkBoxAfn->Checked = false;
+    Fill(GeoForm->AffineGr, ShiftedSquare);
+    GeoForm->SpeedButton17->Click();
+    EXPECT_EQ(Reports.size(), 1u);
+    EXPECT_NEAR(Value(GeoForm->B0), 200, 1e-6);
+}
+
+// GDAL's first-order polynomial is the same least-squares affine fit with equal weights.
+TEST_F(FitTabs, NoisyAffineFitAgreesWithGdaltransform)
+{
+    std::vector<std::vector<String>> rows;
+    for (const auto& control : ReferenceLines("geodesy/affine-gdaltransform.txt", "control"))
+        rows.push_back(control);
+    const auto adjusted = ReferenceLines("geodesy/affine-gdaltransform.txt", "adjusted");
+    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(adjusted.size(), rows.size());
+    Fill(GeoForm->AffineGr, rows);
+    FormUnits->UDist->Text = "6";
+    GeoForm->SpeedButton17->Click();
+    ASSERT_EQ(Reports.size(), 1u);
+    const std::vector<String>& report = Reports[0];
+    const auto first = std::find(report.begin(), report.end(), "ADJUSTED COORDINATES");
+    ASSERT_NE(first, report.end());
+    for (size_t i = 0; i < adjusted.size(); ++i) {
+        const String& line = *(first + 2 + long(i));
+        SCOPED_TRACE(line);
+        std::vector<String> fields;
+        for (size_t start = 0;;) {
+            const size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab - start));
+            if (tab == String::npos)
+                break;
+            start = tab + 1;
+        }
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[0], adjusted[i][0]);
+        EXPECT_EQ(fields[1].size() - fields[1].find('.'), 7u); // six decimals
+        EXPECT_NEAR(StrToFloat(fields[1]), StrToFloat(adjusted[i][1]), 1e-5);
+        EXPECT_NEAR(StrToFloat(fields[2]), StrToFloat(adjusted[i][2]), 1e-5);
+    }
+    // The residuals have a few metres, and the labels carry 15 digits whatever UDist says.
+    EXPECT_GT(GeoForm->A0->Caption.Get().size(), 10u);
+}
+
+TEST_F(FitTabs, SimilarityRotationsOfZeroAndNinetyDegrees)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<String>> rows;
+        long double theta, scale;
+    };
+    // Targets: scaled by 2 without rotation; and X = 2y + 100, Y = -2x + 200 (a rotation of 90 degrees).
+    const Case cases[] = {
+        {"zero", {{"A", "0", "0", "10", "20"}, {"B", "10", "0", "30", "20"}, {"C", "0", "10", "10", "40"}}, 0, 2},
+        {"ninety",
+         {{"A", "0", "0", "100", "200"}, {"B", "10", "0", "100", "180"}, {"C", "0", "10", "120", "200"}},
+         90,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(GeoForm->SimilarityGrd, c.rows);
+        GeoForm->SpeedButton20->Click();
+        ASSERT_TRUE(Messages().empty()) << Messages().front();
+        EXPECT_EQ(GeoForm->bb0->Caption.Get(), FloatToStr(c.theta));
+        EXPECT_NEAR(Value(GeoForm->bb1), c.scale, 1e-12);
+
+        // The labels carry the control points onto their targets and back.
+        Fill(GeoForm->SimilSourGrd, {{c.rows[1][0], c.rows[1][1], c.rows[1][2], "7.5"}});
+        GeoForm->SpeedButton21->Click();
+        EXPECT_EQ(GeoForm->SimilTargGrd->Cells[0][1], c.rows[1][0]);
+        EXPECT_NEAR(StrToFloat(GeoForm->SimilTargGrd->Cells[1][1]), StrToFloat(c.rows[1][3]), 1e-9);
+        EXPECT_NEAR(StrToFloat(GeoForm->SimilTargGrd->Cells[2][1]), StrToFloat(c.rows[1][4]), 1e-9);
+        EXPECT_EQ(GeoForm->SimilTargGrd->Cells[3][1], "7.5");
+        GeoForm->SpeedButton22->Click();
+        EXPECT_NEAR(StrToFloat(GeoForm->SimilSourGrd->Cells[1][1]), StrToFloat(c.rows[1][1]), 1e-9);
+        EXPECT_NEAR(StrToFloat(GeoForm->SimilSourGrd->Cells[2][1]), StrToFloat(c.rows[1][2]), 1e-9);
+    }
+    // Three points give one degree of freedom: the adjusted sections are there.
+    ASSERT_FALSE(Reports.empty());
+    EXPECT_EQ(std::count(Reports[0].begin(), Reports[0].end(), "ADJUSTED COORDINATES"), 1);
+    EXPECT_EQ(Reports[0].back(), "Scl. Fact:\t" + GeoForm->bb1->Caption.Get());
+}
+
+TEST_F(FitTabs, AffineAppliedBothWaysCopiesIdsAndElevations)
+{
+    Fill(GeoForm->AffineGr, ShiftedSquare);
+    GeoForm->ChkBoxAfn->Checked = false;
+    GeoForm->SpeedButton17->Click();
+    // A rotation and shear of its own, so that the backward step is a real inverse.
+    GeoForm->A0->Caption = "1000.5";
+    GeoForm->A1->Caption = "0.999";
+    GeoForm->A2->Caption = "0.0123";
+    GeoForm->B0->Caption = "-250.25";
+    GeoForm->B1->Caption = "-0.0119";
+    GeoForm->B2->Caption = "1.0021";
+    FormUnits->UDist->Text = "5";
+    Fill(GeoForm->affInput, {{"S1", "500000.000", "4000000.000", "12.5"}, {"S2", "501234.567", "4001234.567", "x"}});
+    GeoForm->SpeedButton18->Click();
+    ASSERT_EQ(GeoForm->affOutput->RowCount, 3);
+    EXPECT_EQ(GeoForm->affOutput->Cells[0][2], "S2");
+    EXPECT_EQ(GeoForm->affOutput->Cells[3][2], "x");
+    EXPECT_EQ(GeoForm->affOutput->Cells[1][1],
+              FloatToStrF(1000.5L + 0.999L * 500000 + 0.0123L * 4000000, ffFixed, 20, 5));
+    GeoForm->SpeedButton19->Click();
+    EXPECT_EQ(GeoForm->affInput->Cells[1][1], "500000.00000");
+    EXPECT_EQ(GeoForm->affInput->Cells[2][2], "4001234.56700");
+    EXPECT_EQ(GeoForm->affInput->Cells[3][1], "12.5");
+    EXPECT_FALSE(fProgressBar->Visible);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
+{
+    const String badData =
+        "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 3 pares of points.";
+    const String applyFirst = "Please first calculate the transformation\nparameters. Than load a file into the cells.";
+    GeoForm->A0->Caption = "5";
+    Fill(GeoForm->affInput, {{"S1", "1", "2", ""}});
+
+    // Too few points: nothing changes.
+    Fill(GeoForm->AffineGr, {ShiftedSquare[0], ShiftedSquare[1]});
+    GeoForm->SpeedButton17->Click();
+    EXPECT_EQ(Messages().back(), "Warning: There is no solution; \nThe minimum control points required are 3.");
+    EXPECT_EQ(GeoForm->affInput->Cells[0][1], "S1");
+
+    // Collinear points: the engine's message, no label takes a value.
+    Fill(GeoForm->AffineGr, {{"1", "0", "0", "0", "0"}, {"2", "1", "1", "1", "1"}, {"3", "2", "2", "2", "2"},
+                             {"4", "3", "3", "3", "3"}});
+    GeoForm->SpeedButton17->Click();
+    EXPECT_EQ(Messages().back(), ControlPointGeometryMessage);
+    EXPECT_EQ(GeoForm->A0->Caption, "5");
+    EXPECT_EQ(GeoForm->A1->Caption, "");
+
+    // A cell that is not a number: the data-file message, the lists already emptied.
+    Fill(GeoForm->affInput, {{"S1", "1", "2", ""}});
+    Fill(GeoForm->AffineGr, ShiftedSquare);
+    GeoForm->AffineGr->Cells[3][2] = "12o";
+    GeoForm->SpeedButton17->Click();
+    EXPECT_EQ(Messages().back(), badData);
+    EXPECT_EQ(GeoForm->affInput->Cells[0][1], "");
+    EXPECT_EQ(GeoForm->A0->Caption, "5");
+    EXPECT_TRUE(Reports.empty());
+    EXPECT_EQ(FormOutput, nullptr);
+
+    // Collinear similarity points (all at one place).
+    Fill(GeoForm->SimilarityGrd, {{"1", "5", "5", "0", "0"}, {"2", "5", "5", "1", "1"}});
+    GeoForm->SpeedButton20->Click();
+    EXPECT_EQ(Messages().back(), ControlPointGeometryMessage);
+    EXPECT_EQ(GeoForm->bb1->Caption, "");
+
+    // Apply with labels missing, and backward through a map without inverse.
+    const size_t before = Messages().size();
+    GeoForm->SpeedButton18->Click();
+    EXPECT_EQ(Messages().back(), applyFirst);
+    GeoForm->A0->Caption = "0";
+    GeoForm->A1->Caption = "1";
+    GeoForm->A2->Caption = "2";
+    GeoForm->B0->Caption = "0";
+    GeoForm->B1->Caption = "2";
+    GeoForm->B2->Caption = "4";
+    Fill(GeoForm->affOutput, {{"T1", "1", "2", ""}});
+    GeoForm->SpeedButton19->Click();
+    EXPECT_NE(Messages().back().find("cannot be inverted"), String::npos) << Messages().back();
+    EXPECT_EQ(Messages().size(), before + 2);
+    EXPECT_FALSE(fProgressBar->Visible);
+}
+
+} // namespace

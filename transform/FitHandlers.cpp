@@ -1,0 +1,183 @@
+// The 2-D fits of the main window: the affine and similarity estimates with their reports and parameter
+// labels, and the four buttons that apply the labels' parameters to the SOURCE or TARGET grid.
+#include <cmath>
+#include <initializer_list>
+
+#include "geodesy/GridAppliers.h"
+#include "geodesy/TransformationFits.h"
+#include "transform/ConversionGrid.h"
+#include "transform/FitGrids.h"
+#include "transform/FitReport.h"
+#include "transform/uGeoForm.h"
+#include "transform/uProgressBar.h"
+
+namespace {
+
+const String AffineFewPoints = "Warning: There is no solution; \nThe minimum control points required are 3.";
+const String AffineBadData =
+    "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 3 pares of points.";
+const String SimilarityFewPoints = "Warning: There is no solution; \nThe minimum control points required are 2.";
+const String SimilarityBadData =
+    "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 2 pares of points.";
+const String ApplyFailed = "Please first calculate the transformation\nparameters. Than load a file into the cells.";
+
+// Parameters that are not finite never reach a label: the points did not determine the transformation.
+void RequireFinite(std::initializer_list<long double> values)
+{
+    for (const long double value : values)
+        if (!std::isfinite(value))
+            throw ESingularMatrix(ControlPointGeometryMessage);
+}
+
+// The sections after the echo of the control points: adjusted coordinates and residuals when the fit has
+// degrees of freedom, then the heading of the parameters.
+void AddFitSections(TFitReport& report, TStringGrid* grid, const FitResiduals& fit)
+{
+    if (fit.DegreesOfFreedom > 0) {
+        const auto addPointLines = [&](const std::vector<long double>& values) {
+            for (int row = 1; row < grid->RowCount; ++row) {
+                const size_t i = size_t(2 * (row - 1));
+                report.Add(grid->Cells[0][row] + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]));
+            }
+        };
+        report.Add("");
+        report.Add("ADJUSTED COORDINATES");
+        report.Add("");
+        addPointLines(fit.Adjusted);
+        report.Add("");
+        report.Add("RESIDUALS OF TARGET COORDINATES");
+        report.Add("");
+        addPointLines(fit.Residuals);
+    }
+    report.Add("");
+    report.Add("TRANSFORMATION PARAMETERS");
+    report.Add("");
+}
+
+struct ParameterLine {
+    const char* Prefix;
+    TLabel* Label;
+    long double Value;
+};
+
+// Estimates with `estimate`, writes the report and sets the labels; the labels change only when the whole
+// report was written. Every failure shows a message: the engine's own for points that do not determine the
+// transformation, `badData` for anything else.
+template <class Fit, class Estimate, class Parameters>
+void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fewPoints, const String& badData,
+            std::initializer_list<TStringGrid*> cleared, const char* title, TCheckBox* reportBox, Estimate estimate,
+            Parameters parameters)
+{
+    if (grid->RowCount < minimumRows) {
+        ShowMessage(fewPoints);
+        return;
+    }
+    try {
+        TFitReport report(form);
+        for (TStringGrid* list : cleared)
+            ClearGrid(list);
+        report.Add(title);
+        report.Add("");
+        report.Add("INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM");
+        report.Add("");
+        report.AddGrid(grid);
+        const TStringPointGrid points(grid);
+        const Fit fit = estimate(points);
+        const std::vector<ParameterLine> lines = parameters(fit);
+        for (const ParameterLine& line : lines)
+            RequireFinite({line.Value});
+        AddFitSections(report, grid, fit);
+        for (const ParameterLine& line : lines)
+            report.Add(String(line.Prefix) + "\t" + FloatToStr(line.Value));
+        for (const ParameterLine& line : lines)
+            line.Label->Caption = FloatToStr(line.Value);
+        if (reportBox->Checked)
+            report.Show();
+    } catch (const ESingularMatrix& e) {
+        ShowMessage(e.Message);
+    } catch (const EAbort&) {
+        throw;
+    } catch (...) {
+        ShowMessage(badData);
+    }
+}
+
+// Applies the labels' parameters over a whole grid with the progress window shown. A transformation that has
+// no inverse shows the engine's message; every other failure the message to estimate and load first.
+template <class Apply>
+void RunApply(TStringGrid* written, Apply apply)
+{
+    fProgressBar->Show();
+    try {
+        ClearGrid(written);
+        TProgressBarProgress progress(fProgressBar->progbar);
+        apply(&progress);
+    } catch (const EConvertError&) {
+        ShowMessage(ApplyFailed);
+    } catch (const Exception& e) {
+        ShowMessage(e.Message);
+    } catch (...) {
+        ShowMessage(ApplyFailed);
+    }
+    fProgressBar->Hide();
+}
+
+} // namespace
+
+void TGeoForm::SpeedButton17Click(TObject*)
+{
+    RunFit<AffineFit>(
+        this, AffineGr, 4, AffineFewPoints, AffineBadData, {affInput, affOutput},
+        "SIX PARAMETER 2-D GENERAL AFFINE TRANSFORMATION CALCULATION REPORT", ChkBoxAfn, EstimateAffine,
+        [this](const AffineFit& fit) {
+            return std::vector<ParameterLine>{{"A0:", A0, fit.A0}, {"A1:", A1, fit.A1}, {"A2:", A2, fit.A2},
+                                              {"B0:", B0, fit.B0}, {"B1:", B1, fit.B1}, {"B2:", B2, fit.B2}};
+        });
+}
+
+void TGeoForm::SpeedButton20Click(TObject*)
+{
+    RunFit<SimilarityFit>(
+        this, SimilarityGrd, 3, SimilarityFewPoints, SimilarityBadData, {SimilSourGrd, SimilTargGrd},
+        "4 PARAMETERS 2-D SIMILARITY TRANSFORMATION CALCULATION REPORT", ChkBoxSml, EstimateSimilarity,
+        [this](const SimilarityFit& fit) {
+            return std::vector<ParameterLine>{{"X Origin:", aa0, fit.XOrigin},
+                                              {"Y origin:", aa1, fit.YOrigin},
+                                              {"Rotation:", bb0, fit.RotationDegrees},
+                                              {"Scl. Fact:", bb1, fit.Scale}};
+        });
+}
+
+void TGeoForm::SpeedButton18Click(TObject*)
+{
+    RunApply(affOutput, [this](TGridProgress* progress) {
+        TStringPointGrid source(affInput), target(affOutput);
+        ApplyAffineToGrid(12, progress, source, target, A0->Caption, A1->Caption, A2->Caption, B0->Caption,
+                          B1->Caption, B2->Caption);
+    });
+}
+
+void TGeoForm::SpeedButton19Click(TObject*)
+{
+    RunApply(affInput, [this](TGridProgress* progress) {
+        TStringPointGrid source(affInput), target(affOutput);
+        ApplyAffineToGrid(21, progress, source, target, A0->Caption, A1->Caption, A2->Caption, B0->Caption,
+                          B1->Caption, B2->Caption);
+    });
+}
+
+void TGeoForm::SpeedButton21Click(TObject*)
+{
+    RunApply(SimilTargGrd, [this](TGridProgress* progress) {
+        TStringPointGrid source(SimilSourGrd), target(SimilTargGrd);
+        ApplySimilarityToGrid(12, progress, source, target, aa0->Caption, aa1->Caption, bb0->Caption, bb1->Caption);
+    });
+}
+
+void TGeoForm::SpeedButton22Click(TObject*)
+{
+    RunApply(SimilSourGrd, [this](TGridProgress* progress) {
+        TStringPointGrid source(SimilSourGrd), target(SimilTargGrd);
+        ApplySimilarityToGrid(21, progress, source, target, aa0->Caption, aa1->Caption, bb0->Caption, bb1->Caption);
+    });
+}

@@ -1,0 +1,208 @@
+#include "transform/uFormOutput.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/vcl/ControlPlacement.h"
+#include "transform/uGeoForm.h"
+
+TFormOutput* FormOutput = nullptr;
+
+namespace {
+
+TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, const String& caption, const String& hint,
+                       TNotifyEvent onClick = {})
+{
+    auto* item = new TMenuItem(owner);
+    item->Caption = caption;
+    item->Hint = hint;
+    item->OnClick = std::move(onClick);
+    parent->Add(item);
+    return item;
+}
+
+TSpeedButton* AddBarButton(TPanel* bar, int index, const String& caption, const String& hint, TNotifyEvent onClick)
+{
+    auto* button = Place<TSpeedButton>(bar, 4 + index * 52, 4, 50, 24);
+    button->Caption = caption;
+    button->Hint = hint;
+    button->Flat = true;
+    button->OnClick = std::move(onClick);
+    return button;
+}
+
+// The text filter (the second of the dialog's filter) or a ".txt" name: the file is meant as plain text.
+bool MeantAsPlainText(const TSaveDialog* dialog)
+{
+    String extension = ExtractFileExt(dialog->FileName);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return dialog->FilterIndex == 2 || extension == ".txt";
+}
+
+} // namespace
+
+TFormOutput::TFormOutput(TComponent* AOwner) : TForm(AOwner)
+{
+    Caption = "Zentova Calculation Details";
+    Position = poMainFormCenter;
+    ClientWidth = 485;
+    ClientHeight = 236;
+    const auto bind = [this](void (TFormOutput::*method)(TObject*)) {
+        return [this, method](TObject* Sender) { (this->*method)(Sender); };
+    };
+
+    SpeedBar = new TPanel(this);
+    SpeedBar->Parent = this;
+    SpeedBar->Height = 32;
+    SpeedBar->Align = alTop;
+    SpeedBar->BevelOuter = bvNone;
+    SpeedBar->ShowHint = true;
+    OpenButton = AddBarButton(SpeedBar, 0, "Open", "Open|", bind(&TFormOutput::FileOpenClick));
+    SaveButton = AddBarButton(SpeedBar, 1, "Save", "Save|", bind(&TFormOutput::FileSaveAsClick));
+    CutButton = AddBarButton(SpeedBar, 2, "Cut", "Cut|", bind(&TFormOutput::EditCutClick));
+    CopyButton = AddBarButton(SpeedBar, 3, "Copy", "Copy|", bind(&TFormOutput::EditCopyClick));
+    PasteButton = AddBarButton(SpeedBar, 4, "Paste", "Paste|", bind(&TFormOutput::EditPasteClick));
+
+    StatusBar = new TStatusBar(this);
+    StatusBar->Parent = this;
+    StatusBar->Align = alBottom;
+    StatusBar->SimplePanel = true;
+
+    HelmertMemo = new TRichEdit(this);
+    HelmertMemo->Parent = this;
+    HelmertMemo->Align = alClient;
+    HelmertMemo->Font->Name = "MS Sans Serif";
+    HelmertMemo->Font->SetHeight(-11);
+    HelmertMemo->Font->Charset = 162; // Turkish
+    HelmertMemo->HideSelection = false;
+    HelmertMemo->ScrollBars = ssBoth;
+    HelmertMemo->WordWrap = false;
+    HelmertMemo->Zoom = 100;
+    HelmertMemo->HelpContext = 400;
+    HelmertMemo->PlainText = false;
+
+    MainMenu = new TMainMenu(this);
+    File1 = AddMenuItem(this, MainMenu->Items, "&File", "");
+    New1 = AddMenuItem(this, File1, "New", "", bind(&TFormOutput::New1Click));
+    FileOpen = AddMenuItem(this, File1, "&Open...", "Open an existing file", bind(&TFormOutput::FileOpenClick));
+    FileSaveAs = AddMenuItem(this, File1, "Save &As...", "Save current file under a new name",
+                             bind(&TFormOutput::FileSaveAsClick));
+    AddMenuItem(this, File1, "-", "");
+    FileExit = AddMenuItem(this, File1, "E&xit", "Exit this application", bind(&TFormOutput::FileExitClick));
+    Edit1 = AddMenuItem(this, MainMenu->Items, "&Edit", "");
+    EditCut = AddMenuItem(this, Edit1, "Cu&t", "Delete selected item", bind(&TFormOutput::EditCutClick));
+    EditCopy = AddMenuItem(this, Edit1, "&Copy", "Copy selected item to clipboard", bind(&TFormOutput::EditCopyClick));
+    EditPaste = AddMenuItem(this, Edit1, "&Paste", "Paste contents of clipboard", bind(&TFormOutput::EditPasteClick));
+    AddMenuItem(this, Edit1, "-", "");
+    EditFont = AddMenuItem(this, Edit1, "&Font...", "Select a font for the text.");
+    Menu = MainMenu;
+
+    const String filter = "Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT";
+    OpenDialog = new TOpenDialog(this);
+    OpenDialog->Filter = filter;
+    SaveDialog = new TSaveDialog(this);
+    SaveDialog->Filter = filter;
+    SaveDialog->DefaultExt = "rtf";
+    SaveDialog->Options = SaveDialog->Options.Get() << ofOverwritePrompt;
+
+    OnShow = bind(&TFormOutput::FormShow);
+    OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+}
+
+void TFormOutput::FormShow(TObject*)
+{
+    HelmertMemo->Modified = true;
+}
+
+bool TFormOutput::SaveReport()
+{
+    if (!SaveDialog->Execute())
+        return false;
+    HelmertMemo->PlainText = MeantAsPlainText(SaveDialog);
+    try {
+        // The lines go to a temporary file first, so a failed save leaves the file that was there.
+        HelmertMemo->Lines->SaveToFile(SaveDialog->FileName);
+    } catch (const Exception& e) {
+        HelmertMemo->PlainText = false;
+        ShowMessage(e.Message);
+        return false;
+    }
+    HelmertMemo->PlainText = false;
+    HelmertMemo->Modified = false;
+    return true;
+}
+
+void TFormOutput::New1Click(TObject*)
+{
+    if (!HelmertMemo->Modified)
+        return;
+    switch (MessageDlg("The data will be lost. Save it now?", mtWarning, mbYesNoCancel, 0)) {
+    case mrYes:
+        // The text is not lost unless it was saved: a cancelled or failed save ends the close or open too.
+        if (!SaveReport())
+            Abort();
+        break;
+    case mrNo:
+        HelmertMemo->Lines->Clear();
+        break;
+    default:
+        Abort();
+    }
+}
+
+void TFormOutput::FormCloseQuery(TObject* Sender, bool& CanClose)
+{
+    try {
+        New1Click(Sender);
+    } catch (const EAbort&) {
+        CanClose = false;
+    }
+}
+
+void TFormOutput::FormClose(TObject*, TCloseAction&)
+{
+    if (!GeoForm)
+        return;
+    for (TCheckBox* box : {GeoForm->ChkBoxSml, GeoForm->ChkBoxAfn, GeoForm->ChkBoxHlm}) {
+        box->Checked = false;
+        box->Enabled = true;
+    }
+}
+
+void TFormOutput::FileOpenClick(TObject* Sender)
+{
+    New1Click(Sender);
+    if (!OpenDialog->Execute())
+        return;
+    HelmertMemo->Lines->LoadFromFile(OpenDialog->FileName);
+    HelmertMemo->SetFocus();
+    HelmertMemo->Modified = false;
+    HelmertMemo->ReadOnly = OpenDialog->Options.Get().Contains(ofReadOnly);
+}
+
+void TFormOutput::FileSaveAsClick(TObject*)
+{
+    SaveReport();
+}
+
+void TFormOutput::FileExitClick(TObject*)
+{
+    Close();
+}
+
+void TFormOutput::EditCutClick(TObject*)
+{
+    HelmertMemo->CutToClipboard();
+}
+
+void TFormOutput::EditCopyClick(TObject*)
+{
+    HelmertMemo->CopyToClipboard();
+}
+
+void TFormOutput::EditPasteClick(TObject*)
+{
+    HelmertMemo->PasteFromClipboard();
+}
