@@ -142,6 +142,12 @@ TCoordinateConversion::TCoordinateConversion(ConversionChain chain, TEdit* input
                                              TEdit* outputSelector)
     : FChain(chain)
 {
+    for (const auto& [name, letter] : {std::pair{fd->TargetDatumName, "A"}, std::pair{fd->SourceDatumName, "B"}}) {
+        if (Trim(name->Text).empty())
+            throw Exception(String("Datum ") + letter
+                            + " has no name, so the datum selectors cannot name it.\nName both datums in the datum "
+                              "window (Settings > Datum...).");
+    }
     if (fd->TargetDatumName->Text == fd->SourceDatumName->Text)
         throw Exception("Datums A and B are both named \"" + fd->TargetDatumName->Text
                         + "\", so the datum selectors cannot tell them apart.\nGive them different names in the "

@@ -254,6 +254,7 @@ TEST_F(PointConversions, RefusedConversionsSayWhyAndClearTheOutputs)
     const Row good{"-40.123456789", "30.123456789", "10.123"};
     const std::vector<Case> cases{
         {"equal names", [] { fd->SourceDatumName->Text = "WGS84"; }, good, "both named \"WGS84\""},
+        {"no name", [] { fd->TargetDatumName->Text = ""; }, good, "Datum A has no name"},
         {"selector naming neither datum", [] { GeoForm->Datum4->Text = "ED50"; }, good,
          "right \"Datum Name\" shows \"ED50\""},
         {"inverse flattening not a number", [] { fd->LOCf_1->Text = "297,0"; }, good,
