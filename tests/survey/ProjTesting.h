@@ -21,8 +21,9 @@ struct TGridPoint {
     double N = 0;
 };
 
-// Geographic points (longitude, latitude on WGS-84, degrees) projected by cs2cs with the PROJ definition.
-inline std::vector<TGridPoint> Cs2cs(const std::string& projection,
+// Geographic points (longitude, latitude, degrees) of the source converted by cs2cs to the target (PROJ
+// definitions).
+inline std::vector<TGridPoint> Cs2cs(const std::string& source, const std::string& target,
                                      const std::vector<std::pair<double, double>>& points)
 {
     const std::filesystem::path input =
@@ -34,7 +35,7 @@ inline std::vector<TGridPoint> Cs2cs(const std::string& projection,
             out << lon << ' ' << lat << '\n';
     }
     const auto [output, status] =
-        RunCommand("cs2cs -f %.6f +proj=longlat +ellps=WGS84 +to " + projection + " < " + input.string());
+        RunCommand("cs2cs -f %.6f " + source + " +to " + target + " < " + input.string());
     std::filesystem::remove(input);
     EXPECT_EQ(status, 0);
     std::vector<TGridPoint> grid;
@@ -45,6 +46,13 @@ inline std::vector<TGridPoint> Cs2cs(const std::string& projection,
         grid.push_back(p);
     EXPECT_EQ(grid.size(), points.size()) << output;
     return grid;
+}
+
+// Geographic points (longitude, latitude on WGS-84, degrees) projected by cs2cs with the PROJ definition.
+inline std::vector<TGridPoint> Cs2cs(const std::string& projection,
+                                     const std::vector<std::pair<double, double>>& points)
+{
+    return Cs2cs("+proj=longlat +ellps=WGS84", projection, points);
 }
 
 // The meridian convergence that `proj -V` reports at the point, in degrees (PROJ's sign).

@@ -129,6 +129,30 @@ TEST_F(NavigationMapTimer, GridHeadingIsTheBearingOfTheProjectedTrack)
     }
 }
 
+// A local datum on its own ellipsoid: the position is shifted to it and projected on its ellipsoid, in both
+// projections (International 1924 with a geocentric translation, as PROJ's +towgs84 gives it).
+TEST_F(NavigationMapTimer, LocalDatumOnItsOwnEllipsoid)
+{
+    SetEdits({{FGPS->edSMA, "6378388"}, {FGPS->edIF, "0.0033670033670033669"}, {FGPS->edSX, "-87"},
+              {FGPS->edSY, "-98"}, {FGPS->edSZ, "-121"}, {FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "42"},
+              {FGPS->eLCCCP, "41"}, {FGPS->eLCCM, "28"}, {FGPS->eLCCSF, "1"}, {FGPS->eLCCFE, "500000"},
+              {FGPS->eLCCFN, "0"}});
+    const std::string local = " +ellps=intl +towgs84=-87,-98,-121";
+    for (const auto& [lambert, proj] : {std::pair{false, "+proj=utm +zone=35" + local},
+                                        std::pair{true, "+proj=lcc +lat_1=40 +lat_2=42 +lat_0=41 +lon_0=28" +
+                                                            std::string(" +x_0=500000") + local}}) {
+        SCOPED_TRACE(proj);
+        FGPS->cbUseLCCProjection->Checked = lambert;
+        StartRealtime();
+        SailTo(41.2, 29.5);
+        const std::vector<TGridPoint> grid =
+            survey_test::Cs2cs("+proj=longlat +ellps=WGS84 +towgs84=0,0,0", proj, {{29.5, 41.2}});
+        ASSERT_EQ(grid.size(), 1u);
+        EXPECT_NEAR(GridEasting, grid[0].E, 0.01);
+        EXPECT_NEAR(GridNorthing, grid[0].N, 0.01);
+    }
+}
+
 // The fix quality names the fix in the status line and chooses the track layer of the next track element.
 TEST_F(NavigationMapTimer, FixQualityNamesTheFixAndChoosesTheTrackLayer)
 {
