@@ -255,6 +255,13 @@ TEST_F(NavigationTools, DrawnRouteIsHandedToTheRunlineWindow)
     }
 }
 
+TEST_F(NavigationTools, GenerateRunlineSavesTheProjectFirst)
+{
+    FNav->Generate1->Click();
+    EXPECT_TRUE(fs::exists(std::string(DataPaths.XqmFolder) + "2025-03-07 1423.xqm"));
+    EXPECT_TRUE(fRunline1->Visible);
+}
+
 TEST_F(NavigationTools, RightClicksMeasureFromTheirOrigin)
 {
     struct Case {
@@ -294,6 +301,17 @@ TEST_F(NavigationTools, KeysAndStatusBarPanels)
     FNav->FormKeyDown(FNav, key, TShiftState());
     EXPECT_FALSE(FNav->TrackSelectMode || FNav->ShapeSelectMode);
     EXPECT_EQ(Panel(0), "");
+
+    // In the map-only view Escape leaves it through the realtime window's button.
+    int left = 0;
+    fRealtime->btHide->OnClick = [&](TObject*) { ++left; };
+    fRealtime->btHide->ImageIndex = 1;
+    key = VK_ESCAPE;
+    FNav->FormKeyDown(FNav, key, TShiftState());
+    EXPECT_EQ(left, 1);
+    fRealtime->btHide->ImageIndex = 0;
+    FNav->FormKeyDown(FNav, key, TShiftState());
+    EXPECT_EQ(left, 1);
 
     for (const auto& [code, mode] : {std::pair{VK_F2, &TQuarexCanvas::DepthSpeedDisplayMode},
                                      std::pair{VK_F3, &TQuarexCanvas::GGAOverlayPosition}}) {
