@@ -53,6 +53,12 @@ public:
     // The converted point in fixed notation, metres with the UDist and degrees with the UDeg decimals read at
     // construction. EPointNotConverted when a field is not a number or the engine gives no finite result.
     std::vector<String> Convert(const std::vector<String>& fields) const;
+
+    // The engine's parameter texts the conversion was built with (the TM texts empty off the TM tab), for the
+    // direct conversion of whole files.
+    const String& DatumPair() const { return FDatumPair; }
+    const String& TmParameters() const { return FTmParameters; }
+    const String& EllipsoidPair() const { return FEllipsoidPair; }
     // The same from the engine's input text of the point (InputText).
     std::vector<String> ConvertInput(const String& input) const;
 

@@ -10,16 +10,14 @@
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "transform/ConversionGrid.h"
+#include "transform/CoordinateConversion.h"
 #include "transform/CoordinateFields.h"
 #include "transform/CoordinateLines.h"
 #include "transform/FileConverter.h"
 #include "transform/GridFileReaders.h"
 #include "transform/GridTextFiles.h"
-#include "transform/ParameterBuilders.h"
 #include "transform/ProgressLoop.h"
-#include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
-#include "transform/uTMParameters.h"
 
 namespace {
 
@@ -47,8 +45,11 @@ struct TOpenMember {
     const char* QuestionTail;
     const char* SaveTitle;
     TParameters Parameters;
-    EditField First = nullptr;  // the selectors for ComposeDatumPair, in argument order
-    EditField Second = nullptr;
+    // Geodetic members: the tab's conversion from the input panel's datum to the other panel's.
+    ConversionChain Chain = ConversionChain::GeographicToEcef;
+    EditField Input = nullptr;
+    PanelSide InputSide = PanelSide::Left;
+    EditField Output = nullptr;
 };
 
 const TLineForms Geographic{TCoordinateKind::Geographic, false, false};
@@ -66,30 +67,30 @@ const char* const CoordinateSave = "Save Output Coordinate File";
 const TOpenMember Members[] = {
     {&TGeoForm::sGeoFileOpen3, &TGeoForm::Grecef01, &TGeoForm::sGeoFileOpen3Click, &TGeoForm::ecefDMSgrd, Geographic,
      LoadGeographicFile, GeographicOpen, "Convert directly to ECEF file?", EcefSave, TParameters::Datums,
-     &TGeoForm::Datum1, &TGeoForm::Datum2},
+     ConversionChain::GeographicToEcef, &TGeoForm::Datum1, PanelSide::Left, &TGeoForm::Datum2},
     {&TGeoForm::bECEFFileOpen, &TGeoForm::Grecef02, &TGeoForm::bECEFFileOpenClick, &TGeoForm::ecefECEFgrd, Ecef,
      LoadEcefFile, EcefOpen, "Convert directly to Geographic file?", GeographicSave, TParameters::Datums,
-     &TGeoForm::Datum1, &TGeoForm::Datum2},
+     ConversionChain::EcefToGeographic, &TGeoForm::Datum2, PanelSide::Right, &TGeoForm::Datum1},
     {&TGeoForm::sGeoFileOpen1, &TGeoForm::Grdatum01, &TGeoForm::sGeoFileOpen1Click, &TGeoForm::datumTrGrid1,
      Geographic, LoadGeographicFile, GeographicOpen,
      "Convert directly to Geographic file (forward datum transformation)?", GeographicSave, TParameters::Datums,
-     &TGeoForm::Datum3, &TGeoForm::Datum4},
+     ConversionChain::GeographicToGeographic, &TGeoForm::Datum3, PanelSide::Left, &TGeoForm::Datum4},
     {&TGeoForm::sGeoFileOpen2, &TGeoForm::Grdatum02, &TGeoForm::sGeoFileOpen2Click, &TGeoForm::datumTrGrid2,
      Geographic, LoadGeographicFile, GeographicOpen,
      "Convert directly to Geographic file (reverse datum transformation)?", GeographicSave, TParameters::Datums,
-     &TGeoForm::Datum4, &TGeoForm::Datum3},
+     ConversionChain::GeographicToGeographic, &TGeoForm::Datum4, PanelSide::Right, &TGeoForm::Datum3},
     {&TGeoForm::sGeoFileOpen, &TGeoForm::Grutm01, &TGeoForm::sGeoFileOpenClick, &TGeoForm::utmDMS, TmGeographic,
      LoadGeographicFile, GeographicOpen, "Convert directly to UTM file?", "Save Output UTM File", TParameters::Tm,
-     &TGeoForm::Datum5, &TGeoForm::Datum6},
+     ConversionChain::GeographicToGrid, &TGeoForm::Datum5, PanelSide::Left, &TGeoForm::Datum6},
     {&TGeoForm::sUTMFileOpen, &TGeoForm::Grutm02, &TGeoForm::sUTMFileOpenClick, &TGeoForm::utmEN, Projected,
      LoadProjectedFile, UtmOpen, "Convert directly to Geographic file?", GeographicSave, TParameters::Tm,
-     &TGeoForm::Datum6, &TGeoForm::Datum5},
+     ConversionChain::GridToGeographic, &TGeoForm::Datum6, PanelSide::Right, &TGeoForm::Datum5},
     {&TGeoForm::bECEFFileOpen1, &TGeoForm::Grxyz01, &TGeoForm::bECEFFileOpen1Click, &TGeoForm::grdEcef2, Ecef,
      LoadEcefFile, EcefOpen, "Convert directly to ECEF file (forward transformation)?", EcefSave,
-     TParameters::Datums, &TGeoForm::Datum8, &TGeoForm::Datum7},
+     TParameters::Datums, ConversionChain::EcefToEcef, &TGeoForm::Datum7, PanelSide::Left, &TGeoForm::Datum8},
     {&TGeoForm::bECEFFileOpen2, &TGeoForm::Grxyz02, &TGeoForm::bECEFFileOpen2Click, &TGeoForm::grdEcef3, Ecef,
      LoadEcefFile, EcefOpen, "Convert directly to ECEF file (reverse transformation)?", EcefSave,
-     TParameters::Datums, &TGeoForm::Datum7, &TGeoForm::Datum8},
+     TParameters::Datums, ConversionChain::EcefToEcef, &TGeoForm::Datum8, PanelSide::Right, &TGeoForm::Datum7},
     {&TGeoForm::sUTMFileOpen1, &TGeoForm::Graffine01, &TGeoForm::sUTMFileOpen1Click, &TGeoForm::affInput, Projected,
      LoadProjectedFile, UtmOpen, "Convert directly using affine transformation (forward)?", CoordinateSave,
      TParameters::Affine},
@@ -140,14 +141,6 @@ void PutPreviewRow(TStringGrid* grid, int row, const TCoordinateLine& line, TCoo
     const int values = kind == TCoordinateKind::Ecef || line.HasElevation ? 3 : 2;
     for (int i = 0; i < values; ++i)
         grid->Cells[1 + i][row] = FixedText(line.Numbers[static_cast<std::size_t>(i)], metres);
-}
-
-// The datum pair of the datum window's two datums as the two selectors name them.
-String DatumPairOf(TEdit* first, TEdit* second)
-{
-    return ComposeDatumPair(fd->TargetDatumName, fd->SourceDatumName, first, second, fd->WGSa, fd->WGSf_1, fd->WGSm,
-                            fd->WGSrx, fd->WGSry, fd->WGSrz, fd->WGSdx, fd->WGSdy, fd->WGSdz, fd->LOCa, fd->LOCf_1,
-                            fd->LOCm, fd->LOCrx, fd->LOCry, fd->LOCrz, fd->LOCdx, fd->LOCdy, fd->LOCdz);
 }
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -275,15 +268,14 @@ void TGeoForm::ConvertLargeFile(int memberNumber, const String& fileName, long l
     conversion.SeparatorCode = SeparatorFromFilterIndex(SDtxt->FilterIndex);
     switch (member.Parameters) {
     case TParameters::Tm:
-        conversion.EllipsoidPair = ComposeEllipsoidPair(fd->TargetDatumName, fd->SourceDatumName, Datum6, Datum5,
-                                                        fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
-        conversion.DatumPair = DatumPairOf(this->*member.First, this->*member.Second);
-        conversion.TmParameters = ComposeTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF,
-                                                      fTMParameters->FE, fTMParameters->FN);
+    case TParameters::Datums: {
+        // Built and checked as the tab's point and grid conversions build them; a refusal names what to mend.
+        const TCoordinateConversion tab(member.Chain, this->*member.Input, member.InputSide, this->*member.Output);
+        conversion.DatumPair = tab.DatumPair();
+        conversion.TmParameters = tab.TmParameters();
+        conversion.EllipsoidPair = tab.EllipsoidPair();
         break;
-    case TParameters::Datums:
-        conversion.DatumPair = DatumPairOf(this->*member.First, this->*member.Second);
-        break;
+    }
     case TParameters::Affine:
         for (TLabel* label : {A0, A1, A2, B0, B1, B2})
             conversion.FitParameters.push_back(label->Caption);

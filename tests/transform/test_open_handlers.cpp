@@ -306,6 +306,22 @@ TEST_F(OpenHandlers, TheTmMembersReportInTheStatusBar)
                    grid, NumberWidth::Extended);
     EXPECT_EQ(ReadBytes(output), "P1 " + FixedText(grid[0], 3) + " " + FixedText(grid[1], 3) + " 10.000\r\n")
         << "0,0 is left out";
+
+    // Datums the selectors cannot tell apart are refused as the tab's conversions refuse them, before any output.
+    fd->SourceDatumName->Text = "WGS84";
+    GeoForm->Datum5->Text = "WGS84";
+    GeoForm->Datum6->Text = "WGS84";
+    const String refused = Folder->File("refused.txt");
+    Answerer::UseScript();
+    Answerer::QueueAnswer({mrOk, input});
+    Answerer::QueueAnswer({mrYes});
+    Answerer::QueueAnswer({mrOk, refused});
+    GeoForm->sGeoFileOpen->Click();
+    ASSERT_EQ(Answerer::Requests().size(), 4u);
+    EXPECT_EQ(Answerer::Requests()[3].Text.substr(0, 35), "Datums A and B are both named \"WGS8");
+    EXPECT_FALSE(std::filesystem::exists(refused.c_str()));
+    for (TSpeedButton* button : GeoForm->OpenFileButtons())
+        EXPECT_TRUE(button->Enabled);
 }
 
 // The open buttons in their strips, drawn; with XQM_RENDER_DIR set the pictures are kept there to be looked at.
