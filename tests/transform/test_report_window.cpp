@@ -1,0 +1,193 @@
+// The calculation-details window: its save prompt on close, new and open, saves as rich text and as text,
+// a failed save, and the report of an estimate saved and read by a text converter.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/FileWrite.h"
+#include "tests/support/RunCommand.h"
+#include "tests/transform/FitTabTesting.h"
+#include "transform/uFormEnterData.h"
+
+using namespace transform_test;
+
+namespace {
+
+class ReportWindow : public FitTabs {
+protected:
+    void SetUp() override
+    {
+        FitTabs::SetUp();
+        Window = new TFormOutput(GeoForm);
+        for (const char* line : {"TITLE", "", "No\tX\tY\t", "P1\t1.000\t2.000"})
+            Window->HelmertMemo->Lines->Add(line);
+        Window->Show(); // marks the text unsaved
+    }
+    void TearDown() override
+    {
+        delete Window;
+        FitTabs::TearDown();
+    }
+    std::vector<String> Lines() const
+    {
+        std::vector<String> lines;
+        for (int i = 0; i < Window->HelmertMemo->Lines->Count(); ++i)
+            lines.push_back(Window->HelmertMemo->Lines->Strings(i));
+        return lines;
+    }
+    // Answers the next save dialog with a file of the scratch folder and a filter.
+    void ChooseFile(const std::string& name, int filterIndex = 1)
+    {
+        TDialogAnswer answer{mrOk, Folder->File(name)};
+        answer.FilterIndex = filterIndex;
+        Answerer::QueueAnswer(answer);
+    }
+    const std::vector<String> Text = {"TITLE", "", "No\tX\tY\t", "P1\t1.000\t2.000"};
+    TFormOutput* Window = nullptr;
+};
+
+TEST_F(ReportWindow, ClosePromptCancelNoAndYes)
+{
+    EXPECT_TRUE(Window->HelmertMemo->Modified);
+    Answerer::QueueAnswer({mrCancel});
+    EXPECT_FALSE(Window->CloseQuery());
+    const TDialogRequest& prompt = Answerer::Requests().back();
+    EXPECT_EQ(prompt.Text, "The data will be lost. Save it now?");
+    EXPECT_EQ(prompt.Buttons, mbYesNoCancel);
+    EXPECT_EQ(prompt.Type, mtWarning);
+    EXPECT_EQ(Lines(), Text);
+
+    // Yes, then the save dialog cancelled: nothing is saved and the window stays.
+    Answerer::QueueAnswer({mrYes});
+    Answerer::QueueAnswer({mrCancel});
+    EXPECT_FALSE(Window->CloseQuery());
+    EXPECT_EQ(Answerer::Requests().back().Kind, TDialogKind::SaveFile);
+    EXPECT_EQ(Answerer::Requests().back().Filter, "Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
+    EXPECT_EQ(Answerer::Requests().back().DefaultExt, "rtf");
+
+    // Yes and a file: saved, and the window may close.
+    Answerer::QueueAnswer({mrYes});
+    ChooseFile("closing.rtf");
+    EXPECT_TRUE(Window->CloseQuery());
+    EXPECT_EQ(ReadBytes(Folder->File("closing.rtf")).rfind("{\\rtf1", 0), 0u);
+    EXPECT_FALSE(Window->HelmertMemo->Modified);
+
+    // Saved text: "New" and a close ask nothing.
+    const size_t asked = Answerer::Requests().size();
+    Window->New1->Click();
+    EXPECT_TRUE(Window->CloseQuery());
+    EXPECT_EQ(Answerer::Requests().size(), asked);
+    EXPECT_EQ(Lines(), Text);
+
+    // No empties the text.
+    Window->HelmertMemo->Modified = true;
+    Answerer::QueueAnswer({mrNo});
+    EXPECT_TRUE(Window->CloseQuery());
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(ReportWindow, RichTextAndTextSaves)
+{
+    ChooseFile("report.rtf");
+    Window->SaveButton->Click();
+    const std::string rtf = ReadBytes(Folder->File("report.rtf"));
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    EXPECT_FALSE(Window->HelmertMemo->Modified);
+
+    // The text filter, or a ".txt" name under either filter, gives plain text with its tabs.
+    const std::string plain = "TITLE\r\n\r\nNo\tX\tY\t\r\nP1\t1.000\t2.000\r\n";
+    ChooseFile("filter.rtf", 2);
+    Window->FileSaveAs->Click();
+    EXPECT_EQ(ReadBytes(Folder->File("filter.rtf")), plain);
+    ChooseFile("named.TXT", 1);
+    Window->FileSaveAs->Click();
+    EXPECT_EQ(ReadBytes(Folder->File("named.TXT")), plain);
+    // The mode is only for that save.
+    ChooseFile("again.rtf");
+    Window->FileSaveAs->Click();
+    EXPECT_EQ(ReadBytes(Folder->File("again.rtf")), rtf);
+
+    // Opening asks first while the text is unsaved; Cancel opens nothing.
+    Window->HelmertMemo->Lines->Add("more");
+    Window->HelmertMemo->Modified = true;
+    Answerer::QueueAnswer({mrCancel});
+    Window->OpenButton->Click();
+    EXPECT_EQ(Answerer::Requests().back().Text, "The data will be lost. Save it now?");
+    EXPECT_EQ(Lines().back(), "more");
+    Answerer::QueueAnswer({mrNo});
+    Answerer::QueueAnswer({mrOk, Folder->File("report.rtf")});
+    Window->FileOpen->Click();
+    EXPECT_EQ(Lines(), Text);
+    EXPECT_FALSE(Window->HelmertMemo->Modified);
+    EXPECT_FALSE(Window->HelmertMemo->ReadOnly);
+}
+
+TEST_F(ReportWindow, FailedSaveIsReportedKeepsTheFileAndTheWindow)
+{
+    WriteBytes(Folder->File("old.rtf"), "the report of yesterday");
+    Answerer::QueueAnswer({mrYes});
+    ChooseFile("old.rtf");
+    SimulateDiskFull(16);
+    const bool closed = Window->CloseQuery();
+    SimulateDiskFull(-1);
+    EXPECT_FALSE(closed);
+    EXPECT_NE(Messages().back().find("old.rtf"), String::npos) << Messages().back();
+    EXPECT_EQ(ReadBytes(Folder->File("old.rtf")), "the report of yesterday");
+    EXPECT_TRUE(Window->HelmertMemo->Modified);
+    EXPECT_EQ(Lines(), Text);
+}
+
+// An estimate's report saved as rich text: a text converter shows every line with its tabs.
+TEST_F(FitTabs, SavedReportReadsLineForLineInUnrtf)
+{
+    if (RunCommand("command -v unrtf >/dev/null").second != 0)
+        GTEST_SKIP() << "unrtf is not installed (scripts/install-deps.sh)";
+    const String file = Folder->File("affine.rtf");
+    std::vector<String> shown;
+    Answer = nullptr;
+    Answerer::SetResponder([&](const TDialogRequest& request) -> TDialogAnswer {
+        if (auto* report = dynamic_cast<TFormOutput*>(request.Form)) {
+            for (int i = 0; i < report->HelmertMemo->Lines->Count(); ++i)
+                shown.push_back(report->HelmertMemo->Lines->Strings(i));
+            Answerer::QueueAnswer({mrOk, file});
+            report->SaveButton->Click();
+            return {mrCancel};
+        }
+        return Answerer::CancelAnswer(request);
+    });
+    Fill(GeoForm->AffineGr, {{"K1", "1012.345", "2034.567", "512418.214", "4432015.871"},
+                             {"K2", "1987.210", "2110.004", "513392.061", "4432117.523"},
+                             {"K3", "2450.880", "2960.315", "513839.480", "4432984.142"},
+                             {"K4", "1530.002", "3405.770", "512909.904", "4433409.662"}});
+    GeoForm->SpeedButton17->Click();
+    ASSERT_GT(shown.size(), 20u);
+    const auto [text, status] = RunCommand("unrtf --text '" + file + "' 2>/dev/null");
+    ASSERT_EQ(status, 0);
+    const std::string rule = "-----------------\n";
+    const size_t start = text.find(rule);
+    ASSERT_NE(start, std::string::npos) << text;
+    std::string expected;
+    for (const String& line : shown)
+        expected += line + "\n";
+    EXPECT_EQ(text.substr(start + rule.size()), expected);
+}
+
+} // namespace
+
+namespace {
+
+// The two windows drawn as the user sees them; with XQM_RENDER_DIR set the pictures are kept there.
+TEST_F(ReportWindow, ReportAndNewDatumWindowsDraw)
+{
+    auto* enterData = new TFormEnterData(GeoForm);
+    enterData->Show();
+    const char* keep = std::getenv("XQM_RENDER_DIR");
+    for (TForm* window : std::initializer_list<TForm*>{Window, enterData}) {
+        Application->ProcessMessages();
+        std::unique_ptr<TBitmap> image(window->GetFormImage());
+        EXPECT_GE(image->Width, window->ClientWidth.Get());
+        if (keep)
+            image->SaveToFile(String(keep) + "/zentova-" + (window == Window ? "report" : "new-datum") + ".png");
+    }
+    delete enterData;
+}
+
+} // namespace
