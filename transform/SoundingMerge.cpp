@@ -1,6 +1,7 @@
 #include "transform/SoundingMerge.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -229,19 +230,19 @@ bool ScanSounderDepth(const String& line, size_t offset, const String& type, dou
 String DegreesMinutesText(bool negative, long double degrees, long double minutes, int digits)
 {
     degrees = std::fabs(degrees);
-    minutes = std::fabs(minutes);
-    // Half a unit of the last decimal written.
-    long double half = 0.5L;
-    for (int i = std::clamp(digits, 0, 18); i > 0; --i)
-        half /= 10;
-    if (minutes < 60 && minutes >= 60 - half) {
+    // The minutes as they will be written: the text's own rounding decides whether they reach 60 and carry
+    // into the degrees (a value just under a half can round up on the way to the text).
+    String minutesText = FixedText(std::fabs(minutes), digits);
+    int wholeMinutes = 0;
+    std::from_chars(minutesText.data(), minutesText.data() + minutesText.size(), wholeMinutes);
+    if (wholeMinutes >= 60) {
         degrees += 1;
-        minutes = 0;
+        minutesText = FixedText(0, digits);
     }
     // Nothing left to carry a sign: no "-0 0.000".
-    if (degrees == 0 && minutes < half)
+    if (degrees == 0 && minutesText.find_first_not_of("0.") == String::npos)
         negative = false;
-    return (negative ? "-" : "") + FixedText(degrees, 0) + " " + FixedText(minutes, digits);
+    return (negative ? "-" : "") + FixedText(degrees, 0) + " " + minutesText;
 }
 
 String FormatMergeCoordinate(long double value, int digits)

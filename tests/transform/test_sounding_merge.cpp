@@ -326,6 +326,30 @@ TEST(SoundingMerge, CoordinateTextCarriesTheSignAndTheRoundedMinutes)
     }
 }
 
+// Values just under a rounding half: the minutes text never shows 60, and the text stays within half a unit
+// of the value, however the conversion to text rounds on its way.
+TEST(SoundingMerge, CoordinateTextNeverShowsSixtyMinutes)
+{
+    for (int digits = 0; digits <= 8; ++digits) {
+        long double half = 0.5L;
+        for (int i = 0; i < digits; ++i)
+            half /= 10;
+        for (const long double below : {1e-19L, 1e-17L, 1e-15L, 1e-12L, 0.0L}) {
+            const long double value = 1960.0L - half - below;
+            const String text = FormatMergeCoordinate(value, digits);
+            SCOPED_TRACE(text);
+            const size_t blank = text.find(' ');
+            ASSERT_NE(blank, String::npos);
+            const long double degrees = std::stold(text.substr(0, blank));
+            const long double minutes = std::stold(text.substr(blank + 1));
+            EXPECT_LT(minutes, 60);
+            // In degrees: 19 degrees and (60 - half - below) minutes.
+            const long double exact = 19 + (60 - half - below) / 60;
+            EXPECT_LE(std::fabs(degrees + minutes / 60 - exact), half / 60 * 1.0001L);
+        }
+    }
+}
+
 TEST(LogLines, FilterKeepsOrDropsTheLinesWithTheKey)
 {
     const String text = "a $GPGGA,,,,,\r\n\r\nb $GPGGA,E,4,\n\rc $SDDPT\r\r\n";
