@@ -14,6 +14,19 @@ using namespace transform_test;
 
 namespace {
 
+// The three numbers after the ID of a report line "ID\tv1\tv2\tv3".
+std::array<long double, 3> Triple(const String& line)
+{
+    std::array<long double, 3> values{};
+    size_t start = line.find('\t') + 1;
+    for (long double& value : values) {
+        const size_t tab = line.find('\t', start);
+        value = StrToFloat(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return values;
+}
+
 class HelmertTab : public FitTabs {
 protected:
     void SetUp() override
@@ -121,15 +134,13 @@ TEST_F(HelmertTab, EllipsoidalResidualsCarryTheCartesianOnes)
     ASSERT_NE(cartesian, report.end());
     ASSERT_NE(ellipsoidal, report.end());
     for (size_t i = 0; i < Points.size(); ++i) {
-        long double c[3], e[3];
-        ASSERT_EQ(std::sscanf((cartesian + 1 + long(i))->c_str(), "%*s %Lf %Lf %Lf", &c[0], &c[1], &c[2]), 3);
-        ASSERT_EQ(std::sscanf((ellipsoidal + 1 + long(i))->c_str(), "%*s %Lf %Lf %Lf", &e[0], &e[1], &e[2]), 3);
+        const auto c = Triple(*(cartesian + 1 + long(i)));
+        const auto e = Triple(*(ellipsoidal + 1 + long(i)));
         const long double lengthC = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
         const long double lengthE = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
         EXPECT_NEAR(lengthE, lengthC, 2e-6) << i;
     }
-    long double dN, dE, dh;
-    ASSERT_EQ(std::sscanf((ellipsoidal + 1)->c_str(), "%*s %Lf %Lf %Lf", &dN, &dE, &dh), 3);
+    const auto [dN, dE, dh] = Triple(*(ellipsoidal + 1));
     EXPECT_LT(dh, -0.01);
     EXPECT_GT(std::fabs(dh), 5 * std::fabs(dN));
 }
