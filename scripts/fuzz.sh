@@ -12,7 +12,8 @@ case "$time" in
   *) seconds=$time ;;
 esac
 
-# One line a target: fuzz_NAME (tests/fuzz/fuzz_NAME.cpp, with NAME.dict there when it exists) and its seeds.
+# One line a target: fuzz_NAME (tests/fuzz/fuzz_NAME.cpp, with NAME.dict there when it exists) and its seeds,
+# then the name of another target whose dictionary it shares, when it has none of its own.
 targets=(
   # The project file reader.
   "cad_load $root/tests/data/canvas"
@@ -48,6 +49,10 @@ targets=(
   "sounding_merge $root/tests/data/fuzz/sounding_merge"
   # Coordinate file lines of the open-or-convert handlers and the file converters.
   "coordinate_lines $root/tests/data/fuzz/coordinate_lines"
+  # The placemark search of Zentova's KMZ DXF tools and the CSV written from it.
+  "kml_placemarks $root/tests/data/kml kml"
+  # The DXF reader of Zentova's KMZ DXF tools and its preview's view.
+  "dxf_preview $root/tests/data/dxf dxf_load"
 )
 
 "$root/scripts/install-deps.sh"
@@ -59,7 +64,7 @@ done
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
 
-# run_fuzzer NAME SEEDS: starts fuzz_NAME in the background, its output in fuzz-logs/NAME.log. New inputs go
+# run_fuzzer NAME SEEDS [DICT]: starts fuzz_NAME in the background, its output in fuzz-logs/NAME.log. New inputs go
 # into a corpus of the build folder; the seeds in the tree are only read. All fuzzers run at once, so the whole
 # run takes the given time however many there are.
 names=()
@@ -67,7 +72,8 @@ pids=()
 run_fuzzer() {
   local corpus="$build/fuzz-corpus/$1"
   local dict=()
-  [ -f "$root/tests/fuzz/$1.dict" ] && dict=(-dict="$root/tests/fuzz/$1.dict")
+  local dictName=${3:-$1}
+  [ -f "$root/tests/fuzz/$dictName.dict" ] && dict=(-dict="$root/tests/fuzz/$dictName.dict")
   mkdir -p "$corpus"
   "$build/tests/fuzz/fuzz_$1" -max_total_time="$seconds" "${dict[@]}" \
     -artifact_prefix="$build/fuzz-artifacts/$1-" "$corpus" "$2" > "$build/fuzz-logs/$1.log" 2>&1 &
