@@ -108,12 +108,15 @@ public:
         Ended = WaitUntil([this] { return ::waitpid(Pid, &Status, WNOHANG) == Pid; }, seconds * 1000);
         return Ended;
     }
-    // Whether the program has the pseudo-terminal of COM1 open.
+    // Whether the program has the pseudo-terminal of COM1 open and locked. The lock follows the open a moment
+    // later: a test that tried the port in between would take the lock itself.
     bool HoldsDevice() const
     {
         std::error_code error;
-        for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd", error))
-            if (std::filesystem::read_symlink(fd.path(), error) == Device.SlavePath())
+        const std::string proc = "/proc/" + std::to_string(Pid);
+        for (const auto& fd : std::filesystem::directory_iterator(proc + "/fd", error))
+            if (std::filesystem::read_symlink(fd.path(), error) == Device.SlavePath() &&
+                ReadText(proc + "/fdinfo/" + fd.path().filename().string()).find("FLOCK") != std::string::npos)
                 return true;
         return false;
     }
