@@ -10,6 +10,7 @@
 #include "platform/os/ProcessEnd.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Keys.h"
+#include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
 #include "tests/survey/VelmoraTesting.h"
 
@@ -387,6 +388,59 @@ TEST_F(NavigationTools, DoubleClickOnTheStatusBoxTogglesTheMapOnlyView)
     EXPECT_TRUE(Navset->Visible);
 }
 
+// The realtime window's button and the main window's Escape and status-box double click, all real, drive one
+// and the same view: every way in is left by every way out, and a left view can be entered again.
+TEST_F(NavigationTools, MapOnlyViewRoundTripsThroughBothWindows)
+{
+    GGAStatusText = "RTK Fix | Spd: 0.0 kn | SV: 12 | Ant: 1.00 m | Tide: 0.00 m";
+    TPoint inBox(-1, -1);
+    for (int y = 0; y < Canvas()->Height && inBox.X < 0; y += 2)
+        for (int x = 0; x < Canvas()->Width && inBox.X < 0; x += 2)
+            if (Canvas()->IsPointInGGAOverlay(x, y))
+                inBox = TPoint(x, y);
+    ASSERT_GE(inBox.X, 0) << "the status box is drawn";
+    const std::vector<TControl*> bars{FNav->tRealtime, FNav->tDraw, FNav->tShape, FNav->pRealtime};
+    const auto mapOnly = [&] {
+        bool hidden = FNav->Menu == nullptr && FNav->BorderStyle == bsNone && !Navset->Visible;
+        for (TControl* bar : bars)
+            hidden = hidden && !bar->Visible;
+        return hidden && fRealtime->btHide->ImageIndex == 1;
+    };
+    const auto normal = [&] {
+        bool shown = FNav->Menu == FNav->MainMenu1 && FNav->BorderStyle == bsSizeable && Navset->Visible;
+        for (TControl* bar : bars)
+            shown = shown && bar->Visible;
+        return shown && fRealtime->btHide->ImageIndex == 0;
+    };
+    const std::function<void()> button = [] { fRealtime->btHide->Click(); };
+    const std::function<void()> escape = [] {
+        WORD key = VK_ESCAPE;
+        FNav->FormKeyDown(FNav, key, TShiftState());
+    };
+    const std::function<void()> doubleClick = [this, inBox] {
+        Mouse->CursorPos = Canvas()->ClientToScreen(inBox);
+        FNav->fcadDblClick(Canvas());
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"button", button}, {"escape", escape}, {"double click", doubleClick}};
+
+    fRealtime->Show();
+    Navset->Show();
+    for (const auto& [inName, enter] : ways) {
+        if (std::string(inName) == "escape")
+            continue; // Escape only leaves
+        for (const auto& [outName, leave] : ways) {
+            SCOPED_TRACE(std::string(inName) + " then " + outName);
+            enter();
+            EXPECT_TRUE(mapOnly());
+            leave();
+            EXPECT_TRUE(normal());
+        }
+    }
+    escape();
+    EXPECT_TRUE(normal()) << "Escape in the normal view keeps it";
+}
+
 // The map tick goes on converting while the user draws: a drawing in realtime never freezes the position
 // the sounder rows are written with. The view holds still until the drawing ends, also by Escape.
 TEST_F(NavigationTools, DrawingInRealtimeKeepsTheGridPositionMoving)
@@ -445,6 +499,23 @@ TEST_F(NavigationTools, NtripWindowGetsThePortOnlyWhileItIsOpen)
     ASSERT_TRUE(FNav->ZGPS1->Active);
     FNav->QuarexNTRIPClient1->Click();
     EXPECT_EQ(frmNTRIPSettings->GPSPortName, "COM9");
+
+    // The corrections of a connection made in the window opened by the menu reach the receiver's port.
+    const std::string corrections = std::string("\xD3\x00\x13", 3) + "correction bytes";
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\n" + corrections),
+                             TCasterStep::HoldOpen()}});
+    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
+    frmNTRIPSettings->edtPort->Text = std::to_string(caster.Port());
+    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
+    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
+    frmNTRIPSettings->btnConnect->Click();
+    std::string relayed;
+    PumpUntil([&] {
+        relayed += gnss.Receive(corrections.size() - relayed.size(), 2);
+        return relayed.size() >= corrections.size();
+    });
+    EXPECT_EQ(relayed, corrections);
+    frmNTRIPSettings->btnConnect->Click(); // disconnect
     FNav->ZGPS1->Close();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/os/Shell.h"
+#include "platform/vcl/ShortCuts.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"
 
@@ -83,6 +84,11 @@ TEST_F(RealtimeWindows, LogFolderButtonOpensTheDayFolder)
         EXPECT_EQ(std::string(argv[1]), day + "/");
     }
     EXPECT_TRUE(std::filesystem::is_directory(day));
+    // Ctrl+L is the menu item's key.
+    EXPECT_TRUE(FNav->MainMenu1->IsShortCut(TextToShortCut("Ctrl+L")));
+    ASSERT_EQ(Launched.size(), 3u);
+    EXPECT_EQ(Launched[2], Launched[0]);
+    Launched.pop_back();
 
     // Before the log has a name: the start-up day's folder.
     FNav->ZGPS1->LogFileName = "";
