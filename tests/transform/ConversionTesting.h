@@ -16,6 +16,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "tests/transform/TransformTesting.h"
+#include "tests/transform/ZentovaShown.h"
 #include "transform/SVP.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"
@@ -23,7 +24,6 @@
 
 namespace conversion_test {
 
-using transform_test::ScratchFolder;
 using Row = std::vector<String>;
 
 // Local to WGS 84 in the coordinate frame convention: ppm, rx, ry, rz (arc-seconds), dx, dy, dz (m).
@@ -66,40 +66,15 @@ inline long double Value(const String& text)
     return ReadNumberFields(text, value) == 1 ? value[0] : std::numeric_limits<long double>::quiet_NaN();
 }
 
-class ConversionTabs : public testing::Test {
+class ConversionTabs : public transform_test::ZentovaShown {
 protected:
     void SetUp() override
     {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
-        CreateZentovaForms();
-        GeoForm->Show();
+        UseScratchSettings();
+        StartZentova();
         Application->ProcessMessages();
         SetDatums(SevenParameters);
         Answerer::UseScript();
-    }
-    void TearDown() override
-    {
-        delete fProgressBar;
-        delete fTMParameters;
-        delete fSV;
-        delete formAbout;
-        delete fc;
-        delete FormUnits;
-        delete fd;
-        delete GeoForm;
-        fProgressBar = nullptr;
-        fTMParameters = nullptr;
-        fSV = nullptr;
-        formAbout = nullptr;
-        fc = nullptr;
-        FormUnits = nullptr;
-        fd = nullptr;
-        GeoForm = nullptr;
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
     }
 
     // Datum A "WGS84" and datum B "LOCAL" on the International 1924 ellipsoid with the given parameters; the
@@ -168,8 +143,6 @@ protected:
             texts.push_back(request.Text);
         return texts;
     }
-
-    std::unique_ptr<ScratchFolder> Folder;
 };
 
 } // namespace conversion_test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/transform/TransformTesting.h"
+#include "tests/transform/ZentovaShown.h"
 #include "transform/SVP.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"
@@ -13,39 +14,18 @@
 
 namespace transform_test {
 
-class FitTabs : public testing::Test {
+class FitTabs : public ZentovaShown {
 protected:
     void SetUp() override
     {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
-        CreateZentovaForms();
-        GeoForm->Show();
+        UseScratchSettings();
+        StartZentova();
         Answerer::SetResponder([this](const TDialogRequest& request) { return Respond(request); });
     }
     void TearDown() override
     {
         Answerer::UseScript();
-        delete fProgressBar;
-        delete fTMParameters;
-        delete fSV;
-        delete formAbout;
-        delete fc;
-        delete FormUnits;
-        delete fd;
-        delete GeoForm;
-        fProgressBar = nullptr;
-        fTMParameters = nullptr;
-        fSV = nullptr;
-        formAbout = nullptr;
-        fc = nullptr;
-        FormUnits = nullptr;
-        fd = nullptr;
-        GeoForm = nullptr;
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
+        ZentovaShown::TearDown();
     }
 
     // Reads a shown report window and closes it without saving; answers every other request with its
@@ -87,7 +67,6 @@ protected:
                 grid->Cells[int(c)][int(r) + 1] = rows[r][c];
     }
 
-    std::unique_ptr<ScratchFolder> Folder;
     std::vector<std::vector<String>> Reports; // the lines of every report shown
     std::function<TDialogAnswer(const TDialogRequest&)> Answer;
 };

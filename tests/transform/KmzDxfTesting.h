@@ -10,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/TransformTesting.h"
+#include "tests/transform/ZentovaShown.h"
 #include "transform/SVP.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"
@@ -20,42 +21,22 @@ namespace transform_test {
 inline const std::string KmlData = std::string(XQM_TEST_DATA) + "/kml/";
 inline const std::string DxfData = std::string(XQM_TEST_DATA) + "/dxf/";
 
-class ZentovaKmzDxf : public testing::Test {
+class ZentovaKmzDxf : public ZentovaShown {
 protected:
     void SetUp() override
     {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
+        UseScratchSettings();
         SetShellLauncher([this](const std::vector<String>& argv) {
             Launched.push_back(argv);
             return true;
         });
-        CreateZentovaForms();
-        GeoForm->Show();
+        StartZentova();
     }
     void TearDown() override
     {
-        delete fProgressBar;
-        delete fTMParameters;
-        delete fSV;
-        delete formAbout;
-        delete fc;
-        delete FormUnits;
-        delete fd;
-        delete GeoForm;
-        fProgressBar = nullptr;
-        fTMParameters = nullptr;
-        fSV = nullptr;
-        formAbout = nullptr;
-        fc = nullptr;
-        FormUnits = nullptr;
-        fd = nullptr;
-        GeoForm = nullptr;
+        StopZentova();
         SetShellLauncher({});
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
+        DropScratchSettings();
     }
 
     // The texts of the messages shown since the last call.
@@ -107,7 +88,6 @@ protected:
         GeoForm->bDXFOpen->Click();
     }
 
-    std::unique_ptr<ScratchFolder> Folder;
     std::vector<std::vector<String>> Launched;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // Zentova started as the program starts it, the main window shown, its settings file in a scratch folder and
-// the answerer scripted; everything freed afterwards as the end of the program frees it.
+// the answerer scripted; everything freed afterwards as the end of the program frees it. Fixtures that need
+// another order derive from it and call the helpers themselves.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -18,16 +19,40 @@ class ZentovaShown : public testing::Test {
 protected:
     void SetUp() override
     {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
-        CreateZentovaForms();
-        GeoForm->Show();
+        UseScratchSettings();
+        StartZentova();
         Application->ProcessMessages();
         Answerer::UseScript();
     }
     void TearDown() override
+    {
+        StopZentova();
+        DropScratchSettings();
+    }
+
+    // The settings file in a fresh scratch folder and the answerer scripted, before any window exists.
+    void UseScratchSettings()
+    {
+        Application->Initialize();
+        Folder = std::make_unique<ScratchFolder>();
+        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
+        Answerer::UseScript();
+    }
+    void DropScratchSettings()
+    {
+        unsetenv("XQM_INI_DIR");
+        Folder.reset();
+    }
+
+    // Creates the windows and shows the main window; a new start after StopZentova() is the next run.
+    static void StartZentova()
+    {
+        CreateZentovaForms();
+        GeoForm->Show();
+    }
+
+    // Frees the windows as the end of the program does; does nothing when they are freed already.
+    static void StopZentova()
     {
         delete fProgressBar;
         delete fTMParameters;
@@ -45,8 +70,6 @@ protected:
         FormUnits = nullptr;
         fd = nullptr;
         GeoForm = nullptr;
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
     }
 
     std::unique_ptr<ScratchFolder> Folder;

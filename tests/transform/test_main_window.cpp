@@ -11,6 +11,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
 #include "tests/transform/TransformTesting.h"
+#include "tests/transform/ZentovaShown.h"
 #include "transform/SVP.h"
 #include "transform/ZentovaIni.h"
 #include "transform/ZentovaStart.h"
@@ -21,51 +22,21 @@ using namespace transform_test;
 
 namespace {
 
-// Zentova as the program starts it, with its settings file in a scratch folder: Start() creates the windows
-// and shows the main window, Stop() frees them as the end of the program does. A new Start() is the next run.
-class ZentovaStart : public testing::Test {
+// Zentova as the program starts it, with its settings file in a scratch folder and no window yet: each test
+// starts and stops it itself, a new StartZentova() after StopZentova() being the next run.
+class ZentovaStart : public ZentovaShown {
 protected:
     void SetUp() override
     {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
+        UseScratchSettings();
         InitialStyle = TStyleManager::ActiveStyle->Name;
     }
     void TearDown() override
     {
-        Stop();
+        StopZentova();
         TStyleManager::TrySetStyle(InitialStyle);
         TTrayIcon::SetAvailableForTesting(std::nullopt);
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
-    }
-
-    void Start()
-    {
-        CreateZentovaForms();
-        GeoForm->Show();
-    }
-
-    void Stop()
-    {
-        delete fProgressBar;
-        delete fTMParameters;
-        delete fSV;
-        delete formAbout;
-        delete fc;
-        delete FormUnits;
-        delete fd;
-        delete GeoForm;
-        fProgressBar = nullptr;
-        fTMParameters = nullptr;
-        fSV = nullptr;
-        formAbout = nullptr;
-        fc = nullptr;
-        FormUnits = nullptr;
-        fd = nullptr;
-        GeoForm = nullptr;
+        DropScratchSettings();
     }
 
     static String Ini(const String& section, const String& key)
@@ -78,7 +49,6 @@ protected:
         TIniFile(ZentovaIniFileName()).WriteString(section, key, value);
     }
 
-    std::unique_ptr<ScratchFolder> Folder;
     String InitialStyle;
 };
 
@@ -180,7 +150,7 @@ TEST_F(ZentovaStart, CreatesTheEightWindowsInOrderEachReachableFromTheNext)
 
 TEST_F(ZentovaStart, FirstStartWithoutSettingsFile)
 {
-    Start();
+    StartZentova();
     ASSERT_FALSE(std::filesystem::exists(ZentovaIniFileName()));
     for (TEdit* edit : SinglePointEdits())
         EXPECT_EQ(edit->Text, "") << edit->Name;
@@ -228,7 +198,7 @@ TEST_F(ZentovaStart, ThemeOfTheSettingsFileIsAppliedAtStart)
 
 TEST_F(ZentovaStart, ShowCloseShowRestoresEveryValue)
 {
-    Start();
+    StartZentova();
     const std::vector<StoredText> texts = StoredTexts();
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i].set("V" + IntToStr(static_cast<int>(i)) + " X");
@@ -247,8 +217,8 @@ TEST_F(ZentovaStart, ShowCloseShowRestoresEveryValue)
     EXPECT_EQ(Ini("UTM", "CentralMeridian"), "<missing>");
     EXPECT_EQ(Ini("CloseToTray", "CloseToTray"), "<missing>");
 
-    Stop();
-    Start();
+    StopZentova();
+    StartZentova();
     for (size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(texts[i].get(), "V" + IntToStr(static_cast<int>(i)) + " X") << texts[i].name;
     EXPECT_EQ(GeoForm->eDatum7->Color, clLime);
@@ -263,7 +233,7 @@ TEST_F(ZentovaStart, SelectorsAreColouredByTheDatumTheyName)
     WriteIni("DatumNames", "ECEF_Left", "WGS84");
     WriteIni("DatumNames", "ECEF_Right", "ED50");
     WriteIni("DatumNames", "DatumTr_Left", "OTHER");
-    Start();
+    StartZentova();
     EXPECT_EQ(GeoForm->Datum1->Color, clAqua);
     EXPECT_EQ(GeoForm->Datum2->Color, clLime);
     EXPECT_EQ(GeoForm->Datum3->Text, "OTHER");
@@ -291,16 +261,16 @@ TEST_F(ZentovaStart, IntegerKeysWithoutANumberGiveTheirDefaults)
     for (const Case& c : cases) {
         std::filesystem::remove(ZentovaIniFileName());
         WriteIni(c.section, c.key, c.value);
-        Start();
+        StartZentova();
         EXPECT_TRUE(c.holds()) << c.section << " " << c.key << "=" << c.value;
-        Stop();
+        StopZentova();
     }
 }
 
 // A settings file that cannot be written does not keep the user from closing.
 TEST_F(ZentovaStart, UnwritableSettingsFileWarnsOnceAndStillCloses)
 {
-    Start();
+    StartZentova();
     std::filesystem::create_directories(ZentovaIniFileName()); // a folder where the file should be
     GeoForm->Close();
     ASSERT_EQ(Answerer::Requests().size(), 1u);
@@ -313,7 +283,7 @@ TEST_F(ZentovaStart, UnwritableSettingsFileWarnsOnceAndStillCloses)
 
 TEST_F(ZentovaStart, CloseToTrayMenuItemIsStoredAtOnce)
 {
-    Start();
+    StartZentova();
     GeoForm->CloseToTray1->Click();
     EXPECT_TRUE(GeoForm->CloseToTray1->Checked);
     EXPECT_EQ(Ini("CloseToTray", "CloseToTray"), "1");
@@ -326,23 +296,23 @@ TEST_F(ZentovaStart, ExitWithCloseToTrayEndsTheProgramAndTheNextStartHasItChecke
 {
     for (TMenuItem* TGeoForm::*exitItem : {&TGeoForm::Exit1, &TGeoForm::Exit2}) {
         std::filesystem::remove(ZentovaIniFileName());
-        Start();
+        StartZentova();
         GeoForm->CloseToTray1->Click();
         (GeoForm->*exitItem)->Click();
         EXPECT_TRUE(Application->Terminated);
         EXPECT_EQ(Ini("CloseToTray", "CloseToTray"), "1");
         EXPECT_EQ(Ini("PageControl", "ActivePageIndex"), "0"); // the settings were saved on the way out
-        Stop();
-        Start();
+        StopZentova();
+        StartZentova();
         EXPECT_TRUE(GeoForm->CloseToTray1->Checked);
-        Stop();
+        StopZentova();
     }
 }
 
 TEST_F(ZentovaStart, HideToTrayAndBackKeepsTheGridsPoints)
 {
     TTrayIcon::SetAvailableForTesting(true);
-    Start();
+    StartZentova();
     GeoForm->CloseToTray1->Click();
     TStringGrid* grid = GeoForm->utmEN;
     grid->Cells[0][1] = "P1";
@@ -371,7 +341,7 @@ TEST_F(ZentovaStart, HideToTrayAndBackKeepsTheGridsPoints)
 TEST_F(ZentovaStart, CloseToTrayWithoutATrayMinimises)
 {
     TTrayIcon::SetAvailableForTesting(false);
-    Start();
+    StartZentova();
     GeoForm->CloseToTray1->Click();
     GeoForm->Close();
     EXPECT_TRUE(GeoForm->Visible);
@@ -381,7 +351,7 @@ TEST_F(ZentovaStart, CloseToTrayWithoutATrayMinimises)
 
 TEST_F(ZentovaStart, PurgeAnsweredNoKeepsThePointsAndYesEmptiesThem)
 {
-    Start();
+    StartZentova();
     GeoForm->datumTrGrid1->Cells[1][1] = "41.5";
     Answerer::QueueAnswer({mrNo});
     GeoForm->PurgeTransformationCells1->Click();
@@ -397,7 +367,7 @@ TEST_F(ZentovaStart, PurgeAnsweredNoKeepsThePointsAndYesEmptiesThem)
 
 TEST_F(ZentovaStart, EveryTabSetsItsHelpContext)
 {
-    Start();
+    StartZentova();
     for (int page = 9; page >= 0; --page) {
         GeoForm->TabDatum->ActivePageIndex = page;
         GeoForm->TabDatum->OnChange(GeoForm->TabDatum);
@@ -407,7 +377,7 @@ TEST_F(ZentovaStart, EveryTabSetsItsHelpContext)
 
 TEST_F(ZentovaStart, ToolsMenuItemsSelectTheirPages)
 {
-    Start();
+    StartZentova();
     const std::pair<TMenuItem* TGeoForm::*, TTabSheet* TGeoForm::*> items[] = {
         {&TGeoForm::GeoreferencigImage1, &TGeoForm::tKMZTools},
         {&TGeoForm::EarthCenteredEarthFixedCoordinateTransformation1, &TGeoForm::ECEF},
@@ -427,7 +397,7 @@ TEST_F(ZentovaStart, ToolsMenuItemsSelectTheirPages)
 
 TEST_F(ZentovaStart, LeftPanesTakeHalfAnOddWidthRoundedDown)
 {
-    Start();
+    StartZentova();
     GeoForm->WindowState = wsNormal;
     GeoForm->ClientWidth = 1001;
     ASSERT_EQ(GeoForm->TabDatum->ClientWidth % 2, 1);
@@ -437,7 +407,7 @@ TEST_F(ZentovaStart, LeftPanesTakeHalfAnOddWidthRoundedDown)
 
 TEST_F(ZentovaStart, GridsAreRefittedWhenTheirPaneChanges)
 {
-    Start();
+    StartZentova();
     GeoForm->WindowState = wsNormal;
     GeoForm->ClientWidth = 1200;
     GeoForm->TabDatum->ActivePage = GeoForm->TabUTM;
@@ -450,7 +420,7 @@ TEST_F(ZentovaStart, GridsAreRefittedWhenTheirPaneChanges)
 
 TEST_F(ZentovaStart, HelpDocumentIsOpenedFromBesideTheProgram)
 {
-    Start();
+    StartZentova();
     std::vector<std::vector<String>> started;
     SetShellLauncher([&](const std::vector<String>& argv) {
         started.push_back(argv);
@@ -465,7 +435,7 @@ TEST_F(ZentovaStart, HelpDocumentIsOpenedFromBesideTheProgram)
 
 TEST_F(ZentovaStart, ShowHelpTogglesItsCheck)
 {
-    Start();
+    StartZentova();
     int requests = 0;
     Application->OnHelp = [&](int command, int data, bool&) {
         EXPECT_EQ(command, HELP_FINDER);
@@ -523,7 +493,7 @@ protected:
 
 TEST_F(ThemeDialog, CancelAfterThreePreviewsGoesBackToTheStyleBefore)
 {
-    Start();
+    StartZentova();
     const std::vector<String> names = TStyleManager::StyleNames();
     ASSERT_GE(names.size(), 4u);
     const String before = TStyleManager::ActiveStyle->Name;
@@ -533,7 +503,7 @@ TEST_F(ThemeDialog, CancelAfterThreePreviewsGoesBackToTheStyleBefore)
 
 TEST_F(ThemeDialog, OkKeepsTheLastStyleAndTheCloseStoresIt)
 {
-    Start();
+    StartZentova();
     const std::vector<String> names = TStyleManager::StyleNames();
     ChooseStyles({names[2], names[1]}, mrOk);
     EXPECT_EQ(TStyleManager::ActiveStyle->Name, names[1]);
@@ -548,7 +518,7 @@ namespace {
 // Each tab drawn as the user sees it; with XQM_RENDER_DIR set the pictures are kept there to be looked at.
 TEST_F(ZentovaStart, EveryTabDraws)
 {
-    Start();
+    StartZentova();
     GeoForm->WindowState = wsNormal;
     GeoForm->SetBounds(0, 0, 1280, 760);
     const char* keep = std::getenv("XQM_RENDER_DIR");

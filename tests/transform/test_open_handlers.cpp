@@ -10,6 +10,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "tests/transform/TransformTesting.h"
+#include "tests/transform/ZentovaShown.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"
 #include "transform/uGeoForm.h"
@@ -24,41 +25,8 @@ using Row = std::vector<String>;
 const char* const Wgs84Datum = "6378137 0.00335281066474748 0 0 0 0 0 0 0";
 using GridField = TStringGrid* TGeoForm::*;
 
-class OpenHandlers : public testing::Test {
+class OpenHandlers : public ZentovaShown {
 protected:
-    void SetUp() override
-    {
-        Application->Initialize();
-        Folder = std::make_unique<ScratchFolder>();
-        setenv("XQM_INI_DIR", Folder->Path().c_str(), 1);
-        Answerer::UseScript();
-        CreateZentovaForms();
-        GeoForm->Show();
-        Application->ProcessMessages();
-        Answerer::UseScript();
-    }
-    void TearDown() override
-    {
-        delete fProgressBar;
-        delete fTMParameters;
-        delete fSV;
-        delete formAbout;
-        delete fc;
-        delete FormUnits;
-        delete fd;
-        delete GeoForm;
-        fProgressBar = nullptr;
-        fTMParameters = nullptr;
-        fSV = nullptr;
-        formAbout = nullptr;
-        fc = nullptr;
-        FormUnits = nullptr;
-        fd = nullptr;
-        GeoForm = nullptr;
-        unsetenv("XQM_INI_DIR");
-        Folder.reset();
-    }
-
     String File(const std::string& name, const std::string& text)
     {
         WriteBytes(Folder->File(name), text);
@@ -81,8 +49,6 @@ protected:
     }
 
     static String Status() { return GeoForm->Status->Panels->Items[2]->Text; }
-
-    std::unique_ptr<ScratchFolder> Folder;
 };
 
 struct Member {
