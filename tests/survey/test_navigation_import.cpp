@@ -35,13 +35,7 @@ protected:
         VelmoraTest::SetUp();
         Start();
         // WGS-84 to itself, Transverse Mercator of UTM zone 31.
-        const std::pair<TLabeledEdit*, const char*> datum[] = {
-            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
-            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},  {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
-            {FGPS->edSZ, "0"},        {FGPS->edCM, "3"},  {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
-            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
-        for (const auto& [edit, text] : datum)
-            edit->Text = text;
+        survey_test::UseWgs84Utm("3");
     }
 
     void Import(const std::string& path)

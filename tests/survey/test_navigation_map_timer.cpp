@@ -34,10 +34,7 @@ protected:
         Offsets->TideHt->Text = "0";
         Offsets->Hide();
         // WGS-84 to itself (the flattening itself in edIF), UTM zone 35 north.
-        SetEdits({{FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"},
-                  {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edSX, "0"}, {FGPS->edSY, "0"},
-                  {FGPS->edSZ, "0"}, {FGPS->edCM, "27"}, {FGPS->edRL, "0"}, {FGPS->edSF, "0.9996"},
-                  {FGPS->edFE, "500000"}, {FGPS->edFN, "0"}});
+        survey_test::UseWgs84Utm("27");
         FGPS->Port->Text = "COM9";
         FGPS->SensorEnabled->Checked = false;
         FGPS->GyroEnabled->Checked = true;

@@ -35,13 +35,7 @@ protected:
         Offsets->OffsetC->Text = "2.0";
         Offsets->TideHt->Text = "0";
         // WGS-84 to itself, UTM zone 35 north.
-        const std::pair<TLabeledEdit*, const char*> datum[] = {
-            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "298.257223563"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
-            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},             {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
-            {FGPS->edSZ, "0"},        {FGPS->edCM, "27"},            {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
-            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
-        for (const auto& [edit, text] : datum)
-            edit->Text = text;
+        survey_test::UseWgs84Utm("27", "298.257223563");
     }
 
     void Poll() { FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer); }

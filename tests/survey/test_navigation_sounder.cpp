@@ -70,13 +70,7 @@ protected:
         Offsets->TideHt->Text = "1.25";
         Navset->edDepthAlert1->Text = "3";
         // WGS-84 to itself, UTM zone 35 north: a datum realtime starts with.
-        const std::pair<TLabeledEdit*, const char*> datum[] = {
-            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "298.257223563"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
-            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},             {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
-            {FGPS->edSZ, "0"},        {FGPS->edCM, "27"},            {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
-            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
-        for (const auto& [edit, text] : datum)
-            edit->Text = text;
+        survey_test::UseWgs84Utm("27", "298.257223563");
         FGPS->SensorEnabled->Checked = true;
         fSVP->cUseSVP->Checked = false;
         TrueDepthHigh = TrueDepthLow = 0;

@@ -445,13 +445,7 @@ TEST_F(NavigationTools, MapOnlyViewRoundTripsThroughBothWindows)
 // the sounder rows are written with. The view holds still until the drawing ends, also by Escape.
 TEST_F(NavigationTools, DrawingInRealtimeKeepsTheGridPositionMoving)
 {
-    const std::pair<TLabeledEdit*, const char*> datum[] = {
-        {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
-        {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},  {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
-        {FGPS->edSZ, "0"},        {FGPS->edCM, "27"}, {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
-        {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
-    for (const auto& [edit, text] : datum)
-        edit->Text = text;
+    survey_test::UseWgs84Utm("27");
     VesselLatitude = 41.0;
     VesselLongitude = 29.0;
     VesselPositionValid = true;

@@ -94,13 +94,7 @@ protected:
         Offsets->TideHt->Text = "0";
         Offsets->Hide();
         // WGS-84 to itself on UTM zone 15 north, the capture's zone.
-        const std::pair<TLabeledEdit*, const char*> datum[] = {
-            {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
-            {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},  {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
-            {FGPS->edSZ, "0"},        {FGPS->edCM, "-93"}, {FGPS->edRL, "0"}, {FGPS->edSF, "0.9996"},
-            {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};
-        for (const auto& [edit, text] : datum)
-            edit->Text = text;
+        survey_test::UseWgs84Utm("-93");
         FGPS->Port->Text = "COM9";
         FGPS->GyroEnabled->Checked = false;
         FGPS->SPort->Text = "COM10";
