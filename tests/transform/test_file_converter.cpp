@@ -13,6 +13,7 @@
 #include "geodesy/Helmert.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/transform/TransformTesting.h"
@@ -333,6 +334,7 @@ TEST_F(FileConverter, ManyThreadsWriteTheRecordsInInputOrder)
     std::uniform_real_distribution<double> offset(-2, 2);
     for (int i = 0; i < 60000; ++i) {
         char line[96];
+        const TCLocaleScope pointDecimals; // the file's numbers, whatever locale the test runs in
         std::snprintf(line, sizeof line, "P%d %.8f %.8f %.3f\n", i, 41 + offset(random), 27 + offset(random),
                       100 + offset(random));
         text += i % 7 == 3 ? std::string("header words here\n") : std::string(line);
@@ -386,6 +388,7 @@ TEST_F(FileConverter, AgreesWithProjThroughASevenParameterDatum)
     std::string geographic, cctGeographic, cctSurface;
     for (int i = 0; i < 10000; ++i) {
         char line[128];
+        const TCLocaleScope pointDecimals; // the file's numbers, whatever locale the test runs in
         const double lat = latitude(random), lon = 27 + offset(random), h = height(random);
         std::snprintf(line, sizeof line, "%.10f %.10f %.4f\n", lat, lon, h);
         geographic += line;
@@ -427,6 +430,7 @@ TEST_F(FileConverter, AgreesWithProjThroughASevenParameterDatum)
     std::string projected, cctProjected;
     for (const auto& row : grid) {
         char line[96];
+        const TCLocaleScope pointDecimals; // the file's numbers, whatever locale the test runs in
         std::snprintf(line, sizeof line, "%.6f %.6f\n", row[0], row[1]);
         projected += line;
         std::snprintf(line, sizeof line, "%.6f %.6f 0\n", row[0], row[1]);

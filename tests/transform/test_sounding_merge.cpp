@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -340,8 +342,10 @@ TEST(SoundingMerge, CoordinateTextNeverShowsSixtyMinutes)
             SCOPED_TRACE(text);
             const size_t blank = text.find(' ');
             ASSERT_NE(blank, String::npos);
-            const long double degrees = std::stold(text.substr(0, blank));
-            const long double minutes = std::stold(text.substr(blank + 1));
+            long double degrees = 0, minutes = 0;
+            std::istringstream fields(text);
+            fields.imbue(std::locale::classic());
+            fields >> degrees >> minutes;
             EXPECT_LT(minutes, 60);
             // In degrees: 19 degrees and (60 - half - below) minutes.
             const long double exact = 19 + (60 - half - below) / 60;
