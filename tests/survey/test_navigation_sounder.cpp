@@ -6,6 +6,7 @@
 
 #include "survey/SounderMessageTypes.h"
 #include "tests/support/PtyPair.h"
+#include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"
 
@@ -13,16 +14,7 @@ namespace {
 
 using survey_test::ReadBytes;
 
-std::string Star(const std::string& body)
-{
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "*%02X", sum);
-    return hex;
-}
-std::string Sentence(const std::string& body) { return "$" + body + Star(body); }
+using survey_test::NmeaSentence;
 std::string Corrupted(std::string sentence)
 {
     sentence.back() = sentence.back() == '0' ? '1' : '0';
@@ -110,8 +102,8 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
         const char* rawHighText;
     } cases[] = {
         {"Quarex SMT", "$PQXSMT1,12.345,12.5", 12.345, 0, "12.345"},
-        {"NMEA DPT", Sentence("SDDPT,7.5,0.5"), 7.5, 0, "7.5"},
-        {"NMEA DBT", Sentence("SDDBT,40.4,f,12.3,M,6.7,F"), 12.3, 0, "12.3"},
+        {"NMEA DPT", NmeaSentence("SDDPT,7.5,0.5"), 7.5, 0, "7.5"},
+        {"NMEA DBT", NmeaSentence("SDDBT,40.4,f,12.3,M,6.7,F"), 12.3, 0, "12.3"},
         {"Quarex XDR HI", "$PQXDHI1,5.25", 5.25, 0, "5.25"},
         {"Quarex XDR H/L", "$PQXDHI1,5.25,$PQXDLO1,7.75", 5.25, 7.75, "5.25"},
         {"ODC HI", std::string(odc) + ",31.5", 31.5, 0, "31.5"},
@@ -173,16 +165,16 @@ TEST_F(NavigationSounder, PastMidnightRowsStayInTheStartDaysFiles)
 {
     FGPS->Show();
     const int echoed = FGPS->MemoSensor->Lines->Count();
-    Line(Sentence("SDDPT,7.5,0.5"));
+    Line(NmeaSentence("SDDPT,7.5,0.5"));
     SetClock(2025, 3, 8, 0, 0, 1, 5);
-    Line(Sentence("SDDPT,7.6,0.5"));
-    Line(Corrupted(Sentence("SDDPT,7.7,0.5")));
+    Line(NmeaSentence("SDDPT,7.6,0.5"));
+    Line(Corrupted(NmeaSentence("SDDPT,7.7,0.5")));
     const std::vector<std::string> rows = CoordinatesRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(Fields(rows[2])[0], "2025-03-08 000001005");
     EXPECT_EQ(Rows(XyzPath()).size(), 3u);
     ASSERT_EQ(FGPS->MemoSensor->Lines->Count(), echoed + 3);
-    EXPECT_EQ(std::string(FGPS->MemoSensor->Lines->Strings(echoed + 2)), Corrupted(Sentence("SDDPT,7.7,0.5")));
+    EXPECT_EQ(std::string(FGPS->MemoSensor->Lines->Strings(echoed + 2)), Corrupted(NmeaSentence("SDDPT,7.7,0.5")));
 }
 
 // Lines that must move nothing: no depth, no row; a failure is reported once however often it comes, a line
@@ -196,12 +188,12 @@ TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
         std::string line;
         const char* report;  // null: silent
     } cases[] = {
-        {"wrong checksum", "NMEA DPT", nullptr, Corrupted(Sentence("SDDPT,7.5,0.5")), "wrong checksum"},
+        {"wrong checksum", "NMEA DPT", nullptr, Corrupted(NmeaSentence("SDDPT,7.5,0.5")), "wrong checksum"},
         {"SMT line missing its battery", "Quarex SMT", nullptr, "$PQXSMT1,12.345", "cannot read are skipped"},
         {"format writing text", "OTHER", "%s", "DEPTH 9.0", "cannot read are skipped"},
-        {"not a number", "NMEA DPT", nullptr, Sentence("SDDPT,nan,0.5"), "without a finite number"},
-        {"another sentence", "NMEA DPT", nullptr, Sentence("SDDBT,40.4,f,12.3,M,6.7,F"), nullptr},
-        {"unknown type", "nmea dpt", nullptr, Sentence("SDDPT,7.5,0.5"), nullptr},
+        {"not a number", "NMEA DPT", nullptr, NmeaSentence("SDDPT,nan,0.5"), "without a finite number"},
+        {"another sentence", "NMEA DPT", nullptr, NmeaSentence("SDDBT,40.4,f,12.3,M,6.7,F"), nullptr},
+        {"unknown type", "nmea dpt", nullptr, NmeaSentence("SDDPT,7.5,0.5"), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +220,7 @@ TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
     // A draft that is no number: the line is not corrected with a stale draft.
     Type("NMEA DPT");
     Offsets->OffsetA->Text = "0,5x";
-    Line(Sentence("SDDPT,7.5,0.5"));
+    Line(NmeaSentence("SDDPT,7.5,0.5"));
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 99);
     EXPECT_FALSE(std::filesystem::exists(std::string(DataPaths.CoordinatesPath)));
     EXPECT_NE(Messages().find("Transducer draft '0,5x' is not a number"), std::string::npos);
@@ -250,7 +242,7 @@ TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
     } cases[] = {{12.49, 1492}, {12.5, 1493}, {0.4, 1480}, {15.0, 1520}, {25.0, 1520}, {-3.0, 1520}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
-        Line(Sentence("SDDPT," + std::string(FloatToStr(c.raw)) + ",0.5"));
+        Line(NmeaSentence("SDDPT," + std::string(FloatToStr(c.raw)) + ",0.5"));
         EXPECT_DOUBLE_EQ(TrueDepthHigh, c.raw * c.velocity / 1500);
         EXPECT_EQ(Fields(CoordinatesRows().back())[12], std::string(FloatToStrF(c.velocity, ffFixed, 15, 2)));
     }
@@ -263,9 +255,9 @@ TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
     // lacks is refused.
     Offsets->SV->Text = "";
     const size_t rows = CoordinatesRows().size();
-    Line(Sentence("SDDPT,10.0,0.5"));
+    Line(NmeaSentence("SDDPT,10.0,0.5"));
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 10.0 * 1490 / 1500);
-    Line(Sentence("SDDPT,25.0,0.5"));
+    Line(NmeaSentence("SDDPT,25.0,0.5"));
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 10.0 * 1490 / 1500);
     EXPECT_EQ(CoordinatesRows().size(), rows + 1);
     EXPECT_NE(Messages().find("skipped while the sound velocity is not a number"), std::string::npos);
@@ -295,7 +287,7 @@ TEST_F(NavigationSounder, AlarmAtTheLimitOnlyWhileRealtimeRuns)
         FNav->Realtime->Down = c.running;
         FNav->fcad->SetBackColor(clBlack);
         Offsets->OffsetA->Text = c.draft;
-        Line(Sentence("SDDPT," + std::string(c.depth) + ",0.5"));
+        Line(NmeaSentence("SDDPT," + std::string(c.depth) + ",0.5"));
         EXPECT_EQ(FNav->fcad->BackColor, c.back);
     }
     FNav->Realtime->Down = false;
@@ -307,8 +299,8 @@ TEST_F(NavigationSounder, UnwritableLogsFallBackOrAreReportedOnce)
 {
     const std::string base = std::string(DataPaths.CoordinatesPath);
     std::filesystem::create_directories(base);  // a directory in the file's place cannot be opened
-    Line(Sentence("SDDPT,7.5,0.5"));
-    Line(Sentence("SDDPT,7.6,0.5"));
+    Line(NmeaSentence("SDDPT,7.5,0.5"));
+    Line(NmeaSentence("SDDPT,7.6,0.5"));
     const std::string fallback = std::string(DataPaths.LogFolder) + "2025-03-07 Coordinates_1.csv";
     const std::vector<std::string> rows = Rows(fallback);
     ASSERT_EQ(rows.size(), 3u);
@@ -318,15 +310,15 @@ TEST_F(NavigationSounder, UnwritableLogsFallBackOrAreReportedOnce)
 
     std::filesystem::remove_all(std::string(DataPaths.LogFolder));
     std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
-    Line(Sentence("SDDPT,7.7,0.5"));
+    Line(NmeaSentence("SDDPT,7.7,0.5"));
     EXPECT_EQ(CoordinatesRows().size(), 2u) << "the folder is made again and the row written";
     EXPECT_EQ(Rows(XyzPath()).size(), 2u);
 
     // A file where the LOG folder should be: nothing can be written there.
     std::filesystem::remove_all(std::string(DataPaths.LogFolder));
     survey_test::WriteBytes(std::filesystem::path(std::string(DataPaths.LogFolder)).parent_path(), "x");
-    Line(Sentence("SDDPT,7.8,0.5"));
-    Line(Sentence("SDDPT,7.9,0.5"));
+    Line(NmeaSentence("SDDPT,7.8,0.5"));
+    Line(NmeaSentence("SDDPT,7.9,0.5"));
     EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
     EXPECT_NE(Messages().find("cannot be written; soundings are not being recorded"), std::string::npos);
     EXPECT_EQ(Rows(XyzPath()).size(), 2u) << "no row in the other log either";
@@ -348,8 +340,8 @@ TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
     ASSERT_TRUE(FNav->ZSENSOR->Active);
     EXPECT_NE(Messages().find("ZSENSOR Open called on port: COM10"), std::string::npos);
 
-    sounder.Send(Sentence("SDDPT,7.5,0.5") + "\r\n" + Corrupted(Sentence("SDDPT,1.0,0.5")) + "\r\n" +
-                 Sentence("SDDPT,8.5,0.5") + "\r\n");
+    sounder.Send(NmeaSentence("SDDPT,7.5,0.5") + "\r\n" + Corrupted(NmeaSentence("SDDPT,1.0,0.5")) + "\r\n" +
+                 NmeaSentence("SDDPT,8.5,0.5") + "\r\n");
     for (int i = 0; i < 50 && CoordinatesRows().size() < 3; ++i) {
         usleep(20000);
         FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);
