@@ -2,16 +2,17 @@
 #include "canvas/XyzReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <fstream>
-#include <locale>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/CaughtErrors.h"
+#include "platform/vcl/LeadingNumber.h"
 
 namespace {
 // Reads the next line of `in` into `line` without its end (LF, CR or CR LF). A line longer than `limit` is
@@ -41,13 +42,24 @@ bool ReadBoundedLine(std::streambuf& in, std::string& line, size_t limit, bool& 
     return true;
 }
 
-// x, y and z from one line, extracted as a C++ stream extracts doubles in the classic locale.
-bool ParsePointLine(std::string& line, std::istringstream& parser, double& x, double& y, double& z)
+// x, y and z from one line: three numbers, white space between; a letter glued to a number ends it ("5E" is
+// 5, where a stream would take it for an exponent and drop the line).
+bool ParsePointLine(std::string& line, double& x, double& y, double& z)
 {
     std::replace(line.begin(), line.end(), ',', ' ');
-    parser.clear();
-    parser.str(line);
-    return static_cast<bool>(parser >> x >> y >> z);
+    std::string_view rest(line);
+    double* values[] = {&x, &y, &z};
+    for (int i = 0; i < 3; ++i) {
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest[0])))
+            rest.remove_prefix(1);
+        const std::size_t length = ReadLeadingNumber(rest, *values[i]);
+        if (length == 0)
+            return false;
+        rest.remove_prefix(length);
+        if (i < 2 && !rest.empty() && !std::isspace(static_cast<unsigned char>(rest[0])))
+            return false;
+    }
+    return true;
 }
 
 // |a - b|, the distance of two coordinates along one axis.
@@ -93,15 +105,13 @@ bool ReadXyzPoints(std::istream& in, TXyzPoints& points, size_t maxPoints)
     std::streambuf* buffer = in.rdbuf();
     if (!buffer)
         return true;
-    std::istringstream parser;
-    parser.imbue(std::locale::classic());
     std::string line;
     bool tooLong = false;
     while (ReadBoundedLine(*buffer, line, MaxXyzLineLength, tooLong)) {
         if (tooLong || line.empty() || line[0] == '#' || line[0] == ';')
             continue;
         double x = 0, y = 0, z = 0;
-        if (!ParsePointLine(line, parser, x, y, z))
+        if (!ParsePointLine(line, x, y, z))
             continue;
         if (points.X.size() >= maxPoints)
             return false;

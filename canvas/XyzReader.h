@@ -21,9 +21,9 @@ inline constexpr size_t MaxXyzPoints = 5'000'000;
 
 // Appends the points of `in` to `points`. A line ends at LF, CR or CR LF. Skipped: empty lines, lines whose
 // first character is '#' or ';' (no blanks passed over first), lines longer than MaxXyzLineLength, and lines
-// from which three numbers x, y, z cannot be extracted in turn (commas count as blanks; '.' is the decimal
-// point whatever the locale; text after the third number is ignored). False when the file holds more than
-// `maxPoints` points (the points read so far stay in `points`).
+// from which three numbers x, y, z cannot be read in turn (commas count as blanks; '.' is the decimal point
+// whatever the locale; text after the third number is ignored, also when glued to it: "1 2 5E" is z 5). False
+// when the file holds more than `maxPoints` points (the points read so far stay in `points`).
 bool ReadXyzPoints(std::istream& in, TXyzPoints& points, size_t maxPoints = MaxXyzPoints);
 
 // Whether the points lie on a regular grid, judged on the first 1000 points only: the smallest positive

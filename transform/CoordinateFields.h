@@ -65,6 +65,11 @@ TScannedFields<T> ScanFields(std::string_view line, int limit)
 // minus sign keep it also at 0 ("-0 30 0.00000000"), so a point just west or south of zero stays there.
 String AngleCellText(const long double* values, bool negativeDegrees, int fields, int degreeDecimals);
 
+// What is wrong with the minutes (values[1]) and seconds (values[2]) of an angle of `fields` numbers: "" when
+// each lies in [0, 60), else "minutes 75 are not below 60" or "seconds -5 are negative". Degrees and minutes
+// "28 75" are no angle, and a sign belongs to the degrees alone.
+String AnglePartsFault(const long double* values, int fields);
+
 // Whether a degrees field is written with a minus sign (also "-0"): then minutes and seconds count negative.
 inline bool NegativeDegreesField(std::string_view field)
 {

@@ -1,17 +1,19 @@
 #include "transform/KmzExport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
+#include <string_view>
 
 #include "exchange/KmlText.h"
 #include "exchange/KmzArchive.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysUtils.h"
+#include "transform/CoordinateFields.h"
 
 namespace {
 
@@ -77,34 +79,33 @@ void AddPlacemark(String& kml, const String& name, bool hasName, const char* sty
 
 long double ParseAngleText(const String& text)
 {
-    String s = Trim(text);
-    if (s.empty())
-        return std::numeric_limits<long double>::quiet_NaN();
-    s = StringReplace(s, "\xC2\xB0", " "); // the degree sign in UTF-8
+    constexpr long double NoAngle = std::numeric_limits<long double>::quiet_NaN();
+    String s = StringReplace(Trim(text), "\xC2\xB0", " "); // the degree sign in UTF-8
     for (char& c : s)
-        if (c == '"' || c == '\'' || c == ',' || c == ':' || c == ';')
+        if (c == '"' || c == '\'' || c == ',' || c == ':' || c == ';' || c == '\t')
             c = ' ';
     const bool southOrWest = s.find_first_of("SsWw") != String::npos;
 
-    std::istringstream in(s);
-    in.imbue(std::locale::classic());
-    in >> std::ws;
-    const bool minus = in.peek() == '-';
-    double d = 0, m = 0, sec = 0;
-    if (!(in >> d))
-        return std::numeric_limits<long double>::quiet_NaN();
-    if (in >> m)
-        in >> sec;
-    if (!std::isfinite(m))
-        m = 0;
-    if (!std::isfinite(sec))
-        sec = 0;
-    long double r = std::fabs(static_cast<long double>(d)) + static_cast<long double>(m) / 60 +
-                    static_cast<long double>(sec) / 3600;
-    double stored = static_cast<double>(r);
-    if (southOrWest || minus)
-        stored = -stored;
-    return stored;
+    // Up to three numbers, blanks between; a letter glued to a number ends it and the numbers ("36E").
+    long double parts[3] = {};
+    int fields = 0;
+    std::string_view rest(s);
+    while (fields < 3) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        const std::size_t length = ReadLeadingNumber(rest, parts[fields]);
+        if (length == 0 || !std::isfinite(parts[fields]))
+            break;
+        ++fields;
+        rest.remove_prefix(length);
+        if (!rest.empty() && rest[0] != ' ')
+            break;
+    }
+    if (fields == 0 || !AnglePartsFault(parts, fields).empty())
+        return NoAngle;
+    const bool minus = s[0] == '-';
+    const long double r = std::fabs(parts[0]) + parts[1] / 60 + parts[2] / 3600;
+    const double stored = static_cast<double>(r);
+    return southOrWest || minus ? -stored : stored;
 }
 
 String KmlDegrees(double value)

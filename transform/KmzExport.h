@@ -8,7 +8,9 @@ class TStringGrid;
 
 // An angle text in decimal degrees: "41.5", "41 30", "41 30 15.5 N", "41°30'15.5\"", "-0 30 0". Quotes,
 // apostrophes, commas, colons, semicolons and degree signs separate like blanks; S, s, W or w anywhere make it
-// negative, as does a minus sign on the degrees. NaN when the text is empty or does not start with a number.
+// negative, as does a minus sign on the degrees. A letter glued to a number ends it ("29 0 36E" is 29.01).
+// NaN when the text is empty or does not start with a number, and when minutes or seconds are negative or
+// not below 60 ("46 75").
 long double ParseAngleText(const String& text);
 
 // The angle as the KML coordinates carry it: fixed point with eight decimals, '.' whatever the locale.

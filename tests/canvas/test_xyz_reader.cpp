@@ -100,6 +100,10 @@ TEST(XyzLines, OnlyLinesStartingWithThreeNumbersArePoints)
         {"  1 2 3", {{1, 2, 3}}},
         {"1 2 3 4", {{1, 2, 3}}},
         {"1 2 3abc", {{1, 2, 3}}},
+        {"1 2 5E", {{1, 2, 5}}}, // a letter ends the number; no exponent without digits
+        {"1 2 -5.5e", {{1, 2, -5.5}}},
+        {"1 2 5e1", {{1, 2, 50}}},
+        {"1E 2 3", {}},
         {"500123.25 4412345.5 -12.75", {{500123.25, 4412345.5, -12.75}}},
         {"1 2", {}},
         {"1;2;3", {}},
