@@ -81,13 +81,17 @@ bool TLineChunks::TakeChunk(std::string_view& chunk)
         return false;
     const char* data = FBuffer.data() + FStart;
     const std::size_t window = std::min(available, Lookahead);
-    const void* found = std::memchr(data, '\n', window);
-    if (found) {
-        const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-        const std::size_t length = lineFeed > 0 && data[lineFeed - 1] == '\r' ? lineFeed - 1 : lineFeed;
+    // The line ends at the first LF or CR; a CR and the LF right after it are one break.
+    const auto* lineFeed = static_cast<const char*>(std::memchr(data, '\n', window));
+    const std::size_t searched = lineFeed ? static_cast<std::size_t>(lineFeed - data) : window;
+    const auto* carriageReturn = static_cast<const char*>(std::memchr(data, '\r', searched));
+    const char* end = carriageReturn ? carriageReturn : lineFeed;
+    if (end) {
+        const auto length = static_cast<std::size_t>(end - data);
         if (length < LineChunkLimit) {
+            const bool pair = end == carriageReturn && length + 1 < available && end[1] == '\n';
             chunk = UpToNul(data, length);
-            FStart += lineFeed + 1;
+            FStart += length + (pair ? 2 : 1);
             return true;
         }
     }

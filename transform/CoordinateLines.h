@@ -4,7 +4,7 @@
 //
 // Line unit: a file is read in chunks of at most 499 characters, the line break included, as a 500-byte line
 // buffer reads it. A line of up to 498 characters and its break is one chunk; a longer physical line gives
-// several chunks, each counted and parsed as a line of its own. A CR before the line break is part of the break.
+// several chunks, each counted and parsed as a line of its own. A line ends at LF, CR LF or a CR alone.
 // A chunk's text ends at a NUL character, as a C string does.
 //
 // Line forms, tried in this order; a line of no form is skipped. The first field of a line is taken as a point

@@ -1,18 +1,25 @@
 #include "transform/FileConverter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include "geodesy/Angles.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/PointChains.h"
 #include "geodesy/TextRounding.h"
+#include "geodesy/ZoneWidth.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateLines.h"
@@ -70,6 +77,7 @@ struct TPrepared {
     int DegreeDecimals = 8;
     int DistanceDecimals = 3;
     char Separator = '\t';
+    double CentralMeridian = 0; // degrees, TM members
     std::optional<TDatumChain> Chain;
     std::optional<TGridConversion> Grid;
     TAffine Affine;
@@ -108,11 +116,14 @@ std::optional<TConversionOutcome> Prepare(const TFileConversion& conversion, con
         prepared.Chain = PrepareEcefChain(conversion.DatumPair);
         return prepared.Chain ? std::nullopt : std::optional(TConversionOutcome::NoDatums);
     case TStep::GeoToGrid:
-        prepared.Grid = PrepareGeoToGrid(conversion.DatumPair, conversion.TmParameters, conversion.EllipsoidPair);
-        return prepared.Grid ? std::nullopt : std::optional(TConversionOutcome::NoDatums);
     case TStep::GridToGeo:
-        prepared.Grid = PrepareGridToGeo(conversion.DatumPair, conversion.TmParameters, conversion.EllipsoidPair);
-        return prepared.Grid ? std::nullopt : std::optional(TConversionOutcome::NoDatums);
+        prepared.Grid = member.Step == TStep::GeoToGrid
+                            ? PrepareGeoToGrid(conversion.DatumPair, conversion.TmParameters, conversion.EllipsoidPair)
+                            : PrepareGridToGeo(conversion.DatumPair, conversion.TmParameters, conversion.EllipsoidPair);
+        if (!prepared.Grid)
+            return TConversionOutcome::NoDatums;
+        prepared.CentralMeridian = static_cast<double>(RadiansToDegrees(prepared.Grid->Projection.Lambda0));
+        return std::nullopt;
     case TStep::Affine: {
         if (!ReadFitParameters(conversion.FitParameters, 6, v))
             return TConversionOutcome::NoFitParameters;
@@ -174,8 +185,37 @@ long double Result(long double value)
     return GeneralTextValue(value);
 }
 
+// What one block's lines gave.
+struct TBlockCounts {
+    long long Records = 0;
+    long long Blank = 0;
+    long long FirstSkippedLine = 0;
+    long long BeyondSeriesWidth = 0;
+};
+
+// Appends a datum chain's result: X, Y, Z, or latitude, longitude and height on the chain's target ellipsoid.
+// False when the engine gives no result.
+bool AddChainResult(const TPrepared& p, const std::optional<Point3>& ecef, bool geographic, TRecord& record)
+{
+    if (!ecef)
+        return false;
+    if (!geographic) {
+        for (long double v : *ecef)
+            record.Add(Result(v), p.DistanceDecimals);
+        return true;
+    }
+    const TDatumChain& chain = *p.Chain;
+    const auto result = EcefToGeodeticPoint((*ecef)[0], (*ecef)[1], (*ecef)[2], chain.To.a, chain.To.f);
+    if (!result)
+        return false;
+    record.Add((*result)[0], p.DegreeDecimals);
+    record.Add((*result)[1], p.DegreeDecimals);
+    record.Add((*result)[2], p.DistanceDecimals);
+    return true;
+}
+
 // Converts one accepted line and appends its record; false when the engine gives no result.
-bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& out)
+bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& out, TBlockCounts& counts)
 {
     const int deg = p.DegreeDecimals;
     const int dist = p.DistanceDecimals;
@@ -187,46 +227,19 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
     };
     switch (p.Member.Step) {
     case TStep::GeoToEcef:
-    case TStep::GeoToGeo: {
-        const long double lat = FixedTextValue(LineAngle(line, 0), deg);
-        const long double lon = FixedTextValue(LineAngle(line, 1), deg);
-        const long double h = FixedTextValue(LineHeight(line), dist);
-        const TDatumChain& chain = *p.Chain;
-        const auto ecef = ChainEcef(chain, GeodeticToEcefPoint(lat, lon, h, chain.From.a, chain.From.f));
-        if (!ecef)
-            return fail();
-        if (p.Member.Step == TStep::GeoToEcef) {
-            for (long double v : *ecef)
-                record.Add(Result(v), dist);
-            break;
-        }
-        const auto geographic = EcefToGeodeticPoint((*ecef)[0], (*ecef)[1], (*ecef)[2], chain.To.a, chain.To.f);
-        if (!geographic)
-            return fail();
-        record.Add((*geographic)[0], deg);
-        record.Add((*geographic)[1], deg);
-        record.Add((*geographic)[2], dist);
-        break;
-    }
+    case TStep::GeoToGeo:
     case TStep::EcefToGeo:
     case TStep::EcefToEcef: {
-        const Point3 xyz = {FixedTextValue(line.Numbers[0], dist), FixedTextValue(line.Numbers[1], dist),
-                            FixedTextValue(line.Numbers[2], dist)};
         const TDatumChain& chain = *p.Chain;
-        const auto ecef = ChainEcef(chain, xyz);
-        if (!ecef)
+        const bool geographicInput = p.Member.Step == TStep::GeoToEcef || p.Member.Step == TStep::GeoToGeo;
+        const Point3 ecef =
+            geographicInput
+                ? GeodeticToEcefPoint(LineAngle(line, 0), LineAngle(line, 1), LineHeight(line), chain.From.a,
+                                      chain.From.f)
+                : Point3{line.Numbers[0], line.Numbers[1], line.Numbers[2]};
+        const bool geographicOutput = p.Member.Step == TStep::GeoToGeo || p.Member.Step == TStep::EcefToGeo;
+        if (!AddChainResult(p, ChainEcef(chain, ecef), geographicOutput, record))
             return fail();
-        if (p.Member.Step == TStep::EcefToEcef) {
-            for (long double v : *ecef)
-                record.Add(Result(v), dist);
-            break;
-        }
-        const auto geographic = EcefToGeodeticPoint((*ecef)[0], (*ecef)[1], (*ecef)[2], chain.To.a, chain.To.f);
-        if (!geographic)
-            return fail();
-        record.Add((*geographic)[0], deg);
-        record.Add((*geographic)[1], deg);
-        record.Add((*geographic)[2], dist);
         break;
     }
     case TStep::GeoToGrid: {
@@ -234,9 +247,10 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
         const double lon = LineAngle(line, 1);
         if (lat == 0 && lon == 0)
             return fail();
-        const auto grid = GeoToGridPoint(*p.Grid, FixedTextValue(lat, deg), FixedTextValue(lon, deg));
+        const auto grid = GeoToGridPoint(*p.Grid, lat, lon);
         if (!grid)
             return fail();
+        counts.BeyondSeriesWidth += BeyondTmSeriesWidth(lon, p.CentralMeridian) ? 1 : 0;
         record.Add(Result((*grid)[0]), dist);
         record.Add(Result((*grid)[1]), dist);
         record.Add(LineHeight(line), dist);
@@ -245,10 +259,11 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
     case TStep::GridToGeo: {
         if (line.Numbers[0] == 0 && line.Numbers[1] == 0)
             return fail();
-        const auto geographic = GridToGeoPoint(*p.Grid, FixedTextExtendedValue(line.Numbers[0], dist),
-                                               FixedTextExtendedValue(line.Numbers[1], dist));
+        const auto geographic = GridToGeoPoint(*p.Grid, line.Numbers[0], line.Numbers[1]);
         if (!geographic)
             return fail();
+        counts.BeyondSeriesWidth +=
+            BeyondTmSeriesWidth(static_cast<double>((*geographic)[1]), p.CentralMeridian) ? 1 : 0;
         record.Add(Result((*geographic)[0]), deg);
         record.Add(Result((*geographic)[1]), deg);
         if (line.HasElevation)
@@ -287,36 +302,256 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
     return true;
 }
 
-// The records of a run of chunks, and how many.
-struct TSlice {
-    std::string Text;
-    long long Records = 0;
+// One block of the input on its way through the pipeline: its bytes, its lines, then its records.
+struct TBlock {
+    enum class TState { Free, Read, Converting, Converted };
+    TState State = TState::Free;
+    std::string Bytes;
+    std::vector<std::string_view> Lines; // into Bytes
+    long long FirstLine = 0;             // the number of its first line, from 1
+    std::string Records;
+    TBlockCounts Counts;
 };
 
-void ConvertChunks(const TPrepared& p, const std::string_view* chunks, std::size_t count, TSlice& slice)
+bool Blank(std::string_view line)
 {
-    slice.Text.clear();
-    slice.Records = 0;
-    slice.Text.reserve(count * 48);
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+void ConvertBlock(const TPrepared& p, TBlock& block)
+{
+    block.Records.clear();
+    block.Records.reserve(block.Lines.size() * 48);
+    block.Counts = {};
     TCoordinateLine line;
-    for (std::size_t i = 0; i < count; ++i)
-        if (ReadCoordinateLine(chunks[i], p.Member.Forms, line) && ConvertLine(p, line, slice.Text))
-            ++slice.Records;
+    for (std::size_t i = 0; i < block.Lines.size(); ++i) {
+        if (ReadCoordinateLine(block.Lines[i], p.Member.Forms, line)
+            && ConvertLine(p, line, block.Records, block.Counts))
+            ++block.Counts.Records;
+        else if (Blank(block.Lines[i]))
+            ++block.Counts.Blank;
+        else if (block.Counts.FirstSkippedLine == 0)
+            block.Counts.FirstSkippedLine = block.FirstLine + static_cast<long long>(i);
+    }
 }
 
 // A file opened for reading, closed when it goes; a folder is refused like a missing file.
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-FileHandle OpenInput(const String& fileName)
+FileHandle OpenInput(const String& fileName, int& error)
 {
     FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
+    error = file ? 0 : errno;
     struct stat status {};
-    if (file && (::fstat(::fileno(file.get()), &status) != 0 || S_ISDIR(status.st_mode)))
+    if (file && ::fstat(::fileno(file.get()), &status) != 0) {
+        error = errno;
         file.reset();
+    } else if (file && S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+        file.reset();
+    }
     return file;
 }
 
-// Below this many lines a block is converted on the calling thread alone.
-constexpr std::size_t LinesPerThread = 4096;
+// The cores this process may run on.
+std::size_t UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Bytes read per block: a few tens of thousands of lines, small enough to keep every thread busy early.
+constexpr std::size_t BlockBytes = 1 << 20;
+
+// The pipeline of one conversion: a reader, the converting threads and a writer around a ring of blocks, one
+// lock and one condition for all of them.
+class TPipeline {
+public:
+    TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t converters)
+        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(2 * converters + 2)
+    {
+        FThreads.emplace_back([this] { Read(); });
+        for (std::size_t i = 0; i < converters; ++i)
+            FThreads.emplace_back([this] { Convert(); });
+        FThreads.emplace_back([this] { Write(); });
+    }
+    ~TPipeline()
+    {
+        Stop();
+        for (std::thread& thread : FThreads)
+            thread.join();
+    }
+    TPipeline(const TPipeline&) = delete;
+    TPipeline& operator=(const TPipeline&) = delete;
+
+    // Waits until the writer is done, calling `progress` every few hundredths of a second with the lines
+    // written; its false stops the pipeline.
+    void Run(const std::function<bool(long long)>& progress)
+    {
+        std::unique_lock lock(FMutex);
+        while (!FWriterDone) {
+            FChanged.wait_for(lock, std::chrono::milliseconds(40));
+            if (!progress || FWriterDone)
+                continue;
+            const long long lines = FLinesWritten;
+            lock.unlock();
+            const bool goOn = progress(lines);
+            lock.lock();
+            if (!goOn)
+                StopLocked(TConversionOutcome::Stopped, 0);
+        }
+    }
+
+    // The report when the writer is done: counts, and the outcome of a failure or a stop.
+    TConversionReport Report() const
+    {
+        std::lock_guard lock(FMutex);
+        return FReport;
+    }
+
+private:
+    void Stop()
+    {
+        std::lock_guard lock(FMutex);
+        StopLocked(TConversionOutcome::Stopped, 0);
+    }
+
+    // Ends the pipeline with `outcome` unless it ended already.
+    void StopLocked(TConversionOutcome outcome, int error)
+    {
+        if (!FStopped && !FWriterDone) {
+            FReport.Outcome = outcome;
+            FReport.Error = error;
+        }
+        FStopped = true;
+        FChanged.notify_all();
+    }
+
+    TBlock& At(long long sequence) { return FBlocks[static_cast<std::size_t>(sequence) % FBlocks.size()]; }
+
+    void Read()
+    {
+        std::vector<std::string_view> lines;
+        long long sequence = 0;
+        long long nextLine = 1;
+        for (;;) {
+            {
+                std::unique_lock lock(FMutex);
+                FChanged.wait(lock, [&] { return FStopped || At(sequence).State == TBlock::TState::Free; });
+                if (FStopped)
+                    return;
+            }
+            // The block is this thread's until it is marked read.
+            const bool more = FInput.NextBatch(lines);
+            TBlock& block = At(sequence);
+            if (more) {
+                const char* begin = lines.front().data();
+                const char* end = lines.back().data() + lines.back().size();
+                block.Bytes.assign(begin, end);
+                block.Lines.clear();
+                for (std::string_view line : lines)
+                    block.Lines.emplace_back(block.Bytes.data() + (line.data() - begin), line.size());
+                block.FirstLine = nextLine;
+                nextLine += static_cast<long long>(lines.size());
+            }
+            std::lock_guard lock(FMutex);
+            if (!more) {
+                if (FInput.Failed())
+                    StopLocked(TConversionOutcome::CannotReadInput, errno != 0 ? errno : EIO);
+                FBlocksRead = sequence;
+                FReadDone = true;
+                FChanged.notify_all();
+                return;
+            }
+            block.State = TBlock::TState::Read;
+            ++sequence;
+            FChanged.notify_all();
+        }
+    }
+
+    void Convert()
+    {
+        for (;;) {
+            long long sequence = 0;
+            {
+                std::unique_lock lock(FMutex);
+                FChanged.wait(lock, [&] {
+                    return FStopped || At(FNextToConvert).State == TBlock::TState::Read
+                           || (FReadDone && FNextToConvert >= FBlocksRead);
+                });
+                if (FStopped || At(FNextToConvert).State != TBlock::TState::Read)
+                    return;
+                sequence = FNextToConvert++;
+                At(sequence).State = TBlock::TState::Converting;
+            }
+            ConvertBlock(FPrepared, At(sequence));
+            std::lock_guard lock(FMutex);
+            At(sequence).State = TBlock::TState::Converted;
+            FChanged.notify_all();
+        }
+    }
+
+    void Write()
+    {
+        for (long long sequence = 0;; ++sequence) {
+            {
+                std::unique_lock lock(FMutex);
+                FChanged.wait(lock, [&] {
+                    return FStopped || At(sequence).State == TBlock::TState::Converted
+                           || (FReadDone && sequence >= FBlocksRead);
+                });
+                if (FStopped || At(sequence).State != TBlock::TState::Converted)
+                    break;
+            }
+            TBlock& block = At(sequence);
+            errno = 0;
+            const bool written = FOutput.Write(block.Records.data(), block.Records.size());
+            const int error = errno;
+            std::lock_guard lock(FMutex);
+            if (!written) {
+                StopLocked(TConversionOutcome::CannotWriteOutput, error != 0 ? error : EIO);
+                break;
+            }
+            const long long lines = static_cast<long long>(block.Lines.size());
+            FReport.Lines += lines;
+            FReport.Records += block.Counts.Records;
+            FReport.Blank += block.Counts.Blank;
+            FReport.Skipped += lines - block.Counts.Records - block.Counts.Blank;
+            FReport.BeyondSeriesWidth += block.Counts.BeyondSeriesWidth;
+            if (FReport.FirstSkippedLine == 0)
+                FReport.FirstSkippedLine = block.Counts.FirstSkippedLine;
+            FLinesWritten += lines;
+            block.State = TBlock::TState::Free;
+            FChanged.notify_all();
+        }
+        std::lock_guard lock(FMutex);
+        FWriterDone = true;
+        FChanged.notify_all();
+    }
+
+    const TPrepared& FPrepared;
+    TLineChunks FInput;       // the reader's
+    TReplacingFile& FOutput;  // the writer's
+    std::vector<TBlock> FBlocks;
+    std::vector<std::thread> FThreads;
+
+    mutable std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FStopped = false;
+    bool FReadDone = false;
+    long long FBlocksRead = 0;    // when FReadDone: the number of blocks read
+    long long FNextToConvert = 0;
+    long long FLinesWritten = 0;
+    bool FWriterDone = false;
+    TConversionReport FReport;
+};
+
+String Quoted(const String& path)
+{
+    return "\"" + path + "\"";
+}
 
 } // namespace
 
@@ -329,7 +564,7 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         report.Outcome = TConversionOutcome::NoFitParameters;
         return report;
     }
-    const FileHandle input = OpenInput(conversion.InputFile);
+    const FileHandle input = OpenInput(conversion.InputFile, report.Error);
     if (!input) {
         report.Outcome = TConversionOutcome::CannotOpenInput;
         return report;
@@ -338,43 +573,75 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         report.Outcome = *refused;
         return report;
     }
+    errno = 0;
     TReplacingFile output(conversion.OutputFile);
     if (!output.IsOpen()) {
         report.Outcome = TConversionOutcome::CannotCreateOutput;
+        report.Error = errno != 0 ? errno : EIO;
         return report;
     }
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = conversion.Threads > 0 ? static_cast<std::size_t>(conversion.Threads) : cores;
-    TLineChunks chunks(input.get());
-    std::vector<std::string_view> batch;
-    std::vector<TSlice> slices(threads);
-    bool written = true;
-    while (written && chunks.NextBatch(batch)) {
-        const std::size_t used = std::clamp<std::size_t>(batch.size() / LinesPerThread, 1, threads);
-        const std::size_t per = (batch.size() + used - 1) / used;
-        std::vector<std::thread> workers;
-        for (std::size_t t = 1; t < used; ++t) {
-            const std::size_t begin = std::min(batch.size(), t * per);
-            const std::size_t count = std::min(batch.size(), begin + per) - begin;
-            workers.emplace_back(ConvertChunks, std::cref(prepared), batch.data() + begin, count, std::ref(slices[t]));
-        }
-        ConvertChunks(prepared, batch.data(), std::min(per, batch.size()), slices[0]);
-        for (std::thread& worker : workers)
-            worker.join();
-        for (std::size_t t = 0; t < used && written; ++t) {
-            written = output.Write(slices[t].Text.data(), slices[t].Text.size());
-            report.Records += slices[t].Records;
-        }
-        report.Lines += static_cast<long long>(batch.size());
-        if (conversion.Progress)
-            conversion.Progress(report.Lines);
+    // No more converting threads than blocks to convert.
+    struct stat status {};
+    const auto blocks = ::fstat(::fileno(input.get()), &status) == 0
+                            ? static_cast<std::size_t>(status.st_size) / BlockBytes + 1
+                            : UsableCores();
+    const std::size_t converters =
+        conversion.Threads > 0 ? static_cast<std::size_t>(conversion.Threads) : std::min(UsableCores(), blocks);
+    {
+        TPipeline pipeline(prepared, input.get(), output, converters);
+        pipeline.Run(conversion.Progress);
+        report = pipeline.Report();
     }
-    if (chunks.Failed()) {
-        report.Outcome = TConversionOutcome::CannotOpenInput;
+    if (report.Outcome != TConversionOutcome::Converted)
         return report; // the temporary file goes with `output`
+    if (conversion.Progress && !conversion.Progress(report.Lines)) {
+        report.Outcome = TConversionOutcome::Stopped;
+        return report;
     }
-    if (!written || !output.Commit())
+    errno = 0;
+    if (!output.Commit()) {
         report.Outcome = TConversionOutcome::CannotWriteOutput;
+        report.Error = errno != 0 ? errno : EIO;
+    }
     return report;
+}
+
+String ConversionFailureMessage(const TFileConversion& conversion, const TConversionReport& report)
+{
+    const String reason = report.Error != 0 ? String(": ") + std::strerror(report.Error) : String();
+    switch (report.Outcome) {
+    case TConversionOutcome::CannotOpenInput:
+        return "Cannot open input file " + Quoted(conversion.InputFile) + reason;
+    case TConversionOutcome::CannotReadInput:
+        return "Cannot read input file " + Quoted(conversion.InputFile) + reason;
+    case TConversionOutcome::CannotCreateOutput:
+        return "Cannot create output file " + Quoted(conversion.OutputFile) + reason;
+    case TConversionOutcome::CannotWriteOutput:
+        return "Cannot write output file " + Quoted(conversion.OutputFile) + reason;
+    case TConversionOutcome::NoFitParameters:
+        return "Please first calculate the transformation parameters.";
+    case TConversionOutcome::NoDatums:
+        return "Please first select a defined datum in both panels.";
+    case TConversionOutcome::Converted:
+    case TConversionOutcome::Stopped:
+        break;
+    }
+    return {};
+}
+
+String ConversionCountsText(const TConversionReport& report)
+{
+    String text = std::to_string(report.Lines) + " lines read: " + std::to_string(report.Records) + " converted, "
+                  + std::to_string(report.Skipped) + " skipped";
+    if (report.FirstSkippedLine > 0)
+        text += " (the first is line " + std::to_string(report.FirstSkippedLine) + ")";
+    if (report.Blank > 0)
+        text += ", " + std::to_string(report.Blank) + " blank";
+    text += ".";
+    if (report.BeyondSeriesWidth > 0)
+        text += " " + std::to_string(report.BeyondSeriesWidth) + " points lie more than "
+                + std::to_string(static_cast<int>(TmSeriesHalfWidthDegrees))
+                + " degrees of longitude from the central meridian, where the projection is not accurate.";
+    return text;
 }

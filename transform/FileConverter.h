@@ -13,17 +13,20 @@
 // | 9, 10  | projected  | affine forward, reverse (inverted once)       | E, N [, elevation] (UDist)       |
 // | 11, 12 | projected  | similarity forward, reverse (1/scale once)    | E, N [, elevation] (UDist)       |
 //
-// Each point gets exactly the numbers the engine's text functions give for the texts the window hands them
-// (angles with UDeg decimals, metres with UDist, results read back as the single-point conversions read them),
-// computed on numbers: the parameter texts are read once per file, nothing is written between the steps, and
-// only the record is formatted (TextRounding.h). Geographic degrees, minutes and seconds become d + m/60 + s/3600,
+// Each point is computed from the numbers of its line at their full precision, whatever the display
+// precision; only the record follows the decimals (TextRounding.h), the engine's results read as the
+// single-point conversions read them. Geographic degrees, minutes and seconds become d + m/60 + s/3600,
 // minutes and seconds subtracted when the degrees carry a minus sign. Lines of no form, and points the engine
-// gives no result for, leave no record.
+// gives no result for, leave no record; the report counts them and names the first. The TM members also count
+// the points further from the central meridian than the projection's series hold (geodesy/ZoneWidth.h); those
+// are converted all the same.
 //
 // The parameters and the input are checked before anything is written; the records go to a temporary file
-// beside the output, which takes the output's name only when every record is written, so a refused or failed
-// conversion leaves an existing file as it was. Records are written in input order, fields joined by the
-// separator, CR LF after each. Large files are converted on every core.
+// beside the output, which takes the output's name only when every record is written, so a refused, failed or
+// stopped conversion leaves an existing file as it was and no new one. Records are written in input order,
+// fields joined by the separator, CR LF after each. The work is a pipeline made once per file: one thread
+// reads blocks of lines, the converting threads take whole blocks, one thread writes them in order, so
+// reading and writing overlap the conversion; the calling thread only reports progress.
 #include <functional>
 #include <vector>
 
@@ -42,24 +45,41 @@ struct TFileConversion {
     int DegreeDecimals = 8;
     int DistanceDecimals = 3;
     int SeparatorCode = 0; // as SeparatorFromFilterIndex gives it
-    int Threads = 0;       // 0: every core
-    // Called on the calling thread after each block of lines, with the lines read so far.
-    std::function<void(long long lines)> Progress;
+    int Threads = 0;       // converting threads; 0: one per core this process may use
+    // Called on the calling thread every few hundredths of a second and once at the end, with the lines written
+    // so far; returning false stops the conversion, which then leaves no output.
+    std::function<bool(long long lines)> Progress;
 };
 
 enum class TConversionOutcome {
     Converted,
     CannotOpenInput,
+    CannotReadInput,
     NoFitParameters,  // a fit parameter is not a number, or the fit has no inverse
     NoDatums,         // the datum or projection texts hold too few numbers
     CannotCreateOutput,
     CannotWriteOutput,
+    Stopped,          // Progress asked to stop
 };
 
 struct TConversionReport {
     TConversionOutcome Outcome = TConversionOutcome::Converted;
-    long long Records = 0;
-    long long Lines = 0;
+    long long Lines = 0;             // lines read
+    long long Records = 0;           // lines converted
+    long long Skipped = 0;           // lines read that are not blank and gave no record
+    long long FirstSkippedLine = 0;  // its line number from 1; 0 when none
+    long long Blank = 0;             // empty lines, or blanks and tabs only
+    long long BeyondSeriesWidth = 0; // TM members: points further from the central meridian than the series hold
+    int Error = 0;                   // errno of a failed open, read or write
 };
 
 TConversionReport ConvertCoordinateFile(const TFileConversion& conversion);
+
+// What a conversion that did not complete says: the file concerned and the system's reason where there is one;
+// empty for Converted and Stopped.
+String ConversionFailureMessage(const TFileConversion& conversion, const TConversionReport& report);
+
+// The counts of a completed conversion, e.g. "600005 lines read: 600000 converted, 4 skipped (the first is
+// line 1), 1 blank."; with a second sentence on the points beyond the projection's series width when there
+// are any.
+String ConversionCountsText(const TConversionReport& report);

@@ -2,6 +2,8 @@
 // the button's grid; a larger one is shown as a preview of its first five points and, when the user agrees,
 // converted directly into an output file (FileConverter.h). One flow serves all twelve; the table below holds
 // what differs.
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "geodesy/EngineSettings.h"
@@ -145,26 +147,6 @@ void PutPreviewRow(TStringGrid* grid, int row, const TCoordinateLine& line, TCoo
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// The message of a conversion that did not complete.
-String RefusalMessage(TConversionOutcome outcome)
-{
-    switch (outcome) {
-    case TConversionOutcome::CannotOpenInput:
-        return "Cannot open input file";
-    case TConversionOutcome::CannotCreateOutput:
-        return "Cannot create output file";
-    case TConversionOutcome::CannotWriteOutput:
-        return "Cannot write output file";
-    case TConversionOutcome::NoFitParameters:
-        return "Please first calculate the transformation parameters.";
-    case TConversionOutcome::NoDatums:
-        return "Please first select a defined datum in both panels.";
-    case TConversionOutcome::Converted:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 void TGeoForm::BuildOpenButtons()
@@ -214,8 +196,9 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
         return;
     const String fileName = OpenDialog1->FileName;
     FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
+    const int error = file ? EISDIR : errno; // a file that opens but does not read is a folder
     if (!file || !CanReadFile(fileName)) {
-        ShowMessage("Cannot open input file");
+        ShowMessage("Cannot open input file \"" + fileName + "\": " + std::strerror(error));
         return;
     }
     const long long lines = CountLineChunks(file.get());
@@ -304,33 +287,33 @@ void TGeoForm::ConvertLargeFile(int memberNumber, const String& fileName, long l
                 button->Enabled = true;
         }
     };
+    // The window keeps painting while the threads convert; "Cancel" stops them and leaves no output file.
     const bool tm = member.Parameters == TParameters::Tm;
     TConversionReport report;
     {
         const TRunning running(this);
-        const int items = static_cast<int>(std::min<long long>(lines, 0x7fffffff));
-        TProgressLoop progress(items, tm);
-        const long long step = TProgressLoop::StepOf(items);
-        long long shown = 0;
-        conversion.Progress = [&](long long done) {
-            const long long position = std::min<long long>(done, items) / step * step;
-            if (position > shown) {
-                shown = position;
-                progress.ItemDone(static_cast<int>(position));
-            }
-        };
+        TProgressLoop progress(static_cast<int>(std::min<long long>(lines, 0x7fffffff)), true, true);
+        conversion.Progress = [&](long long done) { return progress.Running(done); };
         report = ConvertCoordinateFile(conversion);
     }
-    if (report.Outcome != TConversionOutcome::Converted) {
-        ShowMessage(RefusalMessage(report.Outcome));
+    if (report.Outcome == TConversionOutcome::Stopped) {
+        Status->Panels->Items[2]->Text = "Conversion cancelled: nothing written to " + conversion.OutputFile;
         return;
     }
+    if (report.Outcome != TConversionOutcome::Converted) {
+        ShowMessage(ConversionFailureMessage(conversion, report));
+        return;
+    }
+    const String counts = ConversionCountsText(report);
     if (tm) {
-        Status->Panels->Items[2]->Text = "Converted: " + conversion.OutputFile;
+        Status->Panels->Items[2]->Text = "Converted: " + conversion.OutputFile + " - " + counts;
         Status->Update();
         Application->ProcessMessages();
+        // Points beyond the projection's accurate width are not left to a status line alone.
+        if (report.BeyondSeriesWidth > 0)
+            ShowMessage("Converted: " + conversion.OutputFile + "\n" + counts);
         return;
     }
     ShowMessage("Conversion complete.\n" + IntToStr(report.Records) + " points converted.\nOutput: "
-                + conversion.OutputFile);
+                + conversion.OutputFile + "\n" + counts);
 }

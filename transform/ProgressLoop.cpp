@@ -1,10 +1,13 @@
 #include "transform/ProgressLoop.h"
 
+#include <algorithm>
+
 #include "transform/uProgressBar.h"
 
-TProgressLoop::TProgressLoop(int itemCount, bool letMessagesRun)
-    : FStep(StepOf(itemCount)), FLetMessagesRun(letMessagesRun)
+TProgressLoop::TProgressLoop(int itemCount, bool letMessagesRun, bool canStop)
+    : FItemCount(itemCount), FStep(StepOf(itemCount)), FLetMessagesRun(letMessagesRun)
 {
+    fProgressBar->AllowStop(canStop);
     fProgressBar->Show();
     fProgressBar->progbar->Min = 0;
     fProgressBar->progbar->Max = itemCount;
@@ -13,6 +16,7 @@ TProgressLoop::TProgressLoop(int itemCount, bool letMessagesRun)
 TProgressLoop::~TProgressLoop()
 {
     fProgressBar->Hide();
+    fProgressBar->AllowStop(false);
 }
 
 void TProgressLoop::ItemDone(int item)
@@ -22,6 +26,14 @@ void TProgressLoop::ItemDone(int item)
     fProgressBar->progbar->Position = item;
     if (FLetMessagesRun)
         Application->ProcessMessages();
+}
+
+bool TProgressLoop::Running(long long itemsDone)
+{
+    const long long done = std::clamp<long long>(itemsDone, 0, FItemCount);
+    fProgressBar->progbar->Position = static_cast<int>(done / FStep * FStep);
+    Application->ProcessMessages();
+    return !fProgressBar->StopAsked;
 }
 
 void TProgressLoop::ResetBar()

@@ -2,6 +2,7 @@
 // engine's text functions fed the texts the window builds, the record layouts under the three separators, the
 // signs of degrees, minutes and seconds, the 0,0 rule, elevations, refused parameters, unwritable outputs, the
 // order of records on many threads, and members 1, 5 and 6 against PROJ.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -63,8 +64,15 @@ String F(long double value, int decimals)
     return FixedText(value, decimals);
 }
 
-// What the window's text path gives for a point of `member`: the texts it hands the engine, the engine's text
-// functions, the result read back and written with the decimals. `in` holds the line's numbers after its ID,
+// The shortest text that reads back as exactly `value`.
+String Exact(double value)
+{
+    char text[32];
+    return String(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// What the engine's text functions give for a point of `member` handed over with all its digits, the result
+// read back as the window reads it and written with the decimals. `in` holds the line's numbers after its ID,
 // angles in decimal degrees.
 std::vector<String> TextPath(const TFileConversion& c, const std::vector<double>& in)
 {
@@ -74,24 +82,22 @@ std::vector<String> TextPath(const TFileConversion& c, const std::vector<double>
         const auto v = Numbers(result, 3);
         return std::vector<String>{F(v[0], d0), F(v[1], d1), F(v[2], d2)};
     };
-    const String geographic = F(in[0], deg) + " " + F(in[1], deg) + " " + F(in[2], dist);
-    const String ecef = F(in[0], dist) + " " + F(in[1], dist) + " " + F(in[2], dist);
+    const String plane = Exact(in[0]) + " " + Exact(in[1]);
+    auto point = [&] { return plane + " " + Exact(in.at(2)); };
     switch (c.Member) {
     case 1:
-        return three(ConvertCoordinates("XYZ", geographic, c.DatumPair), dist, dist, dist);
+        return three(ConvertCoordinates("XYZ", point(), c.DatumPair), dist, dist, dist);
     case 2:
-        return three(ConvertEcefCoordinates("BLH", ecef, c.DatumPair), deg, deg, dist);
+        return three(ConvertEcefCoordinates("BLH", point(), c.DatumPair), deg, deg, dist);
     case 3:
     case 4:
-        return three(ConvertCoordinates("BLH", geographic, c.DatumPair), deg, deg, dist);
+        return three(ConvertCoordinates("BLH", point(), c.DatumPair), deg, deg, dist);
     case 5: {
-        const auto v = Numbers(GeoToGrid(F(in[0], deg) + " " + F(in[1], deg), c.DatumPair, c.TmParameters,
-                                         c.EllipsoidPair), 2);
-        return {F(v[0], dist), F(v[1], dist), F(in[2], dist)};
+        const auto v = Numbers(GeoToGrid(plane, c.DatumPair, c.TmParameters, c.EllipsoidPair), 2);
+        return {F(v[0], dist), F(v[1], dist), F(in.at(2), dist)};
     }
     case 6: {
-        const auto v = Numbers(GridToGeo(F(in[0], dist) + " " + F(in[1], dist), c.DatumPair, c.TmParameters,
-                                         c.EllipsoidPair), 2);
+        const auto v = Numbers(GridToGeo(plane, c.DatumPair, c.TmParameters, c.EllipsoidPair), 2);
         std::vector<String> out = {F(v[0], deg), F(v[1], deg)};
         if (in.size() > 2)
             out.push_back(F(in[2], deg));
@@ -99,7 +105,7 @@ std::vector<String> TextPath(const TFileConversion& c, const std::vector<double>
     }
     case 7:
     case 8:
-        return three(ConvertEcefCoordinates("XYZ", ecef, c.DatumPair), dist, dist, dist);
+        return three(ConvertEcefCoordinates("XYZ", point(), c.DatumPair), dist, dist, dist);
     default:
         return {};
     }
@@ -200,19 +206,26 @@ TEST_F(FileConverter, EveryMemberWritesTheTextPathsRecordsUnderEachSeparator)
             numbers << ' ' << v;
         const std::string input = Input("P-17" + numbers.str() + "\n" + numbers.str().substr(1) + "\n"
                                         + (kind.dmsLine.empty() ? "" : kind.dmsLine + "\n"));
+        // The display precision rounds the records only: with 4 degree and 1 metre decimals the inputs keep
+        // every digit.
         for (int member : kind.members) {
             for (const auto& [code, separator] : separators) {
-                TFileConversion c = Conversion(member, input, Folder.File("out.txt"));
-                c.SeparatorCode = code;
-                const TConversionReport report = ConvertCoordinateFile(c);
-                ASSERT_EQ(report.Outcome, TConversionOutcome::Converted) << member;
-                const auto expected = member >= 9 ? FitPath(c, kind.point) : TextPath(c, kind.point);
-                const std::string record = Joined(expected, separator);
-                std::vector<std::string> want = {"P-17" + std::string(1, separator) + record, record};
-                if (!kind.dmsLine.empty())
-                    want.push_back(record);
-                EXPECT_EQ(Lines(ReadBytes(c.OutputFile)), want) << "member " << member << " separator " << code;
-                EXPECT_EQ(report.Records, static_cast<long long>(want.size())) << member;
+                for (const auto& [degrees, metres] : {std::pair{8, 3}, std::pair{4, 1}}) {
+                    TFileConversion c = Conversion(member, input, Folder.File("out.txt"));
+                    c.SeparatorCode = code;
+                    c.DegreeDecimals = degrees;
+                    c.DistanceDecimals = metres;
+                    const TConversionReport report = ConvertCoordinateFile(c);
+                    ASSERT_EQ(report.Outcome, TConversionOutcome::Converted) << member;
+                    const auto expected = member >= 9 ? FitPath(c, kind.point) : TextPath(c, kind.point);
+                    const std::string record = Joined(expected, separator);
+                    std::vector<std::string> want = {"P-17" + std::string(1, separator) + record, record};
+                    if (!kind.dmsLine.empty())
+                        want.push_back(record);
+                    EXPECT_EQ(Lines(ReadBytes(c.OutputFile)), want)
+                        << "member " << member << " separator " << code << " decimals " << degrees << " " << metres;
+                    EXPECT_EQ(report.Records, static_cast<long long>(want.size())) << member;
+                }
             }
         }
     }
@@ -315,14 +328,19 @@ TEST_F(FileConverter, AnUnwritableOutputSaysSoAndKeepsTheOldFile)
         text += "P" + std::to_string(i) + " 455000 4542000 75.5\n";
     const std::string input = Input(text);
     const std::string output = Folder.File("out.txt");
-    EXPECT_EQ(ConvertCoordinateFile(Conversion(9, input, Folder.File("no-such-folder/out.txt"))).Outcome,
-              TConversionOutcome::CannotCreateOutput);
+    const TFileConversion nowhere = Conversion(9, input, Folder.File("no-such-folder/out.txt"));
+    const TConversionReport refused = ConvertCoordinateFile(nowhere);
+    EXPECT_EQ(refused.Outcome, TConversionOutcome::CannotCreateOutput);
+    EXPECT_EQ(ConversionFailureMessage(nowhere, refused),
+              "Cannot create output file \"" + nowhere.OutputFile + "\": No such file or directory");
 
     WriteBytes(output, "old contents");
     SimulateDiskFull(100000);
     const TConversionReport report = ConvertCoordinateFile(Conversion(9, input, output));
     SimulateDiskFull(-1);
     EXPECT_EQ(report.Outcome, TConversionOutcome::CannotWriteOutput);
+    EXPECT_EQ(ConversionFailureMessage(Conversion(9, input, output), report),
+              "Cannot write output file \"" + output + "\": No space left on device");
     EXPECT_EQ(ReadBytes(output), "old contents");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()), {}), 2) << "no temporary file left";
 }
@@ -345,7 +363,10 @@ TEST_F(FileConverter, ManyThreadsWriteTheRecordsInInputOrder)
     TFileConversion many = Conversion(5, input, Folder.File("many.txt"));
     many.Threads = 6;
     std::vector<long long> progress;
-    many.Progress = [&](long long lines) { progress.push_back(lines); };
+    many.Progress = [&](long long lines) {
+        progress.push_back(lines);
+        return true;
+    };
     const TConversionReport a = ConvertCoordinateFile(one);
     const TConversionReport b = ConvertCoordinateFile(many);
     EXPECT_EQ(a.Records, b.Records);
@@ -353,6 +374,107 @@ TEST_F(FileConverter, ManyThreadsWriteTheRecordsInInputOrder)
     EXPECT_EQ(ReadBytes(one.OutputFile), ReadBytes(many.OutputFile));
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 60000);
+}
+
+TEST_F(FileConverter, CountsTheLinesReadConvertedAndSkippedAndNamesTheFirstSkipped)
+{
+    std::string tenPoints;
+    for (int i = 1; i <= 10; ++i)
+        tenPoints += "P" + std::to_string(i) + " 455000 4542000 75.5\r";
+    struct Case {
+        const char* name;
+        std::string text;
+        long long lines, records, firstSkipped, blank;
+    };
+    const Case cases[] = {
+        {"header and broken lines", "E N H\nP1 455000 4542000 1\nP2 455000\nP3 455000 4542000 2\nP4 x 4542000 3\n", 5, 2,
+         1, 0},
+        {"all converted", "P1 455000 4542000 1\r\nP2 455000 4542000 2\r\n", 2, 2, 0, 0},
+        {"CR alone ends a line", tenPoints, 10, 10, 0, 0},
+        {"CR alone, CR LF and LF mixed", "P1 1 2 3\rP2 1 2 3\r\nP3 1 2 3\n\rP4 1 2\r", 5, 4, 0, 1},
+        {"blank and skipped", "P1 1 2 3\n \t\nP2 1 2 3\nP3\n\n", 5, 2, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TConversionReport report = ConvertCoordinateFile(Conversion(9, Input(c.text), Folder.File("out.txt")));
+        ASSERT_EQ(report.Outcome, TConversionOutcome::Converted);
+        EXPECT_EQ(report.Lines, c.lines);
+        EXPECT_EQ(report.Records, c.records);
+        EXPECT_EQ(report.Skipped, c.lines - c.records - c.blank);
+        EXPECT_EQ(report.Blank, c.blank);
+        EXPECT_EQ(report.FirstSkippedLine, c.firstSkipped);
+        EXPECT_EQ(Lines(ReadBytes(Folder.File("out.txt"))).size(), static_cast<std::size_t>(c.records));
+    }
+
+    // The line numbers run on over the blocks the threads share.
+    std::string many;
+    for (int i = 1; i <= 300000; ++i)
+        many += i == 123457 || i == 250000 ? std::string("broken line\n") : "P" + std::to_string(i) + " 455000 4542000 1\n";
+    TFileConversion c = Conversion(9, Input(many), Folder.File("out.txt"));
+    c.Threads = 4;
+    const TConversionReport report = ConvertCoordinateFile(c);
+    EXPECT_EQ(report.Lines, 300000);
+    EXPECT_EQ(report.Skipped, 2);
+    EXPECT_EQ(report.FirstSkippedLine, 123457);
+    EXPECT_EQ(ConversionCountsText(report), "300000 lines read: 299998 converted, 2 skipped (the first is line 123457).");
+}
+
+TEST_F(FileConverter, TmMembersCountThePointsBeyondTheSeriesWidth)
+{
+    // Central meridian 27: 33.5 and 20.9 lie beyond 6 degrees, 32.9 and 21.1 within.
+    TFileConversion toGrid = Conversion(5, Input("A 41 33.5 0\nB 41 32.9 0\nC 41 21.1 0\nD 41 20.9 0\n"),
+                                        Folder.File("grid.txt"));
+    const TConversionReport grid = ConvertCoordinateFile(toGrid);
+    EXPECT_EQ(grid.Records, 4);
+    EXPECT_EQ(grid.BeyondSeriesWidth, 2);
+    EXPECT_EQ(ConversionCountsText(grid), "4 lines read: 4 converted, 0 skipped. 2 points lie more than 6 degrees of "
+                                          "longitude from the central meridian, where the projection is not accurate.");
+
+    // Back from the grid: the output longitude decides.
+    const auto lines = Lines(ReadBytes(toGrid.OutputFile));
+    std::string projected;
+    for (const std::string& line : lines)
+        projected += line + "\n";
+    const TConversionReport back = ConvertCoordinateFile(Conversion(6, Input(projected), Folder.File("back.txt")));
+    EXPECT_EQ(back.Records, 4);
+    EXPECT_EQ(back.BeyondSeriesWidth, 2);
+    EXPECT_EQ(ConvertCoordinateFile(Conversion(3, Input("A 41 33.5 0\n"), Folder.File("datum.txt"))).BeyondSeriesWidth, 0)
+        << "no projection, no limit";
+}
+
+TEST_F(FileConverter, AStoppedConversionLeavesNoFileAndKeepsTheOldOne)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "P" + std::to_string(i) + " 455000 4542000 75.5\n";
+    const std::string input = Input(text);
+    for (bool oldFile : {false, true}) {
+        for (int stopAt : {1, 2}) { // at the first report, and at the last one (everything converted)
+            const std::string output = Folder.File("out.txt");
+            std::filesystem::remove(output);
+            if (oldFile)
+                WriteBytes(output, "old contents");
+            TFileConversion c = Conversion(5, input, output);
+            int calls = 0;
+            long long last = 0;
+            c.Progress = [&](long long lines) {
+                last = lines;
+                return stopAt == 1 ? ++calls < 1 : lines < 200000;
+            };
+            const TConversionReport report = ConvertCoordinateFile(c);
+            EXPECT_EQ(report.Outcome, TConversionOutcome::Stopped) << stopAt;
+            EXPECT_EQ(ConversionFailureMessage(c, report), "");
+            if (stopAt == 2) {
+                EXPECT_EQ(last, 200000);
+            }
+            EXPECT_EQ(std::filesystem::exists(output), oldFile);
+            if (oldFile) {
+                EXPECT_EQ(ReadBytes(output), "old contents");
+            }
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder.Path()), {}), oldFile ? 2 : 1)
+                << "no temporary file left";
+        }
+    }
 }
 
 // PROJ's cct on a pipeline, one line "x y z" per point; the rows of its output.

@@ -1,6 +1,6 @@
 // The open buttons of the conversion grids: a small file goes into the button's grid, a large one is previewed
 // and, on Yes, converted directly; the line count against the threshold, the preview rows of each kind, the
-// question, No writing nothing, and the end reports.
+// question, No writing nothing, the end reports, and Cancel in the progress window.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -9,11 +9,13 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Timer.h"
 #include "tests/transform/TransformTesting.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"
 #include "transform/uGeoForm.h"
+#include "transform/uProgressBar.h"
 #include "transform/SVP.h"
 
 using namespace transform_test;
@@ -219,7 +221,8 @@ TEST_F(OpenHandlers, YesConvertsAndReportsTheEnd)
     const auto& requests = Answerer::Requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[2].Caption, "Save Output Coordinate File");
-    EXPECT_EQ(requests[3].Text, "Conversion complete.\n2 points converted.\nOutput: " + output);
+    EXPECT_EQ(requests[3].Text, "Conversion complete.\n2 points converted.\nOutput: " + output
+                                    + "\n500003 lines read: 2 converted, 1 skipped (the first is line 2), 500000 blank.");
     EXPECT_EQ(ReadBytes(output), "P1,455010.000,4542010.000,75.500\r\n455010.000,4542010.000\r\n");
     for (TSpeedButton* button : GeoForm->OpenFileButtons())
         EXPECT_TRUE(button->Enabled);
@@ -265,7 +268,7 @@ TEST_F(OpenHandlers, TheTmMembersReportInTheStatusBar)
     GeoForm->sGeoFileOpen->Click();
     ASSERT_EQ(Answerer::Requests().size(), 3u) << "no message: the status bar says it: "
                                                 << Answerer::Requests().back().Text;
-    EXPECT_EQ(Status(), "Converted: " + output);
+    EXPECT_EQ(Status(), "Converted: " + output + " - 500002 lines read: 1 converted, 1 skipped (the first is line 2), 500000 blank.");
     std::array<long double, 2> grid{};
     ReadAllNumbers(GeoToGrid("41 27", String(Wgs84Datum) + " " + Wgs84Datum, "27 0 0.9996 500000 0",
                              "6378137 0.00335281066474748 6378137 0.00335281066474748"),
@@ -286,6 +289,47 @@ TEST_F(OpenHandlers, TheTmMembersReportInTheStatusBar)
     ASSERT_EQ(Answerer::Requests().size(), 4u);
     EXPECT_EQ(Answerer::Requests()[3].Text.substr(0, 35), "Datums A and B are both named \"WGS8");
     EXPECT_FALSE(std::filesystem::exists(refused.c_str()));
+    for (TSpeedButton* button : GeoForm->OpenFileButtons())
+        EXPECT_TRUE(button->Enabled);
+}
+
+TEST_F(OpenHandlers, CancelInTheProgressWindowLeavesNoOutputFile)
+{
+    for (TLabel* label : {GeoForm->A0, GeoForm->B0, GeoForm->A2, GeoForm->B1})
+        label->Caption = "0";
+    for (TLabel* label : {GeoForm->A1, GeoForm->B2})
+        label->Caption = "1";
+    std::string body;
+    for (int i = 0; i < 600000; ++i)
+        body += "P" + std::to_string(i) + " 455000 4542000 75.5\n";
+    const String input = File("large.txt", body);
+    const String output = Folder->File("out.txt");
+    Answerer::UseScript();
+    Answerer::QueueAnswer({mrOk, input});
+    Answerer::QueueAnswer({mrYes});
+    Answerer::QueueAnswer({mrOk, output});
+    // "Cancel" pressed as soon as the progress window offers it, the window drawn as it shows then.
+    const char* keep = std::getenv("XQM_RENDER_DIR");
+    bool pressed = false;
+    TTimer press(nullptr);
+    press.Interval = 1;
+    press.OnTimer = [&](TObject*) {
+        if (pressed || !fProgressBar->Visible || !fProgressBar->bCancel->Visible)
+            return;
+        pressed = true;
+        const std::unique_ptr<TBitmap> image(fProgressBar->GetFormImage());
+        EXPECT_GE(image->Height, fProgressBar->bCancel->Top + fProgressBar->bCancel->Height);
+        if (keep)
+            image->SaveToFile(String(keep) + "/zentova-progress-cancel.png");
+        fProgressBar->bCancel->Click();
+    };
+    GeoForm->sUTMFileOpen1->Click();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(Answerer::Requests().size(), 3u) << Answerer::Requests().back().Text;
+    EXPECT_EQ(Status(), "Conversion cancelled: nothing written to " + output);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 1) << "only the input is there";
+    EXPECT_FALSE(fProgressBar->Visible);
+    EXPECT_FALSE(fProgressBar->bCancel->Visible) << "the grid conversions cannot be stopped";
     for (TSpeedButton* button : GeoForm->OpenFileButtons())
         EXPECT_TRUE(button->Enabled);
 }
