@@ -29,12 +29,18 @@ void TQuarexCanvas::CadClearShapes(int layer)
         SelectedIds.clear();
         NextShapeId = 1;
         ShapeCount = 0;
+        Dirty = true;
     } else {
-        DestroyShapesWhere([layer](const TQShape& shape) { return shape.LayerId == layer; });
-        ShapeCount = static_cast<int>(Shapes.size());
+        ReplaceLayerShapes(layer);
     }
-    Dirty = true;
     Repaint();
+}
+
+void TQuarexCanvas::ReplaceLayerShapes(int layer)
+{
+    DestroyShapesWhere([layer](const TQShape& shape) { return shape.LayerId == layer; });
+    ShapeCount = static_cast<int>(Shapes.size());
+    Dirty = true;
 }
 
 void TQuarexCanvas::LayerClear(int layer)

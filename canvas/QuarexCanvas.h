@@ -381,6 +381,9 @@ public:
     // Destroys the shapes of `layer`, or of every layer for -1 (which also restarts ids at 1); repaints now.
     void CadClearShapes(int layer);
     void LayerClear(int layer); // CadClearShapes(layer)
+    // Destroys the shapes of `layer` with no repaint request: for a host that redraws the layer at once and asks
+    // for one repaint of the whole.
+    void ReplaceLayerShapes(int layer);
     // Destroys the shapes whose layer has that exact name; repaints now.
     void CadClearShapesByLayerName(const UnicodeString& name);
     // Destroys the last shape with the id; no repaint request.

@@ -49,17 +49,24 @@ bool ReadMapTickCache(const TFGPS& settings, const TFShape* shape, TMapTickCache
     reader.Read(settings.edSF, "Scale factor", next.ScaleFactor);
     reader.Read(settings.edFE, "False easting", next.FalseEasting);
     reader.Read(settings.edFN, "False northing", next.FalseNorthing);
-    if (settings.cbUseLCCProjection->Checked) {
-        reader.Read(settings.eLCCSP1, "LCC SP1", next.LccFirstParallel);
-        reader.Read(settings.eLCCSP2, "LCC SP2", next.LccSecondParallel);
-        reader.Read(settings.eLCCCP, "LCC origin latitude", next.LccOriginLatitude);
-        reader.Read(settings.eLCCM, "LCC central meridian", next.LccCentralMeridian);
-        reader.Read(settings.eLCCSF, "LCC scale factor", next.LccScaleFactor);
-        reader.Read(settings.eLCCFE, "LCC false easting", next.LccFalseEasting);
-        reader.Read(settings.eLCCFN, "LCC false northing", next.LccFalseNorthing);
-        for (double* angle : {&next.LccFirstParallel, &next.LccSecondParallel, &next.LccOriginLatitude,
-                              &next.LccCentralMeridian})
-            *angle *= Pi / 180;
+    // Lambert's edits are read whatever is chosen, so the choice box can switch the projection during the run;
+    // while Transverse Mercator is chosen one that is no number only makes Lambert unusable.
+    String lambertFailure;
+    TNumberReader lambert(lambertFailure);
+    lambert.Read(settings.eLCCSP1, "LCC SP1", next.LccFirstParallel);
+    lambert.Read(settings.eLCCSP2, "LCC SP2", next.LccSecondParallel);
+    lambert.Read(settings.eLCCCP, "LCC origin latitude", next.LccOriginLatitude);
+    lambert.Read(settings.eLCCM, "LCC central meridian", next.LccCentralMeridian);
+    lambert.Read(settings.eLCCSF, "LCC scale factor", next.LccScaleFactor);
+    lambert.Read(settings.eLCCFE, "LCC false easting", next.LccFalseEasting);
+    lambert.Read(settings.eLCCFN, "LCC false northing", next.LccFalseNorthing);
+    for (double* angle : {&next.LccFirstParallel, &next.LccSecondParallel, &next.LccOriginLatitude,
+                          &next.LccCentralMeridian})
+        *angle *= Pi / 180;
+    next.LambertFailure = lambertFailure;
+    if (!lambert.Ok() && settings.cbUseLCCProjection->Checked && reader.Ok()) {
+        failure = lambertFailure;
+        return false;
     }
     if (shape) {
         double rings = 0;

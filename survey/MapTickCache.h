@@ -1,6 +1,7 @@
 #pragma once
-// What the map tick converts with: the datum and projection of the settings window and the vessel shape of the
-// vessel geometry window, read once per realtime run so that a survey keeps one grid from start to stop.
+// What the map tick and the survey rows convert with: the datum and both projections of the settings window and
+// the vessel shape of the vessel geometry window, read once per realtime run so that a survey keeps one grid
+// from start to stop. Which projection is used is the choice boxes' at each use.
 #include "platform/vcl/Types.h"
 
 class TFGPS;
@@ -31,6 +32,8 @@ struct TMapTickCache {
     double LccScaleFactor = 1;
     double LccFalseEasting = 0;
     double LccFalseNorthing = 0;
+    // Why Lambert cannot be used in this run (an edit that is no number), or empty.
+    String LambertFailure;
 
     // Vessel symbol (metres): rings around the antenna and the arrow to the bow.
     int RingCount = 0;
@@ -41,5 +44,6 @@ struct TMapTickCache {
 };
 
 // Fills `cache` from the windows' edits. A text that is not a number leaves `cache` unfilled as it was and
-// names the edit in `failure`; nothing throws. Without a vessel geometry window the symbol is the arrow alone.
+// names the edit in `failure`; nothing throws. A Lambert edit that is no number while Transverse Mercator is
+// chosen fills the cache with the edit named in LambertFailure. Without a vessel geometry window the symbol is the arrow alone.
 bool ReadMapTickCache(const TFGPS& settings, const TFShape* shape, TMapTickCache& cache, String& failure);

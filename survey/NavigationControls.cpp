@@ -127,6 +127,18 @@ void TFNav::CreateStatusPanel()
     pRealtime->Align = alBottom;
     pRealtime->Height = 24;
     pRealtime->BevelOuter = bvNone;
+    // While the survey logs cannot be written: red, at the bar's left, the failure as its hint.
+    pNotRecording = new TPanel(pRealtime);
+    pNotRecording->Parent = pRealtime;
+    pNotRecording->Align = alLeft;
+    pNotRecording->Width = 130;
+    pNotRecording->BevelOuter = bvNone;
+    pNotRecording->Color = clRed;
+    pNotRecording->Font->Color = clWhite;
+    pNotRecording->Font->Style = TFontStyles() << fsBold;
+    pNotRecording->Caption = "NOT RECORDING";
+    pNotRecording->ShowHint = true;
+    pNotRecording->Visible = false;
     sStatusBar = new TStatusBar(pRealtime);
     sStatusBar->Parent = pRealtime;
     sStatusBar->Align = alClient;

@@ -2,16 +2,12 @@
 // vessel symbol, the track, the depth labels and boxes, the status line and bar, the realtime window's GNSS
 // values and the tick's own latency.
 #include <cmath>
-#include <cstdio>
 
 #include "platform/vcl/SysUtils.h"
-#include "geodesy/Helmert.h"
-#include "geodesy/TransverseMercator.h"
+#include "geodesy/ZoneWidth.h"
 #include "survey/Bathymetry.h"
-#include "survey/LambertConformalConic.h"
 #include "survey/Latency.h"
 #include "survey/RealtimeData.h"
-#include "survey/ScaleFactorConvergence.h"
 #include "survey/UGPS.h"
 #include "survey/UShape.h"
 #include "survey/unavigation.h"
@@ -51,17 +47,6 @@ String DmsText(double value, char positive, char negative)
            "'" + FloatToStrF(seconds, ffFixed, 6, 3) + "\"" + (value >= 0 ? positive : negative);
 }
 
-// The longitude difference reduced to (-180°, 180°].
-double LongitudeOffset(double longitude, double centralMeridian)
-{
-    double offset = std::fmod(longitude - centralMeridian, 360.0);
-    if (offset <= -180)
-        offset += 360;
-    else if (offset > 180)
-        offset -= 360;
-    return offset;
-}
-
 } // namespace
 
 bool TFNav::RebuildMapCache()
@@ -87,47 +72,44 @@ double TFNav::MapSettingNumber(const TCustomEdit* edit, const char* name, double
     return lastValid;
 }
 
+TGridProjection TFNav::ChosenProjection() const
+{
+    if (!FGPS || !FGPS->cbUseLCCProjection->Checked)
+        return TGridProjection::TransverseMercator;
+    return FGPS->cLambert1->Checked ? TGridProjection::Lambert1SP : TGridProjection::Lambert2SP;
+}
+
+bool TFNav::ProjectPosition(double latitude, double longitude, double altitude, TGridPosition& grid)
+{
+    const TGridProjection projection = ChosenProjection();
+    if (projection != TGridProjection::TransverseMercator && !MapCache.LambertFailure.empty()) {
+        ReportFailureOnce(MapCache.LambertFailure + "; Lambert positions cannot be computed in this run.");
+        return false;
+    }
+    if (projection == TGridProjection::TransverseMercator &&
+        BeyondTmSeriesWidth(longitude, GridCentralMeridian(MapCache, projection)))
+        ReportFailureOnce("Positions more than " + FloatToStr(TmSeriesHalfWidthDegrees) +
+                          " degrees of longitude from the central meridian " + FGPS->edCM->Text +
+                          " are outside the grid's zone: their Easting and Northing can be metres off. "
+                          "Check the central meridian.");
+    return ProjectToGrid(MapCache, projection, latitude, longitude, altitude, grid);
+}
+
 bool TFNav::ConvertVesselPosition()
 {
-    const TMapTickCache& c = MapCache;
-    if (FGPS->cbUseLCCProjection->Checked) {
-        const String local = ConvertCoordinates(
-            "BLH", FloatToStr(VesselLatitude) + " " + FloatToStr(VesselLongitude) + " " + FloatToStr(VesselAltitude),
-            CachedDatumPair);
-        double latitude = 0, longitude = 0, height = 0;
-        if (std::sscanf(local.c_str(), "%lf %lf %lf", &latitude, &longitude, &height) != 3)
-            return false;
-        // A set-up that refuses its parameters keeps the previous cone; a failed projection keeps the position.
-        double n = 0;
-        if (FGPS->cLambert1->Checked) {
-            n = LccSetup1SP(c.A, c.F, c.LccOriginLatitude, c.LccCentralMeridian, c.LccFalseEasting,
-                            c.LccFalseNorthing, c.LccScaleFactor);
-            LccForward(latitude * Radian, longitude * Radian, GridEasting, GridNorthing);
-        } else {
-            n = LccSetup2SP(c.A, c.F, c.LccOriginLatitude, c.LccCentralMeridian, c.LccFirstParallel,
-                            c.LccSecondParallel, c.LccFalseEasting, c.LccFalseNorthing);
-            LccForward2SP(latitude * Radian, longitude * Radian, GridEasting, GridNorthing);
-        }
-        // The same sign as the Transverse Mercator convergence: negative east of the central meridian where the
-        // cone's apex is over the north pole, so that grid heading = true heading + convergence in both.
-        GridConvergence = -n * LongitudeOffset(longitude, c.LccCentralMeridian / Radian);
-        return true;
-    }
-    GridConvergence = ScaleFactorConvergence("GrdConv", c.A, c.F, VesselLatitude, VesselLongitude, c.CentralMeridian,
-                                             c.ReferenceLatitude, c.ScaleFactor, c.FalseEasting, c.FalseNorthing);
-    const String grid = GeoToGrid(FloatToStr(VesselLatitude) + " " + FloatToStr(VesselLongitude), CachedDatumPair,
-                                  c.TmParameters, c.EllipsoidPair);
-    double easting = 0, northing = 0;
-    if (std::sscanf(grid.c_str(), "%lf %lf", &easting, &northing) != 2)
+    TGridPosition grid;
+    if (!ProjectPosition(VesselLatitude, VesselLongitude, VesselAltitude, grid))
         return false;
-    GridEasting = easting;
-    GridNorthing = northing;
+    GridEasting = grid.Easting;
+    GridNorthing = grid.Northing;
+    GridConvergence = grid.Convergence;
     return true;
 }
 
 void TFNav::DrawVesselSymbol()
 {
-    fcad->CadClearShapes(VesselLayerId);
+    // The tick asks for one repaint after it moved everything: clearing the old symbol paints nothing.
+    fcad->ReplaceLayerShapes(VesselLayerId);
     if (GridEasting == 0 && GridNorthing == 0)
         return;
     if (Navset) {

@@ -188,6 +188,8 @@ void TFNav::RealtimeClick(TObject*)
 {
     if (RealtimeRunning == 0) {
         ReportedFailures.clear();
+        // A run's rows never carry the position of the run before it.
+        RunFix = TRunFix();
         // A survey must not start on offsets or a datum that cannot be read: every row would be wrong.
         bool readable = ReadOffsetValues();
         // Each run converts with the datum and projection in force at its start.
@@ -337,6 +339,7 @@ void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Lo
     VesselLongitude = static_cast<double>(Longitude);
     VesselAltitude = static_cast<double>(Altitude);
     VesselPositionValid = true;
+    RunFix = {true, VesselLatitude, VesselLongitude, VesselAltitude, Now()};
     if (frmNTRIPSettings)
         frmNTRIPSettings->UpdateVesselPosition(VesselLatitude, VesselLongitude, VesselAltitude);
 }
@@ -376,6 +379,10 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     ReadOffsetValues();
 
     if (Line.find("GGA") != AnsiString::npos) {
+        // A GGA with the position that did not move it still renews the fix; the component reports only moves.
+        double latitude = 0, longitude = 0;
+        if (RunFix.Known && NumberField(fields, 2, latitude) && NumberField(fields, 4, longitude))
+            RunFix.Time = Now();
         double quality = 0;
         double altitude = 0;
         if (NumberField(fields, 6, quality) && quality == 4 && NumberField(fields, 9, altitude)) {

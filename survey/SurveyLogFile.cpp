@@ -1,5 +1,11 @@
 #include "survey/SurveyLogFile.h"
 
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "platform/vcl/AppendFile.h"
@@ -7,16 +13,39 @@
 
 namespace {
 
-bool AppendWithHeader(const String& path, const String& header, const String& row)
+// The system's text for the error, for a failure that set none the cause it had.
+String Reason(int error, const char* fallback)
 {
+    return error != 0 ? String(std::strerror(error)) : String(fallback);
+}
+
+TAppendResult AppendWithHeader(const String& path, const String& header, const String& row)
+{
+    TAppendResult result;
+    errno = 0;
     TAppendFile file(path);
-    if (!file.IsOpen())
-        return false;
+    if (!file.IsOpen()) {
+        result.Reason = Reason(errno, "the file does not open");
+        return result;
+    }
+    result.Opened = true;
     const long long size = file.Size();
-    if (size < 0)
-        return false;
+    if (size < 0) {
+        result.Reason = Reason(errno, "the file's size cannot be read");
+        return result;
+    }
     // One write: a header is never left without the row that made it, nor a row without its header.
-    return file.Append(size == 0 ? header + row : row);
+    errno = 0;
+    result.Written = file.Append(size == 0 ? header + row : row);
+    if (!result.Written) {
+        // A write cut short sets no error; on a file system without a free block the cause is the full disk.
+        struct statvfs space {};
+        const int error = errno != 0                                                                   ? errno
+                          : ::statvfs(ExtractFileDir(path).c_str(), &space) == 0 && space.f_bavail == 0 ? ENOSPC
+                                                                                                         : 0;
+        result.Reason = Reason(error, "the write was cut short");
+    }
+    return result;
 }
 
 TFormatSettings LogNumbers()
@@ -31,22 +60,20 @@ const TFormatSettings Numbers = LogNumbers();
 
 } // namespace
 
-String AppendSurveyRow(const String& path, const String& header, const String& row, int fallbacks)
+TAppendResult AppendSurveyRow(const String& path, const String& header, const String& row)
 {
-    if (AppendWithHeader(path, header, row))
-        return path;
-    // A day folder removed or never made during the run: make it and try the same name again.
+    // A day folder removed or never made during the run: made again before the row.
     const String folder = ExtractFileDir(path);
-    if (!folder.empty() && !DirectoryExists(folder) && ForceDirectories(folder) && AppendWithHeader(path, header, row))
-        return path;
-    const String extension = ExtractFileExt(path);
-    const String stem = path.substr(0, path.size() - extension.size());
-    for (int i = 1; i <= fallbacks; ++i) {
-        const String fallback = stem + "_" + std::to_string(i) + extension;
-        if (AppendWithHeader(fallback, header, row))
-            return fallback;
+    if (!folder.empty() && !DirectoryExists(folder)) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(folder), error);
+        if (!DirectoryExists(folder)) {
+            TAppendResult result;
+            result.Reason = "its folder cannot be made: " + (error ? error.message() : String("File exists"));
+            return result;
+        }
     }
-    return {};
+    return AppendWithHeader(path, header, row);
 }
 
 String LogDateTime(TDateTime when)

@@ -3,11 +3,17 @@
 // whole row per accepted sounder line and begin with their header line.
 #include "platform/vcl/Types.h"
 
+// What one append did.
+struct TAppendResult {
+    bool Written = false; // the row is in the file
+    bool Opened = false;  // the file opened (so a failure was the write's, or its size's)
+    String Reason;        // the system's reason of a failure ("No space left on device")
+};
+
 // Appends `row` to the file at `path`, after `header` when the file is new or empty (an empty `row` only
-// makes sure of the header). A file that does not open makes its folder and is tried again; then the names
-// with "_1" ... "_<fallbacks>" inserted before the extension are tried in turn, each getting its own header.
-// Gives the path written to, or an empty text when no name took the row.
-String AppendSurveyRow(const String& path, const String& header, const String& row, int fallbacks);
+// makes sure of the header). A folder that is missing (removed during the run) is made first. A failed write
+// leaves the file as it was.
+TAppendResult AppendSurveyRow(const String& path, const String& header, const String& row);
 
 // The date and time of a log row or entry: the program's date format, a blank and its long time format.
 String LogDateTime(TDateTime when);

@@ -20,10 +20,14 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "survey/GridProjection.h"
 #include "survey/MapTickCache.h"
+#include "survey/SurveyRecorder.h"
 
 class TQuarexNumericKeypad;
 class TQuarexSimpleKeyboard;
+struct TRowPosition;
+struct TSounderDepths;
 
 // ---- Unit globals (angles in decimal degrees, lengths in metres) ------------------------------------
 extern double VesselLatitude;   // WGS-84, north positive
@@ -117,6 +121,7 @@ public:
     TPanel* Panel4;             // client area; holds the canvas
     TPanel* pRealtime;          // bottom; holds the status bar
     TStatusBar* sStatusBar;     // seven panels, 100 pixels each
+    TPanel* pNotRecording;      // red "NOT RECORDING" at the bar's left, shown while the survey logs have a gap
 
     TTimer* tMap;               // 500 ms, off until the first GNSS line
     TTimer* tEchogram;          // 200 ms, on from creation
@@ -224,6 +229,15 @@ public:
     void btEventResetClick(TObject* Sender);
     void BindSounderEvents();
     void BindEchogramEvents();
+    // The two survey logs of the program's run (NavigationSounder.cpp).
+    TSurveyRecorder SurveyRecorder;
+    // Writes the sounding's rows with the position of the run's last fix; says a switch of file and a gap's start
+    // and end, and shows the "NOT RECORDING" panel while the gap lasts.
+    void RecordSounding(const TSounderDepths& depths, const AnsiString& typeText);
+    // The events log entries of the survey logs' gaps, written in order once the events log can be written.
+    std::vector<AnsiString> WaitingEventEntries;
+    void SayRecording(const AnsiString& message);
+    void WriteWaitingEventEntries();
     void BindEventMarkEvents();
 
     // ---- Project documents, import and export (NavigationDocuments.cpp, NavigationImport.cpp) -------
@@ -318,6 +332,19 @@ public:
     // realtime start.
     void ReportFailureOnce(const AnsiString& message);
 
+    // The run's last GNSS fix: none until the first position after the realtime start. A row whose fix is older
+    // than FixMaxAgeSeconds keeps its position with GPS quality 0.
+    struct TRunFix {
+        bool Known = false;
+        double Latitude = 0;
+        double Longitude = 0;
+        double Altitude = 0;
+        TDateTime Time = 0;  // of the last GGA that carried the position
+    } RunFix;
+    static constexpr double FixMaxAgeSeconds = 2;
+    // The position a row written now carries, its grid position projected from its own latitude and longitude.
+    TRowPosition RowPosition();
+
     // ---- Map tick (NavigationMapTimer.cpp) -----------------------------------------------------------
     // One tick of tMap: grid position, heading, vessel, track, depth labels and boxes, status texts, latency.
     void tMapTimer(TObject* Sender);
@@ -336,6 +363,11 @@ public:
         double TrackDistance = 1;
         double TrackWidth = 1;
     } MapTick;
+    // The projection the settings window's choice boxes name now.
+    TGridProjection ChosenProjection() const;
+    // Projects a position with the run's cache and the chosen projection; a projection that cannot be used, or
+    // a position beyond the Transverse Mercator series' width, is said once per run.
+    bool ProjectPosition(double latitude, double longitude, double altitude, TGridPosition& grid);
     // Steps of the tick.
     bool ConvertVesselPosition();
     void DrawVesselSymbol();

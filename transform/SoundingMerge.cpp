@@ -11,6 +11,7 @@
 #include "geodesy/NumberText.h"
 #include "gnss/NmeaChecksum.h"
 #include "platform/vcl/CLocaleScope.h"
+#include "sounding/ProfileVelocity.h"
 
 namespace {
 
@@ -252,21 +253,6 @@ String FormatMergeCoordinate(long double value, int digits)
     return DegreesMinutesText(value < 0, degrees, magnitude - 100 * degrees, digits);
 }
 
-bool ProfileVelocity(const TStrings& profile, double depth, float& velocity)
-{
-    if (!(std::fabs(depth) < 1e9))
-        return false;
-    const long long index = std::llrint(depth); // the current rounding: halves to the even number
-    if (index < 0 || index >= profile.Count())
-        return false;
-    float read = 0;
-    const TCLocaleScope cLocale;
-    if (std::sscanf(profile.Strings(static_cast<int>(index)).c_str(), "%*d %f", &read) != 1)
-        return false;
-    velocity = read;
-    return true;
-}
-
 String MergeHeader(const String& processedOn, const String& tideText, const String& draftText,
                    const String& soundVelocityText, bool profileUsed)
 {
@@ -330,8 +316,9 @@ int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSetti
         const long double latitude = first.Fix.Latitude + (second.Fix.Latitude - first.Fix.Latitude) * f;
         const long double longitude = InterpolateLongitude(first.Fix.Longitude, second.Fix.Longitude, f);
         float velocity = settings.SoundVelocity;
-        if (settings.Profile)
-            ProfileVelocity(*settings.Profile, depth, velocity);
+        double profiled = 0;
+        if (settings.Profile && ProfileVelocity(*settings.Profile, depth, TDepthRounding::HalfToEven, profiled))
+            velocity = static_cast<float>(profiled);
         const double reduced = (settings.Tide - settings.Draft) - depth * velocity / 1500;
 
         output += FormatMergeCoordinate(DegreesToDdmm(latitude), settings.DegreeDecimals);

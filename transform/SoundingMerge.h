@@ -49,17 +49,13 @@ String FormatMergeCoordinate(long double value, int digits);
 // taken without their sign.
 String DegreesMinutesText(bool negative, long double degrees, long double minutes, int digits);
 
-// The sound velocity of a profile (one line "depth velocity" per whole metre, the line index being the depth)
-// for a depth: line depth rounded to the nearest metre (halves to the even one) when the profile has it and
-// its velocity scans. False otherwise.
-bool ProfileVelocity(const TStrings& profile, double depth, float& velocity);
-
 struct TMergeSettings {
     long long GapLimit = 3000;       // ms: a GGA pair further apart brackets nothing
     float Tide = 0;
     float Draft = 0;
     float SoundVelocity = 1500;      // used where the profile gives none
-    const TStrings* Profile = nullptr; // the sound velocity profile, when used
+    const TStrings* Profile = nullptr; // the sound velocity profile, when used; a depth takes the line of its
+                                       // metre rounded halves to even
     String SensorType;               // "SMT", "DPT" or "DBT"; any other type gives no depth
     int DistanceDecimals = 3;
     int DegreeDecimals = 8;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/vcl/StringList.h"
+#include "sounding/ProfileVelocity.h"
 #include "transform/DepthRecords.h"
 #include "transform/LogLines.h"
 #include "transform/SoundingMerge.h"
@@ -52,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const char* type : {"SMT", "DPT", "DBT"}) {
                 double depth = 0;
                 if (ScanSounderDepth(line, rest, type, depth)) {
-                    float velocity = 0;
-                    ProfileVelocity(lines, depth, velocity);
+                    double velocity = 0;
+                    for (const TDepthRounding rounding : {TDepthRounding::HalfUp, TDepthRounding::HalfToEven})
+                        ProfileVelocity(lines, depth, rounding, velocity);
                 }
             }
         }

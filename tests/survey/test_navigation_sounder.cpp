@@ -1,9 +1,16 @@
 // The main window's sounder lines: the depths each message type reads, their correction, the shallow-water
 // alarm, the survey CSV logs and the lines that must give no depth and no row.
+#include <sys/mount.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/vcl/FileWrite.h"
 #include "survey/SounderMessageTypes.h"
 #include "tests/support/PtyPair.h"
 #include "tests/survey/NmeaTesting.h"
@@ -62,16 +69,14 @@ protected:
         Offsets->TideHt->Text = "1.25";
         Navset->edDepthAlert1->Text = "3";
         // WGS-84 to itself, UTM zone 35 north: a datum realtime starts with.
-        survey_test::UseWgs84Utm("27", "298.257223563");
+        survey_test::UseWgs84Utm("27");
         FGPS->SensorEnabled->Checked = true;
         fSVP->cUseSVP->Checked = false;
         TrueDepthHigh = TrueDepthLow = 0;
         NewDepthForEchogram = false;
         WaterfallShown = false;
-        VesselLatitude = 41.0123456789;
-        VesselLongitude = 29.5;
-        GridEasting = 500123.456;
-        GridNorthing = 4540000.124;
+        // The run's fix: the rows carry its position and its own grid position.
+        FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41.0123456789L, 29.5L, 0);
         RtkElevation = 47.4;
         RtkTide = 45.4;
         Type("NMEA DPT");
@@ -133,9 +138,10 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
 
     // The first row whole: the SMT line, whose battery goes to the battery window and whose low depth is 0.
     const std::vector<std::string> all = CoordinatesRows();
-    EXPECT_EQ(all[1], "2025-03-07 142305123,41.0123456789,29.5,500123.46,4540000.12,-11.76,0.75,13.01,0.50,"
+    // cs2cs +proj=utm +zone=35: 710223.9749 4543138.2587.
+    EXPECT_EQ(all[1], "2025-03-07 142305123,41.0123456789,29.5,710223.97,4543138.26,-11.76,0.75,13.01,0.50,"
                       "12.345,0,Quarex SMT,1520.00,0.50,0,47.40,1.25,45.40");
-    EXPECT_EQ(Rows(XyzPath())[1], "500123.46,4540000.12,-11.76");
+    EXPECT_EQ(Rows(XyzPath())[1], "710223.97,4543138.26,-11.76");
     Type("Quarex SMT");
     Line("$PQXSMT1,12.345,12.5");
     EXPECT_EQ(std::string(fJoystick->pBattery->Caption), "12.50");
@@ -177,8 +183,9 @@ TEST_F(NavigationSounder, PastMidnightRowsStayInTheStartDaysFiles)
     EXPECT_EQ(std::string(FGPS->MemoSensor->Lines->Strings(echoed + 2)), Corrupted(NmeaSentence("SDDPT,7.7,0.5")));
 }
 
-// Lines that must move nothing: no depth, no row; a failure is reported once however often it comes, a line
-// of another sentence or an unknown type is dropped silently.
+// Lines that must move nothing: no depth, no row; a failure is reported once however often it comes. A line
+// that is not of the chosen type (another sentence, garbage, a type the list lacks) is no live depth either: the
+// depth frames turn red instead of staying green.
 TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
 {
     const struct {
@@ -186,14 +193,16 @@ TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
         const char* type;
         const char* format;  // null: the type's default
         std::string line;
-        const char* report;  // null: silent
+        const char* report;
     } cases[] = {
         {"wrong checksum", "NMEA DPT", nullptr, Corrupted(NmeaSentence("SDDPT,7.5,0.5")), "wrong checksum"},
         {"SMT line missing its battery", "Quarex SMT", nullptr, "$PQXSMT1,12.345", "cannot read are skipped"},
         {"format writing text", "OTHER", "%s", "DEPTH 9.0", "cannot read are skipped"},
         {"not a number", "NMEA DPT", nullptr, NmeaSentence("SDDPT,nan,0.5"), "without a finite number"},
-        {"another sentence", "NMEA DPT", nullptr, NmeaSentence("SDDBT,40.4,f,12.3,M,6.7,F"), nullptr},
-        {"unknown type", "nmea dpt", nullptr, NmeaSentence("SDDPT,7.5,0.5"), nullptr},
+        {"another sentence", "NMEA DBT", nullptr, NmeaSentence("SDDPT,7.5,0.5"),
+         "Sounder lines that are not of the message type \"NMEA DBT\" are skipped"},
+        {"garbage", "NMEA DPT", nullptr, "\x13\x7f\xfe 9.0,,$", "not of the message type \"NMEA DPT\""},
+        {"unknown type", "nmea dpt", nullptr, NmeaSentence("SDDPT,7.5,0.5"), "not of the message type \"nmea dpt\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,16 +212,16 @@ TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
         FMsg->Msg->Lines->Clear();
         TrueDepthHigh = 99;
         NewDepthForEchogram = false;
+        fRealtime->DepthFrameHi->Color = static_cast<TColor>(0x00FF00);
         Line(c.line);
         Line(c.line);
         EXPECT_DOUBLE_EQ(TrueDepthHigh, 99);
         EXPECT_FALSE(NewDepthForEchogram);
         EXPECT_FALSE(std::filesystem::exists(std::string(DataPaths.CoordinatesPath)));
-        if (c.report) {
-            EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
-            EXPECT_NE(Messages().find(c.report), std::string::npos) << Messages();
-        } else {
-            EXPECT_EQ(FMsg->Msg->Lines->Count(), 0) << Messages();
+        EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
+        EXPECT_NE(Messages().find(c.report), std::string::npos) << Messages();
+        if (std::string(c.report).find("message type") != std::string::npos) {
+            EXPECT_EQ(fRealtime->DepthFrameHi->Color, clRed);
         }
         EXPECT_NE(SounderLastLineTick, 0u) << "every line counts as a sign of life";
     }
@@ -293,36 +302,148 @@ TEST_F(NavigationSounder, AlarmAtTheLimitOnlyWhileRealtimeRuns)
     FNav->Realtime->Down = false;
 }
 
-// The day's file held by another program: the rows go to "_1", with its own header. A LOG folder removed
-// during the run is made again. One that cannot be made loses the row in both logs, said once.
-TEST_F(NavigationSounder, UnwritableLogsFallBackOrAreReportedOnce)
+// The day's file held by another program: its rows go to "_1" from then on, said with both names; no other
+// name is tried.
+TEST_F(NavigationSounder, HeldDayFileGivesWayOnceToItsFallback)
 {
     const std::string base = std::string(DataPaths.CoordinatesPath);
     std::filesystem::create_directories(base);  // a directory in the file's place cannot be opened
-    Line(NmeaSentence("SDDPT,7.5,0.5"));
-    Line(NmeaSentence("SDDPT,7.6,0.5"));
+    for (const char* depth : {"7.5", "7.6", "7.7"})
+        Line(NmeaSentence("SDDPT," + std::string(depth) + ",0.5"));
     const std::string fallback = std::string(DataPaths.LogFolder) + "2025-03-07 Coordinates_1.csv";
     const std::vector<std::string> rows = Rows(fallback);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], CoordinatesHeader);
-    EXPECT_EQ(Rows(XyzPath()).size(), 3u);
-    EXPECT_EQ(FMsg->Msg->Lines->Count(), 0);
-
-    std::filesystem::remove_all(std::string(DataPaths.LogFolder));
-    std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
-    Line(NmeaSentence("SDDPT,7.7,0.5"));
-    EXPECT_EQ(CoordinatesRows().size(), 2u) << "the folder is made again and the row written";
-    EXPECT_EQ(Rows(XyzPath()).size(), 2u);
-
-    // A file where the LOG folder should be: nothing can be written there.
-    std::filesystem::remove_all(std::string(DataPaths.LogFolder));
-    survey_test::WriteBytes(std::filesystem::path(std::string(DataPaths.LogFolder)).parent_path(), "x");
-    Line(NmeaSentence("SDDPT,7.8,0.5"));
-    Line(NmeaSentence("SDDPT,7.9,0.5"));
+    EXPECT_EQ(Fields(rows[3])[9], "7.7");
+    EXPECT_EQ(Rows(XyzPath()).size(), 4u);
     EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
-    EXPECT_NE(Messages().find("cannot be written; soundings are not being recorded"), std::string::npos);
-    EXPECT_EQ(Rows(XyzPath()).size(), 2u) << "no row in the other log either";
-    EXPECT_DOUBLE_EQ(TrueDepthHigh, 7.9 * 1520 / 1500 + 0.5) << "the depth is still shown";
+    EXPECT_NE(Messages().find("The survey log " + base + " cannot be written: Is a directory. Its rows go to " +
+                              fallback),
+              std::string::npos)
+        << Messages();
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(DataPaths.LogFolder)))
+        files += entry.path().filename().string().find("Coordinates") != std::string::npos;
+    EXPECT_EQ(files, 2u) << "the day's name and its one fallback";
+    EXPECT_FALSE(FNav->pNotRecording->Visible);
+}
+
+// The survey logs cannot be written for a while: every row waits and is written, in order, once writing works;
+// meanwhile the red panel and the message window say it; the events log gets the gap's start (as soon as it can
+// be written) and end. A second spell in the same run is said again. The full disk is a small tmpfs mounted on
+// the LOG folder (root); without the right to mount, the class library's simulated full disk.
+TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
+{
+    const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
+    const std::string events = std::string(DataPaths.LogFolder) + "2025-03-07 Events.log";
+    std::filesystem::create_directories(logFolder);
+    bool mounted = false;
+    // A failed assertion must not leave the tmpfs on the scratch folder.
+    const std::unique_ptr<bool, std::function<void(bool*)>> unmount(&mounted, [&](bool* on) {
+        if (*on)
+            ::umount(logFolder.c_str());
+    });
+    struct TFault {
+        const char* name;
+        std::function<void()> begin;
+        std::function<void()> end;
+        const char* reason;
+    };
+    const TFault replaced{"LOG folder replaced by a file",
+                          [&] {
+                              std::filesystem::rename(logFolder, Folder / "LOG kept");
+                              survey_test::WriteBytes(logFolder, "a file where the folder belongs");
+                          },
+                          [&] {
+                              std::filesystem::remove(logFolder);
+                              std::filesystem::rename(Folder / "LOG kept", logFolder);
+                          },
+                          "its folder cannot be made: Not a directory"};
+    const TFault full{"full disk",
+                      [&] {
+                          if (mounted) {
+                              // Fill what the tmpfs has left.
+                              std::ofstream filler(logFolder / "filler", std::ios::binary);
+                              const std::string block(4096, 'x');
+                              while (filler.write(block.data(), block.size()))
+                                  ;
+                          } else {
+                              SimulateDiskFull(0);
+                          }
+                      },
+                      [&] {
+                          if (mounted)
+                              std::filesystem::remove(logFolder / "filler");
+                          else
+                              SimulateDiskFull(-1);
+                      },
+                      "No space left on device"};
+
+    for (const TFault* fault : {&replaced, &full}) {
+        SCOPED_TRACE(fault->name);
+        if (fault == &full) {
+            std::filesystem::remove_all(logFolder);
+            std::filesystem::create_directories(logFolder);
+            mounted = ::mount("tmpfs", logFolder.c_str(), "tmpfs", 0, "size=64k") == 0;
+            std::printf("full disk: %s\n", mounted ? "a 64 KiB tmpfs" : "the simulated full disk");
+        }
+        std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
+        FMsg->Msg->Lines->Clear();
+        std::vector<std::string> depths;
+        int depth = 0;
+        const auto line = [&] {
+            depths.push_back(std::to_string(10 + depth++) + ".5");
+            Line(NmeaSentence("SDDPT," + depths.back() + ",0.5"));
+        };
+        line();
+        // Two spells of the fault in one run, each with three soundings from its first failed row (a file on the
+        // tmpfs still fills the rest of its last page first).
+        for (int spell = 0; spell < 2; ++spell) {
+            fault->begin();
+            for (int i = 0; i < 200 && !FNav->pNotRecording->Visible; ++i)
+                line();
+            line();
+            line();
+            EXPECT_TRUE(FNav->pNotRecording->Visible);
+            EXPECT_NE(std::string(FNav->pNotRecording->Hint).find(fault->reason), std::string::npos)
+                << std::string(FNav->pNotRecording->Hint);
+            EXPECT_TRUE(FMsg->Visible);
+            EXPECT_FALSE(FMsg->Timer1->Enabled) << "the message stays while the gap lasts";
+            fault->end();
+            line();
+            EXPECT_FALSE(FNav->pNotRecording->Visible);
+        }
+        const std::string said = Messages();
+        size_t gaps = 0;
+        for (size_t at = said.find("NOT RECORDING"); at != std::string::npos; at = said.find("NOT RECORDING", at + 1))
+            ++gaps;
+        EXPECT_EQ(gaps, 2u) << said;
+        EXPECT_NE(said.find("The survey log " + std::string(DataPaths.CoordinatesPath) + " cannot be written: "),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(fault->reason), std::string::npos) << said;
+        EXPECT_NE(said.find("the 3 soundings kept since 14:23:05 are in them"), std::string::npos) << said;
+
+        // Every sounding in both logs, once, in order.
+        const std::vector<std::string> rows = CoordinatesRows();
+        const std::vector<std::string> xyz = Rows(XyzPath());
+        ASSERT_EQ(rows.size(), depths.size() + 1);
+        ASSERT_EQ(xyz.size(), depths.size() + 1);
+        for (size_t i = 0; i < depths.size(); ++i) {
+            EXPECT_EQ(Fields(rows[i + 1])[9], depths[i]);
+            EXPECT_EQ(Fields(xyz[i + 1])[2], Fields(rows[i + 1])[5]);
+        }
+        const std::string log = ReadBytes(events);
+        const size_t start = log.find("NOT RECORDING since 14:23:05");
+        EXPECT_NE(start, std::string::npos) << log;
+        EXPECT_NE(log.find("Recording again", start), std::string::npos) << log;
+        EXPECT_NE(log.find("NOT RECORDING", log.find("Recording again", start)), std::string::npos)
+            << "the second spell: " << log;
+        if (mounted) {
+            ASSERT_EQ(::umount(logFolder.c_str()), 0);
+            mounted = false;
+        }
+    }
 }
 
 // Both ports real: the sounder's lines reach the handler through its pseudo-terminal while realtime runs,

@@ -12,6 +12,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "sounding/ProfileVelocity.h"
 #include "transform/LogLines.h"
 #include "transform/SoundingMerge.h"
 
@@ -295,9 +296,9 @@ TEST(SoundingMerge, ProfileVelocityByTheRoundedDepth)
     for (const Case& c : {Case{12.5, 1512.5f}, Case{13.5, 1514.5f}, Case{0.4, 1500.5f}, Case{-0.5, 1500.5f},
                           Case{14.49, 1514.5f}, Case{15.0, 0}, Case{-0.51, 0}, Case{1e300, 0}, Case{NAN, 0}}) {
         SCOPED_TRACE(c.depth);
-        float velocity = 0;
-        EXPECT_EQ(ProfileVelocity(profile, c.depth, velocity), c.velocity != 0);
-        EXPECT_EQ(velocity, c.velocity);
+        double velocity = 0;
+        EXPECT_EQ(ProfileVelocity(profile, c.depth, TDepthRounding::HalfToEven, velocity), c.velocity != 0);
+        EXPECT_EQ(static_cast<float>(velocity), c.velocity);
     }
 
     TMergeSettings settings = DptSettings();

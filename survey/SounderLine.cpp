@@ -1,0 +1,151 @@
+#include "survey/SounderLine.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "gnss/NmeaChecksum.h"
+#include "platform/vcl/SysUtils.h"
+#include "sounding/ProfileVelocity.h"
+#include "survey/ScanFormat.h"
+#include "survey/SounderMessageTypes.h"
+#include "survey/SurveyLogFile.h"
+
+namespace {
+
+// The depth the alarm never sounds for: the value a sounder sends for "no bottom found".
+constexpr double NoBottomDepth = 1e-7;
+
+TSounderDepths Assign(const TSounderMessageType& type, const double* values)
+{
+    TSounderDepths depths;
+    switch (type.Values) {
+    case TSounderValues::High:
+        depths.RawHigh = values[0];
+        break;
+    case TSounderValues::HighBattery:
+        depths.RawHigh = values[0];
+        depths.Battery = values[1];
+        depths.HasBattery = true;
+        break;
+    case TSounderValues::Low:
+        depths.RawLow = values[0];
+        break;
+    case TSounderValues::HighLow:
+        depths.RawHigh = values[0];
+        depths.RawLow = values[1];
+        break;
+    }
+    return depths;
+}
+
+// The fields joined by commas, unquoted, ended by CR LF.
+String CsvRow(std::initializer_list<String> fields)
+{
+    String row;
+    for (const String& field : fields) {
+        if (&field != fields.begin())
+            row += ",";
+        row += field;
+    }
+    return row + "\r\n";
+}
+
+} // namespace
+
+const char* const CoordinatesHeader =
+    "Date,Lat,Lon,Easting,Northing,Elevation (Hi),Elevation (Lo),True Depth (Hi),True Depth (Lo),Raw Depth (Hi),"
+    "Raw Depth (Lo),Message Format,Sound Velocity,Transducer Draft,GPS, RTK Antenna Height,Manual Tide,RTK Tide\r\n";
+const char* const SimpleXyzHeader = "Easting,Northing,Elevation\r\n";
+
+TSounderReading ReadSounderLine(const String& line, const TSounderSettings& settings)
+{
+    TSounderReading reading;
+    // A sentence corrupted on the wire gives no depth and no row.
+    if (NmeaChecksumWrong(line)) {
+        reading.Failure = "Sounder sentences with a wrong checksum are skipped.";
+        return reading;
+    }
+    const TSounderMessageType* type = FindSounderMessageType(settings.TypeText);
+    if (!type || !type->Matches(line)) {
+        reading.Failure = "Sounder lines that are not of the message type \"" + settings.TypeText +
+                          "\" are skipped; check the sounder's output and the settings.";
+        return reading;
+    }
+    reading.TypeMatched = true;
+    double values[MaxScanTargets] = {};
+    if (ScanDoubles(line, settings.Format, values, type->ValueCount) != type->ValueCount) {
+        reading.Failure = "Sounder lines that the format \"" + settings.Format + "\" of \"" + settings.TypeText +
+                          "\" cannot read are skipped.";
+        return reading;
+    }
+    for (int i = 0; i < type->ValueCount; ++i) {
+        if (!std::isfinite(values[i])) {
+            reading.Failure = "Sounder lines without a finite number are skipped.";
+            return reading;
+        }
+    }
+    TSounderDepths depths = Assign(*type, values);
+
+    // A line is not corrected with a value that cannot be read.
+    if (!TryStrToFloat(settings.DraftText, depths.Draft)) {
+        reading.Failure = "Sounder lines are skipped while the transducer draft is not a number.";
+        return reading;
+    }
+    // The single sound velocity: for every line without the profile, for a depth the profile lacks with it.
+    double velocity = 0;
+    const bool velocityRead = TryStrToFloat(settings.VelocityText, velocity);
+    double velocityLow = velocity;
+    double velocityHigh = velocity;
+    bool profiled = false;
+    if (settings.Profile) {
+        const bool low = ProfileVelocity(*settings.Profile, depths.RawLow, TDepthRounding::HalfUp, velocityLow);
+        const bool high = ProfileVelocity(*settings.Profile, depths.RawHigh, TDepthRounding::HalfUp, velocityHigh);
+        profiled = low && high;
+        if (!profiled)
+            reading.Notice = "A depth outside the sound velocity profile, or a profile line that is no number: "
+                             "the offsets sound velocity is used for it.";
+    }
+    if (!profiled && !velocityRead) {
+        reading.Failure = "Sounder lines are skipped while the sound velocity is not a number.";
+        return reading;
+    }
+    depths.TrueLow = depths.RawLow * velocityLow / 1500 + depths.Draft;
+    depths.TrueHigh = depths.RawHigh * velocityHigh / 1500 + depths.Draft;
+    depths.Velocity = velocityHigh;
+    reading.Depths = depths;
+    reading.Accepted = true;
+    return reading;
+}
+
+bool ShallowAlarm(double trueHigh, double limit)
+{
+    return trueHigh <= limit && trueHigh != NoBottomDepth;
+}
+
+bool GivesRow(const TSounderDepths& depths)
+{
+    return depths.RawHigh != 0;
+}
+
+String CoordinatesRow(TDateTime when, const TRowPosition& position, const TSounderDepths& depths,
+                      const String& typeText, const TRowLevels& levels)
+{
+    const bool grid = position.Known && position.GridKnown;
+    return CsvRow({LogDateTime(when), position.Known ? LogGeneral(position.Latitude) : String(),
+                   position.Known ? LogGeneral(position.Longitude) : String(),
+                   grid ? LogFixed2(position.Easting) : String(), grid ? LogFixed2(position.Northing) : String(),
+                   LogFixed2(levels.ManualTide - depths.TrueHigh), LogFixed2(levels.ManualTide - depths.TrueLow),
+                   LogFixed2(depths.TrueHigh), LogFixed2(depths.TrueLow), LogGeneral(depths.RawHigh),
+                   LogGeneral(depths.RawLow), typeText, LogFixed2(depths.Velocity), LogFixed2(depths.Draft),
+                   std::to_string(position.Known ? position.Quality : 0), LogFixed2(levels.RtkElevation),
+                   LogFixed2(levels.ManualTide), LogFixed2(levels.RtkTide)});
+}
+
+String SimpleXyzRow(const TRowPosition& position, const TSounderDepths& depths, const TRowLevels& levels)
+{
+    if (!position.Known || !position.GridKnown)
+        return {};
+    return CsvRow({LogFixed2(position.Easting), LogFixed2(position.Northing),
+                   LogFixed2(levels.ManualTide - depths.TrueHigh)});
+}
