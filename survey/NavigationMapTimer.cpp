@@ -86,10 +86,10 @@ bool TFNav::ProjectPosition(double latitude, double longitude, double altitude, 
         ReportFailureOnce(MapCache.LambertFailure + "; Lambert positions cannot be computed in this run.");
         return false;
     }
-    if (projection == TGridProjection::TransverseMercator &&
-        BeyondTmSeriesWidth(longitude, GridCentralMeridian(MapCache, projection)))
+    const double centralMeridian = GridCentralMeridian(MapCache, projection);
+    if (projection == TGridProjection::TransverseMercator && BeyondTmSeriesWidth(longitude, centralMeridian))
         ReportFailureOnce("Positions more than " + FloatToStr(TmSeriesHalfWidthDegrees) +
-                          " degrees of longitude from the central meridian " + FGPS->edCM->Text +
+                          " degrees of longitude from the central meridian " + FloatToStr(centralMeridian) +
                           " are outside the grid's zone: their Easting and Northing can be metres off. "
                           "Check the central meridian.");
     return ProjectToGrid(MapCache, projection, latitude, longitude, altitude, grid);

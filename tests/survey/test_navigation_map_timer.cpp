@@ -403,4 +403,30 @@ TEST_F(NavigationMapTimer, LatencyAcrossTheHour)
     EXPECT_EQ(fLatency->gLatency->Color, TColor(0x00FF00)) << "31 ms is below the tolerance of 500";
 }
 
+// One rebuild of the map per tick: clearing the old vessel symbol paints nothing at once; the tick's one repaint
+// request rebuilds the map with the vessel where it now is.
+TEST_F(NavigationMapTimer, OneMapRebuildPerTick)
+{
+    const auto backBuffer = [] {
+        std::vector<TColor> pixels;
+        TBitmap& buffer = *FNav->fcad->BackBuffer;
+        for (int y = 0; y < buffer.Height; y += 4)
+            for (int x = 0; x < buffer.Width; x += 4)
+                pixels.push_back(buffer.Canvas->Pixels[x][y]);
+        return pixels;
+    };
+    FNav->tMap->Enabled = false;
+    StartRealtime();
+    SailTo(41.0125, 29.0);
+    Application->ProcessMessages();
+    ASSERT_FALSE(FNav->fcad->Dirty) << "the paint rebuilt the map";
+    const std::vector<TColor> before = backBuffer();
+    SailTo(41.0135, 29.001);
+    EXPECT_TRUE(FNav->fcad->Dirty);
+    EXPECT_EQ(backBuffer(), before) << "nothing was rebuilt during the tick";
+    Application->ProcessMessages();
+    EXPECT_FALSE(FNav->fcad->Dirty);
+    EXPECT_NE(backBuffer(), before) << "the tick's one repaint rebuilt the map";
+}
+
 }  // namespace

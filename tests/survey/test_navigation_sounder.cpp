@@ -409,6 +409,8 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
                 << std::string(FNav->pNotRecording->Hint);
             EXPECT_TRUE(FMsg->Visible);
             EXPECT_FALSE(FMsg->Timer1->Enabled) << "the message stays while the gap lasts";
+            if (spell == 0)
+                survey_test::SaveWindowShot(FNav, fault == &full ? "not-recording-full" : "not-recording");
             fault->end();
             line();
             EXPECT_FALSE(FNav->pNotRecording->Visible);

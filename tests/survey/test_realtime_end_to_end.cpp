@@ -403,4 +403,136 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
     }
 }
 
+// A row table through the real handlers: each row's Easting and Northing are PROJ's for the row's own latitude
+// and longitude, whatever map tick came before it and whichever projection the choice box names when it is
+// written; before the run's first fix a row has no position and goes to the coordinates log only; a fix older
+// than 2 s keeps its position with GPS quality 0.
+TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
+{
+    const std::pair<TCustomEdit*, const char*> lambert[] = {
+        {FGPS->eLCCSP1, "40"}, {FGPS->eLCCSP2, "43"},     {FGPS->eLCCCP, "41"},     {FGPS->eLCCM, "-93"},
+        {FGPS->eLCCSF, "1"},   {FGPS->eLCCFE, "500000"}, {FGPS->eLCCFN, "100000"}};
+    for (const auto& [edit, text] : lambert)
+        edit->Text = text;
+    FGPS->cbUseLCCProjection->Checked = false;
+    FGPS->cLambert1->Checked = false;
+    const auto ggaLine = [](double lat, double lon) { return Gga(lat, lon, 4); };
+    const auto gnssWithoutTick = [&](const std::string& line) { ASSERT_TRUE(Gnss.Feed(line)) << line; };
+    const auto tick = [] { FNav->tMap->OnTimer(FNav->tMap); };
+    const auto sound = [&](double depth) { SendSounderLine(NmeaSentence("INDPT," + std::to_string(depth) + ",0.0")); };
+    const auto seconds = [&](int second, int ms) { SetClock(2025, 3, 7, 14, 23, second, ms); };
+
+    struct TExpected {
+        const char* name;
+        bool positioned;
+        double lat, lon;
+        int quality;
+        bool lambert;
+    };
+    std::vector<TExpected> expected;
+
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    sound(5);
+    expected.push_back({"a line before any fix", false, 0, 0, 0, false});
+    gnssWithoutTick(ggaLine(41.5, -93.5));
+    sound(5.1);
+    expected.push_back({"the first GGA, before a map tick", true, 41.5, -93.5, 4, false});
+    tick();
+    seconds(6, 0);
+    gnssWithoutTick(ggaLine(41.5001, -93.4999));
+    sound(5.2);
+    expected.push_back({"a new GGA, before the next tick", true, 41.5001, -93.4999, 4, false});
+    seconds(8, 100);
+    sound(5.3);
+    expected.push_back({"a fix 2.1 s old", true, 41.5001, -93.4999, 0, false});
+    gnssWithoutTick(ggaLine(41.5001, -93.4999));
+    sound(5.4);
+    expected.push_back({"the same position again renews the fix", true, 41.5001, -93.4999, 4, false});
+
+    FNav->Realtime->Click();
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    sound(5.5);
+    expected.push_back({"Stop and Start, then a line", false, 0, 0, 0, false});
+    gnssWithoutTick(ggaLine(41.6, -93.2));
+    tick();
+    const double tmNorthing = GridNorthing;
+    FGPS->cbUseLCCProjection->Checked = true;
+    sound(5.6);
+    expected.push_back({"Lambert chosen during the run", true, 41.6, -93.2, 4, true});
+    tick();
+    EXPECT_GT(std::fabs(GridNorthing - tmNorthing), 1000) << "the next tick is on Lambert's grid";
+    FNav->Realtime->Click();
+
+    // A row without a position is projected at the first fix's, unused.
+    std::vector<std::pair<double, double>> points;
+    for (const TExpected& e : expected)
+        points.push_back(e.positioned ? std::pair{e.lon, e.lat} : std::pair{-93.5, 41.5});
+    const auto utm = survey_test::Cs2cs("+proj=utm +zone=15 +ellps=WGS84", points);
+    const auto lcc = survey_test::Cs2cs(
+        "+proj=lcc +lat_1=40 +lat_2=43 +lat_0=41 +lon_0=-93 +x_0=500000 +y_0=100000 +ellps=WGS84", points);
+    ASSERT_EQ(utm.size(), expected.size());
+    ASSERT_EQ(lcc.size(), expected.size());
+    EXPECT_NEAR(GridEasting, lcc.back().E, 0.01);
+    EXPECT_NEAR(GridNorthing, lcc.back().N, 0.01);
+
+    const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
+    const auto xyz = CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv");
+    ASSERT_EQ(rows.size(), expected.size());
+    size_t simple = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const std::vector<std::string>& row = rows[i];
+        ASSERT_EQ(row.size(), 18u);
+        EXPECT_EQ(std::stoi(row[14]), expected[i].quality);
+        if (!expected[i].positioned) {
+            for (int field : {1, 2, 3, 4})
+                EXPECT_EQ(row[field], "");
+            continue;
+        }
+        EXPECT_NEAR(std::stod(row[1]), expected[i].lat, 1e-9);
+        EXPECT_NEAR(std::stod(row[2]), expected[i].lon, 1e-9);
+        const survey_test::TGridPoint& grid = expected[i].lambert ? lcc[i] : utm[i];
+        EXPECT_NEAR(std::stod(row[3]), grid.E, 0.01);
+        EXPECT_NEAR(std::stod(row[4]), grid.N, 0.01);
+        ASSERT_LT(simple, xyz.size());
+        EXPECT_EQ(xyz[simple][0], row[3]);
+        EXPECT_EQ(xyz[simple][1], row[4]);
+        ++simple;
+    }
+    EXPECT_EQ(xyz.size(), simple) << "a row without a position is in the coordinates log only";
+    for (const auto& row : rows)
+        EXPECT_FALSE(std::stoi(row[14]) > 0 && (row[1].empty() || std::stod(row[1]) == 0 || row[3].empty()));
+}
+
+// A position far outside the grid's zone is said once per run, in the message window and the events log.
+TEST_F(RealtimeEndToEnd, PositionOutsideTheZoneIsSaidOncePerRun)
+{
+    for (int run = 0; run < 2; ++run) {
+        FMsg->Msg->Lines->Clear();
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, 1);
+        SendGnssLine(Gga(41.5, -93.5, 4));
+        SendSounderLine(NmeaSentence("INDPT,7.5,0.0"));
+        EXPECT_EQ(std::string(FMsg->Msg->Text).find("outside the grid's zone"), std::string::npos);
+        for (const double lon : {-100.5, -101.0, -80.0}) {
+            SendGnssLine(Gga(41.5, lon, 4));
+            SendSounderLine(NmeaSentence("INDPT,7.5,0.0"));
+        }
+        FNav->Realtime->Click();
+        const std::string said = FMsg->Msg->Text;
+        const std::string zone = "central meridian -93 are outside the grid's zone";
+        const size_t first = said.find(zone);
+        EXPECT_NE(first, std::string::npos) << said;
+        EXPECT_EQ(said.find("outside the grid's zone", first + zone.size()), std::string::npos) << said;
+    }
+    const std::string events = survey_test::ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
+    size_t count = 0;
+    for (size_t at = events.find("outside the grid's zone"); at != std::string::npos;
+         at = events.find("outside the grid's zone", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << events;
+}
+
 }  // namespace
