@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unistd.h>
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -110,6 +111,14 @@ void TApplication::Run()
     }
     FTerminated = true;
     FreeForms();
+}
+
+void TApplication::HintChanged()
+{
+    if (OnHint)
+        RaiseEvent(OnHint, this);
+    else
+        ShowHintInStatusBars(Hint);
 }
 
 bool TApplication::HelpCommand(int Command, int Data)

@@ -37,6 +37,11 @@ public:
     TExceptionEvent OnException;
     // The application's help system: the program decides how help requests are answered.
     THelpEvent OnHelp;
+    // The long hint of the control under the mouse (or of its nearest parent that has a hint; "" over none),
+    // kept up to date as the mouse moves. A change raises OnHint when it is set; otherwise every status bar
+    // with AutoHint shows it.
+    Property<String> Hint{"", [this] { HintChanged(); }};
+    TNotifyEvent OnHint;
 
     // Creates a form with the application as owner. `ref` points at the form before its constructor and
     // OnCreate run, so code run from them can reach the form through its global.
@@ -73,6 +78,7 @@ public:
 
 private:
     void TitleChanged();
+    void HintChanged();
     void FormCreated(TCustomForm* form);
 
     bool FTerminated = false;

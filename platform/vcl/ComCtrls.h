@@ -137,10 +137,14 @@ private:
 class TStatusBar : public TCustomControl {
 public:
     explicit TStatusBar(TComponent* AOwner);
+    ~TStatusBar() override;
 
     TStatusPanels* const Panels;
     Property<bool> SimplePanel{false, [this] { Invalidate(); }};
     Property<String> SimpleText{"", [this] { Invalidate(); }};
+    // Shows the application's hint (the control under the mouse) in panel 0, or as SimpleText when the bar is
+    // a simple one or has no panels.
+    Property<bool> AutoHint{false};
 
     // The rectangle of panel `index` in client coordinates.
     TRect PanelRect(int index) const;
@@ -151,6 +155,9 @@ protected:
 private:
     TStatusPanels FPanels{this};
 };
+
+// Layer: shows the application's hint in every status bar with AutoHint.
+void ShowHintInStatusBars(const String& hint);
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 

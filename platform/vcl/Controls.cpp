@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -264,18 +265,43 @@ TPoint TControlQt::ClientPoint(QWidget* source, QPointF position) const
     return {p.x(), p.y()};
 }
 
+namespace {
+
+// The hint of the control under the mouse, for the application: its own, else its nearest parent's; the long
+// part of a "short|long" hint.
+void ShowHintOf(const TControl* control)
+{
+    while (control && String(control->Hint).empty())
+        control = control->Parent;
+    const String hint = control ? String(control->Hint) : String();
+    const size_t bar = hint.find('|');
+    Application->Hint = bar == String::npos ? hint : hint.substr(bar + 1);
+}
+
+} // namespace
+
 bool TControlQt::eventFilter(QObject* watched, QEvent* event)
 {
     auto* source = qobject_cast<QWidget*>(watched);
     if (!source)
         return false;
     switch (event->type()) {
+    case QEvent::Enter:
+        ShowHintOf(Control);
+        return false;
+    case QEvent::Leave:
+        // Out of the window: no control is under the mouse.
+        if (source->isWindow())
+            Application->Hint = "";
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         if (source == Widget && Widget != Client)
             return false; // the frame around a client part (a form's menu bar)
+        if (event->type() == QEvent::MouseMove)
+            ShowHintOf(Control); // back from a child onto its parent, which saw no Enter
         return MouseEvent(source, static_cast<QMouseEvent*>(event));
     case QEvent::Wheel:
         return WheelEvent(static_cast<QWheelEvent*>(event));

@@ -1,5 +1,20 @@
 #include "platform/vcl/ComCtrls.h"
+
+#include <algorithm>
+#include <vector>
+
 #include "platform/vcl/SysUtils.h"
+
+namespace {
+
+// Every status bar alive, for the application's hint.
+std::vector<TStatusBar*>& StatusBars()
+{
+    static std::vector<TStatusBar*> bars;
+    return bars;
+}
+
+} // namespace
 
 TStatusPanel::TStatusPanel(TStatusBar* bar) : FBar(bar) {}
 
@@ -39,6 +54,24 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), Panels(&FPa
 {
     Height = 19;
     Align = alBottom;
+    StatusBars().push_back(this);
+}
+
+TStatusBar::~TStatusBar()
+{
+    std::erase(StatusBars(), this);
+}
+
+void ShowHintInStatusBars(const String& hint)
+{
+    for (TStatusBar* bar : StatusBars()) {
+        if (!bar->AutoHint)
+            continue;
+        if (bar->SimplePanel || bar->Panels->Count() == 0)
+            bar->SimpleText = hint;
+        else
+            bar->Panels->Items[0]->Text = hint;
+    }
 }
 
 TRect TStatusBar::PanelRect(int index) const

@@ -8,8 +8,11 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/MenusQt.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -124,6 +127,53 @@ TEST_F(ComCtrlsTest, StatusPanelsLieSideBySideAndTheLastReachesTheEdge)
     bar->SimplePanel = true;
     bar->SimpleText = "Ready";
     EXPECT_FALSE(RenderControl(bar).isNull());
+}
+
+// A status bar with AutoHint shows the long hint of the control under the mouse, or of its nearest parent
+// with a hint, in its first panel; an OnHint handler of the application takes the hint instead.
+TEST_F(ComCtrlsTest, AutoHintStatusBarShowsTheHintUnderTheMouse)
+{
+    auto* bar = Make<TStatusBar>();
+    bar->Panels->Add()->Width = 250;
+    bar->Panels->Add()->Text = "file.txt";
+    bar->AutoHint = true;
+    auto* quiet = Make<TStatusBar>(); // without AutoHint: left alone
+    quiet->Panels->Add();
+    auto* panel = Make<TPanel>();
+    panel->SetBounds(0, 0, 300, 200);
+    panel->Hint = "Points|The points of the survey";
+    auto* button = Make<TButton>(panel);
+    button->SetBounds(10, 10, 80, 25);
+    button->Hint = "Convert the point";
+    auto* edit = Make<TEdit>(panel);
+    edit->SetBounds(10, 50, 80, 21);
+
+    UserPoints(button);
+    EXPECT_EQ(bar->Panels->Items[0]->Text, "Convert the point");
+    UserPoints(edit);
+    EXPECT_EQ(bar->Panels->Items[0]->Text, "The points of the survey");
+    UserPoints(button);
+    // Back from the button onto the panel: a move, no Enter.
+    SendMouse(ClientWidgetOf(panel), QEvent::MouseMove, {200, 150}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(bar->Panels->Items[0]->Text, "The points of the survey");
+    EXPECT_EQ(bar->Panels->Items[1]->Text, "file.txt");
+    EXPECT_EQ(quiet->Panels->Items[0]->Text, "");
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(WidgetOf(Form), &leave);
+    EXPECT_EQ(bar->Panels->Items[0]->Text, "");
+
+    bar->SimplePanel = true;
+    UserPoints(button);
+    EXPECT_EQ(bar->SimpleText, "Convert the point");
+
+    std::vector<String> seen;
+    Application->OnHint = [&seen](TObject*) { seen.push_back(Application->Hint); };
+    UserPoints(edit);
+    Application->OnHint = nullptr;
+    EXPECT_EQ(seen, (std::vector<String>{"The points of the survey"}));
+    EXPECT_EQ(bar->SimpleText, "Convert the point");
+    Application->Hint = "";
 }
 
 TEST_F(ComCtrlsTest, UpDownStepsItsEditWithinMinAndMax)
