@@ -13,6 +13,14 @@ QLineEdit* LineEdit(TControl* control)
     return static_cast<QLineEdit*>(WidgetOf(control));
 }
 
+// Text set from code shows from its start, as the class library's edits do: a value longer than the edit keeps
+// its sign and leading digits in view.
+void ShowText(QLineEdit* edit, const String& text)
+{
+    edit->setText(ToQString(text));
+    edit->setCursorPosition(0);
+}
+
 } // namespace
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
@@ -26,7 +34,7 @@ void TCustomEdit::CreateWidget()
 {
     auto* edit = new QLineEdit;
     SetWidget(this, edit);
-    edit->setText(ToQString(Text));
+    ShowText(edit, Text);
     QObject::connect(edit, &QLineEdit::textEdited, WidgetContext(this), [this](const QString& text) {
         Text.Store(ToString(text));
         Modified = true;
@@ -44,7 +52,7 @@ void TCustomEdit::TextChanged()
 {
     Modified = false;
     if (WidgetCreated() && ToString(LineEdit(this)->text()) != Text.Get())
-        LineEdit(this)->setText(ToQString(Text));
+        ShowText(LineEdit(this), Text);
     Change();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -58,6 +59,23 @@ TEST_F(ControlTest, EditRaisesOnChangeOnEveryRealChangeOfItsText)
     edit->Clear();
     EXPECT_EQ(TakeEvents(), EventList{"change"});
     EXPECT_EQ(line->text(), "");
+}
+
+// A value longer than its edit shows its start, sign included, when set from code; the user's typing (as the
+// tests of the programs send it) replaces the whole text.
+TEST_F(ControlTest, EditShowsTheStartOfATextSetFromCode)
+{
+    auto* edit = Make<TEdit>();
+    edit->Width = 60;
+    auto* line = static_cast<QLineEdit*>(WidgetOf(edit));
+    edit->Text = "-0.482080633613328";
+    EXPECT_EQ(line->cursorPosition(), 0);
+    EXPECT_EQ(edit->SelStart, 0);
+
+    edit->OnChange = Log("change");
+    UserTypes(edit, "29 0 36E");
+    EXPECT_EQ(edit->Text, "29 0 36E");
+    EXPECT_FALSE(TakeEvents().empty());
 }
 
 TEST_F(ControlTest, EditOptionsReachTheWidget)
