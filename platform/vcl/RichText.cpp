@@ -65,11 +65,13 @@ void AppendEscaped(String& out, const String& line)
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (c < 0x80) {
             ++i;
-            if (c == '\t')
-                out += "\\'09"; // the tab character itself: text converters keep it, where \tab becomes blanks
+            // Control characters (the tab among them) go as the character itself, \'hh: a raw one would be
+            // lost, and text converters keep \'09 as a tab where they turn \tab into blanks.
+            if (c < 0x20)
+                out += String("\\'") + "0123456789abcdef"[c >> 4] + "0123456789abcdef"[c & 0xF];
             else if (c == '\\' || c == '{' || c == '}')
                 out += String("\\") + char(c);
-            else if (c >= 0x20)
+            else
                 out += char(c);
             continue;
         }

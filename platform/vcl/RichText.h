@@ -2,8 +2,9 @@
 // The rich-text form of a rich edit's lines: what TRichEdit writes with Lines->SaveToFile and reads back with
 // LoadFromFile.
 //
-// The writer puts the lines as one paragraph each in the edit's font: '\t' as the character \'09 (text
-// converters keep it as a tab, where they turn \tab into blanks), the characters '\', '{' and '}' escaped,
+// The writer puts the lines as one paragraph each in the edit's font: control characters as the character
+// itself, \'hh ('\t' as \'09, which text converters keep as a tab where they turn \tab into blanks), so that
+// each comes back; the characters '\', '{' and '}' escaped,
 // every character beyond ASCII as \uN with '?' for readers without Unicode. Line ends are
 // CR LF, so the file reads as text as well. The reader takes the text of such files and of the rich text of
 // other writers: paragraphs and line breaks end lines, \tab gives '\t', \'hh gives the character of the

@@ -115,6 +115,24 @@ TEST_F(RichEditTest, UnrtfShowsEveryLineWithItsTabs)
     EXPECT_EQ(text.substr(start + rule.size()), expected);
 }
 
+// Control characters that a line may carry (from a device's text, or a report) come back as they were; the
+// file itself stays printable ASCII.
+TEST_F(RichEditTest, ControlCharactersSurviveTheRoundTrip)
+{
+    const std::vector<String> lines = {"A\x03" "B", "\x01\x1F\x7F\tend", "\x1B[0m"};
+    TRichEdit* edit = MakeEdit(lines);
+    const String file = FDir + "control.rtf";
+    edit->Lines->SaveToFile(file);
+    const std::string bytes = Bytes(file);
+    for (const char c : bytes)
+        EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F) || c == 0x7F) << int(c);
+    EXPECT_NE(bytes.find("A\\'03B"), std::string::npos);
+
+    TRichEdit* reader = MakeEdit({});
+    reader->Lines->LoadFromFile(file);
+    EXPECT_EQ(LinesOf(*reader->Lines), lines);
+}
+
 TEST_F(RichEditTest, PlainTextModeWritesAndReadsTheTextAsItIs)
 {
     TRichEdit* edit = MakeEdit({"A\tB\t", "", "{x}"});
