@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -249,8 +250,32 @@ bool TReplacingFile::Commit()
 
 bool WriteFileAtomically(const String& path, const String& contents)
 {
-    TReplacingFile file(path);
-    return file.IsOpen() && file.Write(contents.data(), contents.size()) && file.Commit();
+    int error = 0;
+    {
+        TReplacingFile file(path);
+        if (file.IsOpen() && file.Write(contents.data(), contents.size()) && file.Commit())
+            return true;
+        error = errno;
+    }
+    // The temporary file has gone meanwhile; the reason is that of the step that failed.
+    errno = error;
+    return false;
+}
+
+String FileFailureText(const String& what, const String& fileName)
+{
+    const int error = errno;
+    return what + " \"" + fileName + "\": " + (error != 0 ? std::strerror(error) : "the system gave no reason");
+}
+
+EFOpenError FileOpenError(const String& fileName)
+{
+    return EFOpenError(FileFailureText("Cannot open file", fileName));
+}
+
+EFCreateError FileCreateError(const String& fileName)
+{
+    return EFCreateError(FileFailureText("Cannot create file", fileName));
 }
 
 bool ReadFileBytes(const String& path, String& contents)

@@ -145,6 +145,12 @@ String GetCurrentDir();
 bool AppendTextLine(const String& path, const String& line);
 // Writes a whole file through a temporary file in the same folder and a rename: all or nothing. A replaced
 // file keeps its mode, which the temporary file has from its creation. Temporary files beside the target that
-// a process left when it ended during a save are removed.
+// a process left when it ended during a save are removed. False when it fails, errno then saying why.
 bool WriteFileAtomically(const String& path, const String& contents);
 bool ReadFileBytes(const String& path, String& contents);
+// The file errors with the file and the system's reason for the call that just failed (errno):
+//     throw FileCreateError(fileName);   // Cannot create file "/data/points.txt": Permission denied
+EFOpenError FileOpenError(const String& fileName);
+EFCreateError FileCreateError(const String& fileName);
+// "<what> "<file>": <the system's reason>" for a message of a call that just failed (errno).
+String FileFailureText(const String& what, const String& fileName);

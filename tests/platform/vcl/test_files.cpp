@@ -113,6 +113,26 @@ TEST_F(FilesTest, WriteFileAtomicallyReplacesTheWholeFileAndLeavesNoTemporary)
     EXPECT_EQ(EntryCount(FDir), 1u);
 }
 
+// A failed write leaves errno saying why, so the messages can name the file and the reason.
+TEST_F(FilesTest, FailedWritesTellTheSystemsReason)
+{
+    const String missing = FDir + "missing/x.txt";
+    EXPECT_FALSE(WriteFileAtomically(missing, "x"));
+    EXPECT_EQ(FileCreateError(missing).Message, "Cannot create file \"" + missing + "\": No such file or directory");
+
+    const String full = FDir + "full.txt";
+    SimulateDiskFull(10);
+    const bool written = WriteFileAtomically(full, String(100, 'x'));
+    const String message = FileFailureText("Cannot write output file", full);
+    SimulateDiskFull(-1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(message, "Cannot write output file \"" + full + "\": No space left on device");
+    EXPECT_EQ(EntryCount(FDir), 0u);
+
+    errno = ENOENT;
+    EXPECT_EQ(FileOpenError(missing).Message, "Cannot open file \"" + missing + "\": No such file or directory");
+}
+
 TEST_F(FilesTest, ReadFileBytesKeepsEveryByte)
 {
     const String data("a\0b\r\n\xFF", 6);
