@@ -110,6 +110,19 @@ void RequireDatumB()
                          {fd->LOCdz, "Z Shift"}});
 }
 
+bool IsTmChain(ConversionChain chain)
+{
+    return chain == ConversionChain::GeographicToGrid || chain == ConversionChain::GridToGeographic;
+}
+
+// ConvertEcefCoordinates runs from the pair's second datum to its first; the other chains the other way.
+bool PairRunsBackwards(ConversionChain chain)
+{
+    return chain == ConversionChain::EcefToGeographic || chain == ConversionChain::EcefToEcef;
+}
+
+} // namespace
+
 void RequireTmParameters()
 {
     const std::vector<std::tuple<TEdit*, String, Field>> fields{
@@ -124,19 +137,6 @@ void RequireTmParameters()
                             + "\" is not a number.\nClick the TM parameters to mend it.");
     }
 }
-
-bool IsTmChain(ConversionChain chain)
-{
-    return chain == ConversionChain::GeographicToGrid || chain == ConversionChain::GridToGeographic;
-}
-
-// ConvertEcefCoordinates runs from the pair's second datum to its first; the other chains the other way.
-bool PairRunsBackwards(ConversionChain chain)
-{
-    return chain == ConversionChain::EcefToGeographic || chain == ConversionChain::EcefToEcef;
-}
-
-} // namespace
 
 TCoordinateConversion::TCoordinateConversion(ConversionChain chain, TEdit* inputSelector, PanelSide inputSide,
                                              TEdit* outputSelector)

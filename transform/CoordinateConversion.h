@@ -35,6 +35,9 @@ class EPointNotConverted : public Exception {
     using Exception::Exception;
 };
 
+// Refuses TM parameters of the TM window that are not numbers: Exception naming the parameter at fault.
+void RequireTmParameters();
+
 class TCoordinateConversion {
 public:
     // Reads datums A and B of the datum window `fd`, the TM window's parameters (TM chains only) and the

@@ -247,6 +247,7 @@ void TGeoForm::BuildShell()
     Status->Height = 19;
     for (const int width : {250, 88, 500})
         Status->Panels->Add()->Width = width;
+    Status->AutoHint = true; // panel 0: the hint of the control under the mouse
 
     TabDatum = new TPageControl(this);
     TabDatum->Parent = this;
@@ -445,12 +446,17 @@ void TGeoForm::BuildUtmTab()
     Easting = PlacePointRow(point, 0, "Easting:", "m");
     Northing = PlacePointRow(point, 1, "Northing:", "m");
     GrPar = PlaceTmParameterLabel(point, 10, 20 + 2 * PointRowHeight + 3);
+    GrPar->OnClick = Bind(&TGeoForm::GrParDblClick);
+    SpeedButton57 = Place<TSpeedButton>(point, 330, 20, 50, 23);
+    SpeedButton57->Caption = "Open";
+    SpeedButton57->Hint = "Open a projected coordinate file";
+    SpeedButton57->ShowHint = true;
+    SpeedButton57->OnClick = Bind(&TGeoForm::sUTMFileOpenClick);
     Grutm02 = PlaceGridBox(TMPanel2, "Projected Coordinates", MenuAllCellTransform, strip);
     Save6 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton80 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
     cSpacing = Place<TCheckBox>(strip, 176, 5, 130, 17);
     cSpacing->Caption = "Save with spacing";
-    cSpacing->Checked = true;
     eSpacing = PlaceEdit(strip, 310, 3, 60, "0");
 }
 
@@ -631,6 +637,7 @@ void TGeoForm::BuildKmzTab()
     bDXFOpen = PlaceStripButton(DxfButtons, "Open DXF", "Read the points, lines and polylines of a DXF drawing");
     bDXFOpen->Width = 110;
     Label14 = PlaceTmParameterLabel(DxfButtons, 124, 7);
+    Label14->OnClick = Bind(&TGeoForm::GrParDblClick);
     TPanel* bottom = PlacePane(Panel2, alBottom, 30);
     bDXFtoKMZ = PlaceStripButton(bottom, "DXF to KML/KMZ", "Write the preview as a KML or KMZ file");
     bDXFtoKMZ->Width = 130;

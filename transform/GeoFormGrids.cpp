@@ -32,7 +32,7 @@ void ReportControlPointCount(int rowCount, int singleSolutionRows)
 void RequireReadable(const String& fileName)
 {
     if (!CanReadFile(fileName))
-        throw EFOpenError("Cannot open file \"" + fileName + "\"");
+        throw FileOpenError(fileName);
 }
 
 } // namespace

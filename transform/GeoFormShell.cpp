@@ -6,12 +6,14 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
 #include "transform/ConversionGrid.h"
+#include "transform/ParameterBuilders.h"
 #include "transform/UnitOutput.h"
 #include "transform/ZentovaIni.h"
 #include "transform/uAbout.h"
 #include "transform/uClipboard.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
+#include "transform/uTMParameters.h"
 
 namespace {
 
@@ -59,7 +61,20 @@ void TGeoForm::Help1Click(TObject*)
 
 void TGeoForm::Contents1Click(TObject*)
 {
-    ShellOpen(ExtractFilePath(Application->ExeName) + HelpDocument);
+    const String document = ExtractFilePath(Application->ExeName) + HelpDocument;
+    if (!FileExists(document)) {
+        ShowMessage("The help document was not found at \"" + document + "\".");
+        return;
+    }
+    ShellOpen(document);
+}
+
+void TGeoForm::GrParDblClick(TObject*)
+{
+    fTMParameters->ShowModal();
+    SaveTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE, fTMParameters->FN);
+    GrPar->Caption = fTMParameters->ParameterCaption();
+    Label14->Caption = GrPar->Caption;
 }
 
 void TGeoForm::About1Click(TObject*)

@@ -45,5 +45,5 @@ void SaveGridAsText(TStringGrid* grid, const String& fileName, int separatorCode
         text += "\r\n";
     }
     if (!WriteFileAtomically(fileName, text))
-        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+        throw FileCreateError(fileName);
 }

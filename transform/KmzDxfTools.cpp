@@ -11,6 +11,7 @@
 #include "platform/os/Shell.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "transform/CoordinateConversion.h"
 #include "transform/DxfPreview.h"
 #include "transform/DxfToKml.h"
 #include "transform/KmlPlacemarks.h"
@@ -70,7 +71,7 @@ String ReadKmlContent(const String& path)
         throw EInOutError("\"" + path + "\" is too large for a KML file");
     String bytes;
     if (!ReadFileBytes(path, bytes))
-        throw EFOpenError("Cannot open file \"" + path + "\"");
+        throw FileOpenError(path);
     return KmlText(bytes);
 }
 
@@ -190,7 +191,7 @@ void TGeoForm::bKMZOpenClick(TObject*)
         Status->Panels->Items[2]->Text = path;
         const String csvPath = path + ".csv";
         if (!WriteFileAtomically(csvPath, PlacemarkCsv(GridRows(grdKMZ))))
-            ShowMessage("Cannot write file \"" + csvPath + "\"");
+            ShowMessage(FileFailureText("Cannot write file", csvPath));
     } catch (const Exception&) {
         ShowMessage("Error parsing KML content.");
     }
@@ -221,6 +222,7 @@ void TGeoForm::bKMZtoDXFClick(TObject*)
         ShowMessage(problem);
         return;
     }
+    RequireTmParameters();
     const String output = KmzSourcePath + ".dxf";
     const TKmzDatumTexts texts = ComposeSelectorTexts(eDatum7);
     const TGridProjector project = [&](long double lat, long double lon) {
@@ -229,7 +231,7 @@ void TGeoForm::bKMZtoDXFClick(TObject*)
     };
     TDxfFeatureCounts counts;
     if (!WriteFileAtomically(output, PlacemarkRowsDxf(rows, project, counts)))
-        throw EFCreateError("Cannot create file \"" + output + "\"");
+        throw FileCreateError(output);
 
     ShowMessage("DXF file created: " + output + "\n" + CountsText(counts) + " converted.\nUTM: CM=" +
                 fTMParameters->CM->Text + ", RL=" + fTMParameters->RL->Text + ", SF=" + fTMParameters->SF->Text +
@@ -286,6 +288,7 @@ void TGeoForm::bDXFtoKMZClick(TObject*)
         ShowMessage(problem);
         return;
     }
+    RequireTmParameters();
     const String defaultName = DxfPath.empty() ? String("output") : DxfPath;
     String path;
     {
@@ -312,7 +315,7 @@ void TGeoForm::bDXFtoKMZClick(TObject*)
     if (kmz)
         WriteKmzFile(path, "doc.kml", kml);
     else if (!WriteFileAtomically(path, kml))
-        throw EFCreateError("Cannot create file \"" + path + "\"");
+        throw FileCreateError(path);
     ShowMessage(String(kmz ? "KMZ" : "KML") + " file saved: " + path + "\n" + CountsText(counts) + " exported.");
     ShowInFolder(path);
 }

@@ -160,7 +160,7 @@ void TGeoForm::bConvertUTMClick(TObject*)
     }
     // The file is written beside its name and renamed at the end: a failed write keeps an older merge whole.
     if (!WriteFileAtomically(fileName, output)) {
-        ShowMessage("Cannot write output file");
+        ShowMessage(FileFailureText("Cannot write output file", fileName));
         return;
     }
     ShellOpen(ExtractFilePath(fileName).empty() ? GetCurrentDir() : ExtractFilePath(fileName));

@@ -170,6 +170,7 @@ std::vector<TSpeedButton*> TGeoForm::OpenFileButtons() const
     std::vector<TSpeedButton*> buttons;
     for (const TOpenMember& member : Members)
         buttons.push_back(this->*member.Button);
+    buttons.push_back(SpeedButton57);
     return buttons;
 }
 

@@ -11,9 +11,9 @@ namespace {
 const String DatumFilter = "ZVJ Datum [*.datum]|*.datum";
 const String DatumFolder = "./Datum";
 
-constexpr int PanelWidth = 300;
+constexpr int PanelWidth = 330;
 constexpr int EditLeft = 130;
-constexpr int EditWidth = 120;
+constexpr int EditWidth = 150; // a rotation of 15 digits with its sign, whole
 
 // The edits and buttons of one datum's panel, in the window's order.
 struct DatumPanelControls {

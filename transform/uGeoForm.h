@@ -147,6 +147,7 @@ public:
     TEdit* Easting;
     TEdit* Northing;
     TLabel* GrPar; // the TM parameters; a click edits them
+    TSpeedButton* SpeedButton57; // opens a projected coordinate file for utmEN, as sUTMFileOpen
     TGroupBox* Grutm01;
     TGroupBox* Grutm02;
     TStringGrid* utmDMS = nullptr;
@@ -393,6 +394,9 @@ public:
     void CloseToTray1Click(TObject* Sender);
     void Help1Click(TObject* Sender);
     void Contents1Click(TObject* Sender);
+    // Edits the TM parameters in fTMParameters, saves them in section "UTM" however the window was closed and
+    // shows them on GrPar and Label14.
+    void GrParDblClick(TObject* Sender);
     void About1Click(TObject* Sender);
     void Clipboard1Click(TObject* Sender);
     void Presicion1Click(TObject* Sender);
@@ -523,7 +527,7 @@ public:
     void sUTMFileOpen2Click(TObject* Sender);
     void sUTMFileOpen3Click(TObject* Sender);
     void sUTMFileOpen4Click(TObject* Sender);
-    // The open buttons, in member order (1 to 12).
+    // The open buttons, in member order (1 to 12), then SpeedButton57.
     std::vector<TSpeedButton*> OpenFileButtons() const;
     // True while a direct conversion runs; the open buttons are disabled meanwhile.
     bool FileConversionRunning() const { return FFileConversionRunning; }

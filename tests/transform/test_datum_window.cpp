@@ -1,7 +1,11 @@
 // The datum definition window: its edits, the reset of the tab selectors and the datum files.
+#include <cstdlib>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Answerer.h"
+#include "platform/vcl/Graphics.h"
 #include "tests/transform/TransformTesting.h"
 #include "transform/ParameterBuilders.h"
 
@@ -106,6 +110,21 @@ TEST_F(DatumWindow, AnyDatumChangeResetsTheTabSelectorsButNotTheKmzOne)
     ChooseDatums();
     fd->WGSa->Text = fd->WGSa->Text.Get();
     EXPECT_EQ(TabSelectors[0]->Text, "WGS84");
+}
+
+// A taken-over rotation shows whole, its sign first; with XQM_RENDER_DIR set the window is kept there to be
+// looked at.
+TEST_F(DatumWindow, LongValuesShowFromTheirSign)
+{
+    fd->Show();
+    for (TEdit* edit : {fd->WGSrx, fd->WGSdz, fd->LOCry}) {
+        edit->Text = "-0.482080633613328";
+        EXPECT_EQ(edit->SelStart, 0);
+    }
+    std::unique_ptr<TBitmap> image(fd->GetFormImage());
+    EXPECT_EQ(image->Width, fd->Width);
+    if (const char* keep = std::getenv("XQM_RENDER_DIR"))
+        image->SaveToFile(String(keep) + "/zentova-datum-window.png");
 }
 
 TEST_F(DatumWindow, SaveDatumALoadIntoDatumB)

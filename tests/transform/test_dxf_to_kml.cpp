@@ -156,6 +156,21 @@ TEST_F(DxfToKml, NothingLoadedAndTheDefaultName)
     EXPECT_EQ(dialog.Filter, "KML Files (*.kml)|*.kml|KMZ Files (*.kmz)|*.kmz");
 }
 
+// Parameters that are not numbers stop the export before the save dialog: nothing is asked, nothing written.
+TEST_F(DxfToKml, TmParametersThatDoNotConvertWriteNothing)
+{
+    PreviewOf(Placemarks);
+    fTMParameters->FE->Text = "";
+    Answerer::UseScript();
+    const std::string path = Folder->File("site.kml");
+    SaveAs(path + ".out.kml");
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Kind, TDialogKind::Message);
+    EXPECT_EQ(Answerer::Requests()[0].Text.rfind("TM parameters: the False Easting \"\" is not a number.", 0), 0u)
+        << Answerer::Requests()[0].Text;
+    EXPECT_FALSE(FileExists(path + ".out.kml"));
+}
+
 TEST(CadListsKml, GroupingKindsAndClosing)
 {
     TStringList x, y, kind, id;

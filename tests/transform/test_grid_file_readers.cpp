@@ -304,7 +304,10 @@ TEST_F(GridFileReaders, FailedSaveKeepsTheOldFile)
             SaveGridAsText(Grid, file, TabSeparatorCode);
             ADD_FAILURE() << "the save did not fail";
         } catch (const EFCreateError& e) {
-            EXPECT_EQ(e.Message, "Cannot create file \"" + file + "\"");
+            // The reason is the folder's permission, or for the superuser the size limit.
+            const String named = "Cannot create file \"" + file + "\": ";
+            EXPECT_EQ(e.Message.substr(0, named.size()), named);
+            EXPECT_GT(e.Message.size(), named.size() + 4) << e.Message;
         }
     });
     chmod(Folder->Path().c_str(), 0755);

@@ -173,6 +173,32 @@ TEST_F(KmzToDxf, RefusalsAndTheKeptSourcePath)
     EXPECT_EQ(names, (std::vector<std::string>{"site.kml", "site.kml.csv", "site.kml.dxf"}));
 }
 
+// TM parameters that are not numbers (a first start leaves them all empty) stop the drawing before anything is
+// written, with the conversions' message.
+TEST_F(KmzToDxf, TmParametersThatDoNotConvertWriteNothing)
+{
+    const std::string kml = ReadSite("<Placemark><Point><coordinates>27,41</coordinates></Point></Placemark>");
+    struct Case {
+        TEdit* edit;
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {Case{fTMParameters->SF, "", "TM parameters: the Scale Factor \"\" is not a number."},
+                          Case{fTMParameters->CM, "abc", "TM parameters: the Central Meridian \"abc\" is not"}}) {
+        const String kept = c.edit->Text;
+        c.edit->Text = c.text;
+        GeoForm->bKMZtoDXF->Click();
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        EXPECT_NE(messages[0].find("Click the TM parameters to mend it."), std::string::npos);
+        EXPECT_FALSE(FileExists(kml + ".dxf"));
+        EXPECT_EQ(GeoForm->CadXList->Count(), 0);
+        c.edit->Text = kept;
+    }
+    EXPECT_TRUE(Launched.empty());
+}
+
 TEST_F(KmzToDxf, SelectorTogglesBetweenTheDatums)
 {
     GeoForm->eDatum7->Text = DatumSelectorPlaceholder;

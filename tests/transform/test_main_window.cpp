@@ -10,6 +10,7 @@
 #include "platform/os/Shell.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/transform/TransformTesting.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/SVP.h"
@@ -418,6 +419,7 @@ TEST_F(ZentovaStart, GridsAreRefittedWhenTheirPaneChanges)
     }
 }
 
+// The document is opened from beside the program; when it is not there the message says where it was looked for.
 TEST_F(ZentovaStart, HelpDocumentIsOpenedFromBesideTheProgram)
 {
     StartZentova();
@@ -426,11 +428,24 @@ TEST_F(ZentovaStart, HelpDocumentIsOpenedFromBesideTheProgram)
         started.push_back(argv);
         return true;
     });
+    const std::filesystem::path folder = std::string(ExtractFilePath(Application->ExeName)) + "help";
+    const String document = (folder / "ZVJ_EN.pdf").string();
+    ASSERT_FALSE(FileExists(document)) << "no help document beside the test program";
+    Answerer::UseScript();
     GeoForm->Contents1->Click();
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "The help document was not found at \"" + document + "\".");
+
+    std::filesystem::create_directory(folder);
+    WriteBytes(document, "%PDF-1.4\n");
+    GeoForm->Contents1->Click();
+    std::filesystem::remove_all(folder);
     SetShellLauncher({});
     ASSERT_EQ(started.size(), 1u);
     ASSERT_EQ(started[0].size(), 2u);
-    EXPECT_EQ(started[0][1], ExtractFilePath(Application->ExeName) + "help/ZVJ_EN.pdf");
+    EXPECT_EQ(started[0][1], document);
+    EXPECT_EQ(Answerer::Requests().size(), 1u);
 }
 
 TEST_F(ZentovaStart, ShowHelpTogglesItsCheck)
@@ -514,6 +529,27 @@ TEST_F(ThemeDialog, OkKeepsTheLastStyleAndTheCloseStoresIt)
 } // namespace
 
 namespace {
+
+// Panel 0 of the status bar says what the control under the mouse does (its own hint, else its box's); the
+// file panel keeps its text. With XQM_RENDER_DIR set the window is kept there to be looked at.
+TEST_F(ZentovaStart, StatusBarShowsTheHintUnderTheMouse)
+{
+    StartZentova();
+    GeoForm->WindowState = wsNormal;
+    GeoForm->SetBounds(0, 0, 1280, 760);
+    GeoForm->TabDatum->ActivePage = GeoForm->TabUTM;
+    GeoForm->Status->Panels->Items[2]->Text = "/data/points.txt";
+    Application->ProcessMessages();
+    TStatusPanel* hint = GeoForm->Status->Panels->Items[0];
+    UserPoints(GeoForm->Datum6);
+    EXPECT_EQ(hint->Text, "Toggle datum name");
+    UserPoints(GeoForm->SpeedButton57);
+    EXPECT_EQ(hint->Text, "Open a projected coordinate file");
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "/data/points.txt");
+    std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
+    if (const char* keep = std::getenv("XQM_RENDER_DIR"))
+        image->SaveToFile(String(keep) + "/zentova-status-hint.png");
+}
 
 // Each tab drawn as the user sees it; with XQM_RENDER_DIR set the pictures are kept there to be looked at.
 TEST_F(ZentovaStart, EveryTabDraws)

@@ -234,6 +234,20 @@ TEST_F(MainWindowGrids, SaveButtonsSaveTheirGrids)
     }
 }
 
+// A first start saves the projected grid whole: "Save with spacing" is clear, so the spacing of 0 is no fault.
+TEST_F(MainWindowGrids, FirstStartSavesTheProjectedGridWithoutSpacing)
+{
+    EXPECT_FALSE(GeoForm->cSpacing->Checked);
+    EXPECT_EQ(GeoForm->eSpacing->Text, "0");
+    Fill(GeoForm->utmEN, {{"P1", "0", "0", "1"}, {"P2", "10", "0", "1"}});
+    const String file = Folder->File("points.txt");
+    Answerer::QueueAnswer({mrOk, file});
+    GeoForm->Save6->Click();
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Kind, TDialogKind::SaveFile);
+    EXPECT_EQ(ReadBytes(file).substr(ReadBytes(file).find('\n') + 1), "P1\t0\t0\t1\r\nP2\t10\t0\t1\r\n");
+}
+
 // "Save with spacing" ticked: the full file, then the spaced copy, or the spacing message first of all.
 TEST_F(MainWindowGrids, ProjectedSaveWritesTheSpacedCopy)
 {
@@ -278,7 +292,9 @@ TEST_F(MainWindowGrids, FailedSaveIsShownAndKeepsTheOldFile)
         GeoForm->Save6->Click();
     });
     chmod(Folder->Path().c_str(), 0755);
-    EXPECT_EQ(LastMessage(), "Cannot create file \"" + file + "\"");
+    const String named = "Cannot create file \"" + file + "\": "; // and the system's reason
+    EXPECT_EQ(LastMessage().substr(0, named.size()), named);
+    EXPECT_GT(LastMessage().size(), named.size() + 4) << LastMessage();
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_FALSE(FileExists(Folder->File("kept.spaced.25.0m.txt")));
 }
@@ -364,7 +380,7 @@ TEST_F(MainWindowGrids, ControlPointFileThatCannotBeOpened)
         Answerer::UseScript();
         Answerer::QueueAnswer({mrOk, missing});
         button->Click();
-        EXPECT_EQ(LastMessage(), "Cannot open file \"" + missing + "\"");
+        EXPECT_EQ(LastMessage(), "Cannot open file \"" + missing + "\": No such file or directory.");
         EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "before");
         EXPECT_EQ(GeoForm->AffineGr->Cells[0][1], "C1");
         EXPECT_EQ(GeoForm->SimilarityGrd->Cells[0][1], "C1");

@@ -209,7 +209,8 @@ TEST_F(MergeTab, RefusedOrFailedRunKeepsTheOldFile)
     SimulateDiskFull(-1);
     EXPECT_EQ(ReadBytes(MergedFile()), "the merge before\r\n");
     ASSERT_FALSE(Answerer::Requests().empty());
-    EXPECT_EQ(Answerer::Requests().back().Text, "Cannot write output file");
+    EXPECT_EQ(Answerer::Requests().back().Text,
+              "Cannot write output file \"" + MergedFile() + "\": No space left on device");
     EXPECT_TRUE(Launched.empty());
     EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
     for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {

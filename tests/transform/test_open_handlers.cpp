@@ -43,7 +43,8 @@ protected:
         return row;
     }
 
-    // Clicks the open button of `member` (1 to 12) with the open dialog answered by `fileName`.
+    // Clicks the open button of `member` (1 to 12, 13 for SpeedButton57) with the open dialog answered by
+    // `fileName`.
     static void Open(int member, const String& fileName)
     {
         Answerer::QueueAnswer({mrOk, fileName});
@@ -89,6 +90,7 @@ TEST_F(OpenHandlers, EveryMemberClearsItsGridAndLoadsASmallFile)
         {10, &TGeoForm::affOutput, utmTitle, projected, en1, en2},
         {11, &TGeoForm::SimilSourGrd, utmTitle, projected, en1, en2},
         {12, &TGeoForm::SimilTargGrd, utmTitle, projected, en1, en2},
+        {13, &TGeoForm::utmEN, utmTitle, projected, en1, en2}, // SpeedButton57, beside the TM point
     };
     for (const Member& m : members) {
         SCOPED_TRACE(m.number);
