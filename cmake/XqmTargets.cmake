@@ -21,6 +21,21 @@ function(xqm_program name library)
   set_property(GLOBAL APPEND PROPERTY XQM_PROGRAMS ${name})
 endfunction()
 
+# A program's help document: the PDF of a Markdown text of the source tree, made at build time at `output`
+# beside the program (a path relative to its folder), and built whenever the program is.
+function(xqm_help_document program source output)
+  set(_pdf ${CMAKE_CURRENT_BINARY_DIR}/${output})
+  get_filename_component(_folder ${_pdf} DIRECTORY)
+  add_custom_command(OUTPUT ${_pdf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_folder}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:xqm_help_pdf> ${source} ${_pdf}
+    DEPENDS xqm_help_pdf ${source}
+    COMMENT "Help document ${output} of ${program}")
+  add_custom_target(${program}Help ALL DEPENDS ${_pdf})
+  add_dependencies(${program} ${program}Help)
+endfunction()
+
 # One test program per test source file, so a test can be built and run on its own.
 # The target is named after the folder and the file: tests/geodesy/test_ecef.cpp -> geodesy_test_ecef.
 function(xqm_tests prefix)

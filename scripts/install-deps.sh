@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libzip-dev
   googletest libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core locales-all
-  proj-bin geographiclib-tools gdal-bin python3-ezdxf libxml2-utils unzip unrtf
+  proj-bin geographiclib-tools gdal-bin python3-ezdxf libxml2-utils unzip unrtf poppler-utils
   clang libclang-rt-14-dev
   rtklib
 )
