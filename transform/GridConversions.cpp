@@ -88,7 +88,7 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
     }
 
     const String count = IntToStr(converted) + " of " + IntToStr(points) + " rows converted";
-    status->Panels->Items[0]->Text = count;
+    status->Panels->Items[2]->Text = count; // panel 0 belongs to the hints
     if (converted < points)
         ShowMessage(count + "." + failures);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/transform/ConversionTesting.h"
 
 using namespace conversion_test;
@@ -24,7 +25,7 @@ protected:
             Choose(selector, DatumChoice::A);
     }
 
-    static String StatusText() { return GeoForm->Status->Panels->Items[0]->Text; }
+    static String StatusText() { return GeoForm->Status->Panels->Items[2]->Text; }
 };
 
 TEST_F(GridConversions, EveryGridButtonConvertsAsThePointButtonOfItsPanel)
@@ -80,6 +81,9 @@ TEST_F(GridConversions, EveryGridButtonConvertsAsThePointButtonOfItsPanel)
         if (c.pointOutput.size() == 2) {
             EXPECT_EQ(row[3], c.point[2]) << "the elevation passes through";
         }
+        EXPECT_EQ(StatusText(), "1 of 1 rows converted");
+        // The count stays while the mouse moves on: the hints have the first panel.
+        UserPoints(GeoForm->*c.pointButton);
         EXPECT_EQ(StatusText(), "1 of 1 rows converted");
     }
     EXPECT_TRUE(Messages().empty());
