@@ -44,7 +44,7 @@ void TControlStrings::LoadFromFile(const String& fileName)
     }
     String bytes;
     if (!ReadFileBytes(fileName, bytes))
-        throw EFOpenError("Cannot open file \"" + fileName + "\"");
+        throw FileOpenError(fileName);
     SetText(FFileForm->Decode(bytes));
 }
 
@@ -55,5 +55,5 @@ void TControlStrings::SaveToFile(const String& fileName) const
         return;
     }
     if (!WriteFileAtomically(fileName, FFileForm->Encode(*this)))
-        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+        throw FileCreateError(fileName);
 }

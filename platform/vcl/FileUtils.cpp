@@ -280,8 +280,10 @@ EFCreateError FileCreateError(const String& fileName)
 
 bool ReadFileBytes(const String& path, String& contents)
 {
-    if (DirectoryExists(path))
+    if (DirectoryExists(path)) {
+        errno = EISDIR;
         return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;

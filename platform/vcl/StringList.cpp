@@ -223,7 +223,7 @@ void TStrings::LoadFromFile(const String& fileName)
 {
     String contents;
     if (!ReadFileBytes(fileName, contents))
-        throw EFOpenError("Cannot open file \"" + fileName + "\"");
+        throw FileOpenError(fileName);
     if (contents.compare(0, 3, "\xEF\xBB\xBF") == 0)
         contents.erase(0, 3);
     SetText(contents);
@@ -232,7 +232,7 @@ void TStrings::LoadFromFile(const String& fileName)
 void TStrings::SaveToFile(const String& fileName) const
 {
     if (!WriteFileAtomically(fileName, Text()))
-        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+        throw FileCreateError(fileName);
 }
 
 void TStrings::BeginUpdate()

@@ -1,10 +1,12 @@
 // Files, folders and path names.
+#include <functional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/platform/vcl/VclTesting.h"
 
@@ -131,6 +133,22 @@ TEST_F(FilesTest, FailedWritesTellTheSystemsReason)
 
     errno = ENOENT;
     EXPECT_EQ(FileOpenError(missing).Message, "Cannot open file \"" + missing + "\": No such file or directory");
+
+    // Lists read and written as files say the same.
+    TStringList lines;
+    const auto messageOf = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const Exception& e) {
+            return e.Message;
+        }
+        return String("no exception");
+    };
+    EXPECT_EQ(messageOf([&] { lines.LoadFromFile(missing); }),
+              "Cannot open file \"" + missing + "\": No such file or directory");
+    EXPECT_EQ(messageOf([&] { lines.LoadFromFile(FDir); }), "Cannot open file \"" + FDir + "\": Is a directory");
+    EXPECT_EQ(messageOf([&] { lines.SaveToFile(missing); }),
+              "Cannot create file \"" + missing + "\": No such file or directory");
 }
 
 TEST_F(FilesTest, ReadFileBytesKeepsEveryByte)
