@@ -2,5 +2,6 @@
 
 AnsiString GGAStatusText;
 int GGAFixQuality = 0;
+bool GGAStatusStale = false;
 int EventLabelFontSize = 24;
 TColor EventLabelColor = clRed;

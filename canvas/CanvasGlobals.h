@@ -9,6 +9,12 @@
 extern AnsiString GGAStatusText;
 // GGA fix quality of the GNSS component (0 no fix .. 5 float RTK). Start-up value: 0.
 extern int GGAFixQuality;
+// True while the status is old (realtime stopped, receiver silent, port lost): the box is drawn grey whatever
+// the fix quality. Start-up value: false.
+extern bool GGAStatusStale;
+// The colours of an old value on every live display: a light grey ground and a dark grey text, 5.7:1.
+constexpr TColor StaleDisplayColor = RGB(0xD8, 0xD8, 0xD8);
+constexpr TColor StaleTextColor = RGB(0x50, 0x50, 0x50);
 // Point size of the event labels. Start-up value: 24.
 extern int EventLabelFontSize;
 // Colour of the event labels. Start-up value: red.

@@ -184,8 +184,10 @@ void TQuarexCanvas::DrawGGAOverlay(TCanvas* canvas)
     const int w = canvas->TextWidth(GGAStatusText);
     const int h = canvas->TextHeight(GGAStatusText);
     const TPoint origin = GGAOrigin(GGAOverlayPosition, ClientWidth, ClientHeight, w, h);
-    const TColor fill = FixQualityColor(GGAFixQuality);
-    if (fill == clRed)
+    const TColor fill = GGAStatusStale ? StaleDisplayColor : FixQualityColor(GGAFixQuality);
+    if (GGAStatusStale)
+        canvas->Font->Color = StaleTextColor;
+    else if (fill == clRed)
         canvas->Font->Color = clWhite;
     SetBrush(canvas, fill, bsSolid);
     SetPen(canvas, fill);

@@ -229,6 +229,8 @@ void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text, bool ended
         if (OnStatus)
             OnStatus(this, nsError, stopped);
         Log(stopped);
+        if (OnReconnectStopped)
+            OnReconnectStopped(this);
     }
 }
 

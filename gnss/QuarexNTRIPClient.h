@@ -111,6 +111,8 @@ public:
     TNTRIPDataEvent OnData;
     TNTRIPSourceTableEvent OnSourceTable;
     TNTRIPLogEvent OnLog;
+    // The reconnect attempts are used up (after their status 4): no more corrections come until a Connect.
+    TNotifyEvent OnReconnectStopped;
 
 private:
     friend class TNTRIPWorkerThread;

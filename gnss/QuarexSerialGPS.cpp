@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "gnss/NmeaChecksum.h"
+#include "gnss/NmeaFields.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -15,17 +16,6 @@ constexpr size_t ReadChunk = 1023;
 constexpr size_t PartialLineLimit = 4097;
 constexpr size_t PartialLineKept = 2048;
 constexpr double KilometresPerNauticalMile = 1.852;
-
-// Fields of a sentence split at every ','; n commas give n + 1 fields, empty ones included.
-std::vector<AnsiString> SplitFields(const AnsiString& sentence)
-{
-    std::vector<AnsiString> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = sentence.find(',', start)) != AnsiString::npos; start = comma + 1)
-        fields.push_back(sentence.substr(start, comma - start));
-    fields.push_back(sentence.substr(start));
-    return fields;
-}
 
 // A decimal field with the process-wide number format; 0 when it is not a number.
 double NumberField(const AnsiString& field)
@@ -243,8 +233,8 @@ void TQuarexSerialGPS::ProcessBuffer()
         WriteLogLine(line);
         if (OnNewCommand)
             OnNewCommand(this, line);
-        if (line[0] == '$')
-            ParseNMEA(line);
+        if (line[0] == '$' && !NmeaChecksumWrong(line))
+            ParseNMEA(NmeaFields(line));
     }
     if (LineBuffer.size() >= PartialLineLimit)
         LineBuffer.erase(0, LineBuffer.size() - PartialLineKept);
@@ -299,24 +289,20 @@ bool TQuarexSerialGPS::ChecksumWrong(const AnsiString& Sentence)
     return NmeaChecksumWrong(Sentence);
 }
 
-void TQuarexSerialGPS::ParseNMEA(AnsiString Sentence)
+void TQuarexSerialGPS::ParseNMEA(const std::vector<std::string_view>& Views)
 {
-    if (const size_t star = Sentence.find('*'); star != AnsiString::npos) {
-        if (NmeaChecksumFails(Sentence, star))
-            return;
-        Sentence.resize(star);
-    }
-    if (Sentence.size() < 6)
+    const std::vector<AnsiString> Fields(Views.begin(), Views.end());
+    if (Fields[0].size() < 6)
         return;
     // Characters 4 to 6 whatever the talker: $GPGGA, $GNGGA and $INGGA are all GGA. ZDA and GSA are known
     // and not used.
-    const AnsiString type = Sentence.substr(3, 3);
+    const AnsiString type = Fields[0].substr(3, 3);
     if (type == "GGA")
-        ParseGGA(SplitFields(Sentence));
+        ParseGGA(Fields);
     else if (type == "RMC")
-        ParseRMC(SplitFields(Sentence));
+        ParseRMC(Fields);
     else if (type == "VTG")
-        ParseVTG(SplitFields(Sentence));
+        ParseVTG(Fields);
 }
 
 void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)

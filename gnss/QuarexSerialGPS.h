@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/SerialPort.h"
@@ -126,7 +127,8 @@ private:
     void NoDataTimerTick(TObject* Sender);
     void ProcessBuffer();
     void WriteLogLine(const AnsiString& Line);
-    void ParseNMEA(AnsiString Sentence);
+    // The fields of a sentence whose checksum is right or missing (NmeaFields).
+    void ParseNMEA(const std::vector<std::string_view>& Views);
     void ParseGGA(const std::vector<AnsiString>& Fields);
     void ParseRMC(const std::vector<AnsiString>& Fields);
     void ParseVTG(const std::vector<AnsiString>& Fields);

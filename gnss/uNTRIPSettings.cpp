@@ -209,7 +209,7 @@ void TfrmNTRIPSettings::SetGPSPort(THandle handle, const String& portName)
 {
     if (Client)
         Client->SetSerialPortHandle(handle);
-    AddLog("Serial port handle connected");
+    AddLog(handle == INVALID_HANDLE_VALUE ? "Serial port handle released" : "Serial port handle connected");
     if (portName.empty())
         return;
     GPSPortName = portName;

@@ -75,7 +75,8 @@ public:
     // The remembered reference station, shared by the live decoder and the RTCM parsing report.
     TRtcmBaseStation BaseStation;
 
-    // Called by the main window while its GNSS port is open.
+    // Called by the main window with each GNSS port it opens, and with INVALID_HANDLE_VALUE (and no name)
+    // before it closes it: corrections never go to a closed port's handle.
     void SetGPSPort(THandle handle, const String& portName);
     // Latitude and longitude in degrees (south and west negative), altitude in metres.
     void UpdateVesselPosition(double latitude, double longitude, double altitude);

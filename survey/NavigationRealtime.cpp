@@ -1,11 +1,13 @@
 // The realtime run of the main window: the Realtime button's start and stop, the GNSS component's events and
 // lines, and the geodesy session log written at each start.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
+#include "gnss/NmeaFields.h"
 #include "gnss/uNTRIPSettings.h"
 #include "survey/Bathymetry.h"
 #include "survey/DataPaths.h"
@@ -22,21 +24,6 @@
 bool VesselPositionValid = false;
 
 namespace {
-
-// The comma-separated fields of an NMEA sentence without its checksum; field 0 is "$xxYYY".
-std::vector<AnsiString> SentenceFields(const AnsiString& line)
-{
-    const AnsiString body = line.substr(0, line.find('*'));
-    std::vector<AnsiString> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = body.find(',', start);
-        fields.push_back(Trim(body.substr(start, comma == AnsiString::npos ? AnsiString::npos : comma - start)));
-        if (comma == AnsiString::npos)
-            return fields;
-        start = comma + 1;
-    }
-}
 
 // The number in field `index`; false for a missing or empty field or one that is no number, so a field left
 // empty on the way never reads the next one.
@@ -133,6 +120,7 @@ void TFNav::BindRealtimeEvents()
     ZGPS1->OnSpeedChange = [this](TObject* Sender, long double Speed) { ZGPS1SpeedChange(Sender, Speed); };
     ZGPS1->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { ZGPS1NewCommand(Sender, Line); };
     tMap->OnTimer = [this](TObject* Sender) { tMapTimer(Sender); };
+    BindPortRecovery();
     OpenLogFolder1->OnClick = [](TObject*) {
         if (fRealtime)
             fRealtime->btOpenLogFolder->Click();
@@ -220,6 +208,8 @@ void TFNav::RealtimeClick(TObject*)
             return;
         }
         GnssStartTick = std::max(1u, GetTickCount());
+        // The port's handle is new at every start: corrections must go to this one.
+        SetNtripGnssPort(true);
         if (FGPS->SensorEnabled->Checked) {
             ZSENSOR->Open();
             const AnsiString port = TQuarexSerialGPS::PortNumberToName(ZSENSOR->Port);
@@ -246,8 +236,13 @@ void TFNav::RealtimeClick(TObject*)
         return;
     }
 
+    GnssRecovery->Stop();
+    SounderRecovery->Stop();
+    SetNtripGnssPort(false);
     ZGPS1->Close();
     ZSENSOR->Close();
+    ShowGnssStale();
+    ShowDepthStale();
     tMap->Enabled = false;
     tEchogram->Enabled = false;
     WaterfallShown = false;
@@ -288,8 +283,7 @@ void TFNav::ZGPS1Idle(TObject*)
     tMap->Enabled = false;
     // The last position stays known, but is no longer the vessel's: the map tick leaves it alone.
     VesselPositionValid = false;
-    if (fRealtime)
-        fRealtime->GPSGroupBox->Color = clRed;
+    ShowGnssStale();
 }
 
 void TFNav::ZGPS1Timeout(TObject*)
@@ -307,10 +301,7 @@ void TFNav::ZGPS1Send(TObject*, const AnsiString& Text)
 void TFNav::ZSENSORTimeout(TObject*)
 {
     PostPortMessage("Sensor TimeOut.", true);
-    if (fRealtime) {
-        fRealtime->DepthFrameHi->Color = clRed;
-        fRealtime->DepthFrameLo->Color = clRed;
-    }
+    ShowDepthStale();
 }
 
 void TFNav::ZSENSORConnect(TObject*, int Port)
@@ -327,10 +318,7 @@ void TFNav::ZSENSORDisconnect(TObject*, int Port)
 void TFNav::ZSENSORIdle(TObject*)
 {
     PostPortMessage("Sensor timeout! Check your connection to the Sensor.", true);
-    if (fRealtime) {
-        fRealtime->DepthFrameHi->Color = clRed;
-        fRealtime->DepthFrameLo->Color = clRed;
-    }
+    ShowDepthStale();
 }
 
 void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Longitude, long double Altitude)
@@ -354,6 +342,7 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
 {
     if (!tMap->Enabled && GnssStartTick != 0) {
         tMap->Enabled = true;
+        ShowGnssLive();
         if (fRealtime)
             fRealtime->GPSGroupBox->Color = clLime;
         if (FGPS)
@@ -363,10 +352,14 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
         FGPS->MemoGPS->Lines->Add(Line);
 
     // A sentence corrupted on the wire is shown and logged, and moves nothing.
-    if (TQuarexSerialGPS::ChecksumWrong(Line))
+    if (TQuarexSerialGPS::ChecksumWrong(Line)) {
+        ReportFailureOnce("GNSS sentences with a wrong checksum are skipped.");
         return;
+    }
 
-    const std::vector<AnsiString> fields = SentenceFields(Line);
+    std::vector<AnsiString> fields;
+    for (const std::string_view field : NmeaFields(Line))
+        fields.push_back(Trim(AnsiString(field)));
     double value = 0;
     if (Line.find("HDT") != AnsiString::npos && NumberField(fields, 1, value))
         GyroHeading = value;

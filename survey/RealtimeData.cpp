@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "canvas/CanvasGlobals.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/SysUtils.h"
@@ -107,6 +108,8 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     SatelliteLabel = AddValueRow(GPSGroupBox, "Satellites", 72, clBlack);
     LAntennaH = AddValueRow(GPSGroupBox, "Antenna Ht.", 96, clBlack);
     LTideHt = AddValueRow(GPSGroupBox, "Tide Ht.", 120, clTeal, 19);
+    for (TLabel* value : {Fixed, Speed, SatelliteLabel, LAntennaH, LTideHt})
+        FGnssValues.emplace_back(value, value->Font->Color);
 
     DepthFrameHi = AddDepthFrame(Panel1, " Depth (High Freq.) ", 190, Lime);
     lDepthHi = AddDepth(DepthFrameHi);
@@ -216,4 +219,24 @@ void TfRealtime::HideLowFrequencyDepth()
         return;
     DepthFrameLo->Visible = false;
     ClientHeight = 289;
+}
+
+void TfRealtime::ShowGnssStale()
+{
+    GPSGroupBox->Color = StaleDisplayColor;
+    for (const auto& entry : FGnssValues)
+        entry.first->Font->Color = StaleTextColor;
+}
+
+void TfRealtime::ShowGnssLive()
+{
+    for (const auto& [value, live] : FGnssValues)
+        value->Font->Color = live;
+}
+
+void TfRealtime::ShowDepthStale()
+{
+    // The depths stay black: 14:1 on the grey.
+    DepthFrameHi->Color = StaleDisplayColor;
+    DepthFrameLo->Color = StaleDisplayColor;
 }

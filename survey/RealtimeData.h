@@ -1,6 +1,9 @@
 #pragma once
 // The window "Realtime Data": the GNSS status and the two depth read-outs that the main window writes, and a
 // tool bar with the map-only view, zoom, the offsets window and the log folder.
+#include <utility>
+#include <vector>
+
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -45,10 +48,21 @@ public:
     // log has no name), made first when missing.
     void btOpenLogFolderClick(TObject* Sender);
 
+    // Old values (realtime stopped, a silence, a lost port): the GNSS group or the depth frames grey, their
+    // values kept and readable. ShowGnssLive gives the GNSS values their colours back; the group's own colour
+    // and the depth frames' come back with the next live value.
+    void ShowGnssStale();
+    void ShowGnssLive();
+    void ShowDepthStale();
+
     // Shows the low-frequency frame (client height 387) when it is hidden.
     void ShowLowFrequencyDepth();
     // Hides the low-frequency frame (client height 289) when it is visible.
     void HideLowFrequencyDepth();
+
+private:
+    // The GNSS value labels with their live colours.
+    std::vector<std::pair<TLabel*, TColor>> FGnssValues;
 };
 
 extern TfRealtime* fRealtime;

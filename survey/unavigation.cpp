@@ -169,6 +169,7 @@ void TFNav::FormShow(TObject*)
             }
         };
     }
+    WatchCorrections();
     if (Offsets)
         Offsets->Show();
     if (fJoystick)
@@ -233,6 +234,8 @@ void TFNav::FormCloseQuery(TObject*, bool& CanClose)
     Realtime->Enabled = false;
     Application->ProcessMessages();
     Pause(50);
+    for (TSerialPortRecovery* recovery : {GnssRecovery, SounderRecovery})
+        recovery->Stop();
     for (TQuarexSerialGPS* component : {ZGPS1, ZSENSOR}) {
         try {
             component->Close();

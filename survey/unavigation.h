@@ -12,6 +12,7 @@
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
 #include "gnss/QuarexSerialGPS.h"
+#include "gnss/SerialPortRecovery.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -332,6 +333,20 @@ public:
     // realtime start.
     void ReportFailureOnce(const AnsiString& message);
 
+    // ---- Lost ports, old displays, corrections (NavigationPortLoss.cpp) ------------------------------
+    TSerialPortRecovery* GnssRecovery = nullptr;     // reopens ZGPS1 when its device is back
+    TSerialPortRecovery* SounderRecovery = nullptr;  // reopens ZSENSOR likewise
+    // The GNSS status box of the map and the realtime window's GNSS group grey: what they show is old.
+    void ShowGnssStale();
+    // Their live colours again, at the first line of a live receiver.
+    void ShowGnssLive();
+    // The realtime window's depth frames grey; the next sounder line colours them again.
+    void ShowDepthStale();
+    // The NTRIP window writes its corrections to the GNSS port open now, or to none before the port closes.
+    void SetNtripGnssPort(bool portOpen);
+    // Binds the NTRIP client's end of reconnecting to a message of this window (the NTRIP window exists).
+    void WatchCorrections();
+
     // The run's last GNSS fix: none until the first position after the realtime start. A row whose fix is older
     // than FixMaxAgeSeconds keeps its position with GPS quality 0.
     struct TRunFix {
@@ -379,6 +394,12 @@ public:
 private:
     // Binds the serial components' events and the Realtime button.
     void BindRealtimeEvents();
+    // Makes the two port recoveries and binds their events.
+    void BindPortRecovery();
+    void GnssPortLost();
+    void GnssPortBack();
+    void SounderPortLost();
+    void SounderPortBack();
     // Reads draft, sound velocity, antenna height and tide from the offsets window into the globals; a text
     // that is no number keeps the last value and is reported once. False when any was unreadable.
     bool ReadOffsetValues();

@@ -10,6 +10,7 @@
 
 #include "geodesy/NumberText.h"
 #include "gnss/NmeaChecksum.h"
+#include "gnss/NmeaFields.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "sounding/ProfileVelocity.h"
 
@@ -55,23 +56,6 @@ bool ReadDigits(std::string_view text, size_t& i, int count, int& value)
         value = value * 10 + (text[i] - '0');
     }
     return true;
-}
-
-// The fields of a sentence between its head and its checksum.
-std::vector<std::string_view> SentenceFields(std::string_view sentence)
-{
-    if (const size_t star = sentence.find('*'); star != std::string_view::npos)
-        sentence = sentence.substr(0, star);
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = sentence.find(',', start);
-        fields.push_back(sentence.substr(start, comma - start));
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
-    }
-    return fields;
 }
 
 // The whole field as a number ('.' as the decimal point); false for an empty field or one with anything else.
@@ -198,7 +182,7 @@ bool ScanGgaSentence(const String& line, size_t offset, TGgaFix& fix)
     sentence = sentence.substr(std::min(offset, sentence.size()));
     while (!sentence.empty() && IsBlank(sentence.front()))
         sentence.remove_prefix(1);
-    const std::vector<std::string_view> fields = SentenceFields(sentence);
+    const std::vector<std::string_view> fields = NmeaFields(sentence);
     if (fields.size() < 10 || fields[0].size() < 3 || fields[0].substr(fields[0].size() - 3) != "GGA")
         return false;
     long double utc = 0, hdop = 0, altitude = 0;

@@ -175,10 +175,15 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
     EXPECT_FALSE(FNav->tMap->Enabled);
     EXPECT_FALSE(VesselPositionValid);
     EXPECT_DOUBLE_EQ(VesselLatitude, 41) << "the last position stays known";
-    EXPECT_EQ(fRealtime->GPSGroupBox->Color, clRed);
+    EXPECT_EQ(fRealtime->GPSGroupBox->Color, StaleDisplayColor) << "what the group shows is old";
+    EXPECT_TRUE(GGAStatusStale);
+    EXPECT_EQ(static_cast<TColor>(fRealtime->Fixed->Font->Color), StaleTextColor);
     EXPECT_NE(LogFile(" Events.log").find("GPS is idle!"), std::string::npos);
     Line("$GPZDA,120000.00,07,03,2025,00,00");
     EXPECT_TRUE(FNav->tMap->Enabled) << "the next line starts the map tick again";
+    EXPECT_FALSE(GGAStatusStale);
+    EXPECT_NE(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
+    EXPECT_EQ(static_cast<TColor>(fRealtime->Fixed->Font->Color), clGreen);
     GnssStartTick = 0;
 }
 

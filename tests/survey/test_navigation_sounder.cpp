@@ -479,13 +479,14 @@ TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
     fRealtime->Show();
     survey_test::SaveWindowShot(fRealtime, "realtime-depths");
 
-    // Silent for longer than five seconds: hidden waterfall, red frames, one report.
+    // Silent for longer than five seconds: hidden waterfall, grey frames (the depths are old), one report.
     SounderLastLineTick = GetTickCount() - 5001;
     FNav->tEchogramTimer(FNav->tEchogram);
     FNav->tEchogramTimer(FNav->tEchogram);
     EXPECT_FALSE(fCanvas->Visible);
     EXPECT_FALSE(WaterfallShown);
-    EXPECT_EQ(fRealtime->DepthFrameHi->Color, clRed);
+    EXPECT_EQ(fRealtime->DepthFrameHi->Color, StaleDisplayColor);
+    EXPECT_EQ(fRealtime->DepthFrameLo->Color, StaleDisplayColor);
     const std::string events = ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
     size_t reports = 0;
     for (size_t at = events.find("Sensor TimeOut."); at != std::string::npos;

@@ -305,13 +305,18 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
         const char* message;          // said in the message window, or nullptr for none
     };
     const std::vector<Case> cases{
-        {"a GNSS sentence with a wrong checksum", [] {},
+        {"GNSS sentences with a wrong checksum, said once", [] {},
          [&] {
              SendGnssLine(p0);
              SendGnssLine(p1Corrupted);
+             SendGnssLine(p1Corrupted);
              SendSounderLine(depth);
+             const std::string said = FMsg->Msg->Text;
+             const size_t first = said.find("GNSS sentences with a wrong checksum are skipped.");
+             ASSERT_NE(first, std::string::npos) << said;
+             EXPECT_EQ(said.find("wrong checksum", first + 1), std::string::npos) << said;
          },
-         true, 1, 41.5, nullptr},
+         true, 1, 41.5, "GNSS sentences with a wrong checksum are skipped."},
         {"a sounder sentence with a wrong checksum", [] {},
          [&] {
              SendGnssLine(p0);

@@ -1,0 +1,104 @@
+// A serial device that goes away during a run (adapter unplugged), is said at once, its displays turn grey
+// and its port is opened again when the device is back; the NTRIP window always writes to the GNSS port open
+// now; the end of the NTRIP client's reconnecting is said here too.
+#include "canvas/CanvasGlobals.h"
+#include "gnss/uNTRIPSettings.h"
+#include "survey/RealtimeData.h"
+#include "survey/unavigation.h"
+
+namespace {
+
+String PortName(const TQuarexSerialGPS* serial)
+{
+    return TQuarexSerialGPS::PortNumberToName(serial->Port);
+}
+
+}  // namespace
+
+void TFNav::BindPortRecovery()
+{
+    GnssRecovery = new TSerialPortRecovery(this, ZGPS1);
+    GnssRecovery->OnLost = [this](TObject*) { GnssPortLost(); };
+    GnssRecovery->OnBack = [this](TObject*) { GnssPortBack(); };
+    SounderRecovery = new TSerialPortRecovery(this, ZSENSOR);
+    SounderRecovery->OnLost = [this](TObject*) { SounderPortLost(); };
+    SounderRecovery->OnBack = [this](TObject*) { SounderPortBack(); };
+}
+
+void TFNav::GnssPortLost()
+{
+    const String name = PortName(ZGPS1);
+    PostPortMessage("GNSS port " + name + " lost", true);
+    SetNtripGnssPort(false);
+    // The last fix is no longer the vessel's: nothing converts or shows it as a fix.
+    VesselPositionValid = false;
+    GGAFixQuality = 0;
+    GGAStatusText = "No Fix | GNSS port " + name + " lost";
+    if (fRealtime)
+        fRealtime->Fixed->Caption = "0";
+    ShowGnssStale();
+}
+
+void TFNav::GnssPortBack()
+{
+    PostPortMessage("GNSS port " + PortName(ZGPS1) + " open again", true);
+    SetNtripGnssPort(true);
+}
+
+void TFNav::SounderPortLost()
+{
+    PostPortMessage("Sounder port " + PortName(ZSENSOR) + " lost", true);
+    ShowDepthStale();
+}
+
+void TFNav::SounderPortBack()
+{
+    PostPortMessage("Sounder port " + PortName(ZSENSOR) + " open again", true);
+}
+
+void TFNav::ShowGnssStale()
+{
+    GGAStatusStale = true;
+    // The next live line colours the group by its fix quality, whatever it was before.
+    LastShownFixQuality = -1;
+    if (fRealtime)
+        fRealtime->ShowGnssStale();
+    if (fcad)
+        fcad->Invalidate();
+}
+
+void TFNav::ShowGnssLive()
+{
+    GGAStatusStale = false;
+    if (fRealtime)
+        fRealtime->ShowGnssLive();
+}
+
+void TFNav::ShowDepthStale()
+{
+    if (fRealtime)
+        fRealtime->ShowDepthStale();
+}
+
+void TFNav::SetNtripGnssPort(bool portOpen)
+{
+    if (!frmNTRIPSettings)
+        return;
+    if (portOpen && ZGPS1->Active)
+        frmNTRIPSettings->SetGPSPort(ZGPS1->Handle, PortName(ZGPS1));
+    else
+        frmNTRIPSettings->SetGPSPort(INVALID_HANDLE_VALUE, "");
+}
+
+void TFNav::WatchCorrections()
+{
+    if (!frmNTRIPSettings || !frmNTRIPSettings->Client)
+        return;
+    TQuarexNTRIPClient* client = frmNTRIPSettings->Client;
+    client->OnReconnectStopped = [this, client](TObject*) {
+        PostPortMessage("NTRIP corrections have stopped: no connection to " + client->Server + ":" +
+                            IntToStr(client->Port) + "/" + client->MountPoint + " after " +
+                            IntToStr(client->MaxReconnectAttempts) + " reconnect attempts.",
+                        true);
+    };
+}

@@ -1,0 +1,290 @@
+// Devices that go away during a survey run and come back, corrections across a Stop and Start of realtime, the
+// end of the NTRIP client's reconnecting, and the displays that turn grey when what they show is old. Devices
+// are pseudo-terminals; unplugging closes their far end, plugging in again makes a new one under the same name.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "tests/gnss/ScriptedCaster.h"
+#include "tests/support/Str2StrCaster.h"
+#include "tests/survey/NmeaTesting.h"
+#include "tests/survey/VelmoraTesting.h"
+#include "tests/survey/WindowShot.h"
+
+namespace {
+
+using survey_test::Gga;
+using survey_test::NmeaSentence;
+using survey_test::ReadBytes;
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class NavigationPortLoss : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Plug(Gnss, 9);
+        Plug(Sounder, 10);
+        Start();
+        Offsets->OffsetA->Text = "0.5";
+        Offsets->SV->Text = "1500";
+        Offsets->OffsetC->Text = "2.0";
+        Offsets->TideHt->Text = "0";
+        survey_test::UseWgs84Utm("27", "298.257223563");
+        FGPS->Port->Text = "COM9";
+        FGPS->SPort->Text = "COM10";
+        FGPS->SensorEnabled->Checked = true;
+        FGPS->cSBESMessage->Text = "NMEA DPT";
+        FGPS->cSBESMessageChange(FGPS);
+        // Counts the lines each component hands on, whichever device is behind it.
+        for (auto [component, count] : {std::pair{FNav->ZGPS1, &GnssLines}, std::pair{FNav->ZSENSOR, &SounderLines}}) {
+            auto handler = component->OnNewCommand;
+            component->OnNewCommand = [count, handler](TObject* sender, const AnsiString& line) {
+                ++*count;
+                handler(sender, line);
+            };
+        }
+    }
+    void TearDown() override
+    {
+        if (FNav && FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        VelmoraTest::TearDown();
+    }
+
+    // A device plugged in as COM<port>.
+    static void Plug(std::unique_ptr<TPtyPair>& device, int port)
+    {
+        device = std::make_unique<TPtyPair>();
+        device->MapPort(port);
+    }
+    // The device unplugged: its far end closed, its name pointing at nothing.
+    static void Unplug(std::unique_ptr<TPtyPair>& device, int port)
+    {
+        device.reset();
+        ::setenv(("XQM_COM" + std::to_string(port)).c_str(), "/dev/xqm-unplugged", 1);
+    }
+    // Sends the line and polls the component until it has handed it on.
+    static bool Feed(TPtyPair& device, TQuarexSerialGPS* component, const size_t& lines, const std::string& line)
+    {
+        const size_t before = lines;
+        device.Send(line + "\r\n");
+        for (int i = 0; i < 200 && lines == before; ++i) {
+            ::usleep(2000);
+            component->PollTimer->OnTimer(component->PollTimer);
+        }
+        return lines > before;
+    }
+    static void Poll(TQuarexSerialGPS* component)
+    {
+        for (int i = 0; i < 5 && component->PollTimer->Enabled; ++i)
+            component->PollTimer->OnTimer(component->PollTimer);
+    }
+    static void Reopen(TSerialPortRecovery* recovery) { recovery->ReopenTimer->OnTimer(recovery->ReopenTimer); }
+    static std::string Said() { return FMsg->Msg->Text; }
+    static std::string Events()
+    {
+        return ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
+    }
+    void FixAndDepth()
+    {
+        ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41, 29, 4)));
+        FNav->tMap->OnTimer(FNav->tMap);
+        ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentence("SDDPT,7.5,0.0")));
+    }
+
+    std::unique_ptr<TPtyPair> Gnss;
+    std::unique_ptr<TPtyPair> Sounder;
+    size_t GnssLines = 0;
+    size_t SounderLines = 0;
+};
+
+// Each port: lost is said once at once, its display turns grey, the port is tried every 2 s and opened again
+// when a device takes the name again, which is said too; the next line is live again.
+TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
+{
+    struct Case {
+        const char* Name;
+        std::unique_ptr<TPtyPair>* Device;
+        int Port;
+        TQuarexSerialGPS* TFNav::*Component;
+        TSerialPortRecovery* TFNav::*Recovery;
+        size_t* Lines;
+        std::string Lost, Back, Line;
+    };
+    const Case cases[] = {
+        {"GNSS", &Gnss, 9, &TFNav::ZGPS1, &TFNav::GnssRecovery, &GnssLines,
+         "GNSS port COM9 lost", "GNSS port COM9 open again", Gga(41.001, 29, 4)},
+        {"sounder", &Sounder, 10, &TFNav::ZSENSOR, &TFNav::SounderRecovery, &SounderLines, "Sounder port COM10 lost", "Sounder port COM10 open again",
+         NmeaSentence("SDDPT,8.5,0.0")},
+    };
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TPtyPair>& device = *c.Device;
+        TQuarexSerialGPS* component = FNav->*c.Component;
+        TSerialPortRecovery* recovery = FNav->*c.Recovery;
+        FixAndDepth();
+        ASSERT_NE(GGAStatusText.find("RTK Fix"), std::string::npos);
+        ASSERT_FALSE(GGAStatusStale);
+        FMsg->Hide();
+
+        Unplug(device, c.Port);
+        Poll(component);
+        Poll(component);
+        EXPECT_FALSE(component->Active);
+        EXPECT_FALSE(component->PollTimer->Enabled) << "the dead handle is polled no more";
+        EXPECT_EQ(CountOf(Said(), c.Lost), 1u) << Said();
+        EXPECT_EQ(CountOf(Events(), c.Lost), 1u);
+        EXPECT_TRUE(FMsg->Visible) << "said at once, where it stays";
+        ASSERT_TRUE(recovery->Lost());
+        EXPECT_EQ(recovery->ReopenTimer->Interval, 2000);
+        if (c.Component == &TFNav::ZGPS1) {
+            EXPECT_EQ(GGAStatusText.find("RTK Fix"), std::string::npos) << GGAStatusText;
+            EXPECT_EQ(GGAFixQuality, 0);
+            EXPECT_TRUE(GGAStatusStale);
+            EXPECT_EQ(std::string(fRealtime->Fixed->Caption), "0");
+            EXPECT_EQ(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
+            EXPECT_FALSE(VesselPositionValid);
+            EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle.load(), INVALID_HANDLE_VALUE);
+        } else {
+            EXPECT_EQ(fRealtime->DepthFrameHi->Color, StaleDisplayColor);
+        }
+
+        Reopen(recovery);  // still away: nothing more is said
+        EXPECT_FALSE(component->Active);
+        EXPECT_EQ(CountOf(Said(), c.Lost), 1u);
+
+        Plug(device, c.Port);
+        Reopen(recovery);
+        ASSERT_TRUE(component->Active);
+        EXPECT_FALSE(recovery->Lost());
+        EXPECT_EQ(CountOf(Said(), c.Back), 1u) << Said();
+        EXPECT_EQ(CountOf(Events(), c.Back), 1u);
+        EXPECT_EQ(FNav->RealtimeRunning, 1);
+        ASSERT_TRUE(Feed(*device, component, *c.Lines, c.Line));
+        if (c.Component == &TFNav::ZGPS1) {
+            EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle.load(), FNav->ZGPS1->Handle)
+                << "corrections go to the port opened again";
+            EXPECT_FALSE(GGAStatusStale);
+            EXPECT_NE(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
+            ASSERT_TRUE(FNav->tMap->Enabled);
+            FNav->tMap->OnTimer(FNav->tMap);
+            EXPECT_NE(GGAStatusText.find("RTK Fix"), std::string::npos) << GGAStatusText;
+            EXPECT_NEAR(VesselLatitude, 41.001, 1e-9);
+        } else {
+            EXPECT_NE(fRealtime->DepthFrameHi->Color, StaleDisplayColor);
+            EXPECT_DOUBLE_EQ(TrueDepthHigh, 8.5 + 0.5);
+        }
+    }
+}
+
+// Stop ends waiting for a lost device; the displays are old from the Stop on.
+TEST_F(NavigationPortLoss, StopEndsTheWaitAndGreysTheDisplays)
+{
+    FNav->Realtime->Click();
+    FixAndDepth();
+    Unplug(Gnss, 9);
+    Poll(FNav->ZGPS1);
+    ASSERT_TRUE(FNav->GnssRecovery->Lost());
+    FNav->Realtime->Click();
+    EXPECT_EQ(FNav->RealtimeRunning, 0);
+    EXPECT_FALSE(FNav->GnssRecovery->Lost());
+    EXPECT_FALSE(FNav->GnssRecovery->ReopenTimer->Enabled) << "a stopped run opens no port";
+
+    Plug(Gnss, 9);
+    FNav->Realtime->Click();
+    FixAndDepth();
+    FNav->Realtime->Click();
+    EXPECT_TRUE(GGAStatusStale);
+    EXPECT_EQ(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
+    EXPECT_EQ(fRealtime->DepthFrameHi->Color, StaleDisplayColor);
+    EXPECT_EQ(fRealtime->DepthFrameLo->Color, StaleDisplayColor);
+    for (TLabel* value : {fRealtime->Fixed, fRealtime->Speed, fRealtime->SatelliteLabel, fRealtime->LAntennaH,
+                          fRealtime->LTideHt})
+        EXPECT_EQ(static_cast<TColor>(value->Font->Color), StaleTextColor);
+    EXPECT_EQ(std::string(fRealtime->lDepthHi->Caption), "8.00") << "the old values stay readable";
+    fRealtime->Show();
+    fRealtime->ShowLowFrequencyDepth();
+    survey_test::SaveWindowShot(fRealtime, "realtime-after-stop");
+    FNav->ClientWidth = 900;
+    FNav->ClientHeight = 560;
+    survey_test::SaveWindowShot(FNav, "main-gnss-box-stale");
+}
+
+// Corrections reach the receiver after a Stop and a Start: the NTRIP window gets the new port at each start,
+// and writes to no port while realtime is stopped.
+TEST_F(NavigationPortLoss, CorrectionsReachTheReceiverAfterStopAndStart)
+{
+    if (!TStr2StrCaster::Installed())
+        GTEST_SKIP() << "rtklib (str2str) is not installed";
+    TStr2StrCaster caster;
+    ASSERT_TRUE(caster.Running());
+    FGPS->SensorEnabled->Checked = false;
+    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
+    frmNTRIPSettings->edtPort->Text = IntToStr(caster.Port);
+    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
+    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
+    frmNTRIPSettings->btnConnect->Click();
+    ASSERT_TRUE(PumpUntil([] { return frmNTRIPSettings->Client->Connected.load(); }));
+
+    const auto relayed = [&](const std::string& bytes) {
+        std::string received;
+        caster.Serve(bytes);
+        PumpUntil([&] {
+            received += Gnss->Receive(bytes.size() - received.size(), 2);
+            return received.size() >= bytes.size();
+        }, 10000);
+        return received;
+    };
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    EXPECT_EQ(relayed("first run corrections"), "first run corrections");
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 0);
+    EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle.load(), INVALID_HANDLE_VALUE);
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    EXPECT_EQ(relayed("second run corrections"), "second run corrections");
+    EXPECT_EQ(std::string(frmNTRIPSettings->Caption), "Quarex NTRIP Client - Receiving Data");
+    FNav->Realtime->Click();
+    frmNTRIPSettings->btnConnect->Click();
+}
+
+// A caster that keeps dropping the stream: when the reconnect attempts are used up, the main window says that
+// corrections have stopped, in the message window and the events log.
+TEST_F(NavigationPortLoss, CorrectionsStoppedAreSaid)
+{
+    using Steps = std::vector<TCasterStep>;
+    const Steps dropping = {TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
+                            TCasterStep::CloseConnection()};
+    const Steps closing = {TCasterStep::ExpectRequest(), TCasterStep::CloseConnection()};
+    TScriptedCaster caster({dropping, closing, closing});
+    TQuarexNTRIPClient* client = frmNTRIPSettings->Client;
+    client->MaxReconnectAttempts = 2;
+    client->ReconnectTimer->Interval = 20;
+    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
+    frmNTRIPSettings->edtPort->Text = IntToStr(caster.Port());
+    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
+    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
+    FMsg->Hide();
+    frmNTRIPSettings->btnConnect->Click();
+    const std::string message =
+        "NTRIP corrections have stopped: no connection to 127.0.0.1:" + std::to_string(caster.Port()) +
+        "/MP1 after 2 reconnect attempts.";
+    ASSERT_TRUE(PumpUntil([&] { return Said().find(message) != std::string::npos; }, 10000)) << Said();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(CountOf(Said(), message), 1u);
+    EXPECT_EQ(CountOf(Events(), message), 1u);
+    EXPECT_TRUE(FMsg->Visible);
+}
+
+}  // namespace
