@@ -312,9 +312,10 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
              SendGnssLine(p1Corrupted);
              SendSounderLine(depth);
              const std::string said = FMsg->Msg->Text;
-             const size_t first = said.find("GNSS sentences with a wrong checksum are skipped.");
+             const std::string message = "GNSS sentences with a wrong checksum are skipped.";
+             const size_t first = said.find(message);
              ASSERT_NE(first, std::string::npos) << said;
-             EXPECT_EQ(said.find("wrong checksum", first + 1), std::string::npos) << said;
+             EXPECT_EQ(said.find("wrong checksum", first + message.size()), std::string::npos) << said;
          },
          true, 1, 41.5, "GNSS sentences with a wrong checksum are skipped."},
         {"a sounder sentence with a wrong checksum", [] {},
