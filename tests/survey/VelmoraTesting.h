@@ -45,6 +45,25 @@ inline void UseWgs84Utm(const char* centralMeridian, const char* flattening = "0
         edit->Text = text;
 }
 
+// The offsets window's draft 0.5 m, antenna height 2 m, tide 0 and the given sound velocity.
+inline void UseOffsets(const char* soundVelocity)
+{
+    Offsets->OffsetA->Text = "0.5";
+    Offsets->SV->Text = soundVelocity;
+    Offsets->OffsetC->Text = "2.0";
+    Offsets->TideHt->Text = "0";
+}
+
+// The NTRIP window connects to mount point MP1 of a caster on 127.0.0.1.
+inline void ConnectNtrip(int port)
+{
+    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
+    frmNTRIPSettings->edtPort->Text = IntToStr(port);
+    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
+    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
+    frmNTRIPSettings->btnConnect->Click();
+}
+
 class VelmoraTest : public SurveyFolderTest {
 protected:
     void SetUp() override

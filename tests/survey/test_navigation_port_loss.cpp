@@ -33,10 +33,7 @@ protected:
         Plug(Gnss, 9);
         Plug(Sounder, 10);
         Start();
-        Offsets->OffsetA->Text = "0.5";
-        Offsets->SV->Text = "1500";
-        Offsets->OffsetC->Text = "2.0";
-        Offsets->TideHt->Text = "0";
+        survey_test::UseOffsets("1500");
         survey_test::UseWgs84Utm("27", "298.257223563");
         FGPS->Port->Text = "COM9";
         FGPS->SPort->Text = "COM10";
@@ -229,11 +226,7 @@ TEST_F(NavigationPortLoss, CorrectionsReachTheReceiverAfterStopAndStart)
     TStr2StrCaster caster;
     ASSERT_TRUE(caster.Running());
     FGPS->SensorEnabled->Checked = false;
-    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
-    frmNTRIPSettings->edtPort->Text = IntToStr(caster.Port);
-    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
-    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
-    frmNTRIPSettings->btnConnect->Click();
+    survey_test::ConnectNtrip(caster.Port);
     ASSERT_TRUE(PumpUntil([] { return frmNTRIPSettings->Client->Connected.load(); }));
 
     const auto relayed = [&](const std::string& bytes) {
@@ -271,12 +264,8 @@ TEST_F(NavigationPortLoss, CorrectionsStoppedAreSaid)
     TQuarexNTRIPClient* client = frmNTRIPSettings->Client;
     client->MaxReconnectAttempts = 2;
     client->ReconnectTimer->Interval = 20;
-    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
-    frmNTRIPSettings->edtPort->Text = IntToStr(caster.Port());
-    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
-    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
     FMsg->Hide();
-    frmNTRIPSettings->btnConnect->Click();
+    survey_test::ConnectNtrip(caster.Port());
     const std::string message =
         "NTRIP corrections have stopped: no connection to 127.0.0.1:" + std::to_string(caster.Port()) +
         "/MP1 after 2 reconnect attempts.";

@@ -21,10 +21,7 @@ protected:
     {
         VelmoraTest::SetUp();
         Start();
-        Offsets->OffsetA->Text = "0.5";
-        Offsets->SV->Text = "1500";
-        Offsets->OffsetC->Text = "2.0";
-        Offsets->TideHt->Text = "0";
+        survey_test::UseOffsets("1500");
         // WGS-84 to itself, UTM zone 35 north.
         survey_test::UseWgs84Utm("27", "298.257223563");
     }

@@ -88,10 +88,7 @@ protected:
     {
         VelmoraTest::SetUp();
         Start();
-        Offsets->OffsetA->Text = "0.5";
-        Offsets->SV->Text = "1480";
-        Offsets->OffsetC->Text = "2.0";
-        Offsets->TideHt->Text = "0";
+        survey_test::UseOffsets("1480");
         Offsets->Hide();
         // WGS-84 to itself on UTM zone 15 north, the capture's zone.
         survey_test::UseWgs84Utm("-93");
@@ -144,13 +141,8 @@ TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
     ASSERT_TRUE(FNav->ZGPS1->Active);
     ASSERT_TRUE(FNav->ZSENSOR->Active);
 
-    // The NTRIP window writes the corrections into the open GNSS port.
-    frmNTRIPSettings->SetGPSPort(FNav->ZGPS1->Handle, TQuarexSerialGPS::PortNumberToName(FNav->ZGPS1->Port));
-    frmNTRIPSettings->edtServer->Text = "127.0.0.1";
-    frmNTRIPSettings->edtPort->Text = IntToStr(caster.Port);
-    frmNTRIPSettings->boxMountpoint->Items->Add("MP1");
-    frmNTRIPSettings->boxMountpoint->ItemIndex = 0;
-    frmNTRIPSettings->btnConnect->Click();
+    // The NTRIP window writes the corrections into the GNSS port that the start opened.
+    survey_test::ConnectNtrip(caster.Port);
     ASSERT_TRUE(PumpUntil([] { return frmNTRIPSettings->Client->Connected.load(); }));
     const std::string corrections = TestFile("rtcm3/rtcm3.bndm.log");
     caster.Serve(corrections);
