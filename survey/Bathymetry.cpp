@@ -11,7 +11,6 @@
 #include "survey/DateStamp.h"
 #include "survey/DayFolders.h"
 #include "survey/FormPlacement.h"
-#include "survey/TurkishCodePage.h"
 #include "survey/USoundVelocity.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
@@ -246,7 +245,7 @@ void TOffsets::AppendReport()
     if (!file)
         return;
     const bool profileUsed = fSVP && fSVP->cUseSVP->Checked;
-    const AnsiString report = Utf8ToCp1254(OffsetsReport(Entry(), time->Caption, Turkish(), profileUsed));
+    const String report = OffsetsReport(Entry(), time->Caption, Turkish(), profileUsed);
     std::fwrite(report.data(), 1, report.size(), file);
     std::fclose(file);
 }

@@ -1,4 +1,7 @@
 // The main window's drawing as a document: New, Open, Save, Save As, Export, and its current file.
+#include <cerrno>
+#include <cstring>
+
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
@@ -14,21 +17,18 @@ namespace {
 // The key as the settings file has always held it: padded with blanks to 22 characters.
 const char* const LastFileSavedKey = "Last File Saved       ";
 
-// The four memo files of the profile in the SVP day folder, in memo order.
-const char* const ProfileFileSuffixes[4] = {" mRawSVData.INI", " mRawSVExtracted.INI", " mSortedAveragedSV.INI",
-                                            " mSVPColumn.INI"};
-
 const char* const ProjectFilter = "Tarvanel [*.xqm]|*.xqm|All Files [*.*]|*.*";
 const char* const DxfFilter = "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*";
 
 // The user-shape layer takes every action of the canvas's mouse tools.
 const int AllLayerActions = 15;
 
-// A save that did not reach the disk: said to the user and kept in the events log. The caller leaves
-// everything that would name the file (INI, caption) as it was.
+// A save that did not reach the disk: said to the user with the system's reason (errno of the failed write)
+// and kept in the events log. The caller leaves everything that would name the file (INI, caption) as it was.
 void ReportFailedSave(const AnsiString& what, const String& path)
 {
-    const String text = what + path;
+    const int error = errno;
+    const String text = what + path + ": " + std::strerror(error);
     ShowMessage(text);
     AppendEventLog(text, EventsLogFileName());
 }
@@ -86,12 +86,8 @@ void TFNav::Save1Click(TObject*)
     }
 
     // The profile is kept whether or not the drawing could be written.
-    if (fSVP && fSVP->cUseSVP->Checked) {
-        TMemo* const memos[4] = {fSVP->mRawSVData, fSVP->mRawSVExtracted, fSVP->mSortedAveragedSV,
-                                 fSVP->mSVPColumn};
-        for (int i = 0; i < 4; ++i)
-            memos[i]->Lines->SaveToFile(DataPaths.SvpFolder + DateStamp() + ProfileFileSuffixes[i]);
-    }
+    if (fSVP)
+        fSVP->StoreProfile();
 }
 
 void TFNav::SaveAs1Click(TObject*)

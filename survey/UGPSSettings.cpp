@@ -200,7 +200,7 @@ void TFGPS::FormCreate(TObject*)
     cSBESMessage->Text = ini->ReadString(SensorSection, "cSBESMessage", DefaultMessageType);
     FAcceptedFormat = ini->ReadString(SensorSection, "eSBESFormat", DefaultFormat);
     eSBESFormat->Text = FAcceptedFormat;
-    GyroEnabled->Checked = ini->ReadBool(GyroSection, GyroEnabledKey, true);
+    GyroEnabled->Checked = ini->ReadBool(GyroSection, GyroEnabledKey, false);
 
     ReadGeodeticSection(*ini);
 

@@ -1,6 +1,7 @@
 #include "survey/USoundVelocity.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "platform/vcl/ControlPlacement.h"
@@ -41,6 +42,18 @@ String ProgramFolder()
 String DayFileName(const char* name)
 {
     return DataPaths.SvpFolder + DateStamp() + " " + name;
+}
+
+// The memo file to read: as it is spelt, or as the main window's Save once spelt it (".INI"), whichever
+// was written last; the spelt name when neither exists.
+String MemoFileToRead(const String& path)
+{
+    const String old = ChangeFileExt(path, ".INI");
+    std::error_code error;
+    const auto written = [&error](const String& name) { return std::filesystem::last_write_time(name, error); };
+    if (!FileExists(old))
+        return path;
+    return !FileExists(path) || written(old) > written(path) ? old : path;
 }
 
 bool HasText(const TStrings& lines)
@@ -183,13 +196,14 @@ void TfSVP::FormCreate(TObject*)
     TMemo* const memos[4] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
     const String folder = ProgramFolder();
     for (int i = 0; i < 4; ++i) {
-        try {
-            if (FileExists(folder + SVPMemoFileNames[i]))
-                memos[i]->Lines->LoadFromFile(folder + SVPMemoFileNames[i]);
-            if (FileExists(DayFileName(SVPMemoFileNames[i])))
-                memos[i]->Lines->LoadFromFile(DayFileName(SVPMemoFileNames[i]));
-        } catch (const std::exception&) {
-            // A memo that cannot be read starts as it is; the others still load.
+        // The day's file is read over the program folder's one.
+        for (const String& file : {folder + SVPMemoFileNames[i], DayFileName(SVPMemoFileNames[i])}) {
+            try {
+                if (const String read = MemoFileToRead(file); FileExists(read))
+                    memos[i]->Lines->LoadFromFile(read);
+            } catch (const std::exception&) {
+                // A memo that cannot be read starts as it is; the others still load.
+            }
         }
     }
     const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
@@ -384,11 +398,24 @@ void TfSVP::BitBtn2Click(TObject* Sender)
 {
     if (OnSaveProject)
         OnSaveProject(Sender);
+    SaveDayFiles();
     TMemo* const memos[4] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
-    for (int i = 0; i < 4; ++i)
-        memos[i]->Lines->SaveToFile(DayFileName(SVPMemoFileNames[i]));
     const String folder = ProgramFolder();
     for (int i = 0; i < 4; ++i)
         memos[i]->Lines->SaveToFile(folder + SVPMemoFileNames[i]);
     Close();
+}
+
+void TfSVP::SaveDayFiles()
+{
+    TMemo* const memos[4] = {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn};
+    for (int i = 0; i < 4; ++i)
+        memos[i]->Lines->SaveToFile(DayFileName(SVPMemoFileNames[i]));
+}
+
+void TfSVP::StoreProfile()
+{
+    if (cUseSVP->Checked)
+        SaveDayFiles();
+    TIniFile(VelmoraIniFileName()).WriteBool(Section, "cUseSVP", cUseSVP->Checked);
 }

@@ -5,6 +5,8 @@
 // files in the settings folder and in the SVP day folder, the parameters in INI section "SVP".
 #include <functional>
 
+#include "platform/vcl/Types.h"
+
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -63,8 +65,13 @@ public:
     void AutoDedetct1Click(TObject* Sender);
     void bGraphClick(TObject* Sender);
     void BitBtn2Click(TObject* Sender);
+    // Whether the profile is in use, into the settings, and while it is, the four memos into today's files of
+    // the SVP day folder: what FormCreate takes at the next start. The main window's Save calls it.
+    void StoreProfile();
 
 private:
+    // The four memos into today's files of the SVP day folder.
+    void SaveDayFiles();
     // The graph editor of the averaged bins: shown modally on mSortedAveragedSV; true when it wrote its
     // edited points back over the memo.
     bool EditBinsInGraph();

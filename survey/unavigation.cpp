@@ -168,6 +168,9 @@ void TFNav::FormShow(TObject*)
                 Offsets->bSVP->Caption = caption;
             }
         };
+        // The profile switched on at start-up did so before anyone listened.
+        if (fSVP->cUseSVP->Checked)
+            fSVP->cUseSVPClick(fSVP);
     }
     WatchCorrections();
     if (Offsets)

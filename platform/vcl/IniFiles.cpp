@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // The name of a "[name]" line, trimmed; false for other lines.
@@ -139,7 +142,7 @@ void TIniFile::Save(std::vector<String> lines)
         contents += line + "\r\n";
     if (!WriteFileAtomically(FFileName, contents)) {
         FLoaded = false;
-        throw EIniFileException("Unable to write to " + FFileName);
+        throw EIniFileException("Unable to write to " + FFileName + ": " + std::strerror(errno));
     }
     FLines = std::move(lines);
     FStamp = StampOfFile();

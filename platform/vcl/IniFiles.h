@@ -8,7 +8,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 
-// A write that cannot reach the file: "Unable to write to <file name>".
+// A write that cannot reach the file: "Unable to write to <file name>: <the system's reason>".
 class EIniFileException : public Exception { using Exception::Exception; };
 
 // An INI file read and written in place, line by line, so that comments, order and unknown lines survive.

@@ -1,7 +1,11 @@
 // The main window's drawing as a document: the automatic Save and its file name, Open adding a project to
 // the drawing, New, Save As, and saves that fail keeping the previous file, the INI entry and the caption.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/FileWrite.h"
 #include "tests/survey/VelmoraTesting.h"
@@ -155,10 +159,11 @@ TEST_F(NavigationDocuments, SaveAsNamesTheFileInTheCaptionOnly)
 // could not be written.
 TEST_F(NavigationDocuments, SaveKeepsTheProfileMemosWhileTheProfileIsUsed)
 {
-    const std::pair<TMemo*, const char*> memos[] = {{fSVP->mRawSVData, " mRawSVData.INI"},
-                                                    {fSVP->mRawSVExtracted, " mRawSVExtracted.INI"},
-                                                    {fSVP->mSortedAveragedSV, " mSortedAveragedSV.INI"},
-                                                    {fSVP->mSVPColumn, " mSVPColumn.INI"}};
+    // The names the sound velocity window reads at start-up.
+    const std::pair<TMemo*, const char*> memos[] = {{fSVP->mRawSVData, " mRawSVData.ini"},
+                                                    {fSVP->mRawSVExtracted, " mRawSVExtracted.ini"},
+                                                    {fSVP->mSortedAveragedSV, " mSortedAveragedSV.ini"},
+                                                    {fSVP->mSVPColumn, " mSVPColumn.ini"}};
     for (const auto& [memo, suffix] : memos)
         memo->Lines->SetText(String("1.0 1500.2\r\n") + suffix);
     const auto file = [](const char* suffix) { return std::string(DataPaths.SvpFolder) + "2025-03-07" + suffix; };
@@ -174,6 +179,31 @@ TEST_F(NavigationDocuments, SaveKeepsTheProfileMemosWhileTheProfileIsUsed)
     EXPECT_NE(EventsLog().find("Auto-save failed: "), std::string::npos);
     for (const auto& [memo, suffix] : memos)
         EXPECT_EQ(ReadBytes(file(suffix)), "1.0 1500.2\r\n" + std::string(suffix) + "\r\n") << suffix;
+}
+
+// A profile in use, kept by Save alone: after a restart of the program the same profile is in use, and the
+// offsets window shows it in force instead of the single sound velocity.
+TEST_F(NavigationDocuments, ProfileKeptBySaveIsInUseAfterARestart)
+{
+    const char* const texts[] = {"raw 1\r\n", "0,1480.000\r\n", "0,1480.000,1\r\n", "1480.00\r\n1481.50\r\n"};
+    const auto memos = [] {
+        return std::vector<TMemo*>{fSVP->mRawSVData, fSVP->mRawSVExtracted, fSVP->mSortedAveragedSV,
+                                   fSVP->mSVPColumn};
+    };
+    for (size_t i = 0; i < 4; ++i)
+        memos()[i]->Text = texts[i];
+    fSVP->cUseSVP->Checked = true;
+    EXPECT_FALSE(Offsets->SV->Enabled);
+    FNav->Save1Click(FNav);
+
+    CloseMainWindow();
+    FreeForms();
+    Start();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(String(memos()[i]->Text), texts[i]) << i;
+    EXPECT_TRUE(fSVP->cUseSVP->Checked);
+    EXPECT_FALSE(Offsets->SV->Enabled) << "the single sound velocity is not in force";
+    EXPECT_EQ(String(Offsets->bSVP->Caption), fSVP->Turkish ? "Ses Hızı Profili Devrede" : "SVP Profile Used");
 }
 
 // A save that cannot reach the disk is said and logged as failed; the previous file, the INI entry and the
@@ -193,15 +223,16 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
         const char* name;
         std::function<void()> spoil;
         std::function<void()> mend;
+        int reason;  // errno of the failed write
     };
     const TDataPaths good = DataPaths;
     const std::string blocker = (Folder / "blocker").string();
     survey_test::WriteBytes(blocker, "a file where the folder should be");
     const std::vector<Case> cases{
         {"folder that cannot hold the file", [&] { DataPaths.XqmFolder = blocker + "/XQM/"; },
-         [&] { DataPaths = good; }},
+         [&] { DataPaths = good; }, ENOTDIR},
         // The disk fills up during the write and is freed while the message is on screen.
-        {"write error", [] { SimulateDiskFull(0); }, [] {}},
+        {"write error", [] { SimulateDiskFull(0); }, [] {}, ENOSPC},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,14 +244,15 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
         });
         FNav->Save1Click(FNav);
         c.mend();
-        EXPECT_EQ(Messages().back(), "Auto-save failed: " + target);
-        EXPECT_NE(EventsLog().find("Auto-save failed: " + target), std::string::npos);
+        const String said = "Auto-save failed: " + target + ": " + std::strerror(c.reason);
+        EXPECT_EQ(Messages().back(), said);
+        EXPECT_NE(EventsLog().find(said), std::string::npos);
         EXPECT_EQ(ReadBytes(std::string(saved)), before);
         EXPECT_EQ(LastFileSaved(), saved);
         EXPECT_EQ(String(FNav->Caption), caption);
     }
 
-    // Save As and Export say theirs in the same way.
+    // Save As and Export say theirs in the same way, with the file and the system's reason.
     SimulateDiskFull(0);
     const std::string copy = (Folder / "copy.xqm").string();
     const std::string drawing = (Folder / "plan.dxf").string();
@@ -231,8 +263,11 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
     FNav->Export1Click(FNav);
     SimulateDiskFull(-1);
     EXPECT_EQ(String(FNav->Caption), caption);
-    EXPECT_NE(EventsLog().find("Save As failed: " + copy), std::string::npos);
-    EXPECT_NE(EventsLog().find("Export failed: " + drawing), std::string::npos);
+    const std::string full = std::string(": ") + std::strerror(ENOSPC);
+    EXPECT_NE(EventsLog().find("Save As failed: " + copy + full), std::string::npos);
+    EXPECT_NE(EventsLog().find("Export failed: " + drawing + full), std::string::npos);
+    const std::vector<String> messages = Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Export failed: " + drawing + full), messages.end());
     EXPECT_EQ(EventsLog().find("Saved As: "), std::string::npos);
 }
 

@@ -4,7 +4,6 @@
 
 #include "survey/Bathymetry.h"
 #include "survey/QuarexKeyboard.h"
-#include "survey/TurkishCodePage.h"
 #include "survey/USoundVelocity.h"
 
 namespace {
@@ -137,17 +136,18 @@ TEST_F(OffsetsWindow, RealtimeReportsStoresAndStartsRealtime)
     EXPECT_EQ(RealtimeClicks, 1);
     EXPECT_FALSE(Offsets->Visible);
 
+    // UTF-8, as every text file of the suite.
     const std::string expected =
         "\r\n\r\nVelmora - offsets essential for post processing"
         "\r\nTime..............................\t=2025-03-07 142305123"
-        "\r\nSurvey Location...................\t=Hali\xE7"
+        "\r\nSurvey Location...................\t=Haliç"
         "\r\nSurvey Boat.......................\t=Quarex 7"
         "\r\nTransducer Draft (A)..............\t=0.5"
         "\r\nTransducer - Antenna Offset (B)...\t=2.0"
         "\r\nAntenna Height Above Water (C)....\t=1.5"
         "\r\nSound Velocity....................\t=1500"
         "\r\nTide Height.......................\t=0.12"
-        "\r\nSurveyor..........................\t=Ay\xFE" "e Y\xFD" "lmaz";
+        "\r\nSurveyor..........................\t=Ayşe Yılmaz";
     EXPECT_EQ(ReadBytes(std::string(ReportFile())), expected);
 
     // The keys padded to 13 characters, read back under their bare names at the next showing.
@@ -188,7 +188,7 @@ TEST_F(OffsetsWindow, TurkishReportWithTheProfileInUse)
                             "\r\nSes hızı....................................\t=Ses hızı profili kullanıldı"
                             "\r\nSu kotu.....................................\t=0.12"
                             "\r\nÖlçen.......................................\t=Ayşe Yılmaz";
-    EXPECT_EQ(ReadBytes(std::string(ReportFile())), std::string(Utf8ToCp1254(expected)));
+    EXPECT_EQ(ReadBytes(std::string(ReportFile())), std::string(expected)) << "UTF-8, the Turkish letters as they are";
     // The INI keeps the SV edit's text.
     EXPECT_EQ(Ini().ReadString("ECHOSOUNDER_OFFSETS", "SV", ""), "1500");
 }

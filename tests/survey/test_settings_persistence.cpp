@@ -18,7 +18,7 @@ TEST_F(SettingsPersistence, FreshStartShowsTheDefaults)
     EXPECT_EQ(String(w.SBaudRate->Text), "");
     EXPECT_EQ(w.DataWidth->ItemIndex, -1);
     EXPECT_TRUE(w.SensorEnabled->Checked);
-    EXPECT_TRUE(w.GyroEnabled->Checked);
+    EXPECT_FALSE(w.GyroEnabled->Checked) << "no gyro until one is fitted: its heading would be 0 on every mark";
     EXPECT_TRUE(w.cbUseTMProjection->Checked);
     EXPECT_TRUE(w.cbUseDTP->Checked);
     EXPECT_FALSE(w.cbUseDTP->Enabled);

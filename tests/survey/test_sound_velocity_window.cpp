@@ -1,5 +1,7 @@
 // The sound velocity window: its steps on the memos with their messages, the INI section "SVP", the memo
 // files, the profile switch and the auto-detection menu item.
+#include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "tests/survey/SurveyTesting.h"
@@ -187,6 +189,40 @@ TEST_F(SoundVelocityWindow, SaveAndCloseWritesTheMemoFilesAndStartUpReadsThem)
     EXPECT_EQ(String(w.mSVPColumn->Text), "1501.00\r\n");
     EXPECT_EQ(String(w.mRawSVData->Text), "raw\r\n");
     EXPECT_TRUE(w.cUseSVP->Checked);
+}
+
+// Day files that users have from before: the main window's Save spelt them ".INI". Start-up reads the one
+// written last of the two spellings.
+TEST_F(SoundVelocityWindow, StartUpReadsTheOldSpellingOfTheDayFiles)
+{
+    const std::string now = DayFile("mSVPColumn.ini"), old = DayFile("mSVPColumn.INI");
+    const auto age = [](const std::string& file, int seconds) {
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::seconds(seconds));
+    };
+    const struct {
+        const char* Name;
+        int NowAge, OldAge;  // seconds; -1 for no file
+        const char* Column;
+    } cases[] = {
+        {"only the old spelling", -1, 0, "1490.00\r\n"},
+        {"the old spelling written last", 60, 0, "1490.00\r\n"},
+        {"the new spelling written last", 0, 60, "1510.00\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(now);
+        std::filesystem::remove(old);
+        if (c.NowAge >= 0) {
+            WriteBytes(now, "1510.00\n");
+            age(now, c.NowAge);
+        }
+        WriteBytes(old, "1490.00\n");
+        age(old, c.OldAge);
+        Window.reset();
+        TfSVP& w = Create();
+        EXPECT_EQ(String(w.mSVPColumn->Text), c.Column);
+    }
 }
 
 TEST_F(SoundVelocityWindow, AutoDetectMenuItem)

@@ -1,4 +1,6 @@
 // TIniFile with the Windows profile semantics, and where the programs' INI files live.
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "platform/vcl/Graphics.h"
@@ -209,7 +211,7 @@ TEST_F(IniFileTest, FailedWriteRaises)
         ini.WriteString("A", "k", "v");
         FAIL() << "no exception";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI");
+        EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI: " + std::strerror(ENOENT));
     }
     EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
 }
