@@ -24,7 +24,7 @@ void TfIOMonitor::bConnectClick(TObject*)
     if (Port->ItemIndex < 0 || Port->Text.empty())
         return;
     // The user's choice ends waiting for a lost or missing device.
-    ReconnectTimer->Enabled = false;
+    Reconnect->Stop();
     MissingPort.clear();
     try {
         if (zSerial->Active)
@@ -117,18 +117,12 @@ void TfIOMonitor::Button1Click(TObject*)
 
 void TfIOMonitor::zSerialPortLost(TObject*)
 {
-    zSerial->Close();
     mTerminal->Lines->Add("Error: " + TQuarexSerialGPS::PortNumberToName(zSerial->Port) + " lost");
-    ReconnectTimer->Enabled = true;
 }
 
-void TfIOMonitor::ReconnectTimerTimer(TObject*)
+void TfIOMonitor::zSerialPortBack(TObject*)
 {
-    // The component keeps every setting of the last connect; the log is appended to again.
-    zSerial->Open();
-    if (!zSerial->Active)
-        return;
-    ReconnectTimer->Enabled = false;
+    // The log is appended to again.
     LogFailureReported = false;
     mTerminal->Lines->Add(TQuarexSerialGPS::PortNumberToName(zSerial->Port) + " connected again");
 }

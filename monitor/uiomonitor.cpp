@@ -69,10 +69,6 @@ TfIOMonitor::TfIOMonitor(TComponent* AOwner) : TForm(AOwner)
     Timer1 = new TTimer(this);
     Timer1->Interval = 60000;
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
-    ReconnectTimer = new TTimer(this);
-    ReconnectTimer->Enabled = false;
-    ReconnectTimer->Interval = 2000;
-    ReconnectTimer->OnTimer = [this](TObject* Sender) { ReconnectTimerTimer(Sender); };
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
@@ -80,7 +76,9 @@ TfIOMonitor::TfIOMonitor(TComponent* AOwner) : TForm(AOwner)
     zSerial = new TQuarexSerialGPS(this, TSerialGPSBuild::Monitor);
     zSerial->TimeFormat = "hh:nn:ss.zz";
     zSerial->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { zSerialNewCommand(Sender, Line); };
-    zSerial->OnPortLost = [this](TObject* Sender) { zSerialPortLost(Sender); };
+    Reconnect = new TSerialPortRecovery(this, zSerial);
+    Reconnect->OnLost = [this](TObject* Sender) { zSerialPortLost(Sender); };
+    Reconnect->OnBack = [this](TObject* Sender) { zSerialPortBack(Sender); };
 }
 
 void TfIOMonitor::CreateTerminal()

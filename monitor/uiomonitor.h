@@ -10,6 +10,7 @@
 #include <array>
 
 #include "gnss/QuarexSerialGPS.h"
+#include "gnss/SerialPortRecovery.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -96,7 +97,7 @@ public:
     TColorDialog* ColorDialog1;
     TTimer* Timer1;
     // While the device is lost: tries to open the port again every 2 s.
-    TTimer* ReconnectTimer;
+    TSerialPortRecovery* Reconnect;
 
     // Start-up and settings.
     void FormShow(TObject* Sender);
@@ -107,9 +108,10 @@ public:
     void zSerialNewCommand(TObject* Sender, const AnsiString& Line);
     void Button1Click(TObject* Sender);
     void Timer1Timer(TObject* Sender);
-    // The device went away: said once, the port closed, reconnect tries started.
+    // The device went away: said once, while the port is closed and tried again.
     void zSerialPortLost(TObject* Sender);
-    void ReconnectTimerTimer(TObject* Sender);
+    // The device is back, its port open with the last connect's settings.
+    void zSerialPortBack(TObject* Sender);
 
     // Commands.
     void bPauseClick(TObject* Sender);

@@ -16,7 +16,7 @@ protected:
         return std::count(lines.begin(), lines.end(), line);
     }
     // A tick of the 2 s reconnect timer.
-    static void Reconnect() { fIOMonitor->ReconnectTimer->OnTimer(fIOMonitor->ReconnectTimer); }
+    static void Reconnect() { fIOMonitor->Reconnect->ReopenTimer->OnTimer(fIOMonitor->Reconnect->ReopenTimer); }
 };
 
 TEST_F(MonitorPortTest, LostDeviceIsSaidOnceAndComesBackByItself)
@@ -37,8 +37,8 @@ TEST_F(MonitorPortTest, LostDeviceIsSaidOnceAndComesBackByItself)
     EXPECT_FALSE(gps.Active);
     EXPECT_FALSE(gps.PollTimer->Enabled) << "the dead handle is polled no more";
     EXPECT_EQ(CountOf("Error: COM3 lost"), 1);
-    ASSERT_TRUE(fIOMonitor->ReconnectTimer->Enabled);
-    EXPECT_EQ(fIOMonitor->ReconnectTimer->Interval, 2000);
+    ASSERT_TRUE(fIOMonitor->Reconnect->Lost());
+    EXPECT_EQ(fIOMonitor->Reconnect->ReopenTimer->Interval, 2000);
     Reconnect();  // still away: nothing more is said
     EXPECT_FALSE(gps.Active);
     EXPECT_EQ(LastTerminalLine(), "Error: COM3 lost");
@@ -47,7 +47,7 @@ TEST_F(MonitorPortTest, LostDeviceIsSaidOnceAndComesBackByItself)
     device->MapPort(PortNumber);
     Reconnect();
     ASSERT_TRUE(gps.Active);
-    EXPECT_FALSE(fIOMonitor->ReconnectTimer->Enabled);
+    EXPECT_FALSE(fIOMonitor->Reconnect->Lost());
     EXPECT_EQ(CountOf("COM3 connected again"), 1);
     Feed(*device, "$SDDPT,2.0,0.0\r\n");
     EXPECT_EQ(LastTerminalLine(), "$SDDPT,2.0,0.0");
