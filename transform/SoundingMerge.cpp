@@ -124,7 +124,6 @@ long double InterpolateLongitude(long double lon1, long double lon2, long double
 struct TStampedFix {
     long long Time;
     int Line;
-    bool Usable; // the whole GGA sentence scanned
     TGgaFix Fix;
 };
 
@@ -251,17 +250,17 @@ String MergeHeader(const String& processedOn, const String& tideText, const Stri
 int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings, String& output,
                    const std::function<void(int)>& progress)
 {
-    // Every GGA line that can take part in a bracket, read once.
+    // Every GGA line that can take part in a bracket, read once. A line without a usable position (no fix
+    // yet, a field missing) is passed over, so the fixes on either side of it still bracket.
     std::vector<TStampedFix> fixes;
     fixes.reserve(gga.Count());
     for (int i = 0; i < gga.Count(); ++i) {
         const String line = gga.Strings(i);
-        TStampedFix fix{0, i, false, {}};
+        TStampedFix fix{0, i, {}};
         size_t rest = 0;
-        if (!ScanStampTime(line, fix.Time, &rest) || LoggedChecksumWrong(line, rest))
-            continue;
-        fix.Usable = ScanGgaSentence(line, rest, fix.Fix);
-        fixes.push_back(fix);
+        if (ScanStampTime(line, fix.Time, &rest) && !LoggedChecksumWrong(line, rest) &&
+            ScanGgaSentence(line, rest, fix.Fix))
+            fixes.push_back(fix);
     }
 
     int records = 0;
@@ -290,8 +289,6 @@ int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSetti
         if (second.Time - first.Time > settings.GapLimit)
             continue;
         k = before;
-        if (!first.Usable || !second.Usable)
-            continue;
         double depth = 0;
         if (LoggedChecksumWrong(line, rest) || !ScanSounderDepth(line, rest, settings.SensorType, depth))
             continue;

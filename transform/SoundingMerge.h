@@ -67,7 +67,8 @@ String MergeHeader(const String& processedOn, const String& tideText, const Stri
 
 // Appends one record line (CR LF ended) to `output` per sounder line that has a usable GGA pair and a depth, in
 // the order of `sonar`. A sounder line whose stamp does not scan or whose checksum is wrong gives no record;
-// a GGA line whose stamp does not scan or whose checksum is wrong takes no part in the bracket search. The
+// a GGA line whose stamp does not scan, whose checksum is wrong or whose sentence holds no usable position
+// takes no part in the bracket search: the usable fixes on either side of it bracket, within the gap limit. The
 // sounder lines are taken to be in time order. `progress` (when given) is told each sounder line's index
 // before it is merged. Returns the number of records.
 int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings, String& output,
