@@ -4,8 +4,9 @@
 
 #include "platform/vcl/SysUtils.h"
 
-String FilterLogLines(const String& text, const String& key, bool keepMatching)
+String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed)
 {
+    int dropped = 0;
     std::string_view rest(text.c_str()); // up to the first zero byte
     String result;
     while (!rest.empty()) {
@@ -19,8 +20,12 @@ String FilterLogLines(const String& text, const String& key, bool keepMatching)
         if (key.empty() || (line.find(key) != std::string_view::npos) == keepMatching) {
             result.append(line);
             result += "\r\n";
+        } else {
+            ++dropped;
         }
     }
+    if (removed)
+        *removed = dropped;
     return result;
 }
 
@@ -31,4 +36,9 @@ bool LoadLogLines(const String& fileName, const String& key, String& text)
         return false;
     text = FilterLogLines(bytes, key, true);
     return true;
+}
+
+String FilterReport(const String& command, const String& key, int removed, int lines)
+{
+    return command + " \"" + key + "\": " + IntToStr(removed) + " of " + IntToStr(lines) + " lines removed";
 }

@@ -5,8 +5,11 @@
 
 // The lines of `text` (cut at every run of CR and LF, so empty lines disappear; the text ends at its first zero
 // byte), each followed by CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that
-// do not. An empty key removes nothing.
-String FilterLogLines(const String& text, const String& key, bool keepMatching);
+// do not. An empty key removes nothing. `removed` (when given) becomes the number of lines the key removed.
+String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed = nullptr);
+
+// What a filter key says it did: "Keep Fix \",E,4,\": 12 of 500 lines removed".
+String FilterReport(const String& command, const String& key, int removed, int lines);
 
 // Reads the file as raw bytes and gives the lines that contain `key` (every line for an empty key) as
 // FilterLogLines does. False, `text` untouched, when the file cannot be read.

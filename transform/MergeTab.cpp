@@ -18,11 +18,16 @@ const String GpsCountPrefix = "GPS Data Count: ";
 const String SensorCountPrefix = "Sensor Data Count: ";
 const String MergedFileSuffix = "+SENSOR.log.csv";
 
-// The memo's text filtered by the key, and its count label.
-void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count, const String& prefix)
+// The memo's text filtered by the key, its count label, and what the filter removed in the status bar: a key
+// that removes every line (",E,4," on a western log) is seen at once.
+void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count, const String& prefix,
+                TStatusBar* status, const String& command)
 {
-    memo->Text = FilterLogLines(memo->Text, key, keepMatching);
+    const int lines = memo->Lines->Count();
+    int removed = 0;
+    memo->Text = FilterLogLines(memo->Text, key, keepMatching, &removed);
     count->Caption = prefix + IntToStr(memo->Lines->Count());
+    status->Panels->Items[2]->Text = FilterReport(command, key, removed, lines);
 }
 
 // Disables a command while it runs; it comes back also when the run ends by an exception.
@@ -121,17 +126,17 @@ void TGeoForm::SpeedButton56Click(TObject*)
 
 void TGeoForm::SpeedButton58Click(TObject*)
 {
-    FilterMemo(GPSMemo, FixKind->Text, false, GPSCount, GpsCountPrefix);
+    FilterMemo(GPSMemo, FixKind->Text, false, GPSCount, GpsCountPrefix, Status, "Clean Fix");
 }
 
 void TGeoForm::SpeedButton59Click(TObject*)
 {
-    FilterMemo(GPSMemo, GoodFixKind->Text, true, GPSCount, GpsCountPrefix);
+    FilterMemo(GPSMemo, GoodFixKind->Text, true, GPSCount, GpsCountPrefix, Status, "Keep Fix");
 }
 
 void TGeoForm::SpeedButton60Click(TObject*)
 {
-    FilterMemo(SonarMemo, ZeroDepth->Text, false, SonarCount, SensorCountPrefix);
+    FilterMemo(SonarMemo, ZeroDepth->Text, false, SonarCount, SensorCountPrefix, Status, "Clean '0' depth");
 }
 
 void TGeoForm::bConvertUTMClick(TObject*)

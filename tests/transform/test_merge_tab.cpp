@@ -117,6 +117,7 @@ TEST_F(MergeTab, LoadersKeepTheLinesWithTheSearchString)
     EXPECT_EQ(GeoForm->SonarMemo->Lines->Count(), 2);
 }
 
+// Every filter key says in the status bar how many lines it removed, also when it removed every one.
 TEST_F(MergeTab, FiltersAndTheirEmptyKeys)
 {
     LoadBothLogs();
@@ -128,26 +129,29 @@ TEST_F(MergeTab, FiltersAndTheirEmptyKeys)
         int lines;
         TLabel* count;
         const char* caption;
+        const char* status;
     };
     for (const Step& s : {Step{GeoForm->ZeroDepth, "", GeoForm->SpeedButton60, GeoForm->SonarMemo, 2,
-                               GeoForm->SonarCount, "Sensor Data Count: 2"},
+                               GeoForm->SonarCount, "Sensor Data Count: 2", "Clean '0' depth \"\": 0 of 2 lines removed"},
                           Step{GeoForm->ZeroDepth, ",0.0,", GeoForm->SpeedButton60, GeoForm->SonarMemo, 1,
-                               GeoForm->SonarCount, "Sensor Data Count: 1"},
+                               GeoForm->SonarCount, "Sensor Data Count: 1",
+                               "Clean '0' depth \",0.0,\": 1 of 2 lines removed"},
                           Step{GeoForm->FixKind, "", GeoForm->SpeedButton58, GeoForm->GPSMemo, 3, GeoForm->GPSCount,
-                               "GPS Data Count: 3"},
+                               "GPS Data Count: 3", "Clean Fix \"\": 0 of 3 lines removed"},
                           Step{GeoForm->FixKind, ",,,,,", GeoForm->SpeedButton58, GeoForm->GPSMemo, 2,
-                               GeoForm->GPSCount, "GPS Data Count: 2"},
+                               GeoForm->GPSCount, "GPS Data Count: 2", "Clean Fix \",,,,,\": 1 of 3 lines removed"},
                           Step{GeoForm->GoodFixKind, "", GeoForm->SpeedButton59, GeoForm->GPSMemo, 2,
-                               GeoForm->GPSCount, "GPS Data Count: 2"},
+                               GeoForm->GPSCount, "GPS Data Count: 2", "Keep Fix \"\": 0 of 2 lines removed"},
                           Step{GeoForm->GoodFixKind, ",W,4,", GeoForm->SpeedButton59, GeoForm->GPSMemo, 2,
-                               GeoForm->GPSCount, "GPS Data Count: 2"},
+                               GeoForm->GPSCount, "GPS Data Count: 2", "Keep Fix \",W,4,\": 0 of 2 lines removed"},
                           Step{GeoForm->GoodFixKind, ",E,4,", GeoForm->SpeedButton59, GeoForm->GPSMemo, 0,
-                               GeoForm->GPSCount, "GPS Data Count: 0"}}) {
+                               GeoForm->GPSCount, "GPS Data Count: 0", "Keep Fix \",E,4,\": 2 of 2 lines removed"}}) {
         SCOPED_TRACE(s.caption);
         s.key->Text = s.text;
         s.button->Click();
         EXPECT_EQ(s.memo->Lines->Count(), s.lines);
         EXPECT_EQ(s.count->Caption, s.caption);
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, s.status);
     }
     EXPECT_EQ(GeoForm->SonarMemo->Text, Sounding + "\r\n");
 }
