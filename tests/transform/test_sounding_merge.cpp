@@ -245,15 +245,23 @@ TEST(SoundingMerge, UnreadableStampsAndWrongChecksumsTakeNoPart)
     EXPECT_NE(records[1].find(",Raw_SBES_Begin->," + noChecksum + ","), String::npos);
 }
 
-// A fix without a position still bounds the bracket: the soundings beside it get no record.
-TEST(SoundingMerge, FixWithoutAPositionGivesNoRecord)
+// A GGA line without a position (no fix yet, a field missing) is passed over: the fixes on either side bracket
+// the soundings beside it, as long as they lie within the gap limit themselves.
+TEST(SoundingMerge, FixWithoutAPositionIsPassedOver)
 {
+    const String noFix = Stamped(Day, "093016000", WithChecksum("GPGGA,093016.00,,,,,0,00,99.9,,M,,M,,"));
+    const String noAltitude = Stamped(Day, "093016500", WithChecksum("GPGGA,093016.50,4100.0500,N,02900.0500,E,4,12,0.8,,M,,M,,"));
+    const std::vector<String> sonar = {Dpt(Day, "093015500", "10"), Dpt(Day, "093016500", "10")};
+    const String before = Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E");
     const std::vector<String> records =
-        Merge({Dpt(Day, "093015500", "10"), Dpt(Day, "093016500", "10")},
-              {Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E"),
-               Stamped(Day, "093016000", WithChecksum("GPGGA,093016.00,,,,,0,00,99.9,,M,,M,,")),
-               Gga(Day, "093017000", "4100.0000", "N", "02900.0000", "E")});
-    EXPECT_TRUE(records.empty());
+        Merge(sonar, {before, noFix, noAltitude, Gga(Day, "093017000", "4100.2000", "N", "02900.2000", "E")});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(Position(records[0]), std::make_pair(String("41 0.05000000"), String("29 0.05000000")));
+    EXPECT_EQ(Position(records[1]), std::make_pair(String("41 0.15000000"), String("29 0.15000000")));
+    EXPECT_NE(records[1].find(",Raw_GPS_Begin->," + before + ","), String::npos);
+
+    // Usable fixes further apart than the limit still bracket nothing.
+    EXPECT_TRUE(Merge(sonar, {before, noFix, Gga(Day, "093018001", "4100.2000", "N", "02900.2000", "E")}).empty());
 }
 
 TEST(SoundingMerge, DepthByItsSentenceType)
@@ -362,14 +370,17 @@ TEST(LogLines, FilterKeepsOrDropsTheLinesWithTheKey)
         const char* key;
         bool keep;
         const char* result;
+        int removed;
     };
-    for (const Case& c : {Case{",E,4,", true, "b $GPGGA,E,4,\r\n"},
-                          Case{",,,,,", false, "b $GPGGA,E,4,\r\nc $SDDPT\r\n"},
-                          Case{"", false, "a $GPGGA,,,,,\r\nb $GPGGA,E,4,\r\nc $SDDPT\r\n"},
-                          Case{"", true, "a $GPGGA,,,,,\r\nb $GPGGA,E,4,\r\nc $SDDPT\r\n"},
-                          Case{"gpgga", true, ""}}) {
+    for (const Case& c : {Case{",E,4,", true, "b $GPGGA,E,4,\r\n", 2},
+                          Case{",,,,,", false, "b $GPGGA,E,4,\r\nc $SDDPT\r\n", 1},
+                          Case{"", false, "a $GPGGA,,,,,\r\nb $GPGGA,E,4,\r\nc $SDDPT\r\n", 0},
+                          Case{"", true, "a $GPGGA,,,,,\r\nb $GPGGA,E,4,\r\nc $SDDPT\r\n", 0},
+                          Case{"gpgga", true, "", 3}}) {
         SCOPED_TRACE(std::string(c.key) + (c.keep ? " keep" : " drop"));
-        EXPECT_EQ(FilterLogLines(text, c.key, c.keep), c.result);
+        int removed = -1;
+        EXPECT_EQ(FilterLogLines(text, c.key, c.keep, &removed), c.result);
+        EXPECT_EQ(removed, c.removed);
     }
     EXPECT_EQ(FilterLogLines(String("x\r\ny\0z\r\n", 9), "", true), "x\r\ny\r\n");
 }
