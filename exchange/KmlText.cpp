@@ -1,5 +1,9 @@
 #include "exchange/KmlText.h"
 
+#include <charconv>
+#include <cstdint>
+#include <utility>
+
 #include "platform/vcl/Utf8.h"
 
 namespace {
@@ -28,6 +32,43 @@ String Utf16ToUtf8(std::string_view bytes, bool bigEndian)
     if (i < bytes.size())
         AppendUtf8(text, 0xFFFD);
     return text;
+}
+
+
+// The code point of a character reference's digits ("38", "x26"); 0 when they name none that XML allows.
+char32_t ReferencedCodePoint(std::string_view digits)
+{
+    const bool hex = !digits.empty() && (digits[0] == 'x' || digits[0] == 'X');
+    if (hex)
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 8)
+        return 0;
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return 0;
+    const bool allowed = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                         (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+    return allowed ? static_cast<char32_t>(value) : 0;
+}
+
+// Appends the character that the entity's name (between '&' and ';') stands for; false for an unknown name.
+bool AppendEntity(String& text, std::string_view name)
+{
+    static constexpr std::pair<std::string_view, char> Named[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, character] : Named)
+        if (name == entity) {
+            text += character;
+            return true;
+        }
+    if (name.size() < 2 || name[0] != '#')
+        return false;
+    const char32_t cp = ReferencedCodePoint(name.substr(1));
+    if (cp == 0)
+        return false;
+    AppendUtf8(text, cp);
+    return true;
 }
 
 } // namespace
@@ -70,4 +111,31 @@ String XmlEscaped(std::string_view text)
         }
     }
     return escaped;
+}
+
+String XmlUnescaped(std::string_view text)
+{
+    static constexpr std::string_view CdataOpen = "<![CDATA[";
+    static constexpr std::string_view CdataClose = "]]>";
+    String plain;
+    plain.reserve(text.size());
+    while (!text.empty()) {
+        if (text.starts_with(CdataOpen)) {
+            text.remove_prefix(CdataOpen.size());
+            const size_t end = text.find(CdataClose);
+            plain.append(text.substr(0, end));
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + CdataClose.size());
+            continue;
+        }
+        if (text[0] == '&') {
+            const size_t semicolon = text.find(';');
+            if (semicolon != std::string_view::npos && semicolon <= 10 && AppendEntity(plain, text.substr(1, semicolon - 1))) {
+                text.remove_prefix(semicolon + 1);
+                continue;
+            }
+        }
+        plain += text[0];
+        text.remove_prefix(1);
+    }
+    return plain;
 }

@@ -37,11 +37,12 @@ bool FindBetween(std::string_view text, std::string_view open, std::string_view 
     return true;
 }
 
-// The trimmed text of the first element written exactly as `open` ... `close`; "" when there is none.
+// The trimmed text of the first element written exactly as `open` ... `close`, its entities decoded; "" when
+// there is none.
 String ElementText(std::string_view block, std::string_view open, std::string_view close)
 {
     std::string_view inner;
-    return FindBetween(block, open, close, inner) ? String(TrimView(inner)) : String();
+    return FindBetween(block, open, close, inner) ? XmlUnescaped(TrimView(inner)) : String();
 }
 
 // A coordinate number under the program's number format; a text that is not a finite number reads as 0.

@@ -1,5 +1,6 @@
 #include "transform/KmlPlacemarks.h"
 
+#include "exchange/KmlText.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -81,7 +82,7 @@ void AddTuples(std::string_view coordinates, const String& kind, const String& n
 void ReadBlock(std::string_view block, TKmlPlacemarks& result, int& feature)
 {
     std::string_view inner;
-    const String name = Between(block, "<name>", "</name>", inner) ? String(TrimView(inner)) : String();
+    const String name = Between(block, "<name>", "</name>", inner) ? XmlUnescaped(TrimView(inner)) : String();
     String kind;
     std::string_view coordinates;
     if (Between(block, "<LineString>", "</LineString>", inner)) {

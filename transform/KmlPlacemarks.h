@@ -8,7 +8,8 @@
 
 #include "platform/vcl/Types.h"
 
-// "Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude": the texts as the file writes them.
+// "Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude": the texts as the file writes them, the name
+// as XML means it.
 using TPlacemarkRow = std::array<String, 6>;
 
 struct TKmlPlacemarks {
@@ -21,8 +22,8 @@ struct TKmlPlacemarks {
 
 // Searches `content` for "<Placemark" ... "</Placemark>" blocks. In each, the first <name> is the name, the
 // first <LineString> makes a line, a <Polygon> after it a polygon (its outer ring's coordinates only), and a
-// <Point> counts only when neither was found. Tags match exactly (case, no attributes); entities stay
-// as written.
+// <Point> counts only when neither was found. Tags match exactly (case, no attributes); a name's entities
+// are decoded (XmlUnescaped).
 TKmlPlacemarks ReadKmlPlacemarks(std::string_view content);
 
 // The header "Type,Name,FeatureID,Longitude,Latitude,Altitude" and one line per row, CR LF after each. A cell

@@ -179,6 +179,13 @@ TEST_F(KmzLoader, SampleValuesAreKeptAsWritten)
     ASSERT_TRUE(Loader.LoadFile((KmlData / "screenoverlay-continents.kmz").string()));
     ExpectPoints(Loader.Placemarks[0].Geometries[0].Points,
                  {{-10, 70, 0}, {30, 70, 0}, {30, 30, 0}, {-10, 30, 0}, {-10, 70, 0}});
+
+    // Names and descriptions as XML means them, as Google Earth and GDAL show them.
+    ASSERT_TRUE(Loader.ParsePlacemarks("<Placemark><name>Pier &amp; Dock</name><description>&lt;b&gt;Quay&lt;/b&gt; "
+                                       "&#8470;&#x35; &quot;A&quot;</description><Point><coordinates>1,2</coordinates>"
+                                       "</Point></Placemark>"));
+    EXPECT_EQ(Loader.Placemarks[0].Name, "Pier & Dock");
+    EXPECT_EQ(Loader.Placemarks[0].Description, "<b>Quay</b> \xE2\x84\x96" "5 \"A\"");
 }
 
 // A KML file and a KML document of an archive read with the line ends the string list gives their text.
@@ -288,7 +295,7 @@ TEST_F(KmzLoader, PlacemarksWithoutAUsableGeometryAreDropped)
         "<Placemark><name>open coordinates</name><Point><coordinates>1,2</Point></Placemark>"
         "<Placemark><name>open point</name><Point><coordinates>1,2</coordinates></Placemark>" +
         PointPlacemark(" <![CDATA[a &amp; b]]> ", "3,4") + "<Placemark><name>cut</name><Point><coordinates>5,6"));
-    EXPECT_EQ(Summary(Loader), std::vector<std::string>{"<![CDATA[a &amp; b]]>: point 1"});
+    EXPECT_EQ(Summary(Loader), std::vector<std::string>{"a &amp; b: point 1"}) << "a CDATA section as it stands";
 }
 
 TEST_F(KmzLoader, PointsAndLinesForTheCanvas)

@@ -163,10 +163,14 @@ TEST(KmlPlacemarkSearch, TagSearchRules)
         {"<Placemark><Point><coordinates> </coordinates></Point></Placemark>"
          "<Placemark><Point><coordinates>1,2,3,4</coordinates></Point></Placemark>",
          {"POINT||1|1|2|3"}, 2, 0, 0},
-        // Tags with attributes or in another case are not the element; entities stay as written.
+        // Tags with attributes or in another case are not the element.
         {"<Placemark id=\"a\"><name>A &amp; B</name><Point id=\"p\"><coordinates>1,2</coordinates></Point>"
          "<point><coordinates>3,4</coordinates></point></Placemark>",
          {}, 0, 0, 0},
+        // Names as XML means them: entities and character references decoded.
+        {"<Placemark><name>Pier &amp; Dock &#x2116;5 &lt;N&gt;</name><Point><coordinates>1,2</coordinates></Point>"
+         "</Placemark>",
+         {"POINT|Pier & Dock \xE2\x84\x96" "5 <N>|1|1|2|0"}, 1, 0, 0},
         {"<Placemark><name>x</name></Placemark></Placemark><Placemark><name>Pier\r\n4</name><Point>"
          "<coordinates>1,2,</coordinates></Point></Placemark>",
          {"POINT|Pier\r\n4|1|1|2|"}, 1, 0, 0},
