@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -70,10 +71,11 @@ int ReadNumberFields(const String& text, std::span<long double> values)
             return count;
         if (count == static_cast<int>(values.size()))
             return -1;
-        char* end = nullptr;
-        const long double read = strtold_l(cursor, &end, CLocale());
-        // A number must end at white space or at the end: "12,5" or "10m" is not a number.
-        if (end == cursor || !std::isfinite(read) || (*end != '\0' && !IsWhiteSpace(*end)))
+        long double read = 0;
+        const std::size_t length = ReadLeadingNumber(cursor, read);
+        const char* end = cursor + length;
+        // A number must end at white space or at the end: "12,5", "10m" or "0x10" is not a number.
+        if (length == 0 || !std::isfinite(read) || (*end != '\0' && !IsWhiteSpace(*end)))
             return -1;
         values[static_cast<std::size_t>(count++)] = read;
         cursor = end;

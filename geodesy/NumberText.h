@@ -33,7 +33,7 @@ bool ReadAllNumbers(const String& text, std::span<long double> values, NumberWid
 
 // The numbers of a text that holds nothing else: white space around and between them, each finite, at most
 // values.size() of them, read with "%Lf" into `values`. Returns how many; -1 when anything else stands in the
-// text (a letter, a decimal comma, a further number, "nan"). An empty or blank text gives 0.
+// text (a letter, a decimal comma, a further number, "nan", "0x10"). An empty or blank text gives 0.
 int ReadNumberFields(const String& text, std::span<long double> values);
 
 // General form: at most 15 significant digits, trailing zeros dropped, scientific for very large or small values.

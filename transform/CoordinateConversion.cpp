@@ -1,5 +1,7 @@
 #include "transform/CoordinateConversion.h"
 
+#include "geodesy/ZoneWidth.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/StdCtrls.h"
+#include "transform/CoordinateFields.h"
 #include "transform/ParameterBuilders.h"
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
@@ -63,6 +66,13 @@ bool IsAngleText(const String& text)
 {
     std::array<long double, 3> fields{};
     return ReadNumberFields(text, fields) >= 1;
+}
+
+// What is wrong with the minutes and seconds of an angle text ("28 75"); "" when nothing is.
+String AngleTextFault(const String& text)
+{
+    std::array<long double, 3> fields{};
+    return AnglePartsFault(fields.data(), ReadNumberFields(text, fields));
 }
 
 String SideName(PanelSide side)
@@ -135,6 +145,9 @@ void RequireTmParameters()
         if (kind == Field::Angle ? !IsAngleText(edit->Text) : !IsNumberText(edit->Text))
             throw Exception("TM parameters: the " + caption + " \"" + edit->Text
                             + "\" is not a number.\nClick the TM parameters to mend it.");
+        if (kind == Field::Angle && !AngleTextFault(edit->Text).empty())
+            throw Exception("TM parameters: the " + caption + " \"" + edit->Text + "\" is no angle: its "
+                            + AngleTextFault(edit->Text) + ".\nClick the TM parameters to mend it.");
     }
 }
 
@@ -179,6 +192,7 @@ TCoordinateConversion::TCoordinateConversion(ConversionChain chain, TEdit* input
                                               fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
         FTmParameters = ComposeTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF,
                                             fTMParameters->FE, fTMParameters->FN);
+        FCentralMeridian = ParseDms(fTMParameters->CM->Text);
     }
 }
 
@@ -203,6 +217,9 @@ String TCoordinateConversion::InputText(const std::vector<String>& fields) const
             throw EPointNotConverted(shape.inputNames[i] + " \"" + field + "\" is not a number"
                                      + (angle ? " (degrees; degrees and minutes; or degrees, minutes and seconds)."
                                               : "."));
+        if (angle && !AngleTextFault(field).empty())
+            throw EPointNotConverted(shape.inputNames[i] + " \"" + field + "\" is no angle: its " +
+                                     AngleTextFault(field) + ".");
         if (i > 0)
             text += BlankSeparator;
         text += angle ? GeneralText(ParseDms(field)) : field;
@@ -252,4 +269,22 @@ std::vector<String> TCoordinateConversion::ConvertInput(const String& input) con
     for (std::size_t i = 0; i < units.size(); ++i)
         outputs.push_back(FixedText(values[i], units[i] == Unit::Metres ? FDistanceDecimals : FDegreeDecimals));
     return outputs;
+}
+
+bool TCoordinateConversion::OutsideTmSeriesWidth(const String& input, const std::vector<String>& outputs) const
+{
+    std::array<long double, 2> position{};
+    const bool read = FChain == ConversionChain::GeographicToGrid  ? ReadAllNumbers(input, position, NumberWidth::Extended)
+                      : FChain == ConversionChain::GridToGeographic && outputs.size() == 2
+                          ? ReadAllNumbers(outputs[0] + BlankSeparator + outputs[1], position, NumberWidth::Extended)
+                          : false;
+    return read && BeyondTmSeriesWidth(static_cast<double>(position[1]), static_cast<double>(FCentralMeridian));
+}
+
+String TmSeriesWidthWarning(int points)
+{
+    return IntToStr(points) + (points == 1 ? " point lies" : " points lie") + " more than " +
+           FloatToStr(TmSeriesHalfWidthDegrees) +
+           " degrees of longitude from the central meridian, where the Transverse Mercator series lose their "
+           "accuracy (metres instead of millimetres): check the points and the TM parameters.";
 }

@@ -64,6 +64,10 @@ public:
     const String& EllipsoidPair() const { return FEllipsoidPair; }
     // The same from the engine's input text of the point (InputText).
     std::vector<String> ConvertInput(const String& input) const;
+    // TM chains: whether the point lies more than TmSeriesHalfWidthDegrees of longitude from the central
+    // meridian, judged by the input's longitude (geographic to grid) or the result's (grid to geographic), where
+    // the series lose their accuracy. False on the other chains.
+    bool OutsideTmSeriesWidth(const String& input, const std::vector<String>& outputs) const;
 
 private:
     ConversionChain FChain;
@@ -72,4 +76,8 @@ private:
     String FEllipsoidPair;
     int FDistanceDecimals = 0;
     int FDegreeDecimals = 0;
+    long double FCentralMeridian = 0;
 };
+
+// What a conversion says of its points beyond the TM series' width: "2 points lie more than 6 degrees ...".
+String TmSeriesWidthWarning(int points);

@@ -49,6 +49,7 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
 
     int points = 0;
     int converted = 0;
+    int outsideTmWidth = 0;
     String failures;
     {
         TProgressLoop progress(n);
@@ -71,6 +72,7 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
                     out[c + 1] = values[c];
                 if (tmChain)
                     out[3] = row[3]; // the elevation passes through
+                outsideTmWidth += conversion.OutsideTmSeriesWidth(pointText, values) ? 1 : 0;
                 ++converted;
             } catch (const EPointNotConverted& e) {
                 if (points - converted <= ListedFailures)
@@ -88,9 +90,12 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
     }
 
     const String count = IntToStr(converted) + " of " + IntToStr(points) + " rows converted";
-    status->Panels->Items[2]->Text = count; // panel 0 belongs to the hints
-    if (converted < points)
-        ShowMessage(count + "." + failures);
+    // Panel 0 belongs to the hints.
+    status->Panels->Items[2]->Text =
+        count + (outsideTmWidth > 0 ? ", " + IntToStr(outsideTmWidth) + " beyond the TM series' width" : String());
+    const String widthWarning = outsideTmWidth > 0 ? "\n" + TmSeriesWidthWarning(outsideTmWidth) : String();
+    if (converted < points || outsideTmWidth > 0)
+        ShowMessage(count + "." + failures + widthWarning);
 }
 
 } // namespace

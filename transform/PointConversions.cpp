@@ -2,6 +2,7 @@
 // from the datum its own panel's selector names to the datum of the other panel's selector.
 #include <vector>
 
+#include "platform/vcl/Dialogs.h"
 #include "transform/CoordinateConversion.h"
 #include "transform/uGeoForm.h"
 
@@ -18,9 +19,12 @@ void ConvertPoint(ConversionChain chain, TEdit* inputSelector, PanelSide inputSi
         std::vector<String> fields;
         for (TEdit* edit : inputs)
             fields.push_back(edit->Text);
-        const std::vector<String> values = conversion.Convert(fields);
+        const String input = conversion.InputText(fields);
+        const std::vector<String> values = conversion.ConvertInput(input);
         for (std::size_t i = 0; i < outputs.size(); ++i)
             outputs[i]->Text = values[i];
+        if (conversion.OutsideTmSeriesWidth(input, values))
+            ShowMessage(TmSeriesWidthWarning(1));
     } catch (...) {
         for (TEdit* edit : outputs)
             edit->Text = "";

@@ -39,7 +39,10 @@ TEST(NumberText, NumberFieldsHoldNothingButNumbers)
     };
     for (const Case& c : {Case{" 46  25\t30.255 ", 3, 46}, Case{"-0", 1, -0.0L}, Case{"1e3", 1, 1000},
                           Case{"", 0, 0}, Case{"  ", 0, 0}, Case{"12,5", -1, 0}, Case{"10m", -1, 0},
-                          Case{"N40", -1, 0}, Case{"1 2 3 4", -1, 0}, Case{"nan", -1, 0}, Case{"1e9999", -1, 0}}) {
+                          Case{"N40", -1, 0}, Case{"1 2 3 4", -1, 0}, Case{"nan", -1, 0}, Case{"1e9999", -1, 0},
+                          // A letter glued to the digits is no part of a number: "0x10" is not 16, "36E" not 36.
+                          Case{"0x10", -1, 0}, Case{"36E", -1, 0}, Case{"29 0 36E", -1, 0}, Case{"infinity", -1, 0},
+                          Case{"+.5 5. 2E-1", 3, 0.5L}}) {
         SCOPED_TRACE(c.text);
         std::array<long double, 3> values{};
         EXPECT_EQ(ReadNumberFields(c.text, values), c.count);

@@ -5,6 +5,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/transform/ConversionTesting.h"
+#include "transform/CoordinateConversion.h"
 
 using namespace conversion_test;
 
@@ -212,6 +213,47 @@ TEST_F(GridConversions, ZeroLatitudeAndLongitudeOfTheTmGridAreTakenForAnEmptyRow
     EXPECT_EQ(RowOf(GeoForm->utmEN, 1), (Row{"", "", "", ""}));
     EXPECT_EQ(RowOf(GeoForm->utmEN, 2)[0], "P");
     EXPECT_EQ(StatusText(), "1 of 2 rows converted");
+}
+
+// Points more than 6 degrees of longitude from the central meridian (51) convert, and the conversion says how
+// many lie out there, both ways; the same points from the point buttons say it too.
+TEST_F(GridConversions, PointsBeyondTheTmSeriesWidthAreCounted)
+{
+    Fill(GeoForm->utmDMS, {{"IN", "30", "56.9", "1"},
+                           {"EAST", "30", "57.1", "2"},
+                           {"WEST", "30", "44  50", "3"},
+                           {"FAR", "30", "177", "4"},
+                           {"EDGE", "30", "45", "5"}});
+    GeoForm->SpeedButton11->Click();
+    EXPECT_EQ(StatusText(), "5 of 5 rows converted, 3 beyond the TM series' width");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "5 of 5 rows converted.\n" + TmSeriesWidthWarning(3));
+    EXPECT_EQ(TmSeriesWidthWarning(3), "3 points lie more than 6 degrees of longitude from the central meridian, "
+                                       "where the Transverse Mercator series lose their accuracy (metres instead of "
+                                       "millimetres): check the points and the TM parameters.");
+
+    // Back from the grid: the results' longitudes are counted.
+    Fill(GeoForm->utmEN, {RowOf(GeoForm->utmEN, 1), RowOf(GeoForm->utmEN, 2), RowOf(GeoForm->utmEN, 3)});
+    Answerer::UseScript();
+    GeoForm->SpeedButton12->Click();
+    EXPECT_EQ(StatusText(), "3 of 3 rows converted, 2 beyond the TM series' width");
+
+    struct Case {
+        const char* longitude;
+        bool warns;
+    };
+    for (const Case& c : {Case{"56.9", false}, Case{"57.1", true}, Case{"44  50", true}}) {
+        SCOPED_TRACE(c.longitude);
+        Answerer::UseScript();
+        GeoForm->North3->Text = "30";
+        GeoForm->East3->Text = c.longitude;
+        GeoForm->SpeedButton9->Click();
+        EXPECT_NE(GeoForm->Easting->Text.Get(), "") << "the point converts";
+        EXPECT_EQ(Messages(), c.warns ? std::vector<String>{TmSeriesWidthWarning(1)} : std::vector<String>{});
+        Answerer::UseScript();
+        GeoForm->SpeedButton10->Click();
+        EXPECT_EQ(Messages(), c.warns ? std::vector<String>{TmSeriesWidthWarning(1)} : std::vector<String>{});
+    }
 }
 
 TEST_F(GridConversions, ManyRowsConvertWithTheProgressWindowDrivenAndHiddenAfterwards)

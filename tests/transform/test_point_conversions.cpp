@@ -264,6 +264,11 @@ TEST_F(PointConversions, RefusedConversionsSayWhyAndClearTheOutputs)
         {"empty longitude", [] {}, {"40", "", "10"}, "Longitude \"\" is not a number"},
         {"decimal comma in the height", [] {}, {"40", "30", "10,5"}, "Height \"10,5\" is not a number"},
         {"four angle fields", [] {}, {"40 1 2 3", "30", "10"}, "Latitude \"40 1 2 3\""},
+        {"minutes of 60 or more", [] {}, {"28 75", "30", "10"},
+         "Latitude \"28 75\" is no angle: its minutes 75 are not below 60."},
+        {"negative seconds", [] {}, {"40", "30 10 -5", "10"},
+         "Longitude \"30 10 -5\" is no angle: its seconds -5 are negative."},
+        {"hemisphere letter glued", [] {}, {"40", "29 0 36E", "10"}, "Longitude \"29 0 36E\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
