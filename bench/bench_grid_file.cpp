@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %7s     peak %7.1f MB\n", "window shown, empty grid", "", PeakMegabytes());
 
     bool loaded = false;
-    Time("LoadGeographicFile into utmDMS", [&] { loaded = LoadGeographicFile(path, utmDMS); });
+    Time("LoadGeographicFile into utmDMS", [&] { loaded = LoadGeographicFile(path, utmDMS).Opened; });
     if (!loaded || utmDMS->RowCount != lines + 1) {
         std::fprintf(stderr, "load failed: %d rows\n", utmDMS->RowCount.Get());
         return 1;

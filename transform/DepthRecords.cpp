@@ -8,7 +8,7 @@
 #include "geodesy/NumberText.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StringList.h"
 #include "transform/SoundingMerge.h"
 
 namespace {
@@ -44,9 +44,9 @@ String DepthPointLine(const TOdcRecord& record, long double tide)
            GeneralText(tide - record.Depth);
 }
 
-bool LoadDepthMemoToGrid(TMemo* memo, TStringGrid* grid)
+bool LoadDepthLinesToGrid(const TStrings& pointLines, TStringGrid* grid)
 {
-    const int lines = memo->Lines->Count();
+    const int lines = pointLines.Count();
     grid->ColCount = 4;
     grid->RowCount = std::max(2, lines + 1);
     const int degreeDecimals = DegreeDecimals();
@@ -58,7 +58,7 @@ bool LoadDepthMemoToGrid(TMemo* memo, TStringGrid* grid)
     for (int i = 0; i < lines; ++i) {
         {
             const TCLocaleScope cLocale;
-            std::sscanf(memo->Lines->Strings(i).c_str(), "%lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
+            std::sscanf(pointLines.Strings(i).c_str(), "%lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
                         &values[3], &values[4]);
         }
         const int row = i + 1;

@@ -10,7 +10,7 @@
 // South and west make the position negative.
 #include "platform/vcl/Types.h"
 
-class TMemo;
+class TStrings;
 class TStringGrid;
 
 struct TOdcRecord {
@@ -31,9 +31,9 @@ bool ScanOdcRecord(const String& line, TOdcRecord& record);
 // the first five numbers of a merged sounding record do.
 String DepthPointLine(const TOdcRecord& record, long double tide);
 
-// Fills the grid from the memo's point lines, the first line in row 1: 4 columns, a title row and one row per
+// Fills the grid from point lines (DepthPointLine), the first line in row 1: 4 columns, a title row and one row per
 // line (at least one row, left empty when there is no line). Column 0 is emptied, columns 1 and 2 take the
 // latitude and longitude as degrees and minutes with the degree decimals, column 3 the value with the distance
 // decimals (both read from the precision window first; EConvertError when one is not an integer). A number
 // that does not scan keeps the one of the line before (0 on the first line). Returns true.
-bool LoadDepthMemoToGrid(TMemo* memo, TStringGrid* grid);
+bool LoadDepthLinesToGrid(const TStrings& lines, TStringGrid* grid);

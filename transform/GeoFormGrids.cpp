@@ -35,7 +35,29 @@ void RequireReadable(const String& fileName)
         throw FileOpenError(fileName);
 }
 
+const String RenumberQuestion = "Do you really want to renumarate the point numbers?";
+
 } // namespace
+
+void TGeoForm::ShowGridLoad(const String& fileName, const TGridLoad& load)
+{
+    if (!load.Opened) {
+        ShowMessage(load.Error);
+        return;
+    }
+    Status->Panels->Items[2]->Text = fileName + " (" + GridLoadCounts(load) + ")";
+    String warnings;
+    for (const String& warning : load.Warnings)
+        warnings += (warnings.empty() ? "" : "\n\n") + warning;
+    if (!warnings.empty())
+        ShowMessage(ExtractFileName(fileName) + ": " + warnings);
+}
+
+void TGeoForm::RenumberPointIdsAsked(TStringGrid* grid)
+{
+    if (MessageDlg(RenumberQuestion, mtWarning, mbYesNo, 0) == mrYes)
+        RenumberPointIds(grid);
+}
 
 // ---- Conversion grids ----------------------------------------------------------------------------------------
 
@@ -160,8 +182,15 @@ void TGeoForm::Save12Click(TObject*) { SaveGridAs(SimilTargGrd); }
 // The projected points, then their spaced copy when "Save with spacing" is ticked.
 void TGeoForm::Save6Click(TObject*)
 {
-    if (SaveGridAs(utmEN) && cSpacing->Checked)
-        SaveSpacedGrid(StrToFloat(eSpacing->Text), utmEN, TempMemo, SDtxt);
+    if (!SaveGridAs(utmEN) || !cSpacing->Checked)
+        return;
+    const TSpacedSave spaced = SaveSpacedGrid(StrToFloat(eSpacing->Text), utmEN, SDtxt->FileName);
+    // The kept lines stay in the hidden line buffer, as the copy wrote them.
+    TempMemo->Lines->Clear();
+    for (const String& line : spaced.Lines)
+        TempMemo->Lines->Add(line);
+    if (!spaced.Message.empty())
+        ShowMessage(spaced.Message);
 }
 
 // ---- Control points of the fit tabs ----------------------------------------------------------------------------
@@ -180,7 +209,7 @@ void TGeoForm::SpeedButton54Click(TObject*)
     AffFileName->Text = fileName;
     ClearGrid(affOutput);
     ClearGrid(affInput);
-    LoadControlPointFile(fileName, AffineGr);
+    ShowGridLoad(fileName, LoadControlPointFile(fileName, AffineGr));
     ReportControlPointCount(AffineGr->RowCount, 4);
 }
 
@@ -196,7 +225,7 @@ void TGeoForm::SpeedButton53Click(TObject*)
     for (TLabel* parameter : {aa0, aa1, bb0, bb1})
         parameter->Caption = "";
     SimilFileName->Text = fileName;
-    LoadControlPointFile(fileName, SimilarityGrd);
+    ShowGridLoad(fileName, LoadControlPointFile(fileName, SimilarityGrd));
     ClearGrid(SimilSourGrd);
     ClearGrid(SimilTargGrd);
     ReportControlPointCount(SimilarityGrd->RowCount, 3);
@@ -210,9 +239,9 @@ void TGeoForm::SpeedButton52Click(TObject*)
     RequireReadable(fileName);
     ClearGrid(helmStrGrd);
     SetGridHeader(helmStrGrd, HelmertControlTitles);
-    LoadHelmertControlFile(fileName, helmStrGrd);
+    const TGridLoad load = LoadHelmertControlFile(fileName, helmStrGrd);
     if (helmStrGrd->RowCount >= 4)
-        Status->Panels->Items[2]->Text = "File: " + fileName;
+        Status->Panels->Items[2]->Text = "File: " + fileName + " (" + GridLoadCounts(load) + ")";
     else
         ShowMessage(TooFewPointsWarning);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The readers that fill a grid of the main window from a coordinate text file, one point per line.
 //
-// Each line is read whole, its commas and TABs taken as blanks (NormalizeSeparators), and matched against the
-// line forms of its reader; a line that matches none is skipped and takes no row. A line's fields are its first
-// field (any text: the point ID, or a number) followed by the numbers after it; counting stops at the first
-// field that is not a decimal number ('.' decimal point, optional sign and exponent) or at the most fields of the
-// reader's forms, and fields beyond are ignored. A line of numbers only is read without an ID whenever its count
-// allows it. An ID is kept whole, however long.
+// A line ends at LF, CR LF or a CR alone. Each line is read whole, its commas and TABs taken as blanks
+// (NormalizeSeparators), and matched against the line forms of its reader; a line that matches none is skipped
+// and takes no row. A line's fields are its first field (any text: the point ID, or a number) followed by the
+// numbers after it; counting stops at the first field that is not a decimal number ('.' decimal point, optional
+// sign and exponent; "36E" or "12m" are no numbers) or at the most fields of the reader's forms, and fields
+// beyond are ignored. A line of numbers only is read without an ID whenever its count allows it. An ID is kept
+// whole, however long.
 //
 // | reader                 | cols | fields of a line                                   | cells written          |
 // |------------------------|------|----------------------------------------------------|------------------------|
@@ -25,25 +26,43 @@
 // decimals; decimal degrees fixed with UDeg; a d m s text as whole degrees, whole minutes and seconds with UDeg
 // decimals, a d m text as whole degrees and minutes with UDeg decimals, single blanks between. Degrees written
 // "-0" keep their sign ("-0 30 0.00000000"), so points just west of Greenwich or south of the equator stay
-// there.
+// there. Minutes or seconds outside [0, 60) make no angle: such a geographic line is refused by its number.
 //
 // A reader sets the grid's column count, then one row per accepted line after the title row (row 0, never
 // written); cells a line form does not write keep their text, so callers clear the grid first (ClearGrid).
-// A file that cannot be opened leaves the grid untouched.
+// A file that cannot be opened leaves the grid untouched. The readers show nothing: what they found is in
+// their result, for the window to say.
+#include <vector>
+
 #include "platform/vcl/Types.h"
 
 class TStringGrid;
 
-// False when the file cannot be opened.
-bool LoadEcefFile(const String& fileName, TStringGrid* grid);
-bool LoadProjectedFile(const String& fileName, TStringGrid* grid);
-// Also warns "The coordinates seems are not geographical. ..." when the second number of the last line that
-// held one (latitude minutes of a d m s or d m line, longitude of a decimal-degree line) is above 60; the points
-// stay loaded.
-bool LoadGeographicFile(const String& fileName, TStringGrid* grid);
-// True when at least three points were read.
-bool LoadControlPointFile(const String& fileName, TStringGrid* grid);
-bool LoadHelmertControlFile(const String& fileName, TStringGrid* grid);
+// What one load did.
+struct TGridLoad {
+    bool Opened = false; // false: the file could not be opened, and Error says why
+    String Error;
+    int Lines = 0;        // lines read
+    int Points = 0;       // lines that became rows
+    int FirstSkipped = 0; // the line number (from 1) of the first line that did not, 0 when every line did
+    // What the reader warns about, each once: refused angles (by line), lines that look like decimal commas,
+    // values that cannot be angles in a geographic file.
+    std::vector<String> Warnings;
+
+    int Skipped() const { return Lines - Points; }
+};
+
+// "12 lines read, 10 converted, 2 skipped (first: line 1)"; "... 0 skipped" when none was.
+String GridLoadCounts(const TGridLoad& load);
+
+TGridLoad LoadEcefFile(const String& fileName, TStringGrid* grid);
+TGridLoad LoadProjectedFile(const String& fileName, TStringGrid* grid);
+// Also warns "The coordinates seems are not geographical. ..." naming the first line whose latitude lies
+// beyond 90 or longitude beyond 180 degrees; the points stay loaded.
+TGridLoad LoadGeographicFile(const String& fileName, TStringGrid* grid);
+// The fit tabs want at least three points.
+TGridLoad LoadControlPointFile(const String& fileName, TStringGrid* grid);
+TGridLoad LoadHelmertControlFile(const String& fileName, TStringGrid* grid);
 
 // True when the file can be opened for reading.
 bool CanReadFile(const String& fileName);

@@ -44,5 +44,5 @@ void TGeoForm::SpeedButtonHBClick(TObject*)
             TempMemo->Lines->Add(DepthPointLine(record, tide));
     }
     TabDatum->ActivePageIndex = 2;
-    LoadDepthMemoToGrid(TempMemo, utmDMS);
+    LoadDepthLinesToGrid(*TempMemo->Lines, utmDMS);
 }

@@ -31,7 +31,7 @@ using GridField = TStringGrid* TGeoForm::*;
 using ButtonField = TSpeedButton* TGeoForm::*;
 using EditField = TEdit* TGeoForm::*;
 using GroupField = TGroupBox* TGeoForm::*;
-using Loader = bool (*)(const String&, TStringGrid*);
+using Loader = TGridLoad (*)(const String&, TStringGrid*);
 
 // The parameters a direct conversion builds from the windows.
 enum class TParameters { Datums, Tm, Affine, Similarity };
@@ -213,8 +213,7 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
     ClearGrid(grid);
     if (lines <= GridLineLimit) {
         file.reset();
-        member.Load(fileName, grid);
-        Status->Panels->Items[2]->Text = fileName + " (" + IntToStr(lines) + " lines)";
+        ShowGridLoad(fileName, member.Load(fileName, grid));
         return;
     }
 

@@ -5,6 +5,3 @@ class TStringGrid;
 
 // Writes the row number into column 0 of every row from 1 on.
 void RenumberPointIds(TStringGrid* grid);
-
-// The renumber buttons: asks "Do you really want to renumarate the point numbers?" and renumbers on Yes.
-void RenumberPointIdsAsked(TStringGrid* grid);

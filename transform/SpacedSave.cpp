@@ -1,9 +1,8 @@
 #include "transform/SpacedSave.h"
 
 #include "geodesy/Distances.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -19,17 +18,17 @@ String SpacedFileName(const String& fileName, double spacing)
     return ChangeFileExt(fileName, ".spaced." + FloatToStrF(spacing, ffFixed, 20, 1) + "m.txt");
 }
 
-void SaveSpacedGrid(double spacing, TStringGrid* grid, TMemo* lines, TSaveDialog* dialog)
+TSpacedSave SaveSpacedGrid(double spacing, TStringGrid* grid, const String& fileName)
 {
-    lines->Lines->Clear();
+    TSpacedSave saved;
     const int rows = grid->RowCount;
     if (rows <= 1)
-        return;
+        return saved;
     if (spacing <= 0) {
-        ShowMessage("Spacing must be greater than 0");
-        return;
+        saved.Message = "Spacing must be greater than 0";
+        return saved;
     }
-    lines->Lines->Add(PointLine(grid, 1));
+    saved.Lines.push_back(PointLine(grid, 1));
     double easting = StrToFloat(grid->Cells[1][1]);
     double northing = StrToFloat(grid->Cells[2][1]);
     int lastKept = 1;
@@ -41,16 +40,21 @@ void SaveSpacedGrid(double spacing, TStringGrid* grid, TMemo* lines, TSaveDialog
         const double candidateEasting = StrToFloat(e);
         const double candidateNorthing = StrToFloat(n);
         if (PointDistance(easting, northing, candidateEasting, candidateNorthing) >= spacing) {
-            lines->Lines->Add(PointLine(grid, r));
+            saved.Lines.push_back(PointLine(grid, r));
             easting = candidateEasting;
             northing = candidateNorthing;
             lastKept = r;
         }
     }
     if (lastKept != rows - 1 && !grid->Cells[1][rows - 1].empty())
-        lines->Lines->Add(PointLine(grid, rows - 1));
-    const String fileName = SpacedFileName(dialog->FileName, spacing);
-    lines->Lines->SaveToFile(fileName);
-    ShowMessage("Saved " + IntToStr(lines->Lines->Count()) + " points (reduced from " + IntToStr(rows - 1)
-                + ") to:\n" + fileName);
+        saved.Lines.push_back(PointLine(grid, rows - 1));
+    const String spacedName = SpacedFileName(fileName, spacing);
+    String text;
+    for (const String& line : saved.Lines)
+        text += line + "\r\n";
+    if (!WriteFileAtomically(spacedName, text))
+        throw EFCreateError("Cannot create file \"" + spacedName + "\"");
+    saved.Message = "Saved " + IntToStr(static_cast<int>(saved.Lines.size())) + " points (reduced from " +
+                    IntToStr(rows - 1) + ") to:\n" + spacedName;
+    return saved;
 }

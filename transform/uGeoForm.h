@@ -25,6 +25,8 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Timer.h"
 
+struct TGridLoad;
+
 class TGeoForm : public TForm {
 public:
     explicit TGeoForm(TComponent* AOwner);
@@ -658,6 +660,11 @@ private:
     void BindGridHandlers();
     // Runs SDtxt and saves the grid with the chosen separator; false when the user cancelled.
     bool SaveGridAs(TStringGrid* grid);
+    // Says what a grid file's load did: its counts in the status bar, its warnings in one message, or why the
+    // file could not be opened.
+    void ShowGridLoad(const String& fileName, const TGridLoad& load);
+    // The renumber buttons: asks "Do you really want to renumarate the point numbers?" and renumbers on Yes.
+    void RenumberPointIdsAsked(TStringGrid* grid);
     // Writes every setting of the close handler; EIniFileException when the file cannot be written.
     void WriteSettings();
     void ShowPage(TTabSheet* page);

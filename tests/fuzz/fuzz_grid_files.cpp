@@ -27,7 +27,7 @@ const char* FolderPrefix()
 // A private folder for the input and the saved file, made once per process and removed at its exit.
 const TFuzzFolder Folder(FolderPrefix());
 
-using Reader = bool (*)(const String&, TStringGrid*);
+using Reader = TGridLoad (*)(const String&, TStringGrid*);
 
 std::vector<std::vector<String>> Points(TStringGrid& grid)
 {
@@ -45,7 +45,7 @@ std::vector<std::vector<String>> Points(TStringGrid& grid)
 void ReadAndCheck(Reader read, const std::string& input, int lines, int separator, bool roundTrip)
 {
     TStringGrid grid(nullptr);
-    if (!read(input, &grid))
+    if (!read(input, &grid).Opened)
         return;
     if (grid.RowCount < 1 || grid.RowCount > lines + 1)
         std::abort();
@@ -54,7 +54,7 @@ void ReadAndCheck(Reader read, const std::string& input, int lines, int separato
     const std::string saved = Folder.File("saved.txt");
     SaveGridAsText(&grid, saved, separator);
     TStringGrid again(nullptr);
-    if (!read(saved, &again) || Points(again) != Points(grid))
+    if (!read(saved, &again).Opened || Points(again) != Points(grid))
         std::abort();
 }
 } // namespace
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFuzzInput(input, data, size);
     int lines = 1;
     for (std::size_t i = 0; i < size; ++i)
-        lines += data[i] == '\n';
+        lines += data[i] == '\n' || data[i] == '\r';
     const int separator = static_cast<int>(size % 3);
     ReadAndCheck(LoadEcefFile, input, lines, separator, true);
     ReadAndCheck(LoadProjectedFile, input, lines, separator, true);

@@ -104,22 +104,14 @@ TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)
     EXPECT_EQ(Grid->Cells[1][0], "Latitude");
 }
 
-TEST_F(GridAngleFormat, RenumberingAsksAndWritesRowNumbers)
+TEST_F(GridAngleFormat, RenumberingWritesRowNumbers)
 {
     Fill({{"1", "2"}, {"3", "4"}});
     Grid->Cells[0][1] = "P17";
-    Answerer::QueueAnswer({mrNo});
-    RenumberPointIdsAsked(Grid);
-    ASSERT_EQ(Answerer::Requests().size(), 1u);
-    EXPECT_EQ(Answerer::Requests()[0].Text, "Do you really want to renumarate the point numbers?");
-    EXPECT_EQ(Answerer::Requests()[0].Type, mtWarning);
-    EXPECT_EQ(Answerer::Requests()[0].Buttons, mbYesNo);
-    EXPECT_EQ(Cells(0), (Column{"P17", "P2", "", "", "", "", "", "", ""}));
-
-    Answerer::QueueAnswer({mrYes});
-    RenumberPointIdsAsked(Grid);
+    RenumberPointIds(Grid);
     EXPECT_EQ(Cells(0), (Column{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     EXPECT_EQ(Cells(1)[0], "1");
+    EXPECT_TRUE(Answerer::Requests().empty()) << "the window asks, not the renumbering";
 
     Grid->RowCount = 1;
     Grid->Cells[0][0] = "No";

@@ -15,7 +15,7 @@ using namespace transform_test;
 namespace {
 
 using Row = std::vector<String>;
-using Reader = bool (*)(const String&, TStringGrid*);
+using Reader = TGridLoad (*)(const String&, TStringGrid*);
 
 class GridFileReaders : public ZentovaWindows {
 protected:
@@ -53,7 +53,7 @@ protected:
         for (const std::string& line : lines)
             text += line + "\r\n";
         ClearGrid(Grid);
-        EXPECT_TRUE(reader(WriteFile("points.txt", text), Grid));
+        EXPECT_TRUE(reader(WriteFile("points.txt", text), Grid).Opened);
         return Points(Grid);
     }
 
@@ -83,7 +83,8 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
     const Case cases[] = {
         {"ECEF", LoadEcefFile,
          {"No X Y Z", "P7 1.0 2.0 3.0", "P7 1.0 2.0 3.0 99", "1.5,2.5\t3.5", "P8 1 2", "1 2", "",
-          "P9 1e3 -2.5E-1 +3", "P10 1e5000 2 3", "P11 nan 2 3", "P12 0x10 2 3", "P13 . 2 3", "P14 1e 2 3"},
+          "P9 1e3 -2.5E-1 +3", "P10 1e5000 2 3", "P11 nan 2 3", "P12 0x10 2 3", "P13 . 2 3", "P14 1e 2 3",
+          "1 2 3E", "P15 1 2E 3"},
          {{"P7", "1.000", "2.000", "3.000"},
           {"P7", "1.000", "2.000", "3.000"},
           {"", "1.500", "2.500", "3.500"},
@@ -100,7 +101,8 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
         {"geographic", LoadGeographicFile,
          {"No Latitude Longitude Height", "7 40 30 15.5 -3 10 5.25 120.5", "P1 40 30.5 -3 10.25 120.5",
           "P2 40.5 -3.25 120.5", "40 30 15.5 -3 10 5.25 120.5", "40 30.5 -3 10.25 120.5", "40.5 -3.25 120.5",
-          "40.5 -3.25", "P3 40.5 -3.25", "P4 40 30 15.5 -3 10 5.25", "P5 40 30 -3 10"},
+          "40.5 -3.25", "P3 40.5 -3.25", "P4 40 30 15.5 -3 10 5.25", "P5 40 30 -3 10", "P6 40 30 15.5N 3 10 5.25E 1",
+          "40.5N 3.25E"},
          {{"7", "40 30 15.50000000", "-3 10 5.25000000", "120.500"},
           {"P1", "40 30.50000000", "-3 10.25000000", "120.500"},
           {"P2", "40.50000000", "-3.25000000", "120.500"},
@@ -162,10 +164,10 @@ TEST_F(GridFileReaders, LongLinesAreOneLineAndLongIdsStayWhole)
 TEST_F(GridFileReaders, FileWithoutAcceptedLinesLeavesOnlyTheTitleRow)
 {
     SetGridHeader(Grid, "No X Y Z");
-    EXPECT_TRUE(LoadEcefFile(WriteFile("none.txt", "No X Y Z\n\nnothing here\n"), Grid));
+    EXPECT_TRUE(LoadEcefFile(WriteFile("none.txt", "No X Y Z\n\nnothing here\n"), Grid).Opened);
     EXPECT_EQ(Grid->RowCount, 1);
     EXPECT_EQ(Grid->Cells[1][0], "X");
-    EXPECT_TRUE(LoadEcefFile(WriteFile("empty.txt", ""), Grid));
+    EXPECT_TRUE(LoadEcefFile(WriteFile("empty.txt", ""), Grid).Opened);
     EXPECT_EQ(Grid->RowCount, 1);
 }
 
@@ -175,14 +177,17 @@ TEST_F(GridFileReaders, UnreadableFileLeavesTheGridUntouched)
     const String missing = Folder->File("missing.txt");
     for (Reader read : {LoadEcefFile, LoadProjectedFile, LoadGeographicFile, LoadControlPointFile,
                         LoadHelmertControlFile}) {
-        EXPECT_FALSE(read(missing, Grid));
+        const TGridLoad load = read(missing, Grid);
+        EXPECT_FALSE(load.Opened);
+        EXPECT_EQ(load.Error, "Cannot open file \"" + missing + "\": No such file or directory");
         EXPECT_EQ(Grid->RowCount, 10);
         EXPECT_EQ(Grid->ColCount, 4);
         EXPECT_EQ(Grid->Cells[1][3], "kept");
     }
     EXPECT_FALSE(CanReadFile(missing));
     EXPECT_FALSE(CanReadFile(Folder->Path()));
-    EXPECT_FALSE(LoadProjectedFile(Folder->Path(), Grid));
+    EXPECT_EQ(LoadProjectedFile(Folder->Path(), Grid).Error,
+              "Cannot open file \"" + Folder->Path() + "\": Is a directory");
     EXPECT_EQ(Grid->RowCount, 10);
     EXPECT_TRUE(CanReadFile(WriteFile("there.txt", "")));
     EXPECT_TRUE(Answerer::Requests().empty());
@@ -190,45 +195,139 @@ TEST_F(GridFileReaders, UnreadableFileLeavesTheGridUntouched)
 
 TEST_F(GridFileReaders, ControlPointReadersWantThreePoints)
 {
-    EXPECT_FALSE(LoadControlPointFile(WriteFile("two.txt", "C1 1 2 3 4\nC2 5 6 7 8\nC3 1 2 3\n"), Grid));
+    EXPECT_EQ(LoadControlPointFile(WriteFile("two.txt", "C1 1 2 3 4\nC2 5 6 7 8\nC3 1 2 3\n"), Grid).Points, 2);
     EXPECT_EQ(Grid->RowCount, 3);
     EXPECT_EQ(Grid->ColCount, 5);
-    EXPECT_TRUE(LoadControlPointFile(WriteFile("three.txt", "C1 1 2 3 4\nC2 5 6 7 8\nC3 1 2 3 5\n"), Grid));
+    EXPECT_EQ(LoadControlPointFile(WriteFile("three.txt", "C1 1 2 3 4\nC2 5 6 7 8\nC3 1 2 3 5\n"), Grid).Points, 3);
     EXPECT_EQ(Grid->RowCount, 4);
-    EXPECT_FALSE(LoadHelmertControlFile(WriteFile("h2.txt", "H1 1 2 3 4 5 6\nH2 1 2 3 4 5 6\n"), Grid));
+    EXPECT_EQ(LoadHelmertControlFile(WriteFile("h2.txt", "H1 1 2 3 4 5 6\nH2 1 2 3 4 5 6\n"), Grid).Points, 2);
     EXPECT_EQ(Grid->RowCount, 3);
     EXPECT_EQ(Grid->ColCount, 7);
 }
 
-// The warning looks at the second number of the last line: the longitude of a decimal-degree line, the minutes
-// of a d m s line.
+// A value that cannot be an angle (a latitude beyond 90, a longitude beyond 180 degrees) is warned about, naming
+// its line; points of Asia or Australia (longitudes above 60) are geographical.
 TEST_F(GridFileReaders, NotGeographicalWarning)
 {
     const String warning = "The coordinates seems are not geographical. \nCheck the fields before processing it.";
     struct Case {
         const char* text;
-        bool warns;
+        int line; // of the warning, 0: none
     };
     const Case cases[] = {
-        {"P1 40.5 29.0 10\nP2 40.6 61.0 10\n", true},
-        {"P1 40.5 61.0 10\nP2 40.6 29.0 10\n", false},
-        {"40.5 61.0\n", true},
-        {"P1 40 75 0 29 0 0 10\n", true},
-        {"P1 40 30 0 29 0 0 10\n", false},
-        {"P1 40.5 29.0 10\nP2 40.6 61.0\n", true}, // skipped, but its scan reached the second number
-        {"P1 40.5 61.0 10\nnothing\n", true},     // a later line that ends earlier leaves it
-        {"4500000.25 512000.5 12\n", true},
+        {"P1 40.5 29.0 10\nP2 40.6 61.0 10\n", 0},
+        {"P1 -33.87 151.21 10\nP2 35.68 139.69 10\n", 0},
+        {"P1 -90 -180 0\nP2 90 180 0\n", 0},
+        {"P1 40.5 180.5 10\n", 1},
+        {"P1 40.5 29.0 10\n-90.5 29\n", 2},
+        {"P1 40 30 0 179 59 59.9 10\n", 0},
+        {"P1 89 59 59.9 29 0 0 10\nP2 90 0 0.5 29 0 0 10\n", 2},
+        {"nothing\n4500000.25 512000.5 12\n4500001.25 512001.5 12\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Answerer::UseScript();
         ClearGrid(Grid);
-        EXPECT_TRUE(LoadGeographicFile(WriteFile("geo.txt", c.text), Grid));
-        EXPECT_EQ(Answerer::Requests().size(), c.warns ? 1u : 0u);
-        if (c.warns) {
-            EXPECT_EQ(Answerer::Requests()[0].Text, warning);
+        const TGridLoad load = LoadGeographicFile(WriteFile("geo.txt", c.text), Grid);
+        ASSERT_EQ(load.Warnings.size(), c.line > 0 ? 1u : 0u);
+        if (c.line > 0) {
+            EXPECT_EQ(load.Warnings[0], warning + "\nLine " + std::to_string(c.line) +
+                                            " holds a latitude beyond 90 or a longitude beyond 180 degrees.");
         }
         EXPECT_GE(Grid->RowCount, 2); // the points stay loaded
+    }
+    EXPECT_TRUE(Answerer::Requests().empty()) << "the window shows the warnings, not the reader";
+}
+
+// Minutes or seconds of 60 or more, or negative after the degrees, are no angle: such a line is refused by its
+// number, not loaded as 28 degrees 75 minutes.
+TEST_F(GridFileReaders, AnglePartsOutOfRangeAreRefusedByLine)
+{
+    const TGridLoad load = LoadGeographicFile(WriteFile("geo.txt", "P1 28 75 29 30 10\n"
+                                                                   "P2 41 30 0 29 15 0 5\n"
+                                                                   "P3 41 30 60 29 15 0 5\n"
+                                                                   "P4 41 -30 0 29 15 0 5\n"
+                                                                   "P5 41 30 0 29 15 -0.5 5\n"
+                                                                   "41 59.999 29 0 1\n"),
+                                              Grid);
+    EXPECT_EQ(Points(Grid), (std::vector<Row>{{"P2", "41 30 0.00000000", "29 15 0.00000000", "5.000"},
+                                              {"", "41 59.99900000", "29 0.00000000", "1.000"}}));
+    EXPECT_EQ(load.Warnings, (std::vector<String>{"4 lines refused:"
+                                                  "\nLine 1: latitude minutes 75 are not below 60."
+                                                  "\nLine 3: latitude seconds 60 are not below 60."
+                                                  "\nLine 4: latitude minutes -30 are negative."
+                                                  "\nLine 5: longitude seconds -0.5 are negative."}));
+    EXPECT_EQ(GridLoadCounts(load), "6 lines read, 2 converted, 4 skipped (first: line 1)");
+}
+
+// Lines that look like decimal commas are read as the file format says (a comma separates two numbers) but
+// warned about once, naming the first such line; comma-separated files are not.
+TEST_F(GridFileReaders, DecimalCommasAreWarnedAboutOnce)
+{
+    const String hint = " looks like numbers written with decimal commas. A comma separates two numbers in these "
+                        "files: write the decimals with '.'.";
+    struct Case {
+        Reader read;
+        const char* text;
+        int line; // of the warning, 0: none
+    };
+    const Case cases[] = {
+        {LoadProjectedFile, "P1 4500.25 3000.5 12\n4500,25 3000,50\n4501,25 3001,50\n", 2},
+        {LoadProjectedFile, "P1,4500.25,3000.5,12.0\n4500,3000\n1,2,3\n", 0},
+        {LoadProjectedFile, "P1\t4500\t3000,5\n", 1},
+        {LoadGeographicFile, "P1 41,5 29,5 10\n", 1},
+        {LoadEcefFile, "P1 -4200000,5 300000 4700000\n", 1},
+        {LoadEcefFile, "P1 1,2.5 3 4\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClearGrid(Grid);
+        const TGridLoad load = c.read(WriteFile("commas.txt", c.text), Grid);
+        const std::vector<String> expected =
+            c.line == 0 ? std::vector<String>{} : std::vector<String>{"Line " + std::to_string(c.line) + hint};
+        EXPECT_EQ(load.Warnings, expected);
+    }
+    // Read as today: four numbers, the ID form.
+    EXPECT_EQ(Read(LoadProjectedFile, {"4500,25 3000,50"}), (std::vector<Row>{{"4500", "25.000", "3000.000", "50.000"}}));
+}
+
+// A line ends at LF, CR LF or a CR alone: a file written with CR line ends loads every point.
+TEST_F(GridFileReaders, EveryLineEndEndsALine)
+{
+    const std::vector<Row> expected = {{"P1", "1.000", "2.000", "3.000"},
+                                       {"P2", "4.000", "5.000", "6.000"},
+                                       {"", "7.000", "8.000", "9.000"}};
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    for (const Case& c : {Case{"P1 1 2 3\nP2 4 5 6\n7 8 9\n", 3}, Case{"P1 1 2 3\r\nP2 4 5 6\r\n7 8 9", 3},
+                          Case{"P1 1 2 3\rP2 4 5 6\r7 8 9\r", 3}, Case{"P1 1 2 3\r\rP2 4 5 6\n\r7 8 9\r\n", 5}}) {
+        SCOPED_TRACE(c.text);
+        ClearGrid(Grid);
+        const TGridLoad load = LoadProjectedFile(WriteFile("ends.txt", c.text), Grid);
+        EXPECT_EQ(Points(Grid), expected);
+        EXPECT_EQ(load.Lines, c.lines);
+        EXPECT_EQ(load.Points, 3);
+    }
+}
+
+// Every load says how many lines it read, converted and skipped, with the number of the first skipped one.
+TEST_F(GridFileReaders, LoadCountsNameTheFirstSkippedLine)
+{
+    struct Case {
+        const char* text;
+        const char* counts;
+    };
+    const Case cases[] = {
+        {"No X Y Z\r\nP1 1 2 3\r\nP2 1 2\r\nP3 1 2 3\r\n", "4 lines read, 2 converted, 2 skipped (first: line 1)"},
+        {"P1 1 2 3\nP2 1 2 3\n", "2 lines read, 2 converted, 0 skipped"},
+        {"P1 1 2 3\nbroken\nP3 1 2 3\n\n", "4 lines read, 2 converted, 2 skipped (first: line 2)"},
+        {"", "0 lines read, 0 converted, 0 skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClearGrid(Grid);
+        EXPECT_EQ(GridLoadCounts(LoadEcefFile(WriteFile("counts.txt", c.text), Grid)), c.counts);
     }
 }
 
@@ -282,7 +381,7 @@ TEST_F(GridFileReaders, SavedGridReadsBack)
             SaveGridAsText(Grid, saved, code);
             TStringGrid* again = CreateConversionGrid(Host);
             ClearGrid(again);
-            ASSERT_TRUE(c.read(saved, again));
+            ASSERT_TRUE(c.read(saved, again).Opened);
             EXPECT_EQ(Points(again), loaded);
             delete again;
         }
@@ -325,7 +424,7 @@ TEST_F(GridFileReaders, ShownGridTakesAFileWithoutPoints)
     Grid->Parent = Host;
     Host->Show();
     Application->ProcessMessages();
-    EXPECT_TRUE(LoadEcefFile(WriteFile("none.txt", "nothing\n"), Grid));
+    EXPECT_TRUE(LoadEcefFile(WriteFile("none.txt", "nothing\n"), Grid).Opened);
     Application->ProcessMessages();
     EXPECT_EQ(Grid->RowCount, 1);
 }

@@ -188,6 +188,8 @@ TEST_F(MainWindowGrids, RenumberButtonsRenumberTheirGrids)
         Answerer::QueueAnswer({mrNo});
         (GeoForm->*c.field)->Click();
         EXPECT_EQ(LastMessage(), "Do you really want to renumarate the point numbers?");
+        EXPECT_EQ(Answerer::Requests().back().Type, mtWarning);
+        EXPECT_EQ(Answerer::Requests().back().Buttons, mbYesNo);
         EXPECT_EQ(Grid(c.grid)->Cells[0][1], "P17");
         Answerer::QueueAnswer({mrYes});
         (GeoForm->*c.field)->Click();
@@ -325,7 +327,8 @@ TEST_F(MainWindowGrids, AffineControlPoints)
         EXPECT_EQ(RowOf(GeoForm->AffineGr, 0), (Row{"No", "X(E)old", "Y(N)old", "X(E)new", "Y(N)new"}));
         EXPECT_EQ(GeoForm->A0->Caption, "");
         EXPECT_EQ(GeoForm->AffFileName->Text, file);
-        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, file);
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, file + " (" + std::to_string(c.points) + " lines read, " +
+                                                               std::to_string(c.points) + " converted, 0 skipped)");
         EXPECT_EQ(GeoForm->affInput->RowCount, 9);
         EXPECT_EQ(GeoForm->affOutput->Cells[1][1], "");
     }
@@ -357,7 +360,7 @@ TEST_F(MainWindowGrids, SimilarityAndHelmertControlPoints)
     Answerer::UseScript();
     Answerer::QueueAnswer({mrOk, helmert});
     GeoForm->SpeedButton52->Click();
-    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "File: " + helmert);
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "File: " + helmert + " (3 lines read, 3 converted, 0 skipped)");
     EXPECT_EQ(RowOf(GeoForm->helmStrGrd, 3), (Row{"H3", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"}));
     EXPECT_EQ(Answerer::Requests().size(), 1u);
 
@@ -394,9 +397,9 @@ TEST_F(MainWindowGrids, LoadedGridsDraw)
 {
     GeoForm->WindowState = wsNormal;
     GeoForm->SetBounds(0, 0, 1280, 760);
-    ASSERT_TRUE(LoadGeographicFile(String(XQM_TEST_DATA) + "/transform/geographic.txt", GeoForm->utmDMS));
+    ASSERT_TRUE(LoadGeographicFile(String(XQM_TEST_DATA) + "/transform/geographic.txt", GeoForm->utmDMS).Opened);
     GeoForm->utmDMS->OnDblClick(GeoForm->utmDMS);
-    ASSERT_TRUE(LoadProjectedFile(String(XQM_TEST_DATA) + "/transform/projected.txt", GeoForm->utmEN));
+    ASSERT_TRUE(LoadProjectedFile(String(XQM_TEST_DATA) + "/transform/projected.txt", GeoForm->utmEN).Opened);
     GeoForm->utmEN->MoveColumn(3, 1);
     Answerer::QueueAnswer({mrOk, String(XQM_TEST_DATA) + "/transform/control-points.txt"});
     GeoForm->SpeedButton54->Click();

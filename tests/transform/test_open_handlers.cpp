@@ -107,8 +107,29 @@ TEST_F(OpenHandlers, EveryMemberClearsItsGridAndLoadsASmallFile)
         EXPECT_EQ(grid->RowCount, 3);
         EXPECT_EQ(RowOf(grid, 1), m.first);
         EXPECT_EQ(RowOf(grid, 2), m.second) << "nothing of the old rows stays";
-        EXPECT_EQ(Status(), name + " (3 lines)");
+        EXPECT_EQ(Status(), name + " (3 lines read, 2 converted, 1 skipped (first: line 3))");
     }
+}
+
+// What the reader found is said by the window: the counts in the status bar, the warnings in one message that
+// names the file, a file that cannot be read with the system's reason.
+TEST_F(OpenHandlers, LoadSaysItsCountsAndWarnings)
+{
+    const String name = File("doubtful.txt", "P1 41 30 0 29 15 0 100\r"
+                                             "P2 28 75 29 30 10\r"
+                                             "P3 41,5 29,5 10\r"
+                                             "P4 41 30 0 191 0 0 100\r");
+    Answerer::UseScript();
+    Open(5, name);
+    EXPECT_EQ(GeoForm->utmDMS->RowCount, 4);
+    EXPECT_EQ(Status(), name + " (4 lines read, 3 converted, 1 skipped (first: line 2))");
+    ASSERT_EQ(Answerer::Requests().size(), 2u);
+    EXPECT_EQ(Answerer::Requests()[1].Text,
+              "doubtful.txt: 1 line refused:\nLine 2: latitude minutes 75 are not below 60.\n\n"
+              "Line 3 looks like numbers written with decimal commas. A comma separates two numbers in these files: "
+              "write the decimals with '.'.\n\n"
+              "The coordinates seems are not geographical. \nCheck the fields before processing it.\n"
+              "Line 4 holds a latitude beyond 90 or a longitude beyond 180 degrees.");
 }
 
 TEST_F(OpenHandlers, TheLineCountDecidesBetweenGridAndPreview)
@@ -139,7 +160,8 @@ TEST_F(OpenHandlers, TheLineCountDecidesBetweenGridAndPreview)
         const auto& requests = Answerer::Requests();
         if (c.lines == 0) {
             EXPECT_EQ(requests.size(), 1u) << "no question";
-            EXPECT_EQ(Status(), name + " (" + IntToStr(static_cast<long long>(c.text.size() > 10 ? 500000 : 3)) + " lines)");
+            EXPECT_EQ(Status(), name + (c.text.size() > 10 ? " (500000 lines read, 1 converted, 499999 skipped (first: line 2))"
+                                                             : " (3 lines read, 0 converted, 3 skipped (first: line 1))"));
         } else {
             ASSERT_EQ(requests.size(), 2u) << "the question, and no save dialog after No";
             EXPECT_EQ(requests[1].Caption, "Large File Detected");

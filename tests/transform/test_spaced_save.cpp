@@ -16,9 +16,7 @@ protected:
     {
         ZentovaWindows::SetUp();
         Grid = CreateConversionGrid(Host);
-        Lines = new TMemo(Host);
-        Dialog = new TSaveDialog(Host);
-        Dialog->FileName = Folder->File("points.txt");
+        FileName = Folder->File("points.txt");
     }
 
     // One row per easting, all at northing 100, IDs P1, P2 ...
@@ -38,15 +36,14 @@ protected:
     std::vector<String> KeptIds(double spacing) const
     {
         std::vector<String> ids;
-        std::istringstream file(ReadBytes(SpacedFileName(Dialog->FileName, spacing)));
+        std::istringstream file(ReadBytes(SpacedFileName(FileName, spacing)));
         for (std::string line; std::getline(file, line);)
             ids.push_back(line.substr(0, line.find('\t')));
         return ids;
     }
 
     TStringGrid* Grid = nullptr;
-    TMemo* Lines = nullptr;
-    TSaveDialog* Dialog = nullptr;
+    String FileName;
 };
 
 TEST_F(SpacedSave, KeepsPointsTheSpacingApartFromTheLastKept)
@@ -69,15 +66,12 @@ TEST_F(SpacedSave, KeepsPointsTheSpacingApartFromTheLastKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Answerer::UseScript();
         Fill(c.eastings);
-        SaveSpacedGrid(c.spacing, Grid, Lines, Dialog);
+        const TSpacedSave saved = SaveSpacedGrid(c.spacing, Grid, FileName);
         EXPECT_EQ(KeptIds(c.spacing), c.kept);
-        EXPECT_EQ(Lines->Lines->Count(), static_cast<int>(c.kept.size()));
-        ASSERT_EQ(Answerer::Requests().size(), 1u);
-        EXPECT_EQ(Answerer::Requests()[0].Text, "Saved " + std::to_string(c.kept.size()) + " points (reduced from "
-                                                    + std::to_string(c.rows) + ") to:\n"
-                                                    + SpacedFileName(Dialog->FileName, c.spacing));
+        EXPECT_EQ(saved.Lines.size(), c.kept.size());
+        EXPECT_EQ(saved.Message, "Saved " + std::to_string(c.kept.size()) + " points (reduced from "
+                                     + std::to_string(c.rows) + ") to:\n" + SpacedFileName(FileName, c.spacing));
     }
 }
 
@@ -85,7 +79,7 @@ TEST_F(SpacedSave, LinesAreTheCellsJoinedByTabs)
 {
     Fill({"4500.250", "4600.5"});
     Grid->Cells[3][2] = "";
-    SaveSpacedGrid(25, Grid, Lines, Dialog);
+    EXPECT_EQ(SaveSpacedGrid(25, Grid, FileName).Lines, (std::vector<String>{"P1\t4500.250\t100\t1.5", "P2\t4600.5\t100\t"}));
     EXPECT_EQ(ReadBytes(Folder->File("points.spaced.25.0m.txt")), "P1\t4500.250\t100\t1.5\r\nP2\t4600.5\t100\t\r\n");
 }
 
@@ -105,27 +99,26 @@ TEST_F(SpacedSave, FileNames)
 
 TEST_F(SpacedSave, NothingToSaveOrNoSpacing)
 {
-    Lines->Lines->Add("left from before");
     Grid->RowCount = 1;
-    SaveSpacedGrid(25, Grid, Lines, Dialog);
-    EXPECT_EQ(Lines->Lines->Count(), 0);
-    EXPECT_TRUE(Answerer::Requests().empty());
+    const TSpacedSave empty = SaveSpacedGrid(25, Grid, FileName);
+    EXPECT_TRUE(empty.Lines.empty());
+    EXPECT_EQ(empty.Message, "");
 
     Fill({"0", "30"});
     for (double spacing : {0.0, -5.0}) {
-        Answerer::UseScript();
-        SaveSpacedGrid(spacing, Grid, Lines, Dialog);
-        ASSERT_EQ(Answerer::Requests().size(), 1u);
-        EXPECT_EQ(Answerer::Requests()[0].Text, "Spacing must be greater than 0");
+        const TSpacedSave refused = SaveSpacedGrid(spacing, Grid, FileName);
+        EXPECT_TRUE(refused.Lines.empty());
+        EXPECT_EQ(refused.Message, "Spacing must be greater than 0");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 0);
+    EXPECT_TRUE(Answerer::Requests().empty()) << "the window shows the message, not the save";
 }
 
 TEST_F(SpacedSave, EastingThatIsNoNumberWritesNothing)
 {
     for (const std::vector<String>& eastings : {std::vector<String>{"", "10"}, std::vector<String>{"0", "x1", "50"}}) {
         Fill(eastings);
-        EXPECT_THROW(SaveSpacedGrid(25, Grid, Lines, Dialog), EConvertError);
+        EXPECT_THROW(SaveSpacedGrid(25, Grid, FileName), EConvertError);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 0);
     }
 }
@@ -138,7 +131,7 @@ TEST_F(SpacedSave, FailedWriteKeepsTheOldSpacedFile)
     for (int i = 0; i < 400; ++i)
         eastings.push_back(std::to_string(i * 30));
     Fill(eastings);
-    WithFileSizeLimit(100, [&] { EXPECT_THROW(SaveSpacedGrid(25, Grid, Lines, Dialog), EFCreateError); });
+    WithFileSizeLimit(100, [&] { EXPECT_THROW(SaveSpacedGrid(25, Grid, FileName), EFCreateError); });
     EXPECT_EQ(ReadBytes(spaced), "old\r\n");
 }
 
