@@ -52,7 +52,7 @@ int main(int argc, char** argv)
             const int entity = i / 100;
             const double x = 500000 + (entity % 100) * 50.0 + (i % 100) * 0.5;
             const double y = 4500000 + (entity / 100) * 50.0 + ((i % 100) % 7) * 3.0;
-            writer.Append(x, y, i % 100 == 50 ? "POINT" : "LINE", IntToStr(entity));
+            writer.Append(x, y, i % 100 == 50 ? ckPoint : ckLine, entity);
         }
     }
     std::printf("%d vertices listed in %.3f s\n", count, SecondsSince(start));

@@ -1,6 +1,7 @@
 // Line, pair and section reading of an ASCII DXF file.
 #include "canvas/DxfFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "canvas/DxfValues.h"
@@ -27,11 +28,19 @@ void TDxfFile::Rewind()
     std::clearerr(File);
     std::fseek(File, 0, SEEK_SET);
     Begin = End = 0;
+    Consumed = Lines = FirstLongLine = 0;
+    Error = 0;
     AtEnd = false;
     Refill();
     // A byte-order mark is no part of the first line, in whichever pass.
     if (End >= 3 && std::memcmp(Buffer.data(), "\xEF\xBB\xBF", 3) == 0)
         Begin = 3;
+}
+
+bool TDxfFile::IsBinary() const
+{
+    static constexpr char Sentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+    return End - Begin >= sizeof Sentinel && std::memcmp(Buffer.data() + Begin, Sentinel, sizeof Sentinel) == 0;
 }
 
 bool TDxfFile::Refill()
@@ -42,12 +51,15 @@ bool TDxfFile::Refill()
     if (Buffer.size() < unread + BlockBytes)
         Buffer.resize(unread + BlockBytes);
     std::memmove(Buffer.data(), Buffer.data() + Begin, unread);
+    Consumed += Begin;
     Begin = 0;
     End = unread;
     // Short reads of a pipe or a slow device are read on until a block is full or the file ends.
     while (End < Buffer.size()) {
         const size_t got = std::fread(Buffer.data() + End, 1, Buffer.size() - End, File);
         if (got == 0) {
+            if (std::ferror(File))
+                Error = errno;
             AtEnd = true;
             break;
         }
@@ -56,38 +68,66 @@ bool TDxfFile::Refill()
     return End > unread;
 }
 
+const char* TDxfFile::FindLineEnd() const
+{
+    const char* start = Buffer.data() + Begin;
+    const size_t unread = End - Begin;
+    if (!CarriageReturnEndsLine)
+        return unread > 0 ? static_cast<const char*>(std::memchr(start, '\n', unread)) : nullptr;
+    const char* end = start + unread;
+    for (const char* at = start; at < end; ++at)
+        if (*at == '\n' || *at == '\r')
+            return *at == '\r' && at + 1 == end && !AtEnd ? nullptr : at;
+    return nullptr;
+}
+
+void TDxfFile::TakeLineEnd(const char* stop)
+{
+    const size_t next = static_cast<size_t>(stop - Buffer.data()) + 1;
+    Begin = *stop == '\r' && next < End && Buffer[next] == '\n' ? next + 1 : next;
+    ++Lines;
+}
+
 bool TDxfFile::ReadLine(std::string_view& line)
 {
     for (;;) {
-        const char* start = Buffer.data() + Begin;
-        const auto* feed = End > Begin ? static_cast<const char*>(std::memchr(start, '\n', End - Begin)) : nullptr;
-        if (feed) {
-            line = std::string_view(start, feed - start);
-            Begin += line.size() + 1;
+        if (const char* stop = FindLineEnd()) {
+            line = std::string_view(Buffer.data() + Begin, static_cast<size_t>(stop - (Buffer.data() + Begin)));
+            TakeLineEnd(stop);
+            if (line.size() > MaxLineBytes) {
+                line = line.substr(0, MaxLineBytes);
+                if (FirstLongLine == 0)
+                    FirstLongLine = Lines;
+            }
             return true;
         }
         if (End - Begin >= MaxLineBytes)
             break;
-        if (!Refill()) {
+        if (!Refill() && !FindLineEnd()) {
             if (Begin == End)
                 return false;
-            line = std::string_view(Buffer.data() + Begin, End - Begin); // the last line, without a feed
+            line = std::string_view(Buffer.data() + Begin, End - Begin); // the last line, without a line end
             Begin = End;
+            ++Lines;
             return true;
         }
     }
-    // A line longer than kept: its start is copied aside and the rest dropped up to the line feed.
+    // A line longer than kept: its start is copied aside and the rest dropped up to the line end.
     LongLine.assign(Buffer.data() + Begin, MaxLineBytes);
-    Begin = End;
+    if (FirstLongLine == 0)
+        FirstLongLine = Lines + 1;
     for (;;) {
-        if (Begin == End && !Refill())
-            break;
-        const char* start = Buffer.data() + Begin;
-        if (const auto* feed = static_cast<const char*>(std::memchr(start, '\n', End - Begin))) {
-            Begin += feed - start + 1;
+        if (const char* stop = FindLineEnd()) {
+            TakeLineEnd(stop);
             break;
         }
-        Begin = End;
+        // A carriage return at the end of the bytes read may have its line feed still to come.
+        Begin = End - (End > Begin && Buffer[End - 1] == '\r' ? 1 : 0);
+        if (!Refill()) {
+            Begin = End;
+            ++Lines;
+            break;
+        }
     }
     line = LongLine;
     return true;

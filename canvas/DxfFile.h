@@ -4,6 +4,7 @@
 //
 // The file is read in large blocks into one buffer and lines are handed out as views into it, so a pass over
 // a large drawing neither locks the stream per byte nor copies a line. A view stays valid until the next read.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -26,9 +27,24 @@ public:
     bool Open(const UnicodeString& path);
     // Back to the first byte, where every pass starts, and past a UTF-8 byte-order mark there.
     void Rewind();
+    // Whether the file starts as a binary DXF drawing does ("AutoCAD Binary DXF", CR LF, SUB, NUL); after
+    // Rewind.
+    bool IsBinary() const;
+    // Bytes of the file taken by the lines read so far in this pass.
+    std::uint64_t Position() const { return Consumed + Begin; }
+    // Lines read so far in this pass.
+    std::uint64_t LineNumber() const { return Lines; }
+    // The number of the first line of this pass longer than MaxLineBytes; 0 when none.
+    std::uint64_t LongLineNumber() const { return FirstLongLine; }
+    // The system's error number of a failed read (the file then ends there); 0 when none.
+    int ReadError() const { return Error; }
 
-    // The bytes up to, not including, the next line feed; false at the end of the file. A last line without a
-    // line feed is a line.
+    // Lines end at a line feed; set, also at a carriage return alone and at the pair CR LF (the preview of
+    // Zentova reads such drawings; the map canvas does not).
+    bool CarriageReturnEndsLine = false;
+
+    // The bytes up to, not including, the next line end; false at the end of the file. A last line without a
+    // line end is a line.
     bool ReadLine(std::string_view& line);
     // ReadLine followed by TrimBlanks.
     bool ReadTrimmedLine(std::string_view& line);
@@ -47,11 +63,20 @@ public:
 private:
     // Moves the unread bytes to the front and reads more behind them; false when nothing more came.
     bool Refill();
+    // The byte that ends the line at Begin within the bytes read; null when there is none yet (a carriage
+    // return as the last byte read, with more of the file to come, is none yet).
+    const char* FindLineEnd() const;
+    // Moves Begin past the line end at stop and counts the line.
+    void TakeLineEnd(const char* stop);
 
     std::FILE* File = nullptr;
     std::vector<char> Buffer;
     size_t Begin = 0;          // first unread byte of Buffer
     size_t End = 0;            // end of the bytes read into Buffer
+    std::uint64_t Consumed = 0; // bytes of the file before Buffer[0]
+    std::uint64_t Lines = 0;
+    std::uint64_t FirstLongLine = 0;
+    int Error = 0;
     bool AtEnd = false;        // the file has no more bytes behind End
     std::string LongLine;      // the kept start of a line longer than the buffer
     std::string_view Untrimmed;

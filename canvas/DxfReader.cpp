@@ -52,6 +52,11 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName)
             return false;
         }
         file.Rewind();
+        if (file.IsBinary()) {
+            clearEarlier();
+            ShowMessage("Binary DXF files are not supported.");
+            return false;
+        }
         if (!file.SeekSection("ENTITIES")) {
             clearEarlier();
             ShowMessage("DXF load failed: ENTITIES section not found");

@@ -519,8 +519,8 @@ public:
     // or emptied, made visible, locked and current; the file's own layer names are not kept. Reads the layer
     // table (the import layer's pen colour), the blocks (kept in Blocks for the canvas's lifetime, but drawn
     // only by the INSERTs of their own import) and the entities, then fits the view to every visible shape.
-    // True when at least one shape was added; false for a missing or unreadable file, a file without ENTITIES
-    // section (with a message), no shape added, or a failure on the way (too many lines from blocks, out of
+    // True when at least one shape was added; false for a missing or unreadable file, a binary drawing or a file
+    // without ENTITIES section (each with a message), no shape added, or a failure on the way (too many lines from blocks, out of
     // memory): then nothing of the import stays, the import layer keeps its earlier shapes and no refit.
     bool DXFLoad(const UnicodeString& fileName);
     bool DXFLoadReplace(const UnicodeString& fileName); // DXFLoad

@@ -138,12 +138,12 @@ void TGeoForm::DrawCadEntities(TCanvas* canvas, int W, int H)
     };
     int previous = -1;
     for (int i = 0; i < n; ++i) {
-        const String kind = (*CadKindList)[i];
-        const bool line = kind == "LINE";
-        if (!line && kind != "POINT" && kind != "POLYGON")
+        const unsigned kind = CadKindList->Row(i);
+        const bool line = kind == ckLine;
+        if (!line && kind != ckPoint && kind != ckPolygon)
             continue;
-        const TPoint at(view.Column(CadNumber((*CadXList)[i])), view.Row(CadNumber((*CadYList)[i])));
-        if (kind == "POINT") {
+        const TPoint at(view.Column(CadXList->Row(i)), view.Row(CadYList->Row(i)));
+        if (kind == ckPoint) {
             flush();
             canvas->Pen->Color = clRed;
             canvas->Pen->Width = 1;
@@ -153,7 +153,7 @@ void TGeoForm::DrawCadEntities(TCanvas* canvas, int W, int H)
             continue;
         }
         const TColor color = line ? RGB(0, 0, 255) : RGB(0, 128, 0);
-        const int number = CadEntityNumber((*CadIdList)[i]);
+        const int number = CadIdList->Row(i);
         if (number != previous) {
             flush();
             previous = number;

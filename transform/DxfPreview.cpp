@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "platform/vcl/SysUtils.h"
 #include "transform/KmzToDxf.h"
@@ -27,10 +28,95 @@ double DxfNumber(const String& text)
     return TryStrToFloat(text, value) ? static_cast<double>(value) : 0;
 }
 
+// The text without the bytes up to 32 (blanks, tabs, line-end leftovers) at either end.
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// A trimmed value as a number: [sign] digits [. digits] [e|E [sign] digits], at least one digit before the
+// exponent, nothing else; 0 otherwise.
+double ValueNumber(std::string_view text)
+{
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || negative))
+        ++i;
+    const size_t first = i;
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return 0;
+    }
+    if (i != text.size())
+        return 0;
+    double value = 0;
+    const auto result = std::from_chars(text.data() + first, text.data() + text.size(), value);
+    if (result.ec != std::errc())
+        return DxfNumber(String(text)); // beyond the range of a double: as the wide reading takes it
+    return negative ? -value : value;
+}
+
+// Whether text holds "POLYGON" in any case.
+bool NamesPolygon(std::string_view text)
+{
+    constexpr std::string_view word = "POLYGON";
+    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+        size_t k = 0;
+        while (k < word.size() && (text[at + k] & ~0x20) == word[k])
+            ++k;
+        if (k == word.size())
+            return true;
+    }
+    return false;
+}
+
+// The entity kinds the preview tells apart.
+enum class TEntity { Other, Point, Line, Polyline, Vertex, SeqEnd, EndSec };
+
+TEntity EntityOf(std::string_view name)
+{
+    if (name == "POINT")
+        return TEntity::Point;
+    if (name == "LINE")
+        return TEntity::Line;
+    if (name == "POLYLINE")
+        return TEntity::Polyline;
+    if (name == "VERTEX")
+        return TEntity::Vertex;
+    if (name == "SEQEND")
+        return TEntity::SeqEnd;
+    if (name == "ENDSEC")
+        return TEntity::EndSec;
+    return TEntity::Other;
+}
+
+// Lines between two calls of the progress function.
+constexpr std::uint64_t ProgressLines = 1 << 16;
+
 } // namespace
 
-TCadListWriter::TCadListWriter(TStringList* x, TStringList* y, TStringList* kind, TStringList* id, double& minX,
-                               double& maxX, double& minY, double& maxY)
+TCadListWriter::TCadListWriter(TCadCoordinateList* x, TCadCoordinateList* y, TCadKindList* kind, TCadIdList* id,
+                               double& minX, double& maxX, double& minY, double& maxY)
     : FX(x), FY(y), FKind(kind), FId(id), FMinX(minX), FMaxX(maxX), FMinY(minY), FMaxY(maxY)
 {
     FX->Clear();
@@ -39,12 +125,26 @@ TCadListWriter::TCadListWriter(TStringList* x, TStringList* y, TStringList* kind
     FId->Clear();
 }
 
+void TCadListWriter::Append(double x, double y, TCadKind kind, int id)
+{
+    FX->Append(x);
+    FY->Append(y);
+    FKind->Append(kind);
+    FId->Append(id);
+    Widen(x, y);
+}
+
 void TCadListWriter::Append(double x, double y, const String& kind, const String& id)
 {
-    FX->Add(DxfCoordinate(x));
-    FY->Add(DxfCoordinate(y));
+    FX->Append(x);
+    FY->Append(y);
     FKind->Add(kind);
     FId->Add(id);
+    Widen(x, y);
+}
+
+void TCadListWriter::Widen(double x, double y)
+{
     if (FFirst) {
         FMinX = FMaxX = x;
         FMinY = FMaxY = y;
@@ -57,71 +157,104 @@ void TCadListWriter::Append(double x, double y, const String& kind, const String
     FMaxY = std::max(FMaxY, y);
 }
 
-void ReadDxfPreview(const TStrings& lines, TCadListWriter& writer)
+TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxfPreviewProgress& progress)
 {
+    file.Rewind();
+    if (file.IsBinary())
+        return TDxfPreviewEnd::Binary;
     bool inEntities = false;
-    String entity;
+    TEntity entity = TEntity::Other;
     double x = 0, y = 0;
     int counter = 0;
     bool inPolyline = false;
     int polylineNumber = 0;
-    String polylineKind;
+    TCadKind polylineKind = ckLine;
 
-    const auto completeEntity = [&] {
-        if (entity == "POINT" && !inPolyline)
-            writer.Append(x, y, "POINT", IntToStr(counter++));
-        else if (entity == "VERTEX" && inPolyline)
-            writer.Append(x, y, polylineKind, IntToStr(polylineNumber));
-    };
-    const auto nextEntity = [&](const String& value) {
-        completeEntity();
-        if (value == "SEQEND") {
+    const auto nextEntity = [&](TEntity next) {
+        // The pending entity first.
+        if (entity == TEntity::Point && !inPolyline)
+            writer.Append(x, y, ckPoint, counter++);
+        else if (entity == TEntity::Vertex && inPolyline)
+            writer.Append(x, y, polylineKind, polylineNumber);
+        if (next == TEntity::SeqEnd) {
             ++counter;
             inPolyline = false;
         }
-        entity = value;
+        entity = next;
         x = y = 0;
-        if (value == "POLYLINE") {
+        if (next == TEntity::Polyline) {
             polylineNumber = counter;
-            polylineKind = "LINE";
+            polylineKind = ckLine;
             inPolyline = true;
         }
     };
 
-    const int count = lines.Count() / 2 * 2;
-    for (int i = 0; i < count; i += 2) {
-        const String code = Trim(lines[i]);
-        const String value = Trim(lines[i + 1]);
-        if (code == "2" && value == "ENTITIES") {
+    std::string_view codeLine, value;
+    std::uint64_t nextProgress = ProgressLines;
+    while (file.ReadLine(codeLine)) {
+        // The code is read before the value line, which may move the buffer under it.
+        const std::string_view trimmedCode = Trimmed(codeLine);
+        const int code = trimmedCode.size() > 2 || trimmedCode.empty()    ? -1
+                         : trimmedCode == "0"                              ? 0
+                         : trimmedCode == "2"                              ? 2
+                         : trimmedCode == "8"                              ? 8
+                         : trimmedCode.size() == 2 && trimmedCode[1] == '0' ? (trimmedCode[0] == '1'   ? 10
+                                                                              : trimmedCode[0] == '2' ? 20
+                                                                                                      : -1)
+                         : trimmedCode.size() == 2 && trimmedCode[1] == '1' ? (trimmedCode[0] == '1'   ? 11
+                                                                              : trimmedCode[0] == '2' ? 21
+                                                                                                      : -1)
+                                                                            : -1;
+        if (!file.ReadLine(value))
+            break;
+        if (file.LongLineNumber() != 0)
+            return TDxfPreviewEnd::LineTooLong;
+        if (progress && file.LineNumber() >= nextProgress) {
+            progress(file.Position());
+            nextProgress = file.LineNumber() + ProgressLines;
+        }
+        if (code < 0)
+            continue;
+        value = Trimmed(value);
+        if (code == 2 && value == "ENTITIES") {
             inEntities = true;
             continue;
         }
         if (!inEntities)
             continue;
-        if (code == "0" && value == "ENDSEC") {
-            nextEntity(value);
-            inEntities = false;
-            continue;
+        switch (code) {
+        case 0: {
+            const TEntity next = EntityOf(value);
+            nextEntity(next);
+            if (next == TEntity::EndSec)
+                inEntities = false;
+            break;
         }
-        if (code == "0")
-            nextEntity(value);
-        else if (code == "10")
-            x = DxfNumber(value);
-        else if (code == "20")
-            y = DxfNumber(value);
-        else if (code == "8" && inPolyline && UpperCase(value).find("POLYGON") != String::npos)
-            polylineKind = "POLYGON";
-        if (entity == "LINE" && !inPolyline) {
-            if (code == "20") {
-                writer.Append(x, y, "LINE", IntToStr(counter));
-            } else if (code == "11") {
-                x = DxfNumber(value);
-            } else if (code == "21") {
-                y = DxfNumber(value);
-                writer.Append(x, y, "LINE", IntToStr(counter++));
-            }
+        case 8:
+            if (inPolyline && NamesPolygon(value))
+                polylineKind = ckPolygon;
+            break;
+        case 10:
+        case 11:
+            x = ValueNumber(value);
+            break;
+        case 20:
+        case 21:
+            y = ValueNumber(value);
+            break;
+        default:
+            break;
+        }
+        if (entity == TEntity::Line && !inPolyline) {
+            if (code == 20)
+                writer.Append(x, y, ckLine, counter);
+            else if (code == 21)
+                writer.Append(x, y, ckLine, counter++);
         }
     }
+    if (file.LongLineNumber() != 0)
+        return TDxfPreviewEnd::LineTooLong;
+    return file.ReadError() != 0 ? TDxfPreviewEnd::ReadFailed : TDxfPreviewEnd::Read;
 }
 
 TCadView::TCadView(double minX, double maxX, double minY, double maxY, double zoom, double panX, double panY,

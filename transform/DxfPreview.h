@@ -1,24 +1,32 @@
 #pragma once
-// The DXF preview of the tab "KMZ DXF Tools": four parallel string lists hold one vertex per row (x and y as
+// The DXF preview of the tab "KMZ DXF Tools": four parallel lists hold one vertex per row (x and y as
 // three-decimal texts, the kind "POINT", "LINE" or "POLYGON", the entity number), with the extents of the
 // vertices beside them. The DXF reader and the KMZ-to-DXF conversion fill them, the paint box draws them and
 // the DXF-to-KML conversion reads them.
-#include "platform/vcl/StringList.h"
+#include <cstdint>
+#include <functional>
+
+#include "canvas/DxfFile.h"
 #include "platform/vcl/Types.h"
+#include "transform/CadLists.h"
 
 // Fills the preview lists: empties them when made, then appends vertex after vertex to all four at once and
 // keeps the extents (the first vertex sets them, every later one widens them).
 class TCadListWriter {
 public:
-    TCadListWriter(TStringList* x, TStringList* y, TStringList* kind, TStringList* id, double& minX, double& maxX,
-                   double& minY, double& maxY);
+    TCadListWriter(TCadCoordinateList* x, TCadCoordinateList* y, TCadKindList* kind, TCadIdList* id, double& minX,
+                   double& maxX, double& minY, double& maxY);
+    void Append(double x, double y, TCadKind kind, int id);
+    // A row given as texts, as the KMZ rows give it.
     void Append(double x, double y, const String& kind, const String& id);
 
 private:
-    TStringList* FX;
-    TStringList* FY;
-    TStringList* FKind;
-    TStringList* FId;
+    void Widen(double x, double y);
+
+    TCadCoordinateList* FX;
+    TCadCoordinateList* FY;
+    TCadKindList* FKind;
+    TCadIdList* FId;
     double& FMinX;
     double& FMaxX;
     double& FMinY;
@@ -26,11 +34,19 @@ private:
     bool FFirst = true;
 };
 
-// Reads the POINT, LINE and POLYLINE entities of the ENTITIES section of an ASCII DXF drawing, given as its
-// lines (group code, value, group code, value ...). Entities are numbered 0, 1, 2 ... in file order; a LINE
-// gives its two ends, a POLYLINE each VERTEX, a POINT itself. A polyline on a layer whose name holds "POLYGON"
-// in any case is a polygon. Values that are not numbers count as 0. Binary drawings give nothing.
-void ReadDxfPreview(const TStrings& lines, TCadListWriter& writer);
+// How reading a drawing into the preview ended.
+enum class TDxfPreviewEnd { Read, Binary, LineTooLong, ReadFailed };
+
+// Told now and then how many bytes of the drawing were read.
+using TDxfPreviewProgress = std::function<void(std::uint64_t bytesRead)>;
+
+// Reads the POINT, LINE and POLYLINE entities of the ENTITIES section of an ASCII DXF drawing, taken as
+// pairs of lines (group code, value) straight from the file, rewound first. Entities are numbered 0, 1,
+// 2 ... in file order; a LINE gives its two ends, a POLYLINE each VERTEX, a POINT itself. A polyline on a
+// layer whose name holds "POLYGON" in any case is a polygon. Values that are not numbers count as 0.
+// A binary drawing, a line longer than TDxfFile::MaxLineBytes (the file's LongLineNumber says which) or a
+// failed read (its ReadError) ends the reading with what it read so far in the lists.
+TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxfPreviewProgress& progress = {});
 
 // How the preview maps the world onto a paint box of W x H pixels: the extents plus a tenth of their span on
 // each side fitted into the box less 40 pixels, times the zoom, centred on the extents' centre moved by the

@@ -222,10 +222,10 @@ void TGeoForm::FormCreate(TObject*)
     int column = 0;
     for (const char* title : {"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"})
         grdKMZ->Cells[column++][0] = title;
-    CadXList = new TStringList;
-    CadYList = new TStringList;
-    CadKindList = new TStringList;
-    CadIdList = new TStringList;
+    CadXList = new TCadCoordinateList;
+    CadYList = new TCadCoordinateList;
+    CadKindList = new TCadKindList;
+    CadIdList = new TCadIdList;
     CadMinX = CadMinY = CadMaxX = CadMaxY = 0;
     CadZoom = 1.0;
     CadPanX = CadPanY = 0;

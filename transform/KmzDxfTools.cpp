@@ -1,6 +1,7 @@
 // The tab "KMZ DXF Tools" of Zentova's main window and the KMZ buttons of the grids: KML/KMZ read into
 // grdKMZ, KMZ to DXF, DXF read into the preview, preview to KML or KMZ. The preview's painting and mouse
 // handling are in CadPreview.cpp.
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "transform/CoordinateConversion.h"
 #include "transform/DxfPreview.h"
 #include "transform/DxfToKml.h"
+#include "transform/ProgressLoop.h"
 #include "transform/KmlPlacemarks.h"
 #include "transform/KmzExport.h"
 #include "transform/KmzToDxf.h"
@@ -262,16 +264,50 @@ void TGeoForm::bDXFOpenClick(TObject*)
             return;
         path = dialog->FileName;
     }
-    TStringList lines;
-    try {
-        lines.LoadFromFile(path);
-    } catch (const Exception&) {
+    TDxfFile file;
+    file.CarriageReturnEndsLine = true;
+    if (!file.Open(path)) {
         ShowMessage("Failed to load DXF file: " + path);
         return;
     }
-    TCadListWriter writer(CadXList, CadYList, CadKindList, CadIdList, CadMinX, CadMaxX, CadMinY, CadMaxY);
-    ReadDxfPreview(lines, writer);
-    lines.Clear();
+    // Read into lists of its own, so that a refused file leaves the preview as it was.
+    TCadCoordinateList xs, ys;
+    TCadKindList kinds;
+    TCadIdList ids;
+    double minX = CadMinX, maxX = CadMaxX, minY = CadMinY, maxY = CadMaxY;
+    TDxfPreviewEnd end;
+    {
+        // The window keeps painting while the progress window shows how far the file is read.
+        TProgressLoop progress(100, true);
+        std::error_code error;
+        const double percentPerByte = 100.0 / std::max<double>(1, std::filesystem::file_size(path, error));
+        TCadListWriter writer(&xs, &ys, &kinds, &ids, minX, maxX, minY, maxY);
+        end = ReadDxfPreview(file, writer, [&](std::uint64_t bytesRead) {
+            progress.Running(static_cast<long long>(bytesRead * percentPerByte));
+        });
+    }
+    switch (end) {
+    case TDxfPreviewEnd::Binary:
+        ShowMessage("Binary DXF files are not supported.");
+        return;
+    case TDxfPreviewEnd::LineTooLong:
+        ShowMessage("Failed to load DXF file: " + path + "\nLine " + IntToStr(file.LongLineNumber()) +
+                    " is longer than " + IntToStr(TDxfFile::MaxLineBytes) + " bytes.");
+        return;
+    case TDxfPreviewEnd::ReadFailed:
+        ShowMessage("Failed to load DXF file: " + path + "\n" + std::strerror(file.ReadError()));
+        return;
+    case TDxfPreviewEnd::Read:
+        break;
+    }
+    CadXList->SwapRows(xs);
+    CadYList->SwapRows(ys);
+    CadKindList->Swap(kinds);
+    CadIdList->SwapRows(ids);
+    CadMinX = minX;
+    CadMaxX = maxX;
+    CadMinY = minY;
+    CadMaxY = maxY;
     ResetCadView();
     DxfPath = path;
     Status->Panels->Items[2]->Text = path;

@@ -24,6 +24,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Timer.h"
+#include "transform/CadLists.h"
 
 struct TGridLoad;
 
@@ -315,10 +316,10 @@ public:
     TPaintBox* pbCAD;
 
     // The DXF preview: one vertex per row of the four lists, and how the preview shows them.
-    TStringList* CadXList = nullptr;
-    TStringList* CadYList = nullptr;
-    TStringList* CadKindList = nullptr;
-    TStringList* CadIdList = nullptr;
+    TCadCoordinateList* CadXList = nullptr;
+    TCadCoordinateList* CadYList = nullptr;
+    TCadKindList* CadKindList = nullptr;
+    TCadIdList* CadIdList = nullptr;
     double CadMinX = 0, CadMinY = 0, CadMaxX = 0, CadMaxY = 0;
     double CadZoom = 1.0;
     double CadPanX = 0, CadPanY = 0;

@@ -62,7 +62,7 @@ TEST_F(DxfImport, BinaryDrawingFailsWithTheMessage)
     EXPECT_FALSE(Canvas.DXFLoad(DataFolder + "bin_dxf_r12.dxf"));
     EXPECT_TRUE(Canvas.Shapes.empty());
     ASSERT_EQ(Answerer::Requests().size(), 1u);
-    EXPECT_EQ(Answerer::Requests()[0].Text, "DXF load failed: ENTITIES section not found");
+    EXPECT_EQ(Answerer::Requests()[0].Text, "Binary DXF files are not supported.");
     EXPECT_GE(Canvas.LayerFindByName("_dxf_bin_dxf_r12.dxf"), 0);
 }
 

@@ -138,7 +138,6 @@ TEST_F(DxfImport, FilesWithoutEntitiesSectionFailWithTheMessage)
         {"tables only", DxfSection("TABLES", "") + DxfLines({"0", "EOF"})},
         {"cut before the section name", DxfLines({"0", "SECTION", "2"})},
         {"lower-case section name", DxfSection("entities", OneLine)},
-        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0\x02\0ENTITIES\0", 31)},
         {"no line feed in a long run", std::string(3 << 20, 'x')},
     };
     for (const auto& c : cases) {

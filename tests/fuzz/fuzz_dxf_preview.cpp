@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/vcl/StringList.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "transform/DxfPreview.h"
 
@@ -34,12 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input = Folder.File("input.dxf");
     WriteFuzzInput(input, data, size);
-    TStringList lines;
-    lines.LoadFromFile(input);
-    TStringList xs, ys, kinds, ids;
+    TDxfFile file;
+    file.CarriageReturnEndsLine = true;
+    if (!file.Open(input))
+        std::abort();
+    TCadCoordinateList xs, ys;
+    TCadKindList kinds;
+    TCadIdList ids;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     TCadListWriter writer(&xs, &ys, &kinds, &ids, minX, maxX, minY, maxY);
-    ReadDxfPreview(lines, writer);
+    ReadDxfPreview(file, writer);
 
     const int n = xs.Count();
     if (ys.Count() != n || kinds.Count() != n || ids.Count() != n)

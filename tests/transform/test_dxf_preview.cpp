@@ -114,12 +114,45 @@ TEST_F(DxfPreview, RowsOfRealAndEzdxfDrawingsEqualEzdxfs)
                                                 "123456.780 4567890.120 POINT 3"}));
 }
 
-TEST_F(DxfPreview, BinaryDrawingReadsNoRows)
+// Drawings the reader refuses, each with its message, leaving the preview as it was.
+TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
 {
-    OpenDxf(DxfData + "bin_dxf_r12.dxf");
-    EXPECT_EQ(GeoForm->CadXList->Count(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 0 vertices from DXF file."});
+    OpenDxf(WriteDxf("one.dxf", "0\nPOINT\n10\n5\n20\n6\n"));
+    Messages();
+    const std::string longLine = Folder->File("long.dxf");
+    WriteBytes(longLine, "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n" + std::string(TDxfFile::MaxLineBytes + 1, '7') +
+                             "\n20\n1\n0\nENDSEC\n");
+    const struct {
+        std::string Path;
+        std::string Message;
+    } cases[] = {
+        {DxfData + "bin_dxf_r12.dxf", "Binary DXF files are not supported."},
+        {longLine, "Failed to load DXF file: " + longLine + "\nLine 8 is longer than 1048576 bytes."},
+        {Folder->Path(), "Failed to load DXF file: " + Folder->Path() + "\nIs a directory"},
+    };
+    for (const auto& c : cases) {
+        OpenDxf(c.Path);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.Message});
+        EXPECT_EQ(Rows(), std::vector<std::string>{"5.000 6.000 POINT 0"});
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), Folder->File("one.dxf"));
+    }
     GeoForm->pbCAD->Repaint();
+}
+
+// Lines may end with LF, CR LF or CR alone, as a text file's lines do; a drawing reads the same rows with each.
+TEST_F(DxfPreview, EveryLineEndGivesTheSameRows)
+{
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.5\n20\n2\n11\n3\n21\n4\n"
+                                 "0\nPOLYLINE\n8\nPolygons\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n0\nENDSEC\n0\nEOF";
+    const std::vector<std::string> rows = {"1.500 2.000 LINE 0", "3.000 4.000 LINE 0", "1.000 1.000 POLYGON 1"};
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        std::string text;
+        for (const char c : entities)
+            text += c == '\n' ? end : std::string(1, c);
+        WriteBytes(Folder->File("ends.dxf"), text);
+        OpenDxf(Folder->File("ends.dxf"));
+        EXPECT_EQ(Rows(), rows) << testing::PrintToString(end);
+    }
 }
 
 TEST_F(DxfPreview, NumberingLayersAndThreeDecimals)
