@@ -127,24 +127,22 @@ TCadListWriter::TCadListWriter(TCadCoordinateList* x, TCadCoordinateList* y, TCa
 
 void TCadListWriter::Append(double x, double y, TCadKind kind, int id)
 {
-    FX->Append(x);
-    FY->Append(y);
     FKind->Append(kind);
     FId->Append(id);
-    Widen(x, y);
+    AppendPoint(x, y);
 }
 
 void TCadListWriter::Append(double x, double y, const String& kind, const String& id)
 {
-    FX->Append(x);
-    FY->Append(y);
     FKind->Add(kind);
     FId->Add(id);
-    Widen(x, y);
+    AppendPoint(x, y);
 }
 
-void TCadListWriter::Widen(double x, double y)
+void TCadListWriter::AppendPoint(double x, double y)
 {
+    FX->Append(x);
+    FY->Append(y);
     if (FFirst) {
         FMinX = FMaxX = x;
         FMinY = FMaxY = y;

@@ -21,7 +21,8 @@ public:
     void Append(double x, double y, const String& kind, const String& id);
 
 private:
-    void Widen(double x, double y);
+    // The coordinates of the row whose kind and number were appended, and the extents.
+    void AppendPoint(double x, double y);
 
     TCadCoordinateList* FX;
     TCadCoordinateList* FY;
