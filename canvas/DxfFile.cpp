@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "canvas/DxfValues.h"
 
 namespace {
@@ -20,7 +22,12 @@ TDxfFile::~TDxfFile()
 bool TDxfFile::Open(const UnicodeString& path)
 {
     File = std::fopen(path.c_str(), "rb");
-    return File != nullptr;
+    if (!File)
+        return false;
+    struct stat status {};
+    if (fstat(fileno(File), &status) == 0 && S_ISREG(status.st_mode))
+        Bytes = static_cast<std::uint64_t>(status.st_size);
+    return true;
 }
 
 void TDxfFile::Rewind()

@@ -30,6 +30,8 @@ public:
     // Whether the file starts as a binary DXF drawing does ("AutoCAD Binary DXF", CR LF, SUB, NUL); after
     // Rewind.
     bool IsBinary() const;
+    // The size of the file as opened; 0 for anything but a regular file.
+    std::uint64_t Size() const { return Bytes; }
     // Bytes of the file taken by the lines read so far in this pass.
     std::uint64_t Position() const { return Consumed + Begin; }
     // Lines read so far in this pass.
@@ -73,6 +75,7 @@ private:
     std::vector<char> Buffer;
     size_t Begin = 0;          // first unread byte of Buffer
     size_t End = 0;            // end of the bytes read into Buffer
+    std::uint64_t Bytes = 0;
     std::uint64_t Consumed = 0; // bytes of the file before Buffer[0]
     std::uint64_t Lines = 0;
     std::uint64_t FirstLongLine = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/StringList.h"
 
 // One column of rows of type T behind the list interface; a descendant says how a row reads as text and
@@ -23,6 +24,7 @@ public:
     void Clear() override { FRows.clear(); }
 
     void Append(T row) { FRows.push_back(row); }
+    void Reserve(size_t rows) { FRows.reserve(rows); }
     // Row i without a range check, for the loops over 0..Count()-1.
     T Row(int index) const { return FRows[static_cast<size_t>(index)]; }
     void SwapRows(TCadColumn& other) noexcept { FRows.swap(other.FRows); }
@@ -39,7 +41,7 @@ private:
         return static_cast<size_t>(index);
     }
 
-    std::vector<T> FRows;
+    std::vector<T, TLargeBlockAllocator<T>> FRows;
 };
 
 // x or y of each vertex, kept at full precision; a row reads as fixed-point text with three decimals.

@@ -110,6 +110,9 @@ TEntity EntityOf(std::string_view name)
     return TEntity::Other;
 }
 
+// Fewer bytes of a drawing than a usual vertex row takes, to reserve room for the rows by the file's size.
+constexpr std::uint64_t BytesPerRowAtLeast = 32;
+
 // Lines between two calls of the progress function.
 constexpr std::uint64_t ProgressLines = 1 << 16;
 
@@ -139,6 +142,14 @@ void TCadListWriter::Append(double x, double y, const String& kind, const String
     AppendPoint(x, y);
 }
 
+void TCadListWriter::Reserve(size_t rows)
+{
+    FX->Reserve(rows);
+    FY->Reserve(rows);
+    FKind->Reserve(rows);
+    FId->Reserve(rows);
+}
+
 void TCadListWriter::AppendPoint(double x, double y)
 {
     FX->Append(x);
@@ -160,6 +171,8 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxf
     file.Rewind();
     if (file.IsBinary())
         return TDxfPreviewEnd::Binary;
+    // A vertex row takes some 40 to 100 bytes of a drawing; the room is only address space until it is used.
+    writer.Reserve(static_cast<size_t>(file.Size() / BytesPerRowAtLeast));
     bool inEntities = false;
     TEntity entity = TEntity::Other;
     double x = 0, y = 0;

@@ -17,6 +17,8 @@ public:
     TCadListWriter(TCadCoordinateList* x, TCadCoordinateList* y, TCadKindList* kind, TCadIdList* id, double& minX,
                    double& maxX, double& minY, double& maxY);
     void Append(double x, double y, TCadKind kind, int id);
+    // Room for that many rows without moving the lists; rows beyond it still fit.
+    void Reserve(size_t rows);
     // A row given as texts, as the KMZ rows give it.
     void Append(double x, double y, const String& kind, const String& id);
 
