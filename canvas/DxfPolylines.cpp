@@ -10,8 +10,9 @@ void TDxfReader::AddPolyline(const TDxfEntityStyle& style, bool closed, const st
     if (vertices.size() < 2)
         return;
     auto polyline = NewPolyline(style, closed);
-    for (const TWorldPoint& vertex : vertices)
-        polyline->AddPoint(vertex.X, vertex.Y);
+    // All at once: adding vertex by vertex would go over the bounds again at each one.
+    polyline->Points = vertices;
+    polyline->UpdateBounds();
     AddShape(std::move(polyline));
 }
 
@@ -20,7 +21,8 @@ void TDxfReader::ReadLwPolyline()
 {
     TDxfEntityStyle style;
     bool closed = false;
-    std::vector<TWorldPoint> vertices;
+    std::vector<TWorldPoint>& vertices = Vertices;
+    vertices.clear();
     double pendingX = 0;
     bool pending = false;
     ReadEntityPairs(style, [&](int code, std::string_view value) {
@@ -43,7 +45,8 @@ bool TDxfReader::ReadPolyline(std::string_view& nextType)
 {
     TDxfEntityStyle style;
     bool closed = false;
-    std::vector<TWorldPoint> vertices;
+    std::vector<TWorldPoint>& vertices = Vertices;
+    vertices.clear();
     ReadEntityPairs(style, [&](int code, std::string_view value) {
         if (code == 70)
             closed = DxfInteger(value) & 1;

@@ -192,17 +192,6 @@ void TDxfReader::SkipPairs()
     }
 }
 
-void TDxfReader::ReadEntityPairs(TDxfEntityStyle& style,
-                                 const std::function<void(int code, std::string_view value)>& take)
-{
-    int code = 0;
-    std::string_view value;
-    while (File.ReadPair(code, value)) {
-        if (!style.Take(code, value))
-            take(code, value);
-    }
-}
-
 bool TDxfReader::ReadEntity(std::string_view type)
 {
     if (type == "LINE")

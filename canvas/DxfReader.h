@@ -64,7 +64,16 @@ private:
     void SkipPairs();
     // The pair loop of an entity up to the "0" line that ends it: the codes of the style (8, 62) go to style,
     // every other pair to take.
-    void ReadEntityPairs(TDxfEntityStyle& style, const std::function<void(int code, std::string_view value)>& take);
+    // A template, so that the handlers' lambdas are called directly, without a function object made per entity.
+    template <class Take>
+    void ReadEntityPairs(TDxfEntityStyle& style, Take&& take)
+    {
+        int code = 0;
+        std::string_view value;
+        while (File.ReadPair(code, value))
+            if (!style.Take(code, value))
+                take(code, value);
+    }
 
     // The rules every entity handler shares (DxfReader.cpp).
     // The pen colour of an entity: the colour index's, else the import layer's (black without a layer).
@@ -110,4 +119,6 @@ private:
     void ReadLinePairs(TQLine& line, TDxfEntityStyle& style);
     // The polyline of both polyline handlers from their vertex lists; nothing for fewer than two vertices.
     void AddPolyline(const TDxfEntityStyle& style, bool closed, const std::vector<TWorldPoint>& vertices);
+    // The vertices of the polyline being read, kept from one polyline to the next so that its room is reused.
+    std::vector<TWorldPoint> Vertices;
 };

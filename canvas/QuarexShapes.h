@@ -2,15 +2,20 @@
 // The shapes of the map canvas. Each keeps its data in world units (y up), draws itself onto a canvas for a
 // world window, tests whether a world point hits it, keeps its bounding box, and moves, scales and rotates.
 // The canvas owns its shapes and always deletes them through a TQShape pointer.
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
+#include "canvas/ShapeMemory.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
 class TQShape {
 public:
     virtual ~TQShape() = default;
+    // Shapes live in the slots of ShapeMemory.h.
+    static void* operator new(std::size_t bytes) { return AllocateShapeSlot(bytes); }
+    static void operator delete(void* shape, std::size_t bytes) noexcept { FreeShapeSlot(shape, bytes); }
 
     int Id = 0;       // unique within the canvas
     int LayerId = 0;
