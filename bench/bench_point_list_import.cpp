@@ -1,8 +1,9 @@
 // The main window's Import of a point list of 1,000,000 lines (a point and its depth label each, so two
 // million shapes), then Save of the resulting drawing and Open of that project into an empty drawing: the
-// time of each step and the project file's size.
+// time of each step, the project file's size and the memory the imported shapes hold.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_point_list_import [lines]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "bench/PeerRounds.h"
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
 #include "survey/DataPaths.h"
@@ -58,11 +60,14 @@ int main(int argc, char** argv)
     std::printf("point list: %ld lines, %.1f MB\n", lines, std::filesystem::file_size(list) / 1e6);
 
     Answerer::QueueAnswer(TDialogAnswer(mrOk, list.string()));
+    const long residentBefore = bench::ResidentBytes();
     auto start = Clock::now();
     FNav->Import1Click(FNav);
     const double importSeconds = Seconds(start);
     const size_t shapes = FNav->fcad->Shapes.size();
-    std::printf("import:            %7.2f s  (%zu shapes)\n", importSeconds, shapes);
+    const double perShape = static_cast<double>(bench::ResidentBytes() - residentBefore) / std::max<size_t>(shapes, 1);
+    std::printf("import:            %7.2f s  (%zu shapes, %.0f bytes each, peak %.1f MB)\n", importSeconds, shapes,
+                perShape, bench::PeakResidentBytes() / 1e6);
 
     start = Clock::now();
     FNav->Save1Click(FNav);
