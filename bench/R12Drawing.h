@@ -8,8 +8,8 @@
 namespace bench {
 
 // Writes an R12 drawing of about `bytes` bytes as ezdxf and AutoCAD write them (codes right-aligned in
-// three columns): a layer table, then entities in turn: two LINEs, a POLYLINE of 12 VERTEX records, a TEXT
-// and two POINTs, over a 10 km survey area in grid coordinates.
+// three columns): a layer table, the model space block, then entities in turn: two LINEs, a POLYLINE of 12
+// VERTEX records, a TEXT and two POINTs, over a 10 km survey area in grid coordinates.
 inline bool WriteR12Drawing(const std::filesystem::path& path, std::uintmax_t bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -21,6 +21,8 @@ inline bool WriteR12Drawing(const std::filesystem::path& path, std::uintmax_t by
                "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
                "  0\nLAYER\n  2\nTRACKS\n 70\n0\n 62\n5\n  6\nCONTINUOUS\n"
                "  0\nLAYER\n  2\nSOUNDINGS\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+               "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\n$MODEL_SPACE\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+               "  3\n$MODEL_SPACE\n  0\nENDBLK\n  8\n0\n  0\nENDSEC\n"
                "  0\nSECTION\n  2\nENTITIES\n",
                file);
     std::uintmax_t written = 0;
