@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/ShapeMemory.h"
+#include "canvas/ShapeString.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
@@ -30,8 +31,8 @@ public:
     bool Selected = false;     // selected shapes draw in red
     bool Visible = true;       // invisible shapes are neither drawn nor hit
     int ZOrder = 0;            // stored only; the canvas's list order is the drawing order
-    UnicodeString Notes;
-    UnicodeString Text;        // free text of any shape, not what a text shape draws
+    TShapeString Notes;
+    TShapeString Text;         // free text of any shape, not what a text shape draws
     double MinX = 0;           // bounding box in world units, kept by UpdateBounds
     double MinY = 0;
     double MaxX = 0;
