@@ -168,4 +168,16 @@ inline TComparison Compare(int rounds, const std::function<TRun()>& ours, const 
     return result;
 }
 
+// The medians of a comparison: our time against the peer's with the speed-up, and the peak memories beside the
+// size of the input.
+inline void PrintComparison(const char* ours, const char* peer, int rounds, const TComparison& result,
+                            double inputBytes)
+{
+    std::printf("median of %d rounds: %s %.3f s, %s %.3f s: %s %.2f times faster\n", rounds, ours,
+                result.OurSeconds, peer, result.PeerSeconds, ours, result.PeerSeconds / result.OurSeconds);
+    std::printf("peak memory: %s %.1f MB (raised by %.1f MB = %.2f x the input), %s %.1f MB\n", ours,
+                result.OurPeakBytes / 1e6, result.OurRiseBytes / 1e6, result.OurRiseBytes / inputBytes, peer,
+                result.PeerPeakBytes / 1e6);
+}
+
 } // namespace bench

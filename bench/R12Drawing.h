@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 
 namespace bench {
 
@@ -64,6 +65,19 @@ inline bool WriteR12Drawing(const std::filesystem::path& path, std::uintmax_t by
     }
     std::fputs("  0\nENDSEC\n  0\nEOF\n", file);
     return std::fclose(file) == 0;
+}
+
+// Writes the drawing of `megabytes` MB and says what it is with the machine's load; its size in bytes, 0 when
+// it could not be written.
+inline double MakeR12Drawing(const std::filesystem::path& path, double megabytes, const std::string& load)
+{
+    if (!WriteR12Drawing(path, static_cast<std::uintmax_t>(megabytes * 1e6))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 0;
+    }
+    const double bytes = static_cast<double>(std::filesystem::file_size(path));
+    std::printf("file: %.1f MB R12 (lines, polylines of 12 vertices, texts, points); %s\n", bytes / 1e6, load.c_str());
+    return bytes;
 }
 
 } // namespace bench

@@ -21,13 +21,9 @@ int main(int argc, char** argv)
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 85;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "bench_dxf_import.dxf";
-    if (!bench::WriteR12Drawing(path, static_cast<std::uintmax_t>(megabytes * 1e6))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    const double fileBytes = bench::MakeR12Drawing(path, megabytes, bench::LoadText());
+    if (fileBytes == 0)
         return 1;
-    }
-    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
-    std::printf("file: %.1f MB R12 (lines, polylines of 12 vertices, texts, points); %s\n", fileBytes / 1e6,
-                bench::LoadText().c_str());
 
     std::unique_ptr<TQuarexCanvas> canvas;
     const auto ours = [&] {
@@ -40,11 +36,7 @@ int main(int argc, char** argv)
     };
     const bench::TComparison result = bench::Compare(rounds, ours, {"ogrinfo", "-ro", "-al", "-so", path.string()});
 
-    std::printf("median of %d rounds: import %.3f s, ogrinfo -al -so %.3f s: import %.2f times faster\n", rounds,
-                result.OurSeconds, result.PeerSeconds, result.PeerSeconds / result.OurSeconds);
-    std::printf("peak memory: import %.1f MB (raised by %.1f MB = %.2f x the file), ogrinfo %.1f MB\n",
-                result.OurPeakBytes / 1e6, result.OurRiseBytes / 1e6, result.OurRiseBytes / fileBytes,
-                result.PeerPeakBytes / 1e6);
+    bench::PrintComparison("import", "ogrinfo -al -so", rounds, result, fileBytes);
     std::printf("%s\n", bench::LoadText().c_str());
     std::filesystem::remove(path);
     return result.Ok ? 0 : 1;

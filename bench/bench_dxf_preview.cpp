@@ -52,20 +52,12 @@ int main(int argc, char** argv)
         std::filesystem::temp_directory_path() / ("xqm-bench-dxf-preview-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "drawing.dxf";
-    if (!bench::WriteR12Drawing(path, static_cast<std::uintmax_t>(megabytes * 1e6))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    const double fileBytes = bench::MakeR12Drawing(path, megabytes, bench::LoadText());
+    if (fileBytes == 0)
         return 1;
-    }
-    const double fileBytes = static_cast<double>(std::filesystem::file_size(path));
-    std::printf("file: %.1f MB R12 (lines, polylines of 12 vertices, texts, points); %s\n", fileBytes / 1e6,
-                bench::LoadText().c_str());
     const bench::TComparison result = bench::Compare(
         rounds, [&] { return PreviewRun(folder, path, "Loaded "); }, {"ogrinfo", "-ro", "-al", "-so", path.string()});
-    std::printf("median of %d rounds: preview %.3f s, ogrinfo -al -so %.3f s: preview %.2f times faster\n", rounds,
-                result.OurSeconds, result.PeerSeconds, result.PeerSeconds / result.OurSeconds);
-    std::printf("peak memory: preview %.1f MB (raised by %.1f MB = %.2f x the file), ogrinfo %.1f MB\n",
-                result.OurPeakBytes / 1e6, result.OurRiseBytes / 1e6, result.OurRiseBytes / fileBytes,
-                result.PeerPeakBytes / 1e6);
+    bench::PrintComparison("preview", "ogrinfo -al -so", rounds, result, fileBytes);
 
     // One line of 200 MB: refused by both, in memory far below the line's size.
     const std::filesystem::path longLine = folder / "long_line.dxf";
