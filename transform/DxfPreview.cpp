@@ -246,21 +246,24 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxf
                 polylineKind = ckPolygon;
             break;
         case 10:
-        case 11:
             x = ValueNumber(value);
             break;
         case 20:
-        case 21:
             y = ValueNumber(value);
             break;
         default:
             break;
         }
+        // A LINE's start goes in at its code 20; codes 11 and 21, read only here, give its end.
         if (entity == TEntity::Line && !inPolyline) {
-            if (code == 20)
+            if (code == 20) {
                 writer.Append(x, y, ckLine, counter);
-            else if (code == 21)
+            } else if (code == 11) {
+                x = ValueNumber(value);
+            } else if (code == 21) {
+                y = ValueNumber(value);
                 writer.Append(x, y, ckLine, counter++);
+            }
         }
     }
     if (file.LongLineNumber() != 0)

@@ -175,6 +175,15 @@ TEST_F(DxfPreview, NumberingLayersAndThreeDecimals)
     EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 8 vertices from DXF file."});
 }
 
+// Codes 11 and 21 are a LINE's end and nothing else: in a point or a vertex they move nothing.
+TEST_F(DxfPreview, EndCodesBelongToLinesOnly)
+{
+    OpenDxf(WriteDxf("ends.dxf", "0\nPOINT\n10\n1\n20\n2\n11\n8\n21\n9\n"
+                                 "0\nPOLYLINE\n0\nVERTEX\n10\n3\n20\n4\n11\n8\n21\n9\n0\nSEQEND\n"
+                                 "0\nLINE\n11\n5\n21\n6\n"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"1.000 2.000 POINT 0", "3.000 4.000 LINE 1", "5.000 6.000 LINE 2"}));
+}
+
 TEST_F(DxfPreview, FailedLoadKeepsThePreview)
 {
     OpenDxf(WriteDxf("one.dxf", "0\nPOINT\n10\n5\n20\n6\n"));
