@@ -118,6 +118,8 @@ TOffsets::TOffsets(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "Offsets";
     Caption = "Offsets Essential for Post Processing / Recovery";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsDialog;
     FormStyle = fsStayOnTop;
     Font->Name = "Segoe UI";
@@ -165,6 +167,11 @@ TOffsets::TOffsets(TComponent* AOwner) : TForm(AOwner)
     TideHt->OnExit = [this](TObject* Sender) { TideHtExit(Sender); };
     OnDblClick = [this](TObject* Sender) { FormDblClick(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    // The keyboards that type into this window's edits close with it.
+    OnHide = [](TObject*) {
+        if (FNav)
+            FNav->HideKeyboards();
+    };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
 }
 

@@ -93,6 +93,13 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         width = ReadSize(*ini, section, "Width", width);
         height = ReadSize(*ini, section, "Height", height);
     }
+    if (!ini->ValueExists(section, "Left") && !ini->ValueExists(section, "Top")) {
+        // Never placed: the form's own Position puts it clear of the main window when it shows.
+        Form->SetBounds(Form->Left, Form->Top, width, height);
+        return;
+    }
+    // A saved place wins over the form's default one.
+    Form->Position = poDesigned;
     const int left = ini->ReadInteger(section, "Left", 0);
     const int top = ini->ReadInteger(section, "Top", 0);
     const TRect placed =

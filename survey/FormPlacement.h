@@ -11,7 +11,9 @@ class TCustomForm;
 void SaveFormPlacement(TCustomForm* Form);
 
 // Restores the form's placement from its section. A saved maximised state maximises the form and leaves its
-// bounds alone. Otherwise the form goes to the saved Left and Top (default 0), and with `WithSize` also to
+// bounds alone. A form whose section holds neither Left nor Top stays where it is, for its Position to place
+// at its first showing (poDefaultPosOnly: clear of the main window's bars). Otherwise the form goes to the
+// saved Left and Top (default 0) with its Position set to poDesigned, and with `WithSize` also to
 // the saved Width and Height (default and any size below 1: the form's current one); a saved minimised state
 // restores as a normal window. The bounds are then fitted to the monitors (PlaceOnMonitors), so a placement
 // saved on a monitor that is gone, or with a larger desktop, never leaves the window out of reach. Without

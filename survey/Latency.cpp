@@ -23,6 +23,8 @@ TfLatency::TfLatency(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "fLatency";
     Caption = "Latency";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsSizeToolWin;
     BorderIcons = TBorderIcons() << biSystemMenu;
     FormStyle = fsStayOnTop;

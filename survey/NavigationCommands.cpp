@@ -1,5 +1,7 @@
 // The main window's commands that show other windows, follow the vessel, exit, and host the on-screen
 // keyboards of the other windows.
+#include <algorithm>
+
 #include "survey/Latency.h"
 #include "survey/QuarexKeyboard.h"
 #include "survey/RealtimeData.h"
@@ -103,8 +105,9 @@ void TFNav::ShowNumericKeypad(TWinControl* target)
         NumericKeypad->Parent = this;
     }
     NumericKeypad->Target = target;
-    NumericKeypad->Left = ClientWidth - NumericKeypad->Width - 10;
-    NumericKeypad->Top = ClientHeight - NumericKeypad->Height - 10;
+    // Never past the client area's top-left corner, so a narrow window shows the whole keypad it can.
+    NumericKeypad->Left = std::max(0, ClientWidth - NumericKeypad->Width - 10);
+    NumericKeypad->Top = std::max(0, ClientHeight - NumericKeypad->Height - 10);
     NumericKeypad->Visible = true;
     NumericKeypad->BringToFront();
 }
@@ -116,10 +119,18 @@ void TFNav::ShowSimpleKeyboard(TWinControl* target)
         SimpleKeyboard->Parent = this;
     }
     SimpleKeyboard->Target = target;
-    SimpleKeyboard->Left = (ClientWidth - SimpleKeyboard->Width) / 2;
-    SimpleKeyboard->Top = ClientHeight - SimpleKeyboard->Height - 10;
+    SimpleKeyboard->Left = std::max(0, (ClientWidth - SimpleKeyboard->Width) / 2);
+    SimpleKeyboard->Top = std::max(0, ClientHeight - SimpleKeyboard->Height - 10);
     SimpleKeyboard->Visible = true;
     SimpleKeyboard->BringToFront();
+}
+
+void TFNav::HideKeyboards()
+{
+    if (NumericKeypad)
+        NumericKeypad->Visible = false;
+    if (SimpleKeyboard)
+        SimpleKeyboard->Visible = false;
 }
 
 void TFNav::FreeNumericKeypad()

@@ -214,9 +214,9 @@ void TFNav::CreateMenu()
     Menu = MainMenu1;
 
     OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->Title = "Dialog Open";
+    OpenDialog1->Title = "Open";
     SaveDialog1 = new TSaveDialog(this);
-    SaveDialog1->Title = "Dialog Save";
+    SaveDialog1->Title = "Save As";
 
     // Commands whose handlers this window has; the rest come with their features.
     const auto bind = [this](TMenuItem* item, void (TFNav::*handler)(TObject*)) {

@@ -108,7 +108,8 @@ void TQuarexNumericKeypad::Paint()
 
 TQuarexSimpleKeyboard::TQuarexSimpleKeyboard(TComponent* AOwner) : TPanel(AOwner)
 {
-    InitPanel(this, 420, 200);
+    // Tall enough for the Space and Enter row with the gap below it.
+    InitPanel(this, 420, 208);
     const auto addRow = [this](const char* keys, int left, int top) {
         for (const char* k = keys; *k; ++k, left += 41) {
             TSpeedButton* key = AddKey(String(1, *k), left, top, 38);

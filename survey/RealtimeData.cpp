@@ -71,6 +71,8 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "fRealtime";
     Caption = "Realtime Data";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons() << biSystemMenu;
     FormStyle = fsStayOnTop;

@@ -57,6 +57,8 @@ TfRunline1::TfRunline1(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "fRunline1";
     Caption = "Runline Generator";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsToolWindow;
     FormStyle = fsStayOnTop;
     Font->Name = "Segoe UI";

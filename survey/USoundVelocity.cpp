@@ -85,6 +85,8 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "fSVP";
     Caption = "Sound Velocity";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     FormStyle = fsStayOnTop;
     ClientWidth = 703;
     ClientHeight = 369;

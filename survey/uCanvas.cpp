@@ -18,6 +18,8 @@ TfCanvas::TfCanvas(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "fCanvas";
     Caption = "Acoustic Waterfall";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderIcons = TBorderIcons() << biSystemMenu;
     FormStyle = fsStayOnTop;
     ClientWidth = 374;
@@ -36,7 +38,12 @@ void TfCanvas::FormShow(TObject*)
             FNav->tEchogram->Interval = Interval;
         if (Navset)
             Color = Navset->fcadColor->Selected;
-        LoadFormPlacement(this, true);
+        // The main window hides and shows the waterfall with the sounder's data: from the second showing on
+        // it stays where the user put it.
+        if (!PlacementLoaded) {
+            PlacementLoaded = true;
+            LoadFormPlacement(this, true);
+        }
     } catch (const Exception&) {
         // The waterfall shows with what was set before.
     }

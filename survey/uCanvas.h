@@ -11,10 +11,14 @@ public:
     int Interval = 100; // ms, the main window's echogram timer while the waterfall is shown
 
     // Reads both settings, sets the main window's echogram timer, takes the background colour of the
-    // navigation settings and restores the placement with size; a failure leaves what was set before.
+    // navigation settings and, at the first showing, restores the placement with size; a failure leaves what
+    // was set before.
     void FormShow(TObject* Sender);
     // Writes both settings and the placement.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+private:
+    bool PlacementLoaded = false;
 };
 
 extern TfCanvas* fCanvas;

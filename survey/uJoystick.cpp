@@ -14,6 +14,8 @@ TfJoystick::TfJoystick(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "fJoystick";
     Caption = "Battery";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons();
     FormStyle = fsStayOnTop;

@@ -216,6 +216,8 @@ public:
     void ShowNumericKeypad(TWinControl* target);
     // The keyboard centred at the bottom of the client area, 10 pixels up, typing into `target`.
     void ShowSimpleKeyboard(TWinControl* target);
+    // Hides both keyboards: they close with the window they type into.
+    void HideKeyboards();
     void FreeNumericKeypad();
     void FreeSimpleKeyboard();
 

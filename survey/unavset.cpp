@@ -56,6 +56,8 @@ TNavset::TNavset(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "Navset";
     Caption = "Navigation Settings";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons() << biSystemMenu;
     FormStyle = fsStayOnTop;

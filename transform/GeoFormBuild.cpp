@@ -272,11 +272,11 @@ void TGeoForm::BuildShell()
 
     const String textFilter = "Text files [*.txt]|*.txt|All files [*.*]|*.*";
     OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->Title = "OPEN ASCII FILE";
+    OpenDialog1->Title = OpenAsciiTitle;
     OpenDialog1->Filter = textFilter;
     OpenDialog1->DefaultExt = "*.txt";
     SDtxt = new TSaveDialog(this);
-    SDtxt->Title = "SAVE AS ASCII FILE";
+    SDtxt->Title = SaveAsciiTitle;
     SDtxt->Filter = "Tab Delimited [*.txt]|*.txt|CSV Comma Delimited [*.csv]|*.csv|Space Delimited [*.txt]|*.txt";
     SDtxt->DefaultExt = "*.txt";
     SDtxt->Options = SDtxt->Options.Get() << ofOverwritePrompt;

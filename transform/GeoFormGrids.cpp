@@ -161,6 +161,8 @@ void TGeoForm::SpeedButton78Click(TObject*) { RenumberPointIdsAsked(SimilTargGrd
 
 bool TGeoForm::SaveGridAs(TStringGrid* grid)
 {
+    // The file conversions give the dialog titles of their own: a grid's save shows the dialog's.
+    SDtxt->Title = SaveAsciiTitle;
     if (!SDtxt->Execute())
         return false;
     SaveGridAsText(grid, SDtxt->FileName, SeparatorFromFilterIndex(SDtxt->FilterIndex));
@@ -195,9 +197,15 @@ void TGeoForm::Save6Click(TObject*)
 
 // ---- Control points of the fit tabs ----------------------------------------------------------------------------
 
+bool TGeoForm::OpenControlPointFile()
+{
+    OpenDialog1->Title = OpenAsciiTitle;
+    return OpenDialog1->Execute();
+}
+
 void TGeoForm::SpeedButton54Click(TObject*)
 {
-    if (!OpenDialog1->Execute())
+    if (!OpenControlPointFile())
         return;
     const String fileName = OpenDialog1->FileName;
     RequireReadable(fileName);
@@ -215,7 +223,7 @@ void TGeoForm::SpeedButton54Click(TObject*)
 
 void TGeoForm::SpeedButton53Click(TObject*)
 {
-    if (!OpenDialog1->Execute())
+    if (!OpenControlPointFile())
         return;
     const String fileName = OpenDialog1->FileName;
     RequireReadable(fileName);
@@ -233,7 +241,7 @@ void TGeoForm::SpeedButton53Click(TObject*)
 
 void TGeoForm::SpeedButton52Click(TObject*)
 {
-    if (!OpenDialog1->Execute())
+    if (!OpenControlPointFile())
         return;
     const String fileName = OpenDialog1->FileName;
     RequireReadable(fileName);

@@ -18,6 +18,8 @@ constexpr float HighestVelocity = 1600;
 TfSV::TfSV(TComponent* AOwner) : TForm(AOwner)
 {
     Caption = "Sound Velocity Profile";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderStyle = bsToolWindow;
     Font->Name = "Tahoma";
     ClientWidth = 279;

@@ -666,6 +666,8 @@ private:
     void ShowGridLoad(const String& fileName, const TGridLoad& load);
     // The renumber buttons: asks "Do you really want to renumarate the point numbers?" and renumbers on Yes.
     void RenumberPointIdsAsked(TStringGrid* grid);
+    // Runs OpenDialog1 under its own title, which the file conversions change; false when cancelled.
+    bool OpenControlPointFile();
     // Writes every setting of the close handler; EIniFileException when the file cannot be written.
     void WriteSettings();
     void ShowPage(TTabSheet* page);
@@ -676,3 +678,7 @@ private:
 };
 
 extern TGeoForm* GeoForm;
+
+// The titles of the main window's ASCII open and save dialogs.
+inline constexpr const char* OpenAsciiTitle = "OPEN ASCII FILE";
+inline constexpr const char* SaveAsciiTitle = "SAVE AS ASCII FILE";

@@ -4,6 +4,8 @@
 #include <deque>
 #include <optional>
 
+#include "platform/vcl/Application.h"
+
 namespace {
 
 struct Script {
@@ -105,6 +107,11 @@ TDialogAnswer CancelAnswer(const TDialogRequest& request)
 
 TDialogAnswer Ask(const TDialogRequest& request, const std::function<TDialogAnswer()>& interactive)
 {
+    // Stay-on-top windows (the waterfall) must not cover the dialog's fields.
+    Application->NormalizeTopMosts();
+    struct Restore {
+        ~Restore() { Application->RestoreTopMosts(); }
+    } restore;
     if (!IsScripted())
         return interactive();
     Script& script = TheScript();

@@ -75,6 +75,11 @@ public:
     void ShowException(const Exception* E);
     // Win32 MessageBox: flags MB_YESNO | MB_ICONQUESTION...; answers IDYES, IDNO...; caption "" is the title.
     int MessageBox(const String& Text, const String& Caption = "", int Flags = MB_OK);
+    // While a message box, dialog or modal form is up, the stay-on-top windows lose their place on top so
+    // that they cover none of its fields; RestoreTopMosts gives it back. Calls nest.
+    void NormalizeTopMosts();
+    void RestoreTopMosts();
+    bool TopMostsNormalized() const { return FTopMostLevel > 0; }
 
 private:
     void TitleChanged();
@@ -82,6 +87,7 @@ private:
     void FormCreated(TCustomForm* form);
 
     bool FTerminated = false;
+    int FTopMostLevel = 0;
 };
 
 extern TApplication* Application;

@@ -171,7 +171,8 @@ bool TOpenDialog::Execute()
 {
     TDialogRequest request;
     request.Kind = Saving() ? TDialogKind::SaveFile : TDialogKind::OpenFile;
-    request.Caption = Title;
+    // Without a title of its own a dialog says what it does, as the system's dialogs do.
+    request.Caption = !Title.Get().empty() ? Title.Get() : Saving() ? "Save As" : "Open";
     request.Value = FileName;
     request.Filter = Filter;
     request.FilterIndex = FilterIndex;
@@ -179,7 +180,7 @@ bool TOpenDialog::Execute()
     request.DefaultExt = DefaultExt;
     TDialogAnswer answer = Answerer::Ask(request, [&] {
         EnsureQtApplication();
-        QFileDialog dialog(nullptr, Q(Title));
+        QFileDialog dialog(nullptr, Q(request.Caption));
         dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (!Saving())
             dialog.setFileMode(Options->Contains(ofAllowMultiSelect) ? QFileDialog::ExistingFiles

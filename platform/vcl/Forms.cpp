@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Answerer.h"
+#include "platform/vcl/ClearPlacement.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
@@ -29,6 +30,34 @@ std::vector<TCustomForm*>& AllForms()
 TRect RectOf(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The window with the window manager's frame, on the desktop; a window's Left and Top are its frame's.
+TRect FrameRect(TCustomForm* form)
+{
+    if (!form->Visible)
+        return form->BoundsRect;
+    return RectOf(WidgetOf(form)->frameGeometry());
+}
+
+// The form's client area less its aligned bars (menu, tool bars, status bar, side panels), on the desktop.
+TRect UnbarredArea(TCustomForm* form)
+{
+    TRect area = form->ClientRect();
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        const TControl* control = form->Controls(i);
+        if (!control->Visible)
+            continue;
+        const TRect r = control->BoundsRect;
+        switch (control->Align) {
+        case alTop: area.Top = std::max(area.Top, r.Bottom); break;
+        case alBottom: area.Bottom = std::min(area.Bottom, r.Top); break;
+        case alLeft: area.Left = std::max(area.Left, r.Right); break;
+        case alRight: area.Right = std::min(area.Right, r.Left); break;
+        default: break;
+        }
+    }
+    return TRect(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
 }
 
 } // namespace
@@ -237,7 +266,7 @@ void TCustomForm::WindowFlagsChanged()
             }
         }
     }
-    if (FormStyle == fsStayOnTop)
+    if (FormStyle == fsStayOnTop && !Application->TopMostsNormalized())
         flags |= Qt::WindowStaysOnTopHint;
     const bool visible = window->isVisible();
     window->setWindowFlags(flags);
@@ -290,12 +319,41 @@ void TCustomForm::PlaceOnShow()
     case poOwnerFormCenter:
         around = dynamic_cast<TCustomForm*>(Owner());
         break;
+    case poDefault:
+    case poDefaultPosOnly:
+        // The window system's choice, made once: later showings keep where the user put the window.
+        if (!FDefaultPlaced) {
+            FDefaultPlaced = true;
+            PlaceClearOfMainForm();
+        }
+        return;
     default:
         return;
     }
     if (around && around != this)
         area = around->BoundsRect;
     SetBounds(area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2, Width, Height);
+}
+
+void TCustomForm::PlaceClearOfMainForm()
+{
+    TCustomForm* main = Application->MainForm;
+    if (!main || main == this)
+        return;
+    TClearPlacementScene scene;
+    scene.MainWindow = FrameRect(main);
+    scene.MapArea = UnbarredArea(main);
+    scene.WorkArea = Screen->WorkAreaRect();
+    for (TCustomForm* form : AllForms()) {
+        if (form != this && form != main && form->Visible && form->WindowState != wsMinimized)
+            scene.Taken.push_back(FrameRect(form));
+    }
+    // This window's frame is not there yet: it gets the main window's.
+    const TRect mainBounds = main->BoundsRect;
+    const int frameWidth = scene.MainWindow.Width() - mainBounds.Width();
+    const int frameHeight = scene.MainWindow.Height() - mainBounds.Height();
+    const TRect placed = PlaceClearOf(Width + frameWidth, Height + frameHeight, scene);
+    SetBounds(placed.Left, placed.Top, Width, Height);
 }
 
 void TCustomForm::VisibleChanged()
@@ -309,6 +367,7 @@ void TCustomForm::VisibleChanged()
         if (!Visible)
             return;
         WidgetNeeded();
+        SyncTopMost();
         PlaceOnShow();
         PlaceWidget();
         QWidget* window = WidgetOf(this);
@@ -457,6 +516,37 @@ TModalResult TCustomForm::ShowModal()
 }
 
 TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+// ---- TApplication: the stay-on-top windows under a modal dialog -------------------------------------
+
+void TCustomForm::TopMostsChanged()
+{
+    // Hidden windows are lowered when they show; every one lowered is raised again.
+    const bool onTop = !Application->TopMostsNormalized();
+    for (TCustomForm* form : AllForms()) {
+        if (form->WidgetCreated() && (form->Visible || onTop))
+            form->SyncTopMost();
+    }
+}
+
+void TCustomForm::SyncTopMost()
+{
+    const bool onTop = FormStyle == fsStayOnTop && !Application->TopMostsNormalized();
+    if (WidgetOf(this)->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        WindowFlagsChanged();
+}
+
+void TApplication::NormalizeTopMosts()
+{
+    if (FTopMostLevel++ == 0)
+        TCustomForm::TopMostsChanged();
+}
+
+void TApplication::RestoreTopMosts()
+{
+    if (FTopMostLevel > 0 && --FTopMostLevel == 0)
+        TCustomForm::TopMostsChanged();
+}
 
 // ---- TScreen -------------------------------------------------------------------------------------
 

@@ -57,6 +57,8 @@ public:
                                        [this] { WindowFlagsChanged(); }};
     Property<TFormStyle> FormStyle{fsNormal, [this] { WindowFlagsChanged(); }};
     Property<TWindowState> WindowState{wsNormal, [this] { WindowStateChanged(); }};
+    // poDefault and poDefaultPosOnly: at its first showing the form goes clear of the main window's bars
+    // (ClearPlacement.h); the other positions centre it at every showing.
     Property<TPosition> Position{poDesigned};
     // The form's OnKeyDown, OnKeyPress and OnKeyUp see every key before the focused control.
     Property<bool> KeyPreview{false};
@@ -101,12 +103,17 @@ protected:
 
 private:
     friend class TFormWindow;
+    friend class TApplication;
+    // The stay-on-top forms take the application's top-most state (TApplication::NormalizeTopMosts).
+    static void TopMostsChanged();
+    void SyncTopMost();
     void CaptionChanged();
     void WindowFlagsChanged();
     void WindowStateChanged();
     void MenuChanged();
     void ModalResultChanged();
     void PlaceOnShow();
+    void PlaceClearOfMainForm();
     bool FixedBorder() const;
     void LayOutWindow();
     void DoClose(TCloseAction& action);
@@ -117,6 +124,7 @@ private:
     bool FCreated = false;
     bool FDestroyed = false;
     bool FModal = false;
+    bool FDefaultPlaced = false;
     class QEventLoop* FModalLoop = nullptr;
 };
 

@@ -162,11 +162,13 @@ TEST_F(FormPlacement, MissingOrUnusableSizesKeepTheFormsOwn)
     LoadFormPlacement(form.get(), true);
     EXPECT_EQ(form->BoundsRect.Get(), Bounds(Work.Left + 10, Work.Top, 300, 200));
 
-    // No section at all: the top-left corner of the screen, at the designed size.
+    // No section at all: the designed bounds, for the form's own Position to place at its showing.
     auto other = DesignedForm();
     other->Name = "Navset";
+    other->Position = poDefaultPosOnly;
     LoadFormPlacement(other.get(), true);
-    EXPECT_EQ(other->BoundsRect.Get(), Bounds(Work.Left, Work.Top, 300, 200));
+    EXPECT_EQ(other->BoundsRect.Get(), Designed);
+    EXPECT_EQ(other->Position.Get(), poDefaultPosOnly);
 }
 
 }  // namespace

@@ -127,4 +127,36 @@ TEST_F(Keyboards, ASecondKeypadRequestMovesAndRetargetsTheSameKeypad)
     SaveWindowShot(FNav, "keyboards");
 }
 
+// Every key inside its board and every board inside the main window's client area, also in a window too
+// small for them.
+TEST_F(Keyboards, KeysFitTheirBoardAndBoardsTheWindow)
+{
+    for (const int clientWidth : {790, 300}) {
+        FNav->ClientWidth = clientWidth;
+        FNav->ClientHeight = 250;
+        FNav->ShowNumericKeypad(Target);
+        FNav->ShowSimpleKeyboard(Target);
+        for (TPanel* board : {static_cast<TPanel*>(FNav->NumericKeypad), static_cast<TPanel*>(FNav->SimpleKeyboard)}) {
+            for (int i = 0; i < board->ControlCount(); ++i) {
+                const TRect key = board->Controls(i)->BoundsRect;
+                EXPECT_TRUE(key.Left >= 0 && key.Top >= 0 && key.Right <= board->Width && key.Bottom <= board->Height)
+                    << (board == FNav->SimpleKeyboard ? "QWERTY " : "keypad ") << dynamic_cast<TSpeedButton*>(board->Controls(i))->Caption.Get();
+            }
+            EXPECT_GE(board->Left, 0) << clientWidth;
+            EXPECT_GE(board->Top, 0) << clientWidth;
+        }
+    }
+}
+
+TEST_F(Keyboards, CloseWithTheOffsetsWindow)
+{
+    Offsets->Show();
+    Offsets->NumericEditClick(Offsets->OffsetA);
+    Offsets->TextEditClick(Offsets->Location);
+    ASSERT_TRUE(FNav->NumericKeypad->Visible && FNav->SimpleKeyboard->Visible);
+    Offsets->Close();
+    EXPECT_FALSE(FNav->NumericKeypad->Visible);
+    EXPECT_FALSE(FNav->SimpleKeyboard->Visible);
+}
+
 }  // namespace

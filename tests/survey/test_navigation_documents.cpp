@@ -108,6 +108,7 @@ TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
     for (const TDialogRequest& request : Answerer::Requests()) {
         if (request.Kind == TDialogKind::OpenFile) {
             EXPECT_EQ(request.Filter, "Tarvanel [*.xqm]|*.xqm|All Files [*.*]|*.*");
+            EXPECT_EQ(request.Caption, "Open");
         }
     }
 
@@ -149,6 +150,7 @@ TEST_F(NavigationDocuments, SaveAsNamesTheFileInTheCaptionOnly)
     const std::string path = (Folder / "copy.xqm").string();
     Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
     FNav->SaveAs1Click(FNav);
+    EXPECT_EQ(Answerer::Requests().back().Caption, "Save As");
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(String(FNav->Caption), "Velmora  <" + path + ">");
     EXPECT_EQ(LastFileSaved(), "");

@@ -364,11 +364,17 @@ TEST_F(MainWindowGrids, SimilarityAndHelmertControlPoints)
     EXPECT_EQ(RowOf(GeoForm->helmStrGrd, 3), (Row{"H3", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"}));
     EXPECT_EQ(Answerer::Requests().size(), 1u);
 
+    // After a file conversion titled the dialog its own way, the control points get the dialog's title back.
+    GeoForm->OpenDialog1->Title = "GPS LOG FILE";
     GeoForm->Status->Panels->Items[2]->Text = "before";
     Answerer::QueueAnswer({mrOk, WriteFile("helmert2.txt", "H1 1 2 3 4 5 6\n")});
     GeoForm->SpeedButton52->Click();
     EXPECT_EQ(LastMessage(), warning);
     EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "before");
+    EXPECT_EQ(Answerer::Requests().front().Caption, "OPEN ASCII FILE");
+    GeoForm->SDtxt->Title = "SAVE TRANSFORMED FILE";
+    GeoForm->Save1Click(GeoForm);
+    EXPECT_EQ(Answerer::Requests().back().Caption, "SAVE AS ASCII FILE");
 }
 
 // A control-point file that cannot be opened is reported on every fit tab, and the tab stays as it was.

@@ -1,5 +1,6 @@
 // Message boxes, queries and file dialogs answered by the script.
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ControlsQt.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -119,6 +120,55 @@ TEST_F(Dialogs, ShowMessageIsCaptionedWithTheTitle)
     ShowMessage("Project saved");
     EXPECT_EQ(Answerer::Requests().back().Caption, "Velmora");
     EXPECT_EQ(Answerer::Requests().back().Text, "Project saved");
+}
+
+// A file dialog shows the title it was given; without one it says "Open" or "Save As".
+TEST_F(Dialogs, FileDialogTitles)
+{
+    TOpenDialog open(nullptr);
+    TSaveDialog save(nullptr);
+    const struct {
+        TOpenDialog* Dialog;
+        const char* Title;
+        const char* Shown;
+    } cases[] = {
+        {&open, "", "Open"}, {&save, "", "Save As"}, {&open, "OPEN ASCII FILE", "OPEN ASCII FILE"},
+        {&save, "Save KMZ File", "Save KMZ File"}};
+    for (const auto& c : cases) {
+        c.Dialog->Title = c.Title;
+        c.Dialog->Execute();
+        EXPECT_EQ(Answerer::Requests().back().Caption, c.Shown) << c.Title;
+    }
+}
+
+// While a message box or a file dialog is up, the stay-on-top windows are not on top of it; afterwards they
+// are again. A window hidden meanwhile comes back on top at its next showing.
+TEST_F(Dialogs, StayOnTopWindowsStayBelowDialogs)
+{
+    TForm waterfall(nullptr);
+    waterfall.FormStyle = fsStayOnTop;
+    waterfall.Show();
+    TForm hidden(nullptr);
+    hidden.FormStyle = fsStayOnTop;
+    hidden.Show();
+    hidden.Hide();
+    const auto onTop = [](TForm& form) {
+        return WidgetOf(&form)->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    std::vector<bool> during;
+    Answerer::SetResponder([&](const TDialogRequest& request) {
+        during.push_back(onTop(waterfall));
+        return Answerer::CancelAnswer(request);
+    });
+    ShowMessage("Saved");
+    TSaveDialog save(nullptr);
+    save.Execute();
+    EXPECT_EQ(during, std::vector<bool>({false, false}));
+    EXPECT_TRUE(onTop(waterfall));
+    EXPECT_TRUE(waterfall.Visible);
+    EXPECT_TRUE(WidgetOf(&waterfall)->isVisible());
+    hidden.Show();
+    EXPECT_TRUE(onTop(hidden));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/MenusQt.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Themes.h"
 
 namespace {
 
@@ -255,6 +256,42 @@ TEST_F(MenuFormTest, RightClickOnAChildWithoutPopupOpensTheNearestParentsMenu)
     QApplication::sendEvent(WidgetOf(Edit), &click);
     EXPECT_EQ(opened, (std::vector<TPopupMenu*>{panelPopup, formPopup}));
     MenuOf(formPopup)->hide();
+}
+
+} // namespace
+
+namespace {
+
+// An item captioned "-" is a separator line, thinner than an item, in a pop-up menu and a main menu's menu.
+TEST(MenuSeparators, DrawnAsLines)
+{
+    TForm form(nullptr);
+    auto* popup = new TPopupMenu(&form);
+    auto* bar = new TMainMenu(&form);
+    auto* file = new TMenuItem(&form);
+    file->Caption = "&File";
+    bar->Items->Add(file);
+    for (TMenuItem* parent : {popup->Items, file}) {
+        for (const char* caption : {"Open", "-", "Exit"}) {
+            auto* item = new TMenuItem(&form);
+            item->Caption = caption;
+            parent->Add(item);
+        }
+    }
+    form.Menu = bar;
+    form.Show();
+    for (const String& style : TStyleManager::StyleNames())
+    for (QMenu* menu : {MenuOf(popup), file->Qt().Action->menu()}) {
+        SCOPED_TRACE(style);
+        TStyleManager::TrySetStyle(style);
+        menu->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), 3);
+        EXPECT_TRUE(actions[1]->isSeparator());
+        EXPECT_LT(menu->actionGeometry(actions[1]).height(), menu->actionGeometry(actions[0]).height());
+        menu->hide();
+    }
 }
 
 } // namespace

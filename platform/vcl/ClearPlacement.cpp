@@ -1,0 +1,91 @@
+#include "platform/vcl/ClearPlacement.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int CascadeStep = 24;
+
+bool Overlap(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool Inside(const TRect& r, const TRect& area)
+{
+    return r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right && r.Bottom <= area.Bottom;
+}
+
+bool Free(const TRect& r, const TClearPlacementScene& scene)
+{
+    return Inside(r, scene.WorkArea) &&
+           std::none_of(scene.Taken.begin(), scene.Taken.end(), [&](const TRect& t) { return Overlap(r, t); });
+}
+
+// The first free spot with one coordinate fixed and the other sliding from `start` past each taken window.
+// `Vertical`: the column at x = `fixed`, else the row at y = `fixed`.
+bool Slide(int width, int height, int fixed, int start, bool vertical, const TClearPlacementScene& scene,
+           TRect& found)
+{
+    std::vector<int> stops{start};
+    for (const TRect& t : scene.Taken)
+        stops.push_back(vertical ? t.Bottom : t.Right);
+    std::sort(stops.begin(), stops.end());
+    for (int stop : stops) {
+        if (stop < start)
+            continue;
+        const TRect r = vertical ? TRect(fixed, stop, fixed + width, stop + height)
+                                 : TRect(stop, fixed, stop + width, fixed + height);
+        if (Free(r, scene)) {
+            found = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+int PullIn(int start, int size, int areaStart, int areaEnd, int floor)
+{
+    start = std::min(start, areaEnd - size);
+    return std::max({start, areaStart, floor});
+}
+
+} // namespace
+
+TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
+{
+    const TRect& main = Scene.MainWindow;
+    const TRect& work = Scene.WorkArea;
+    const int columnTop = std::max(main.Top, work.Top);
+    const int rowLeft = std::max(main.Left, work.Left);
+    TRect found;
+    if (Slide(Width, Height, main.Right, columnTop, true, Scene, found) ||
+        Slide(Width, Height, main.Left - Width, columnTop, true, Scene, found) ||
+        Slide(Width, Height, main.Bottom, rowLeft, false, Scene, found) ||
+        Slide(Width, Height, main.Top - Height, rowLeft, false, Scene, found))
+        return found;
+
+    const TRect& map = Scene.MapArea;
+    const auto cornerTaken = [&](int left, int top) {
+        return std::any_of(Scene.Taken.begin(), Scene.Taken.end(),
+                           [&](const TRect& t) { return t.Left == left && t.Top == top; });
+    };
+    int left = map.Left;
+    int top = map.Top;
+    for (int step = 1; cornerTaken(left, top); ++step) {
+        left = map.Left + step * CascadeStep;
+        top = map.Top + step * CascadeStep;
+        // Past the map's far corner the cascade starts again at the first corner.
+        if (left + Width > map.Right || top + Height > map.Bottom) {
+            left = map.Left;
+            top = map.Top;
+            break;
+        }
+    }
+    // Never above the map's top while it is on screen: the bars stay uncovered as long as the window fits.
+    const int floorTop = map.Top < work.Bottom ? std::min(map.Top, work.Bottom - Height) : work.Top;
+    const int floorLeft = map.Left < work.Right ? std::min(map.Left, work.Right - Width) : work.Left;
+    left = PullIn(left, Width, work.Left, work.Right, floorLeft);
+    top = PullIn(top, Height, work.Top, work.Bottom, floorTop);
+    return TRect(left, top, left + Width, top + Height);
+}

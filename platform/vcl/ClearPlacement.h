@@ -1,0 +1,21 @@
+#pragma once
+// Where a window without a placement of its own opens, so that it never hides the main window's menu, tool
+// bars or status bar (the operator's Start and Stop are there).
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+struct TClearPlacementScene {
+    TRect MainWindow;        // the main window's bounds
+    TRect MapArea;           // the part of its client area that no bar covers
+    std::vector<TRect> Taken; // the other windows shown
+    TRect WorkArea;          // the monitor's work area
+};
+
+// The bounds for a window of `Width` x `Height` (all rectangles in desktop pixels). Beside the main window
+// first: down the column to its right, then to its left, then along the row below it and above it, at the
+// first spot inside the work area that covers no taken window. Where there is none, cascaded inside the
+// map area in 24-pixel steps from its top-left corner, at the first corner no taken window starts at; a
+// window larger than what is left is pulled back into the work area, never above or left of the map area
+// while that is on screen.
+TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene);

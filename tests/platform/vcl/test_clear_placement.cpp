@@ -1,0 +1,85 @@
+// Windows without a placement of their own: beside the main window while there is room, else cascaded in
+// its map area, and always clear of its bars and on screen.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ClearPlacement.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+TRect Bounds(int left, int top, int width, int height)
+{
+    return TRect(left, top, left + width, top + height);
+}
+
+TEST(PlaceClearOf, BesideTheMainWindowThenCascadedInItsMap)
+{
+    // A 1600 x 1000 desktop; the main window of 790 x 560 with its map below a 60-pixel band of menu and
+    // tool bar and above a 30-pixel status bar.
+    const TRect work = Bounds(0, 0, 1600, 1000);
+    const TRect main = Bounds(0, 0, 790, 560);
+    const TRect map = Bounds(0, 60, 790, 470);
+    const TRect wideMain = Bounds(0, 0, 1600, 1000);
+    const TRect wideMap = Bounds(40, 60, 1560, 910);
+    const struct {
+        const char* Case;
+        TRect Main;
+        TRect Map;
+        std::vector<TRect> Taken;
+        int Width;
+        int Height;
+        TRect Expected;
+    } cases[] = {
+        {"right of the main window", main, map, {}, 300, 200, Bounds(790, 0, 300, 200)},
+        {"below the window already there", main, map, {Bounds(790, 0, 300, 200)}, 300, 200,
+         Bounds(790, 200, 300, 200)},
+        {"right column full: below the main window", main, map, {Bounds(790, 0, 810, 1000)}, 300, 200,
+         Bounds(0, 560, 300, 200)},
+        {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 560, 900, 300)},
+        {"main window maximised: in the map", wideMain, wideMap, {}, 300, 200, Bounds(40, 60, 300, 200)},
+        {"cascaded past a window at the map's corner", wideMain, wideMap, {Bounds(40, 60, 300, 200)}, 300, 200,
+         Bounds(64, 84, 300, 200)},
+        {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(40, 40, 400, 960)},
+    };
+    for (const auto& c : cases) {
+        const TRect placed = PlaceClearOf(c.Width, c.Height, {c.Main, c.Map, c.Taken, work});
+        EXPECT_EQ(placed, c.Expected) << c.Case;
+    }
+}
+
+// A tool window (poDefaultPosOnly) shown for the first time opens clear of the main window's menu and tool
+// bar; later showings keep where it was moved.
+TEST(PlaceClearOf, ToolWindowsOpenClearOfTheMainWindowsBars)
+{
+    TForm main(nullptr);
+    main.SetBounds(0, 0, 400, 300);
+    auto* bar = new TPanel(&main);
+    bar->Parent = &main;
+    bar->Align = alTop;
+    bar->Height = 40;
+    Application->MainForm = &main;
+    main.Show();
+
+    TForm tool(nullptr);
+    tool.SetBounds(0, 0, 200, 100);
+    tool.Position = poDefaultPosOnly;
+    tool.Show();
+    const TRect barOnScreen(bar->ClientToScreen(TPoint(0, 0)),
+                            bar->ClientToScreen(TPoint(bar->Width, bar->Height)));
+    const TRect placed = tool.BoundsRect;
+    EXPECT_FALSE(placed.Left < barOnScreen.Right && barOnScreen.Left < placed.Right &&
+                 placed.Top < barOnScreen.Bottom && barOnScreen.Top < placed.Bottom);
+    // Beside the main window, past its frame.
+    EXPECT_GE(placed.Left, barOnScreen.Right);
+    EXPECT_EQ(placed.Top, main.Top);
+
+    tool.Hide();
+    tool.SetBounds(30, 320, 200, 100);
+    tool.Show();
+    EXPECT_EQ(tool.BoundsRect.Get(), Bounds(30, 320, 200, 100));
+    Application->MainForm = nullptr;
+}
+
+} // namespace
