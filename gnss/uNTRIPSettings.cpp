@@ -134,13 +134,13 @@ void TfrmNTRIPSettings::CreateControls()
     lblBytesSentValue = PlaceLabel(this, "0", 260, 434);
     lblBytesSentValue->Font->Color = clGreen;
 
-    btnConnect = PlaceButton(this, "Connect", 8, 462, 70);
+    btnConnect = PlaceButton(this, "Connect", 8, 462, 68);
     btnConnect->OnClick = [this](TObject* Sender) { btnConnectClick(Sender); };
-    btnFetch = PlaceButton(this, "Fetch Sources", 82, 462, 80);
+    btnFetch = PlaceButton(this, "Fetch Sources", 80, 462, 86);
     btnFetch->OnClick = [this](TObject* Sender) { btnFetchSourcesClick(Sender); };
-    Button1 = PlaceButton(this, "RTCM Parsing", 166, 462, 80);
+    Button1 = PlaceButton(this, "RTCM Parsing", 170, 462, 84);
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
-    btnClose = PlaceButton(this, "Close", 250, 462, 62);
+    btnClose = PlaceButton(this, "Close", 258, 462, 54);
     btnClose->OnClick = [this](TObject* Sender) { btnCloseClick(Sender); };
 
     tmrUpdate = new TTimer(this);

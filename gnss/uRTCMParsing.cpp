@@ -19,6 +19,8 @@ constexpr int MinimumReportBytes = 6;
 TfRTCMParsing::TfRTCMParsing(TComponent* AOwner) : TForm(AOwner)
 {
     Caption = "RTCM Message Parser";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     Font->Name = "Segoe UI";
     ClientWidth = 624;
     ClientHeight = 441;

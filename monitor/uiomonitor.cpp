@@ -118,8 +118,8 @@ void TfIOMonitor::CreateValueSearch()
     eSearcString = PlaceLabeledEdit(GroupBox1, "Search String", 34);
     eFormatIdentifier = PlaceLabeledEdit(GroupBox1, "Scan Format Identifier", 76);
     Label12 = PlaceLabel(GroupBox1, "ax", 8, 107);
-    eAX = PlaceEdit<TEdit>(GroupBox1, 24, 104, 44);
-    Label13 = PlaceLabel(GroupBox1, "+b", 72, 107);
+    eAX = PlaceEdit<TEdit>(GroupBox1, 24, 104, 40);
+    Label13 = PlaceLabel(GroupBox1, "+b", 68, 107);
     eB = PlaceEdit<TEdit>(GroupBox1, 88, 104, 40);
 
     PopupMenu1 = new TPopupMenu(this);

@@ -34,6 +34,8 @@ TFShape::TFShape(TComponent* AOwner) : TForm(AOwner)
 {
     Name = "FShape";
     Caption = "Vessel Geometry";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderIcons = TBorderIcons();
     FormStyle = fsStayOnTop;
     ClientWidth = 176;

@@ -35,9 +35,12 @@ TFormUnits::TFormUnits(TComponent* AOwner) : TForm(AOwner)
     FormStyle = fsStayOnTop;
     Position = poMainFormCenter;
     ClientWidth = 177;
-    ClientHeight = 148;
+    ClientHeight = 180;
 
     GroupBox1 = PlaceGroupBox(this, "Precision", 8, 4, 161, 136);
+    bClose = PlaceButton(this, "Close", 94, 148, 75);
+    bClose->Cancel = true;
+    bClose->OnClick = [this](TObject*) { Close(); };
     UDist = PlacePrecisionRow(GroupBox1, 0, "Distance:", 3, Label1, UpDown1);
     UDeg = PlacePrecisionRow(GroupBox1, 1, "Degrees:", 8, Label2, UpDown2);
     UMin = PlacePrecisionRow(GroupBox1, 2, "Minuts", 6, Label3, UpDown3);

@@ -29,6 +29,8 @@ public:
     TUpDown* UpDown2;
     TUpDown* UpDown3;
     TUpDown* UpDown4;
+    // Closes the window: a tool window has no other way out on every desktop.
+    TButton* bClose;
 };
 
 extern TFormUnits* FormUnits;

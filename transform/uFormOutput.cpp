@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/Graphics.h"
 #include "transform/uGeoForm.h"
 
 TFormOutput* FormOutput = nullptr;
@@ -40,14 +41,38 @@ bool MeantAsPlainText(const TSaveDialog* dialog)
     return dialog->FilterIndex == 2 || extension == ".txt";
 }
 
+constexpr int DesignedWidth = 485;
+constexpr int DesignedHeight = 236;
+// Room for the memo's frame, its scroll bars and the text's margins.
+constexpr int ReportTextMargin = 32;
+// Room for the menu bar and the title bar above the client area.
+constexpr int MenuBarAllowance = 56;
+// Where the rich edit puts a tab: every 80 pixels.
+constexpr int TabStop = 80;
+
+// The width of a line whose tabs run to the next tab stop.
+int TabbedTextWidth(TCanvas& canvas, const String& line)
+{
+    int x = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        x += canvas.TextWidth(line.substr(start, tab == String::npos ? String::npos : tab - start));
+        if (tab == String::npos)
+            return x;
+        x = (x / TabStop + 1) * TabStop;
+        start = tab + 1;
+    }
+}
+
 } // namespace
 
 TFormOutput::TFormOutput(TComponent* AOwner) : TForm(AOwner)
 {
     Caption = "Zentova Calculation Details";
     Position = poMainFormCenter;
-    ClientWidth = 485;
-    ClientHeight = 236;
+    ClientWidth = DesignedWidth;
+    ClientHeight = DesignedHeight;
     const auto bind = [this](void (TFormOutput::*method)(TObject*)) {
         return [this, method](TObject* Sender) { (this->*method)(Sender); };
     };
@@ -114,6 +139,24 @@ TFormOutput::TFormOutput(TComponent* AOwner) : TForm(AOwner)
 void TFormOutput::FormShow(TObject*)
 {
     HelmertMemo->Modified = true;
+    FitToReport();
+}
+
+void TFormOutput::FitToReport()
+{
+    TBitmap measure;
+    measure.Canvas->Font->Assign(*HelmertMemo->Font);
+    int widest = 0;
+    for (int i = 0; i < HelmertMemo->Lines->Count(); ++i)
+        widest = std::max(widest, TabbedTextWidth(*measure.Canvas, HelmertMemo->Lines->Strings(i)));
+    const int lines = std::max(HelmertMemo->Lines->Count(), 1);
+    const int lineHeight = measure.Canvas->TextHeight("Ag");
+    // The bars, the memo's frame and its scroll bars around the text.
+    const int width = ClientWidth - HelmertMemo->Width + widest + ReportTextMargin;
+    const int height = ClientHeight - HelmertMemo->Height + lines * lineHeight + ReportTextMargin;
+    const TRect work = Screen->WorkAreaRect();
+    ClientWidth = std::clamp(width, DesignedWidth, std::max(DesignedWidth, work.Width() * 9 / 10));
+    ClientHeight = std::clamp(height, DesignedHeight, std::max(DesignedHeight, work.Height() * 9 / 10 - MenuBarAllowance));
 }
 
 bool TFormOutput::SaveReport()

@@ -40,7 +40,11 @@ public:
     TOpenDialog* OpenDialog;
     TSaveDialog* SaveDialog;
 
+    // Marks the text modified and sizes the window for the report (FitToReport).
     void FormShow(TObject* Sender);
+    // Sizes the window so that the whole report shows, never below its designed 485 x 236 nor beyond nine
+    // tenths of the screen's work area.
+    void FitToReport();
     // The save prompt: with unsaved text asks whether to save it. Yes saves (a cancelled or failed save ends
     // the calling action silently, after the failure's message), No empties the text, Cancel ends the calling
     // action (EAbort).

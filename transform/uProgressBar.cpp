@@ -4,6 +4,9 @@ TfProgressBar* fProgressBar = nullptr;
 
 TfProgressBar::TfProgressBar(TComponent* AOwner) : TForm(AOwner)
 {
+    Name = "fProgressBar";
+    // Over the main window whose work it follows.
+    Position = poMainFormCenter;
     BorderStyle = bsSingle;
     FormStyle = fsStayOnTop;
     progbar = new TProgressBar(this);

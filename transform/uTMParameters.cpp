@@ -7,6 +7,8 @@ TfTMParameters* fTMParameters = nullptr;
 TfTMParameters::TfTMParameters(TComponent* AOwner) : TForm(AOwner)
 {
     Caption = "TM Parameters";
+    // A tool window: until the user places it, it opens clear of the main window's bars.
+    Position = poDefaultPosOnly;
     BorderIcons = TBorderIcons() << biSystemMenu;
     ClientWidth = 250;
     ClientHeight = 160;

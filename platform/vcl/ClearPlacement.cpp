@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int CascadeStep = 24;
+// Between the main window and a window beside it: room for a frame that the window manager has not drawn yet.
+constexpr int Gap = 8;
 
 bool Overlap(const TRect& a, const TRect& b)
 {
@@ -58,11 +60,19 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
     const TRect& work = Scene.WorkArea;
     const int columnTop = std::max(main.Top, work.Top);
     const int rowLeft = std::max(main.Left, work.Left);
+    // The columns right of the main window: the first beside it, the next beside the windows there.
+    std::vector<int> columns{main.Right + Gap};
+    for (const TRect& t : Scene.Taken)
+        if (t.Left >= main.Right)
+            columns.push_back(t.Right);
+    std::sort(columns.begin(), columns.end());
     TRect found;
-    if (Slide(Width, Height, main.Right, columnTop, true, Scene, found) ||
-        Slide(Width, Height, main.Left - Width, columnTop, true, Scene, found) ||
-        Slide(Width, Height, main.Bottom, rowLeft, false, Scene, found) ||
-        Slide(Width, Height, main.Top - Height, rowLeft, false, Scene, found))
+    for (int column : columns)
+        if (Slide(Width, Height, column, columnTop, true, Scene, found))
+            return found;
+    if (Slide(Width, Height, main.Left - Width - Gap, columnTop, true, Scene, found) ||
+        Slide(Width, Height, main.Bottom + Gap, rowLeft, false, Scene, found) ||
+        Slide(Width, Height, main.Top - Height - Gap, rowLeft, false, Scene, found))
         return found;
 
     const TRect& map = Scene.MapArea;

@@ -701,6 +701,11 @@ void TControl::SendToBack()
         FQt->Widget->lower();
 }
 
+bool TControl::Showing() const
+{
+    return FQt->Widget && FQt->Widget->isVisible();
+}
+
 TPoint TControl::ClientToScreen(TPoint point) const
 {
     if (FQt->Client) {

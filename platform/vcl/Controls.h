@@ -103,6 +103,8 @@ public:
     virtual void Update();
     void BringToFront();
     void SendToBack();
+    // Whether the control is on screen: it, its parents and its window are shown.
+    bool Showing() const;
     TPoint ClientToScreen(TPoint point) const;
     TPoint ScreenToClient(TPoint point) const;
     // Raises OnClick.

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -55,6 +57,10 @@ TDialogAnswer RunMessageBox(const TDialogRequest& request, TMsgDlgBtn defaultBut
 {
     EnsureQtApplication();
     QMessageBox box(IconOf(request.Type), Q(request.Caption), Q(request.Text));
+    // A box is as wide as its title needs, so the title is never cut ("Z... va").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(request.Caption, 1), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
     for (int b = mbYes; b <= mbClose; ++b) {
         const auto button = static_cast<TMsgDlgBtn>(b);

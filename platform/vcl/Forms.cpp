@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -30,14 +31,6 @@ std::vector<TCustomForm*>& AllForms()
 TRect RectOf(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-// The window with the window manager's frame, on the desktop; a window's Left and Top are its frame's.
-TRect FrameRect(TCustomForm* form)
-{
-    if (!form->Visible)
-        return form->BoundsRect;
-    return RectOf(WidgetOf(form)->frameGeometry());
 }
 
 // The form's client area less its aligned bars (menu, tool bars, status bar, side panels), on the desktop.
@@ -206,6 +199,13 @@ TRect TCustomForm::ClientRect() const
     return {0, 0, std::max(Width.Get(), 0), std::max(Height - MenuHeight(), 0)};
 }
 
+TRect TCustomForm::FrameRect() const
+{
+    if (!Visible || !WidgetCreated())
+        return BoundsRect;
+    return RectOf(WidgetOf(const_cast<TCustomForm*>(this))->frameGeometry());
+}
+
 int TCustomForm::MenuHeight() const
 {
     if (!WidgetCreated())
@@ -332,7 +332,24 @@ void TCustomForm::PlaceOnShow()
     }
     if (around && around != this)
         area = around->BoundsRect;
-    SetBounds(area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2, Width, Height);
+    // Centred on a window near the screen's edge, a large dialog still opens whole on the screen, its title
+    // bar last to give way.
+    const TRect work = Screen->WorkAreaRect();
+    const TPoint frame = FrameExtent();
+    const int left = area.Left + (area.Width() - Width) / 2;
+    const int top = area.Top + (area.Height() - Height) / 2;
+    SetBounds(std::max(work.Left, std::min(left, work.Right - Width - frame.X)),
+              std::max(work.Top, std::min(top, work.Bottom - Height - frame.Y)), Width, Height);
+}
+
+TPoint TCustomForm::FrameExtent() const
+{
+    const TCustomForm* framed = Showing() ? this : Application->MainForm.Get();
+    if (!framed || !framed->Showing())
+        return TPoint(0, 0);
+    const TRect frame = framed->FrameRect();
+    const TRect bounds = framed->BoundsRect;
+    return TPoint(frame.Width() - bounds.Width(), frame.Height() - bounds.Height());
 }
 
 void TCustomForm::PlaceClearOfMainForm()
@@ -341,18 +358,15 @@ void TCustomForm::PlaceClearOfMainForm()
     if (!main || main == this)
         return;
     TClearPlacementScene scene;
-    scene.MainWindow = FrameRect(main);
+    scene.MainWindow = main->FrameRect();
     scene.MapArea = UnbarredArea(main);
     scene.WorkArea = Screen->WorkAreaRect();
     for (TCustomForm* form : AllForms()) {
         if (form != this && form != main && form->Visible && form->WindowState != wsMinimized)
-            scene.Taken.push_back(FrameRect(form));
+            scene.Taken.push_back(form->FrameRect());
     }
-    // This window's frame is not there yet: it gets the main window's.
-    const TRect mainBounds = main->BoundsRect;
-    const int frameWidth = scene.MainWindow.Width() - mainBounds.Width();
-    const int frameHeight = scene.MainWindow.Height() - mainBounds.Height();
-    const TRect placed = PlaceClearOf(Width + frameWidth, Height + frameHeight, scene);
+    const TPoint frame = FrameExtent();
+    const TRect placed = PlaceClearOf(Width + frame.X, Height + frame.Y, scene);
     SetBounds(placed.Left, placed.Top, Width, Height);
 }
 
@@ -546,6 +560,27 @@ void TApplication::RestoreTopMosts()
 {
     if (FTopMostLevel > 0 && --FTopMostLevel == 0)
         TCustomForm::TopMostsChanged();
+}
+
+int TitleBarWidth(const String& caption, int buttons)
+{
+    // A typical title bar: bold text, a 24-pixel icon, 28-pixel buttons and padding at both ends.
+    EnsureQtApplication();
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption)) + 24 + 28 * buttons + 16;
+}
+
+int TitleBarWidth(const TCustomForm& form)
+{
+    const bool tool = form.BorderStyle == bsDialog || form.BorderStyle == bsToolWindow ||
+                      form.BorderStyle == bsSizeToolWin;
+    int buttons = 1;
+    if (!tool && form.BorderIcons->Contains(biMinimize))
+        ++buttons;
+    if (!tool && form.BorderIcons->Contains(biMaximize))
+        ++buttons;
+    return TitleBarWidth(form.Caption, buttons);
 }
 
 // ---- TScreen -------------------------------------------------------------------------------------

@@ -94,6 +94,9 @@ public:
     // Raises OnCreate once: CreateForm does it after the constructor, else the first showing.
     void DoCreate();
     TRect ClientRect() const override;
+    // The window with the window manager's frame, on the desktop (its Left and Top are the form's); the
+    // form's bounds while it is hidden.
+    TRect FrameRect() const;
 
 protected:
     void CreateWidget() override;
@@ -114,6 +117,9 @@ private:
     void ModalResultChanged();
     void PlaceOnShow();
     void PlaceClearOfMainForm();
+    // How much wider and taller the window manager's frame makes the window: this form's when it shows,
+    // else the main window's (a window not yet shown has no frame to measure).
+    TPoint FrameExtent() const;
     bool FixedBorder() const;
     void LayOutWindow();
     void DoClose(TCloseAction& action);
@@ -132,6 +138,12 @@ class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* AOwner);
 };
+
+// The width a window's title bar needs to show `caption` whole: the text in the bold title font beside the
+// window's icon and `buttons` title-bar buttons.
+int TitleBarWidth(const String& caption, int buttons);
+// The same for a form: its caption and the buttons its border shows (the window manager always draws close).
+int TitleBarWidth(const TCustomForm& form);
 
 // One monitor of the desktop.
 class TMonitor {

@@ -175,6 +175,22 @@ TEST_F(FitTabs, SavedReportReadsLineForLineInUnrtf)
 namespace {
 
 // The two windows drawn as the user sees them; with XQM_RENDER_DIR set the pictures are kept there.
+// A report of 30 lines shows whole: the window grows from its designed 485 x 236 for the lines it holds.
+TEST_F(ReportWindow, OpensLargeEnoughForTheWholeReport)
+{
+    Window->Hide();
+    Window->HelmertMemo->Lines->Clear();
+    for (int i = 1; i <= 30; ++i)
+        Window->HelmertMemo->Lines->Add("P" + IntToStr(i) + "\t4512345.6789\t512345.6789\t4512345.6789\t512345.6789");
+    Window->Show();
+    TBitmap measure;
+    measure.Canvas->Font->Assign(*Window->HelmertMemo->Font);
+    EXPECT_GE(Window->HelmertMemo->Height, 30 * measure.Canvas->TextHeight("Ag"));
+    EXPECT_GE(Window->HelmertMemo->Width, 4 * 80 + measure.Canvas->TextWidth("512345.6789"));
+    const TRect work = Screen->WorkAreaRect();
+    EXPECT_LE(Window->Height, work.Height());
+}
+
 TEST_F(ReportWindow, ReportAndNewDatumWindowsDraw)
 {
     auto* enterData = new TFormEnterData(GeoForm);

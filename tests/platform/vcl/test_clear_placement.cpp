@@ -32,12 +32,14 @@ TEST(PlaceClearOf, BesideTheMainWindowThenCascadedInItsMap)
         int Height;
         TRect Expected;
     } cases[] = {
-        {"right of the main window", main, map, {}, 300, 200, Bounds(790, 0, 300, 200)},
-        {"below the window already there", main, map, {Bounds(790, 0, 300, 200)}, 300, 200,
-         Bounds(790, 200, 300, 200)},
-        {"right column full: below the main window", main, map, {Bounds(790, 0, 810, 1000)}, 300, 200,
-         Bounds(0, 560, 300, 200)},
-        {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 560, 900, 300)},
+        {"right of the main window", main, map, {}, 300, 200, Bounds(798, 0, 300, 200)},
+        {"below the window already there", main, map, {Bounds(798, 0, 300, 200)}, 300, 200,
+         Bounds(798, 200, 300, 200)},
+        {"right column full: the next column", main, map, {Bounds(798, 0, 300, 1000)}, 300, 200,
+         Bounds(1098, 0, 300, 200)},
+        {"right columns full: below the main window", main, map, {Bounds(798, 0, 802, 1000)}, 300, 200,
+         Bounds(0, 568, 300, 200)},
+        {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 568, 900, 300)},
         {"main window maximised: in the map", wideMain, wideMap, {}, 300, 200, Bounds(40, 60, 300, 200)},
         {"cascaded past a window at the map's corner", wideMain, wideMap, {Bounds(40, 60, 300, 200)}, 300, 200,
          Bounds(64, 84, 300, 200)},

@@ -1,0 +1,173 @@
+#include "tests/programs/forms/FormChecks.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ShownTexts.h"
+
+namespace form_checks {
+
+namespace {
+
+// A control for a finding: its Name, else its class and bounds.
+std::string NameOf(const TControl* control)
+{
+    if (!control->Name.empty())
+        return control->Name;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> type(abi::__cxa_demangle(typeid(*control).name(), nullptr, nullptr, &status),
+                                                std::free);
+    const TRect r = control->BoundsRect;
+    return std::string(status == 0 ? type.get() : "control") + " (" + std::to_string(r.Left) + ", " +
+           std::to_string(r.Top) + ", " + std::to_string(r.Width()) + " x " + std::to_string(r.Height()) + ")";
+}
+
+std::string FormName(TCustomForm* form)
+{
+    return !form->Name.empty() ? String(form->Name) : String(form->Caption);
+}
+
+// Every control of the form on screen, parents before their children.
+void Walk(TWinControl* parent, const std::function<void(TControl*)>& visit)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* control = parent->Controls(i);
+        if (!control->Showing())
+            continue;
+        visit(control);
+        if (auto* child = dynamic_cast<TWinControl*>(control))
+            Walk(child, visit);
+    }
+}
+
+bool Overlap(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool Centred(TCustomForm* form)
+{
+    switch (form->Position) {
+    case poScreenCenter:
+    case poDesktopCenter:
+    case poMainFormCenter:
+    case poOwnerFormCenter: return true;
+    default: return false;
+    }
+}
+
+// The main window's menu bar and its aligned bars, on the desktop, with their names.
+std::vector<std::pair<std::string, TRect>> MainBars(TCustomForm* main)
+{
+    // The title and menu bars: from the frame's top to the client area's.
+    const TRect frame = main->FrameRect();
+    std::vector<std::pair<std::string, TRect>> bars{
+        {"title and menu bar", TRect(frame.Left, frame.Top, frame.Right, main->ClientToScreen(TPoint(0, 0)).Y)}};
+    for (int i = 0; i < main->ControlCount(); ++i) {
+        TControl* bar = main->Controls(i);
+        if (!bar->Showing() || bar->Align == alNone || bar->Align == alClient || bar->Align == alCustom)
+            continue;
+        bars.emplace_back(NameOf(bar), TRect(bar->ClientToScreen(TPoint(0, 0)),
+                                                    bar->ClientToScreen(TPoint(bar->Width, bar->Height))));
+    }
+    return bars;
+}
+
+} // namespace
+
+Findings TextsFit(TCustomForm* form)
+{
+    Findings findings;
+    if (form->BorderStyle != bsNone) {
+        const int need = TitleBarWidth(*form);
+        const int room = form->FrameRect().Width();
+        if (need > room)
+            findings.push_back("title '" + String(form->Caption) + "': needs " + std::to_string(need) +
+                               " px, window " + std::to_string(room) + " px");
+    }
+    for (const TShownText& shown : ShownTexts(form)) {
+        if (shown.Width > shown.Room)
+            findings.push_back(NameOf(shown.Control) + " '" + shown.Text + "': text " +
+                               std::to_string(shown.Width) + " px, room " + std::to_string(shown.Room) + " px");
+    }
+    return findings;
+}
+
+Findings SiblingsApart(TCustomForm* form)
+{
+    Findings findings;
+    const auto check = [&](TWinControl* parent) {
+        std::vector<TControl*> shown;
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* control = parent->Controls(i);
+            if (control->Showing() && control->Width > 0 && control->Height > 0)
+                shown.push_back(control);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                if (Overlap(shown[i]->BoundsRect, shown[j]->BoundsRect))
+                    findings.push_back(NameOf(shown[i]) + " and " + NameOf(shown[j]) + " overlap");
+    };
+    check(form);
+    Walk(form, [&](TControl* control) {
+        if (auto* parent = dynamic_cast<TWinControl*>(control))
+            check(parent);
+    });
+    return findings;
+}
+
+Findings OnScreenClearOfMainBars(TCustomForm* form)
+{
+    Findings findings;
+    const TRect frame = form->FrameRect();
+    const TRect work = Screen->WorkAreaRect();
+    if (frame.Left < work.Left || frame.Top < work.Top || frame.Right > work.Right || frame.Bottom > work.Bottom)
+        findings.push_back("window (" + std::to_string(frame.Left) + ", " + std::to_string(frame.Top) + ", " +
+                           std::to_string(frame.Width()) + " x " + std::to_string(frame.Height()) +
+                           ") is not on the screen's work area");
+    TCustomForm* main = Application->MainForm;
+    if (!main || main == form || Centred(form))
+        return findings;
+    for (const auto& [name, bar] : MainBars(main))
+        if (Overlap(frame, bar))
+            findings.push_back("covers the main window's " + name);
+    return findings;
+}
+
+bool UseTestDesktop()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && String(platform) != "offscreen")
+        return false;
+    const std::string config = "offscreen:configfile=" XQM_TEST_DATA "/programs/desktop-1600x1000.json";
+    return setenv("QT_QPA_PLATFORM", config.c_str(), 1) == 0;
+}
+
+void CheckEveryForm(const std::string& program, const std::vector<TCustomForm*>& forms)
+{
+    const std::filesystem::path shots = XQM_FORM_SHOTS;
+    std::filesystem::create_directories(shots);
+    for (TCustomForm* form : forms) {
+        SCOPED_TRACE(program + " " + FormName(form));
+        if (!form->Visible)
+            form->Show();
+        Application->ProcessMessages();
+        for (const NamedCheck& check : FormChecks)
+            for (const std::string& finding : check.Run(form))
+                ADD_FAILURE() << program << " " << FormName(form) << ", " << check.Name << ": " << finding;
+        std::unique_ptr<TBitmap> image(form->GetFormImage());
+        image->SaveToFile((shots / (program + "-" + FormName(form) + ".png")).string());
+        if (Centred(form) && form != Application->MainForm)
+            form->Hide();
+    }
+}
+
+} // namespace form_checks
