@@ -78,7 +78,8 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     FormStyle = fsStayOnTop;
     Color = clWhite;
     Font->Name = "Segoe UI";
-    ClientWidth = 192;
+    // Wide enough for the title beside the title bar's buttons.
+    ClientWidth = 214;
     ClientHeight = 382;
 
     Panel1 = new TPanel(this);

@@ -191,7 +191,7 @@ void TFGPS::BuildParametersTab()
 {
     TTabSheet* tab = ParametersTabSheet;
     // The transformation column is the widest: its caption is the longest.
-    const int datumWidth = 170, transformationWidth = 230, projectionWidth = 160;
+    const int datumWidth = 166, transformationWidth = 236, projectionWidth = 160;
     const int groupHeight = 370;
     int left = Margin;
 

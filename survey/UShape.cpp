@@ -38,7 +38,8 @@ TFShape::TFShape(TComponent* AOwner) : TForm(AOwner)
     Position = poDefaultPosOnly;
     BorderIcons = TBorderIcons();
     FormStyle = fsStayOnTop;
-    ClientWidth = 176;
+    // Wide enough for the title beside the title bar's buttons.
+    ClientWidth = 230;
     ClientHeight = 354;
 
     GroupBox1 = Place<TGroupBox>(this, 6, 4, 164, 250);

@@ -19,7 +19,8 @@ TfJoystick::TfJoystick(TComponent* AOwner) : TForm(AOwner)
     BorderStyle = bsSingle;
     BorderIcons = TBorderIcons();
     FormStyle = fsStayOnTop;
-    ClientWidth = 131;
+    // Wide enough for the title "Battery" beside the title bar's buttons.
+    ClientWidth = 170;
     ClientHeight = 42;
 
     pBattery = new TPanel(this);

@@ -62,7 +62,8 @@ TNavset::TNavset(TComponent* AOwner) : TForm(AOwner)
     BorderIcons = TBorderIcons() << biSystemMenu;
     FormStyle = fsStayOnTop;
     Color = clWhite;
-    ClientWidth = 194;
+    // Wide enough for the title "Navigation Settings" beside the title bar's buttons.
+    ClientWidth = 250;
     ClientHeight = 383;
 
     GroupBox1 = Place<TGroupBox>(this, 4, 4, 186, 78);

@@ -573,14 +573,11 @@ int TitleBarWidth(const String& caption, int buttons)
 
 int TitleBarWidth(const TCustomForm& form)
 {
+    // Window managers draw close, minimise and maximise on a main window whatever it asks for; a dialog or
+    // tool window gets close alone.
     const bool tool = form.BorderStyle == bsDialog || form.BorderStyle == bsToolWindow ||
                       form.BorderStyle == bsSizeToolWin;
-    int buttons = 1;
-    if (!tool && form.BorderIcons->Contains(biMinimize))
-        ++buttons;
-    if (!tool && form.BorderIcons->Contains(biMaximize))
-        ++buttons;
-    return TitleBarWidth(form.Caption, buttons);
+    return TitleBarWidth(form.Caption, tool ? 1 : 3);
 }
 
 // ---- TScreen -------------------------------------------------------------------------------------

@@ -142,7 +142,7 @@ public:
 // The width a window's title bar needs to show `caption` whole: the text in the bold title font beside the
 // window's icon and `buttons` title-bar buttons.
 int TitleBarWidth(const String& caption, int buttons);
-// The same for a form: its caption and the buttons its border shows (the window manager always draws close).
+// The same for a form: its caption and the buttons a window manager draws on its border.
 int TitleBarWidth(const TCustomForm& form);
 
 // One monitor of the desktop.

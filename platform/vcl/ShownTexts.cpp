@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QToolButton>
 
 #include "platform/vcl/ControlsQt.h"
@@ -47,8 +48,15 @@ std::pair<QString, int> TextAndRoom(TControl* control)
         const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
         return {Shown(button->text()), button->width() - icon - 6};
     }
-    if (auto* group = qobject_cast<QGroupBox*>(widget))
-        return {Shown(group->title()), group->width() - 16};
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        // The title starts where the style puts it (at the frame's edge in some styles, indented in others).
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        return {Shown(group->title()), group->width() - label.left() - 2};
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return {edit->text(), edit->width() - 8};
     if (auto* combo = qobject_cast<QComboBox*>(widget))

@@ -8,6 +8,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "survey/FormPlacement.h"
 #include "survey/VelmoraIni.h"
+#include "survey/uCanvas.h"
 #include "tests/survey/SurveyTesting.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST_F(FormPlacement, MissingOrUnusableSizesKeepTheFormsOwn)
     LoadFormPlacement(other.get(), true);
     EXPECT_EQ(other->BoundsRect.Get(), Designed);
     EXPECT_EQ(other->Position.Get(), poDefaultPosOnly);
+}
+
+// The main window hides and shows the waterfall with the sounder's data; where the user moved it, it stays.
+TEST_F(FormPlacement, WaterfallKeepsWhereTheUserPutIt)
+{
+    {
+        // Where it was at the end of the last run.
+        TIniFile ini(VelmoraIniFileName());
+        ini.WriteInteger("fCanvas", "Left", Work.Left + 10);
+        ini.WriteInteger("fCanvas", "Top", Work.Top + 10);
+    }
+    TfCanvas waterfall(nullptr);
+    waterfall.Show();
+    EXPECT_EQ(waterfall.Left, Work.Left + 10);
+    const TRect moved = Bounds(Work.Left + 300, Work.Top + 200, waterfall.Width, waterfall.Height);
+    waterfall.BoundsRect = moved;
+    for (int start = 0; start < 2; ++start) {
+        waterfall.Hide();
+        waterfall.Show();
+        EXPECT_EQ(waterfall.BoundsRect.Get(), moved) << start;
+    }
 }
 
 }  // namespace

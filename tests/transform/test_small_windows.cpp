@@ -31,6 +31,17 @@ TEST_F(ZentovaWindows, PrecisionWindowStartsWithItsDesignValues)
     }
 }
 
+// The tool window closes from its own button and keeps its values; Escape is that button too.
+TEST_F(ZentovaWindows, PrecisionWindowClosesFromItsButton)
+{
+    FormUnits->Show();
+    FormUnits->UDist->Text = "5";
+    FormUnits->bClose->Click();
+    EXPECT_FALSE(FormUnits->Visible);
+    EXPECT_EQ(FormUnits->UDist->Text, "5");
+    EXPECT_TRUE(FormUnits->bClose->Cancel);
+}
+
 // The engine reads the edits at every call: a change shows in the next result, a bad text fails the call.
 TEST_F(ZentovaWindows, EngineFollowsThePrecisionEdits)
 {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ShownTexts.h"
 
@@ -155,16 +156,40 @@ void CheckEveryForm(const std::string& program, const std::vector<TCustomForm*>&
 {
     const std::filesystem::path shots = XQM_FORM_SHOTS;
     std::filesystem::create_directories(shots);
-    for (TCustomForm* form : forms) {
-        SCOPED_TRACE(program + " " + FormName(form));
-        if (!form->Visible)
-            form->Show();
+    // Only this run's pictures of the program.
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        if (entry.path().filename().string().starts_with(program + "-"))
+            std::filesystem::remove(entry.path());
+    // Every check on the form as it shows now, and its picture.
+    const auto checkView = [&](TCustomForm* form, const std::string& view) {
+        SCOPED_TRACE(program + " " + view);
         Application->ProcessMessages();
         for (const NamedCheck& check : FormChecks)
             for (const std::string& finding : check.Run(form))
-                ADD_FAILURE() << program << " " << FormName(form) << ", " << check.Name << ": " << finding;
+                ADD_FAILURE() << program << " " << view << ", " << check.Name << ": " << finding;
         std::unique_ptr<TBitmap> image(form->GetFormImage());
-        image->SaveToFile((shots / (program + "-" + FormName(form) + ".png")).string());
+        image->SaveToFile((shots / (program + "-" + view + ".png")).string());
+    };
+    for (TCustomForm* form : forms) {
+        if (!form->Visible)
+            form->Show();
+        checkView(form, FormName(form));
+        // Each page of the form's page controls in turn, as the user clicks through the tabs.
+        std::vector<TPageControl*> pageControls;
+        Walk(form, [&](TControl* control) {
+            if (auto* pages = dynamic_cast<TPageControl*>(control))
+                pageControls.push_back(pages);
+        });
+        for (TPageControl* pages : pageControls) {
+            TTabSheet* shown = pages->ActivePage;
+            for (int i = 0; i < pages->PageCount(); ++i) {
+                if (pages->Pages(i) == shown || !pages->Pages(i)->TabVisible)
+                    continue;
+                pages->ActivePage = pages->Pages(i);
+                checkView(form, FormName(form) + "-" + String(pages->Pages(i)->Caption));
+            }
+            pages->ActivePage = shown;
+        }
         if (Centred(form) && form != Application->MainForm)
             form->Hide();
     }
