@@ -140,6 +140,16 @@ void TApplication::Terminate()
         QCoreApplication::exit(0);
 }
 
+void TApplication::ResetForTesting()
+{
+    FTerminated = false;
+    MainForm.Store(nullptr);
+    ShowMainForm.Store(true);
+    Title = "";
+    OnException = nullptr;
+    OnHelp = nullptr;
+}
+
 void TApplication::HandleException(TObject* Sender)
 {
     const std::exception_ptr current = std::current_exception();

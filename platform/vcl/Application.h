@@ -67,6 +67,9 @@ public:
     bool HelpCommand(int Command, int Data);
     // Ends the message loop, modal loops included.
     void Terminate();
+    // Back to the state of a program that has not run yet: not terminated, no main form, no title, no
+    // handlers. For test programs, which start and end the programs many times in one process.
+    void ResetForTesting();
     // Shows the exception being handled (call inside a catch): OnException when set, else ShowException.
     // EAbort is silent.
     void HandleException(TObject* Sender);

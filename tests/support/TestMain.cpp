@@ -1,12 +1,15 @@
 // The entry of every test program. Two variables run the suite under another locale, as a desktop with a
 // decimal comma would: XQM_TEST_LOCALE sets the whole locale of the process (and of the programs it starts)
 // before any test, XQM_TEST_LC_NUMERIC sets LC_NUMERIC again at the start of every test, so that it also holds
-// after the Qt application was made.
+// after the Qt application was made. Every test starts with the application as a program that has not run
+// yet, whatever the tests before it ended or set.
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/vcl/Application.h"
 
 namespace {
 
@@ -19,11 +22,17 @@ private:
     const char* FLocale;
 };
 
+class TCleanApplication : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override { Application->ResetForTesting(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TCleanApplication);
     if (const char* locale = std::getenv("XQM_TEST_LOCALE"); locale && *locale) {
         ::setenv("LC_ALL", locale, 1);
         if (!std::setlocale(LC_ALL, locale)) {

@@ -44,9 +44,11 @@ protected:
         Folder.reset();
     }
 
-    // Creates the windows and shows the main window; a new start after StopZentova() is the next run.
+    // Creates the windows and shows the main window; a new start after StopZentova() is the next run, which
+    // finds the application as a program that has not run yet.
     static void StartZentova()
     {
+        Application->ResetForTesting();
         CreateZentovaForms();
         GeoForm->Show();
     }
