@@ -4,58 +4,101 @@
 #include <chrono>
 #include <thread>
 
+#include "daylogs/DataPaths.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Themes.h"
 #include "survey/Bathymetry.h"
-#include "survey/DataPaths.h"
 #include "survey/FormPlacement.h"
 #include "survey/QuarexKeyboard.h"
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
 #include "survey/URunlines.h"
 #include "survey/USoundVelocity.h"
+#include "survey/VelmoraIni.h"
 #include "survey/uCanvas.h"
 #include "survey/uJoystick.h"
 #include "survey/unavset.h"
-#include "survey/VelmoraIni.h"
 
 TFNav* FNav = nullptr;
 
-double VesselLatitude = 0;
-double VesselLongitude = 0;
-double VesselAltitude = 0;
-double GridEasting = 0;
-double GridNorthing = 0;
-double GyroHeading = 1e-9;
-double SpeedKnots = 0;
-double GridConvergence = 1e-9;
-double GridHeading = 1e-9;
-bool FollowingVessel = true;
-double RtkElevation = 0;
-double RtkTide = 0;
-double TransducerDraft = 0;
-double SoundVelocity = 0;
-double AntennaHeight = 0;
-double ManualTide = 0;
-double TrueDepthHigh = 0;
-double TrueDepthLow = 0;
-double DepthAlertLevel = 0;
-bool NewDepthForEchogram = false;
+// The unit globals; ResetNavigationGlobals gives them their start values.
+double VesselLatitude;
+double VesselLongitude;
+double VesselAltitude;
+double GridEasting;
+double GridNorthing;
+double GyroHeading;
+double SpeedKnots;
+double GridConvergence;
+double GridHeading;
+bool FollowingVessel;
+double RtkElevation;
+double RtkTide;
+double TransducerDraft;
+double SoundVelocity;
+double AntennaHeight;
+double ManualTide;
+double TrueDepthHigh;
+double TrueDepthLow;
+double DepthAlertLevel;
+bool NewDepthForEchogram;
 AnsiString CurrentFilePath;
-int GridLayerId = 0;
-int TrackFixLayerId = 0;
-int TrackNoFixLayerId = 0;
-int TrackFloatLayerId = 0;
-int TempShapeLayerId = 0;
-int UserShapeLayerId = 0;
-int EventLayerId = 0;
-int VesselLayerId = 0;
-unsigned GnssStartTick = 0;
-unsigned SounderStartTick = 0;
-unsigned SounderLastLineTick = 0;
-bool SounderSilenceReported = false;
-bool WaterfallShown = false;
+int GridLayerId;
+int TrackFixLayerId;
+int TrackNoFixLayerId;
+int TrackFloatLayerId;
+int TempShapeLayerId;
+int UserShapeLayerId;
+int EventLayerId;
+int VesselLayerId;
+unsigned GnssStartTick;
+unsigned SounderStartTick;
+unsigned SounderLastLineTick;
+bool SounderSilenceReported;
+bool WaterfallShown;
+
+void ResetNavigationGlobals()
+{
+    VesselLatitude = 0;
+    VesselLongitude = 0;
+    VesselAltitude = 0;
+    GridEasting = 0;
+    GridNorthing = 0;
+    GyroHeading = 1e-9;
+    SpeedKnots = 0;
+    GridConvergence = 1e-9;
+    GridHeading = 1e-9;
+    FollowingVessel = true;
+    RtkElevation = 0;
+    RtkTide = 0;
+    TransducerDraft = 0;
+    SoundVelocity = 0;
+    AntennaHeight = 0;
+    ManualTide = 0;
+    TrueDepthHigh = 0;
+    TrueDepthLow = 0;
+    DepthAlertLevel = 0;
+    NewDepthForEchogram = false;
+    CurrentFilePath.clear();
+    GridLayerId = 0;
+    TrackFixLayerId = 0;
+    TrackNoFixLayerId = 0;
+    TrackFloatLayerId = 0;
+    TempShapeLayerId = 0;
+    UserShapeLayerId = 0;
+    EventLayerId = 0;
+    VesselLayerId = 0;
+    GnssStartTick = 0;
+    SounderStartTick = 0;
+    SounderLastLineTick = 0;
+    SounderSilenceReported = false;
+    WaterfallShown = false;
+}
+
+namespace {
+[[maybe_unused]] const bool NavigationGlobalsStarted = (ResetNavigationGlobals(), true);
+}  // namespace
 
 const char* const GridLayerName = "Quarex Grid";
 const char* const VesselLayerName = "~~Quarex Vessel";

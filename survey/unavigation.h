@@ -69,6 +69,9 @@ extern bool WaterfallShown;
 // Set by each GNSS position, cleared by a GNSS silence: while false the map tick neither converts nor draws.
 extern bool VesselPositionValid;
 
+// Puts every unit global above back to its start value, as a new run of the program finds them.
+void ResetNavigationGlobals();
+
 // The names of the standard layers, in the order EnsureNavigationLayers makes sure of them.
 extern const char* const GridLayerName;    // "Quarex Grid"
 extern const char* const VesselLayerName;  // "~~Quarex Vessel"

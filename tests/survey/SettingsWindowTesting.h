@@ -11,6 +11,7 @@
 #include "survey/DataPaths.h"
 #include "survey/UGPS.h"
 #include "survey/VelmoraIni.h"
+#include "survey/unavigation.h"
 
 namespace survey_test {
 
@@ -20,6 +21,7 @@ protected:
     {
         SurveyFolderTest::SetUp();
         InitDataPaths();
+        ResetNavigationGlobals();
         std::filesystem::create_directories(std::string(DataPaths.LogFolder));
         Screenshot->Enabled = false;
         FGPSLinks = {Gps.get(), Sensor.get(), Map.get(), Screenshot.get(), &EchoEnabled, Frame.get()};

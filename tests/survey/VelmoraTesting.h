@@ -5,14 +5,14 @@
 
 #include "tests/survey/SurveyTesting.h"
 
+#include "daylogs/DataPaths.h"
+#include "gnss/uNTRIPSettings.h"
+#include "gnss/uRTCMParsing.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
-#include "gnss/uNTRIPSettings.h"
-#include "gnss/uRTCMParsing.h"
 #include "survey/Bathymetry.h"
-#include "survey/DataPaths.h"
 #include "survey/Latency.h"
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
@@ -20,15 +20,15 @@
 #include "survey/URunlines.h"
 #include "survey/UShape.h"
 #include "survey/USoundVelocity.h"
+#include "survey/VelmoraForms.h"
+#include "survey/VelmoraIni.h"
 #include "survey/uAbout.h"
 #include "survey/uCanvas.h"
 #include "survey/uJoystick.h"
 #include "survey/uSVPGraph.h"
 #include "survey/uTheme.h"
-#include "survey/unavset.h"
-#include "survey/VelmoraForms.h"
-#include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
+#include "survey/unavset.h"
 
 namespace survey_test {
 
@@ -70,7 +70,7 @@ protected:
     {
         SurveyFolderTest::SetUp();
         InitDataPaths();
-        CurrentFilePath.clear();
+        ResetNavigationGlobals();
     }
 
     void TearDown() override
