@@ -2,7 +2,10 @@
 // why, and a saved port that is gone. Devices are pseudo-terminals; unplugging closes their far end.
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "tests/monitor/MonitorTesting.h"
+#include "tests/support/Unprivileged.h"
 
 using namespace monitor_test;
 
@@ -84,13 +87,19 @@ TEST_F(MonitorPortTest, PortThatCannotBeOpenedSaysWhy)
         EXPECT_FALSE(fIOMonitor->zSerial->Active);
         EXPECT_EQ(LastTerminalLine(), c.Line);
     }
-    if (::geteuid() != 0) {  // root opens any device
-        ::setenv("XQM_COM3", Pty.SlavePath().c_str(), 1);
-        ::chmod(Pty.SlavePath().c_str(), 0);
+    // What every user outside the device's group meets; the superuser opens any device, so the click is
+    // made by an unprivileged user.
+    ::setenv("XQM_COM3", Pty.SlavePath().c_str(), 1);
+    ::chmod(Pty.SlavePath().c_str(), 0);
+    EXPECT_TRUE(CheckedWithoutPrivileges([] {
         fIOMonitor->bConnect->Click();
-        ::chmod(Pty.SlavePath().c_str(), 0620);
-        EXPECT_EQ(LastTerminalLine(), "Error: Cannot open COM3: permission denied");
-    }
+        const String line = LastTerminalLine();
+        const bool said = !fIOMonitor->zSerial->Active && line == "Error: Cannot open COM3: permission denied";
+        if (!said)
+            std::fprintf(stderr, "the unprivileged user's terminal says: %s\n", line.c_str());
+        return said;
+    }));
+    ::chmod(Pty.SlavePath().c_str(), 0620);
 }
 
 // A saved port that is gone is not replaced by the first listed one: nothing opens, the terminal says so, and
