@@ -174,3 +174,15 @@ bool PumpUntil(TCondition condition, int timeoutMs = 5000)
     }
     return true;
 }
+
+// Runs the main thread's messages and hand-offs until arrived() reaches count, for as long as it keeps growing:
+// false only when it stood still for stillMs. A busy machine slows a stream; only a stopped one fails.
+template <class TArrived>
+bool PumpWhileArriving(TArrived arrived, size_t count, int stillMs = 10000)
+{
+    for (size_t seen = arrived(); seen < count; seen = arrived())
+        if (!PumpUntil([&] { return arrived() > seen; }, stillMs))
+            return false;
+    return true;
+}
+

@@ -6,15 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,88 +24,27 @@
 #include "gnss/uNTRIPSettings.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
-
-extern char** environ;
+#include "tests/support/Str2StrCaster.h"
 
 namespace {
 
-const char* const Str2Str = "/usr/bin/str2str";
-
-// A TCP port on 127.0.0.1 that nothing listens on just now.
-int FreePort()
+// RTKLIB's test data: RTCM 3 with GLONASS.
+std::string Testglo()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
+    std::ifstream file(std::string(XQM_TEST_DATA) + "/rtcm3/testglo.rtcm3", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
-
-// A connection to 127.0.0.1:port, tried until it succeeds or about five seconds passed; -1 when it never did.
-int ConnectWithin5s(int port)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-            return s;
-        ::close(s);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
-}
-
-// str2str -in tcpsvr://:input -out ntripc://user:password@:caster/mountPoint, ended with the test.
-class TStr2StrCaster {
-public:
-    TStr2StrCaster(int input, int caster, const std::string& output)
-    {
-        const std::string in = "tcpsvr://:" + std::to_string(input);
-        const std::string out = "ntripc://" + output.substr(0, output.find('@') + 1) + ":" + std::to_string(caster) +
-                                output.substr(output.find('/'));
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {Str2Str, "-in", in.c_str(), "-out", out.c_str(), nullptr};
-        if (::posix_spawn(&FPid, Str2Str, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            FPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~TStr2StrCaster()
-    {
-        if (FPid > 0) {
-            ::kill(FPid, SIGTERM);
-            ::waitpid(FPid, nullptr, 0);
-        }
-    }
-    bool Running() const { return FPid > 0; }
-
-private:
-    pid_t FPid = -1;
-};
 
 TEST(NTRIPRealCaster, Str2StrStreamReachesOnDataUnchanged)
 {
-    if (::access(Str2Str, X_OK) != 0)
+    if (!TStr2StrCaster::Installed())
         GTEST_SKIP() << "rtklib (str2str) is not installed";
-    std::ifstream file(std::string(XQM_TEST_DATA) + "/rtcm3/testglo.rtcm3", std::ios::binary);
-    const std::string stream{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string stream = Testglo();
     ASSERT_EQ(stream.size(), 57931u); // testglo.rtcm3 of RTKLIB's test data
 
-    const int input = FreePort();
-    const int casterPort = FreePort();
-    TStr2StrCaster caster(input, casterPort, "alice:s3cret@/MP1");
+    TStr2StrCaster caster(TStr2StrCaster::FreePort(), "alice:s3cret");
     ASSERT_TRUE(caster.Running());
-    const int feed = ConnectWithin5s(input);
-    ASSERT_GE(feed, 0);
+    const int casterPort = caster.Port;
 
     TQuarexNTRIPClient client(nullptr);
     std::vector<int> statuses;
@@ -126,8 +59,8 @@ TEST(NTRIPRealCaster, Str2StrStreamReachesOnDataUnchanged)
     client.AutoReconnect = false;
     client.Connect();
     ASSERT_TRUE(PumpUntil([&] { return client.Connected.load(); }));
-    ::send(feed, stream.data(), stream.size(), MSG_NOSIGNAL);
-    EXPECT_TRUE(PumpUntil([&] { return data.size() >= stream.size(); }, 10000));
+    caster.Serve(stream);
+    EXPECT_TRUE(PumpWhileArriving([&] { return data.size(); }, stream.size()));
     EXPECT_EQ(data, stream);
     EXPECT_EQ(statuses, (std::vector<int>{nsConnecting, nsConnected, nsReceiving}));
     client.Disconnect();
@@ -141,16 +74,9 @@ TEST(NTRIPRealCaster, Str2StrStreamReachesOnDataUnchanged)
     ASSERT_TRUE(PumpUntil([&] { return client.Worker && bool(client.Worker->Finished); }));
     EXPECT_EQ(texts, (std::vector<std::string>{"Connecting to 127.0.0.1:" + std::to_string(casterPort),
                                                "401 - Invalid username or password", "Disconnected"}));
-    ::close(feed);
 }
 
 // ---- One table of field cases on str2str and on a scripted caster -----------------------------------------------
-
-std::string Testglo()
-{
-    std::ifstream file(std::string(XQM_TEST_DATA) + "/rtcm3/testglo.rtcm3", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 int Count(const std::string& text, const std::string& part)
 {
@@ -171,60 +97,29 @@ public:
     // What the clients sent after their requests.
     virtual std::string Uploads() = 0;
 
-    const int Port = FreePort();
+    const int Port = TStr2StrCaster::FreePort();
 };
 
-// str2str with its output relayed back to its input (-b 1), so that the uploaded GGA can be read there.
+// str2str with its output relayed back to its input, so that the uploaded GGA can be read there; a start after a
+// stop is a new str2str on the same port.
 class TStr2StrTestCaster : public TTestCaster {
 public:
-    ~TStr2StrTestCaster() override { Stop(); }
     bool Start() override
     {
-        const int input = FreePort();
-        const std::string in = "tcpsvr://:" + std::to_string(input);
-        const std::string out = "ntripc://:" + std::to_string(Port) + "/MP1";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {Str2Str, "-in", in.c_str(), "-out", out.c_str(), "-b", "1", nullptr};
-        if (::posix_spawn(&FPid, Str2Str, &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            FPid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        FFeed = FPid > 0 ? ConnectWithin5s(input) : -1;
-        // The caster port listens too before the case goes on.
-        const int probe = FFeed >= 0 ? ConnectWithin5s(Port) : -1;
-        if (probe >= 0)
-            ::close(probe);
-        return probe >= 0;
+        FCaster = std::make_unique<TStr2StrCaster>(Port, "", true);
+        return FCaster->Running();
     }
-    void Stop() override
-    {
-        if (FFeed >= 0)
-            ::close(FFeed);
-        FFeed = -1;
-        if (FPid > 0) {
-            // str2str does not always leave at SIGTERM while a client waits on it.
-            ::kill(FPid, SIGTERM);
-            for (int i = 0; i < 100 && ::waitpid(FPid, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (::kill(FPid, SIGKILL) == 0)
-                ::waitpid(FPid, nullptr, 0);
-        }
-        FPid = -1;
-    }
-    void Serve(const std::string& bytes) override { ::send(FFeed, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Stop() override { FCaster.reset(); }
+    void Serve(const std::string& bytes) override { FCaster->Serve(bytes); }
     std::string Uploads() override
     {
-        char buffer[4096];
-        for (ssize_t n; FFeed >= 0 && (n = ::recv(FFeed, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
-            FUploads.append(buffer, static_cast<size_t>(n));
+        if (FCaster)
+            FUploads += FCaster->Uploads();
         return FUploads;
     }
 
 private:
-    pid_t FPid = -1;
-    int FFeed = -1;
+    std::unique_ptr<TStr2StrCaster> FCaster;
     std::string FUploads;
 };
 
@@ -345,7 +240,7 @@ protected:
     void SetUp() override
     {
         if (GetParam() == "str2str") {
-            if (::access(Str2Str, X_OK) != 0)
+            if (!TStr2StrCaster::Installed())
                 GTEST_SKIP() << "rtklib (str2str) is not installed";
             Caster = std::make_unique<TStr2StrTestCaster>();
         } else {
@@ -372,14 +267,15 @@ protected:
             SerialClose(GNSSPort);
     }
 
-    // What reaches the receiver's port, read while the client's hand-offs are served, until count bytes came.
+    // What reaches the receiver's port, read while the client's hand-offs are served, until count bytes came or
+    // none came for a while.
     std::string ReceiverGets(size_t count)
     {
         std::string bytes;
-        PumpUntil([&] {
+        PumpWhileArriving([&] {
             bytes += GNSS.Receive(count - bytes.size(), 2);
-            return bytes.size() >= count;
-        }, 15000);
+            return bytes.size();
+        }, count);
         return bytes;
     }
 

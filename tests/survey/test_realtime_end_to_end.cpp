@@ -20,7 +20,6 @@
 namespace {
 
 using survey_test::Gga;
-using survey_test::NmeaSentence;
 
 std::string TestFile(const std::string& name)
 {
@@ -147,10 +146,10 @@ TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
     const std::string corrections = TestFile("rtcm3/rtcm3.bndm.log");
     caster.Serve(corrections);
     std::string relayed;
-    PumpUntil([&] {
+    PumpWhileArriving([&] {
         relayed += Gnss.Pty.Receive(corrections.size() - relayed.size(), 2);
-        return relayed.size() >= corrections.size();
-    }, 15000);
+        return relayed.size();
+    }, corrections.size());
     size_t frames = 0, found = 0, at = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(corrections.data());
     ForEachRtcm3Frame(bytes, corrections.size(), [&](const TRtcm3Frame& frame) {
@@ -272,7 +271,7 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
     const std::string p0 = Gga(41.5, -93.5, 4), p1 = Gga(41.501, -93.5, 4);
     std::string p1Corrupted = p1;
     p1Corrupted.back() = p1Corrupted.back() == '0' ? '1' : '0';
-    const std::string depth = NmeaSentence("INDPT,7.5,0.0");
+    const std::string depth = NmeaSentenceOf("INDPT,7.5,0.0");
     std::string depthCorrupted = depth;
     depthCorrupted.back() = depthCorrupted.back() == '0' ? '1' : '0';
     const auto speeds = [](const char* capture) {
