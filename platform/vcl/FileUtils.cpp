@@ -1,6 +1,7 @@
 // Files, folders and path names. Both '/' and '\' separate path parts, since the programs' paths were
 // written with '\'; new paths are composed with '/'.
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,31 +57,44 @@ void SyncDirectory(const String& dir)
 }
 
 // Temporary files of a save of `name` are "." + name + ".tmp-" + process id + "-" + serial number.
+const char* const TemporaryMark = ".tmp-";
+
 String TemporaryPrefix(const String& name)
 {
-    return "." + name + ".tmp-";
+    return "." + name + TemporaryMark;
 }
 
-// Removes the temporary files of saves of `name` in `dir` whose process has ended: each save that a crash or
-// a kill cut short would otherwise leave a hidden copy of up to the file's size for ever. A file of a process
-// that still runs, or of a process id that is now another program's, is left alone.
-void RemoveStaleTemporaries(const String& dir, const String& name)
+// The process id of a file name of that form; 0 when the name is not one.
+pid_t TemporaryOwner(const String& file)
 {
-    const String prefix = TemporaryPrefix(name);
+    const size_t mark = file.rfind(TemporaryMark);
+    if (file.empty() || file[0] != '.' || mark == String::npos || mark < 2)
+        return 0;
+    const char* digits = file.c_str() + mark + std::strlen(TemporaryMark);
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || !std::isdigit(static_cast<unsigned char>(*digits)) || *end != '-' || errno != 0 ||
+        pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return 0;
+    const char* serial = end + 1;
+    if (*serial == '\0' || std::strspn(serial, "0123456789") != std::strlen(serial))
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files of saves in `dir` whose process has ended, whatever file they were saving: a save
+// that a crash or a kill cut short (a direct conversion's output among them) would otherwise leave a hidden copy
+// of up to the file's size for ever. A file of a process that still runs, or of a process id that is now
+// another program's, is left alone, and so is every name not of the form above.
+void RemoveStaleTemporaries(const String& dir)
+{
     DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!folder)
         return;
     while (const dirent* entry = ::readdir(folder)) {
-        const String file = entry->d_name;
-        if (file.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const char* digits = file.c_str() + prefix.size();
-        char* end = nullptr;
-        errno = 0;
-        const long pid = std::strtol(digits, &end, 10);
-        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-            continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
@@ -187,7 +201,7 @@ TReplacingFile::TReplacingFile(const String& path) : FPath(path)
     const String name = ExtractFileName(path);
     if (name.empty())
         return;
-    RemoveStaleTemporaries(dir, name);
+    RemoveStaleTemporaries(dir);
     // A replaced file keeps its permissions, and the temporary file has them from its creation: a file that
     // holds a password is never readable by others, not even for a moment.
     struct stat existing {};

@@ -162,8 +162,8 @@ TEST_F(FilesTest, ReadFileBytesKeepsEveryByte)
     EXPECT_EQ(contents, "kept");
 }
 
-// The temporary files of saves that a crash or a kill cut short: the next save of the same file removes those
-// whose process has ended and leaves the rest.
+// The temporary files of saves that a crash or a kill cut short: the next save into the folder removes those
+// whose process has ended, whatever file they were saving, and leaves the rest.
 TEST_F(FilesTest, WriteFileAtomicallyRemovesTheTemporariesOfEndedProcesses)
 {
     const String path = FDir + "drawing.cad";
@@ -174,14 +174,21 @@ TEST_F(FilesTest, WriteFileAtomicallyRemovesTheTemporariesOfEndedProcesses)
         ::waitpid(child, nullptr, 0);
         return child;
     }();
-    const String stale = FDir + ".drawing.cad.tmp-" + std::to_string(ended) + "-0";
+    const String dead = std::to_string(ended);
+    const String stale[] = {FDir + ".drawing.cad.tmp-" + dead + "-0", FDir + ".other.cad.tmp-" + dead + "-12",
+                            FDir + ".converted.tmp-1.txt.tmp-" + dead + "-3"};
     const String running = FDir + ".drawing.cad.tmp-" + std::to_string(::getppid()) + "-3";
-    const String others[] = {FDir + ".other.cad.tmp-" + std::to_string(ended) + "-0",
-                             FDir + ".drawing.cad.tmp-x-0", FDir + "drawing.cad.tmp-" + std::to_string(ended) + "-0"};
-    for (const String& file : {stale, running, others[0], others[1], others[2]})
+    const String others[] = {FDir + ".drawing.cad.tmp-x-0", FDir + "drawing.cad.tmp-" + dead + "-0",
+                             FDir + ".tmp-" + dead + "-0", FDir + ".drawing.cad.tmp-" + dead + "-0.bak",
+                             FDir + ".drawing.cad.tmp-" + dead + "-", FDir + ".drawing.cad.tmp-+" + dead + "-0"};
+    for (const String& file : stale)
         ASSERT_TRUE(AppendTextLine(file, "part of a drawing"));
+    ASSERT_TRUE(AppendTextLine(running, "part of a drawing"));
+    for (const String& file : others)
+        ASSERT_TRUE(AppendTextLine(file, "not ours"));
     ASSERT_TRUE(WriteFileAtomically(path, "new"));
-    EXPECT_FALSE(FileExists(stale));
+    for (const String& file : stale)
+        EXPECT_FALSE(FileExists(file)) << file;
     EXPECT_TRUE(FileExists(running)) << "its process may still be saving";
     for (const String& file : others)
         EXPECT_TRUE(FileExists(file)) << file;
