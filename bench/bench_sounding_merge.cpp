@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include "gnss/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
@@ -44,14 +45,6 @@ void Time(const char* what, Step step)
     std::printf("%-52s %7.3f s   peak %7.1f MB\n", what, SecondsSince(start), PeakMegabytes());
 }
 
-String WithChecksum(const String& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + IntToHex(sum, 2);
-}
-
 // The stamp of `ms` milliseconds after 2024-03-01 22:00, as Brisko writes it.
 String Stamp(long long ms)
 {
@@ -70,7 +63,7 @@ String GgaLog(int lines)
         const double north = 4100.0 + (i % 60000) * 0.0001;
         const double west = 2900.0 + (i % 45000) * 0.0002;
         text += Stamp(ms) + " " +
-                WithChecksum(Format("GPGGA,%06d.%02d,%.4f,N,%09.4f,W,4,12,0.8,35.2,M,20.1,M,,", i % 240000,
+                NmeaSentenceOf(Format("GPGGA,%06d.%02d,%.4f,N,%09.4f,W,4,12,0.8,35.2,M,20.1,M,,", i % 240000,
                                     static_cast<int>(ms % 1000) / 10, north, west)) +
                 "\r\n";
     }
@@ -82,7 +75,7 @@ String SounderLog(int lines)
     String text;
     text.reserve(static_cast<size_t>(lines) * 50);
     for (int i = 0; i < lines; ++i)
-        text += Stamp(i * 100LL + 30) + " " + WithChecksum(Format("SDDPT,%.2f,0.5", 5 + (i % 3000) * 0.01)) + "\r\n";
+        text += Stamp(i * 100LL + 30) + " " + NmeaSentenceOf(Format("SDDPT,%.2f,0.5", 5 + (i % 3000) * 0.01)) + "\r\n";
     return text;
 }
 

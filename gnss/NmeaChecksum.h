@@ -1,15 +1,38 @@
 #pragma once
 // The checksum of an NMEA sentence, shared by the serial component and the readers of logged sentences.
 #include <cstddef>
+#include <cstdio>
+#include <string>
 #include <string_view>
+
+// The exclusive-or of the characters: the checksum of what stands between a sentence's '$' and '*'.
+inline unsigned NmeaChecksumOf(std::string_view body)
+{
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    return sum;
+}
+
+// The checksum of the body as a sentence carries it: two upper-case hexadecimal digits.
+inline std::string NmeaChecksumText(std::string_view body)
+{
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", NmeaChecksumOf(body));
+    return hex;
+}
+
+// The sentence "$body*hh" as a receiver sends it.
+inline std::string NmeaSentenceOf(std::string_view body)
+{
+    return "$" + std::string(body) + "*" + NmeaChecksumText(body);
+}
 
 // True when the text after '*' (at `star`) is not the exclusive-or of the characters between the leading '$'
 // and '*' as two hexadecimal digits (either case). A line corrupted on the wire fails.
 inline bool NmeaChecksumFails(std::string_view sentence, std::size_t star)
 {
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(sentence[i]);
+    const unsigned sum = NmeaChecksumOf(sentence.substr(1, star - 1));
     const std::string_view given = sentence.substr(star + 1);
     const auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9')

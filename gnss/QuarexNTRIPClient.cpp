@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "gnss/NmeaChecksum.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -79,12 +80,7 @@ AnsiString Base64Encode(const AnsiString& text)
 
 AnsiString NMEAChecksum(const AnsiString& text)
 {
-    unsigned char sum = 0;
-    for (const char c : text)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return hex;
+    return NmeaChecksumText(text);
 }
 
 // ---- Client (main thread) -----------------------------------------------------------------------------------

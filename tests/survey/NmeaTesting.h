@@ -7,21 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "gnss/NmeaChecksum.h"
 #include "tests/support/PtyPair.h"
 #include "survey/unavigation.h"
 
 namespace survey_test {
-
-// "$body*hh" with the body's checksum.
-inline std::string NmeaSentence(const std::string& body)
-{
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char star[4];
-    std::snprintf(star, sizeof star, "*%02X", sum);
-    return "$" + body + star;
-}
 
 // A GGA at the WGS-84 point (degrees, south and west negative) with the fix quality, 12 satellites, altitude
 // 12.3 and geoid separation 35.1.
@@ -34,7 +24,7 @@ inline std::string Gga(double latitude, double longitude, int quality, const cha
         std::snprintf(text, sizeof text, "%0*d%011.8f", degreeDigits, degrees, (v - degrees) * 60);
         return std::string(text);
     };
-    return NmeaSentence(std::string("GPGGA,") + time + "," + angle(latitude, 2) + (latitude >= 0 ? ",N," : ",S,") +
+    return NmeaSentenceOf(std::string("GPGGA,") + time + "," + angle(latitude, 2) + (latitude >= 0 ? ",N," : ",S,") +
                         angle(longitude, 3) + (longitude >= 0 ? ",E," : ",W,") + std::to_string(quality) +
                         ",12,0.8,12.3,M,35.1,M,,");
 }

@@ -14,7 +14,6 @@
 namespace {
 
 using survey_test::Gga;
-using survey_test::NmeaSentence;
 
 constexpr double Pi = 3.141592653589793;
 

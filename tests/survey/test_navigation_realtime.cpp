@@ -13,8 +13,6 @@ namespace {
 
 using survey_test::ReadBytes;
 
-using survey_test::NmeaSentence;
-
 class NavigationRealtime : public survey_test::VelmoraTest {
 protected:
     void SetUp() override
@@ -47,7 +45,7 @@ TEST_F(NavigationRealtime, StartAndStopThroughAPseudoTerminal)
     EXPECT_EQ(String(FNav->Realtime->Caption), "Stop");
     EXPECT_FALSE(FNav->tMap->Enabled);
 
-    gnss.Send(NmeaSentence("GPGGA,120000.00,4100.0000,N,02900.0000,E,4,12,0.8,12.3,M,35.1,M,,") + "\r\n");
+    gnss.Send(NmeaSentenceOf("GPGGA,120000.00,4100.0000,N,02900.0000,E,4,12,0.8,12.3,M,35.1,M,,") + "\r\n");
     for (int i = 0; i < 20 && VesselLatitude != 41.0; ++i) {
         usleep(20000);
         Poll();
@@ -124,29 +122,29 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
 // What a received line moves: heading, speed, RTK elevation and tide, each by its own rule.
 TEST_F(NavigationRealtime, EachLineMovesOnlyWhatItCarries)
 {
-    Line(NmeaSentence("GPRMC,120000,A,4100.0,N,02900.0,E,5.5,90.0,070325,,"));
+    Line(NmeaSentenceOf("GPRMC,120000,A,4100.0,N,02900.0,E,5.5,90.0,070325,,"));
     EXPECT_DOUBLE_EQ(SpeedKnots, 5.5);
     // An empty magnetic course on the way keeps the speed; the knots field is read by its position.
-    Line(NmeaSentence("GPVTG,90.0,T,,M,6.25,N,11.6,K"));
+    Line(NmeaSentenceOf("GPVTG,90.0,T,,M,6.25,N,11.6,K"));
     EXPECT_DOUBLE_EQ(SpeedKnots, 6.25);
-    Line(NmeaSentence("GPVTG,,T,,M,,N,,K"));
+    Line(NmeaSentenceOf("GPVTG,,T,,M,,N,,K"));
     EXPECT_DOUBLE_EQ(SpeedKnots, 6.25);
-    Line(NmeaSentence("HEHDT,123.4,T"));
+    Line(NmeaSentenceOf("HEHDT,123.4,T"));
     EXPECT_DOUBLE_EQ(GyroHeading, 123.4);
 
-    Line(NmeaSentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,,M,,"));
+    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,,M,,"));
     EXPECT_DOUBLE_EQ(RtkElevation, 12.3) << "no separation: the altitude alone";
     EXPECT_NEAR(RtkTide, 10.3, 1e-9);
-    Line(NmeaSentence("GPGGA,120000,4100.0,N,02900.0,E,5,12,0.8,99.0,M,35.1,M,,"));
+    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,5,12,0.8,99.0,M,35.1,M,,"));
     EXPECT_DOUBLE_EQ(RtkElevation, 12.3) << "a float fix keeps the last fixed values";
 
     // A corrupted sentence moves nothing but is still echoed.
     FGPS->Show();
-    std::string bad = NmeaSentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,50.0,M,1.0,M,,");
+    std::string bad = NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,50.0,M,1.0,M,,");
     bad[bad.size() - 1] = bad[bad.size() - 1] == '0' ? '1' : '0';
     Line(bad);
     EXPECT_DOUBLE_EQ(RtkElevation, 12.3);
-    std::string badHeading = NmeaSentence("HEHDT,200.0,T");
+    std::string badHeading = NmeaSentenceOf("HEHDT,200.0,T");
     badHeading.back() = badHeading.back() == '0' ? '1' : '0';
     Line(badHeading);
     EXPECT_DOUBLE_EQ(GyroHeading, 123.4);
@@ -155,8 +153,8 @@ TEST_F(NavigationRealtime, EachLineMovesOnlyWhatItCarries)
     // An offsets text that is no number keeps the last value and is reported once.
     Offsets->OffsetC->Text = "2,0x";
     FMsg->Msg->Lines->Clear();
-    Line(NmeaSentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
-    Line(NmeaSentence("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
+    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
+    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
     EXPECT_NEAR(RtkTide, 45.4, 1e-9);
     EXPECT_EQ(FMsg->Msg->Lines->Count(), 1);
 }
@@ -207,7 +205,7 @@ TEST_F(NavigationRealtime, FixColourChangesOnlyWithTheQuality)
         fRealtime->GPSGroupBox->Color = clBlack;
         // Each line a new position, so its position event tells that it was handled.
         ++minutes;
-        gnss.Send(NmeaSentence("GPGGA,120000.00,41" + std::string(minutes < 10 ? "0" : "") + std::to_string(minutes) +
+        gnss.Send(NmeaSentenceOf("GPGGA,120000.00,41" + std::string(minutes < 10 ? "0" : "") + std::to_string(minutes) +
                            ".0000,N,02900.0000,E," + std::to_string(l.quality) + ",12,0.8,12.3,M,35.1,M,,") +
                   "\r\n");
         const double latitude = 41 + minutes / 60.0;

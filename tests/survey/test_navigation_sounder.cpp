@@ -21,7 +21,6 @@ namespace {
 
 using survey_test::ReadBytes;
 
-using survey_test::NmeaSentence;
 std::string Corrupted(std::string sentence)
 {
     sentence.back() = sentence.back() == '0' ? '1' : '0';
@@ -107,8 +106,8 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
         const char* rawHighText;
     } cases[] = {
         {"Quarex SMT", "$PQXSMT1,12.345,12.5", 12.345, 0, "12.345"},
-        {"NMEA DPT", NmeaSentence("SDDPT,7.5,0.5"), 7.5, 0, "7.5"},
-        {"NMEA DBT", NmeaSentence("SDDBT,40.4,f,12.3,M,6.7,F"), 12.3, 0, "12.3"},
+        {"NMEA DPT", NmeaSentenceOf("SDDPT,7.5,0.5"), 7.5, 0, "7.5"},
+        {"NMEA DBT", NmeaSentenceOf("SDDBT,40.4,f,12.3,M,6.7,F"), 12.3, 0, "12.3"},
         {"Quarex XDR HI", "$PQXDHI1,5.25", 5.25, 0, "5.25"},
         {"Quarex XDR H/L", "$PQXDHI1,5.25,$PQXDLO1,7.75", 5.25, 7.75, "5.25"},
         {"ODC HI", std::string(odc) + ",31.5", 31.5, 0, "31.5"},
@@ -171,16 +170,16 @@ TEST_F(NavigationSounder, PastMidnightRowsStayInTheStartDaysFiles)
 {
     FGPS->Show();
     const int echoed = FGPS->MemoSensor->Lines->Count();
-    Line(NmeaSentence("SDDPT,7.5,0.5"));
+    Line(NmeaSentenceOf("SDDPT,7.5,0.5"));
     SetClock(2025, 3, 8, 0, 0, 1, 5);
-    Line(NmeaSentence("SDDPT,7.6,0.5"));
-    Line(Corrupted(NmeaSentence("SDDPT,7.7,0.5")));
+    Line(NmeaSentenceOf("SDDPT,7.6,0.5"));
+    Line(Corrupted(NmeaSentenceOf("SDDPT,7.7,0.5")));
     const std::vector<std::string> rows = CoordinatesRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(Fields(rows[2])[0], "2025-03-08 000001005");
     EXPECT_EQ(Rows(XyzPath()).size(), 3u);
     ASSERT_EQ(FGPS->MemoSensor->Lines->Count(), echoed + 3);
-    EXPECT_EQ(std::string(FGPS->MemoSensor->Lines->Strings(echoed + 2)), Corrupted(NmeaSentence("SDDPT,7.7,0.5")));
+    EXPECT_EQ(std::string(FGPS->MemoSensor->Lines->Strings(echoed + 2)), Corrupted(NmeaSentenceOf("SDDPT,7.7,0.5")));
 }
 
 // Lines that must move nothing: no depth, no row; a failure is reported once however often it comes. A line
@@ -195,14 +194,14 @@ TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
         std::string line;
         const char* report;
     } cases[] = {
-        {"wrong checksum", "NMEA DPT", nullptr, Corrupted(NmeaSentence("SDDPT,7.5,0.5")), "wrong checksum"},
+        {"wrong checksum", "NMEA DPT", nullptr, Corrupted(NmeaSentenceOf("SDDPT,7.5,0.5")), "wrong checksum"},
         {"SMT line missing its battery", "Quarex SMT", nullptr, "$PQXSMT1,12.345", "cannot read are skipped"},
         {"format writing text", "OTHER", "%s", "DEPTH 9.0", "cannot read are skipped"},
-        {"not a number", "NMEA DPT", nullptr, NmeaSentence("SDDPT,nan,0.5"), "without a finite number"},
-        {"another sentence", "NMEA DBT", nullptr, NmeaSentence("SDDPT,7.5,0.5"),
+        {"not a number", "NMEA DPT", nullptr, NmeaSentenceOf("SDDPT,nan,0.5"), "without a finite number"},
+        {"another sentence", "NMEA DBT", nullptr, NmeaSentenceOf("SDDPT,7.5,0.5"),
          "Sounder lines that are not of the message type \"NMEA DBT\" are skipped"},
         {"garbage", "NMEA DPT", nullptr, "\x13\x7f\xfe 9.0,,$", "not of the message type \"NMEA DPT\""},
-        {"unknown type", "nmea dpt", nullptr, NmeaSentence("SDDPT,7.5,0.5"), "not of the message type \"nmea dpt\""},
+        {"unknown type", "nmea dpt", nullptr, NmeaSentenceOf("SDDPT,7.5,0.5"), "not of the message type \"nmea dpt\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,7 +228,7 @@ TEST_F(NavigationSounder, RefusedLinesMoveNothingAndWriteNoRow)
     // A draft that is no number: the line is not corrected with a stale draft.
     Type("NMEA DPT");
     Offsets->OffsetA->Text = "0,5x";
-    Line(NmeaSentence("SDDPT,7.5,0.5"));
+    Line(NmeaSentenceOf("SDDPT,7.5,0.5"));
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 99);
     EXPECT_FALSE(std::filesystem::exists(std::string(DataPaths.CoordinatesPath)));
     EXPECT_NE(Messages().find("Transducer draft '0,5x' is not a number"), std::string::npos);
@@ -251,7 +250,7 @@ TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
     } cases[] = {{12.49, 1492}, {12.5, 1493}, {0.4, 1480}, {15.0, 1520}, {25.0, 1520}, {-3.0, 1520}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
-        Line(NmeaSentence("SDDPT," + std::string(FloatToStr(c.raw)) + ",0.5"));
+        Line(NmeaSentenceOf("SDDPT," + std::string(FloatToStr(c.raw)) + ",0.5"));
         EXPECT_DOUBLE_EQ(TrueDepthHigh, c.raw * c.velocity / 1500);
         EXPECT_EQ(Fields(CoordinatesRows().back())[12], std::string(FloatToStrF(c.velocity, ffFixed, 15, 2)));
     }
@@ -264,9 +263,9 @@ TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
     // lacks is refused.
     Offsets->SV->Text = "";
     const size_t rows = CoordinatesRows().size();
-    Line(NmeaSentence("SDDPT,10.0,0.5"));
+    Line(NmeaSentenceOf("SDDPT,10.0,0.5"));
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 10.0 * 1490 / 1500);
-    Line(NmeaSentence("SDDPT,25.0,0.5"));
+    Line(NmeaSentenceOf("SDDPT,25.0,0.5"));
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 10.0 * 1490 / 1500);
     EXPECT_EQ(CoordinatesRows().size(), rows + 1);
     EXPECT_NE(Messages().find("skipped while the sound velocity is not a number"), std::string::npos);
@@ -296,7 +295,7 @@ TEST_F(NavigationSounder, AlarmAtTheLimitOnlyWhileRealtimeRuns)
         FNav->Realtime->Down = c.running;
         FNav->fcad->SetBackColor(clBlack);
         Offsets->OffsetA->Text = c.draft;
-        Line(NmeaSentence("SDDPT," + std::string(c.depth) + ",0.5"));
+        Line(NmeaSentenceOf("SDDPT," + std::string(c.depth) + ",0.5"));
         EXPECT_EQ(FNav->fcad->BackColor, c.back);
     }
     FNav->Realtime->Down = false;
@@ -309,7 +308,7 @@ TEST_F(NavigationSounder, HeldDayFileGivesWayOnceToItsFallback)
     const std::string base = std::string(DataPaths.CoordinatesPath);
     std::filesystem::create_directories(base);  // a directory in the file's place cannot be opened
     for (const char* depth : {"7.5", "7.6", "7.7"})
-        Line(NmeaSentence("SDDPT," + std::string(depth) + ",0.5"));
+        Line(NmeaSentenceOf("SDDPT," + std::string(depth) + ",0.5"));
     const std::string fallback = std::string(DataPaths.LogFolder) + "2025-03-07 Coordinates_1.csv";
     const std::vector<std::string> rows = Rows(fallback);
     ASSERT_EQ(rows.size(), 4u);
@@ -393,7 +392,7 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
         int depth = 0;
         const auto line = [&] {
             depths.push_back(std::to_string(10 + depth++) + ".5");
-            Line(NmeaSentence("SDDPT," + depths.back() + ",0.5"));
+            Line(NmeaSentenceOf("SDDPT," + depths.back() + ",0.5"));
         };
         line();
         // Two spells of the fault in one run, each with three soundings from its first failed row (a file on the
@@ -463,8 +462,8 @@ TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
     ASSERT_TRUE(FNav->ZSENSOR->Active);
     EXPECT_NE(Messages().find("ZSENSOR Open called on port: COM10"), std::string::npos);
 
-    sounder.Send(NmeaSentence("SDDPT,7.5,0.5") + "\r\n" + Corrupted(NmeaSentence("SDDPT,1.0,0.5")) + "\r\n" +
-                 NmeaSentence("SDDPT,8.5,0.5") + "\r\n");
+    sounder.Send(NmeaSentenceOf("SDDPT,7.5,0.5") + "\r\n" + Corrupted(NmeaSentenceOf("SDDPT,1.0,0.5")) + "\r\n" +
+                 NmeaSentenceOf("SDDPT,8.5,0.5") + "\r\n");
     for (int i = 0; i < 50 && CoordinatesRows().size() < 3; ++i) {
         usleep(20000);
         FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gnss/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/FileWrite.h"
 #include "tests/transform/ZentovaShown.h"
@@ -14,21 +15,11 @@ using namespace transform_test;
 
 namespace {
 
-String WithChecksum(const String& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + hex;
-}
-
-const String FirstFix = "2024-03-01 093015000 " + WithChecksum("GPGGA,093015.00,4100.1000,S,02900.2000,W,4,12,0.8,35.2,M,20.1,M,,");
-const String NoFix = "2024-03-01 093015300 " + WithChecksum("GPGGA,093015.30,,,,,0,00,99.9,,M,,M,,");
-const String SecondFix = "2024-03-01 093016000 " + WithChecksum("GPGGA,093016.00,4100.1100,S,02900.2200,W,4,12,0.8,35.2,M,20.1,M,,");
-const String Sounding = "2024-03-01 093015500 " + WithChecksum("SDDPT,12.34,0.5");
-const String ZeroSounding = "2024-03-01 093015600 " + WithChecksum("SDDPT,0.0,0.5");
+const String FirstFix = "2024-03-01 093015000 " + NmeaSentenceOf("GPGGA,093015.00,4100.1000,S,02900.2000,W,4,12,0.8,35.2,M,20.1,M,,");
+const String NoFix = "2024-03-01 093015300 " + NmeaSentenceOf("GPGGA,093015.30,,,,,0,00,99.9,,M,,M,,");
+const String SecondFix = "2024-03-01 093016000 " + NmeaSentenceOf("GPGGA,093016.00,4100.1100,S,02900.2200,W,4,12,0.8,35.2,M,20.1,M,,");
+const String Sounding = "2024-03-01 093015500 " + NmeaSentenceOf("SDDPT,12.34,0.5");
+const String ZeroSounding = "2024-03-01 093015600 " + NmeaSentenceOf("SDDPT,0.0,0.5");
 
 class MergeTab : public ZentovaShown {
 protected:

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gnss/NmeaChecksum.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
@@ -17,16 +18,6 @@
 #include "transform/SoundingMerge.h"
 
 namespace {
-
-String WithChecksum(const String& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + hex;
-}
 
 String Stamped(const String& date, const String& time, const String& sentence)
 {
@@ -37,13 +28,13 @@ String Gga(const String& date, const String& time, const String& latitude, const
            const String& ew, int fix = 4)
 {
     return Stamped(date, time,
-                   WithChecksum("GPGGA,093015.00," + latitude + "," + ns + "," + longitude + "," + ew + "," +
+                   NmeaSentenceOf("GPGGA,093015.00," + latitude + "," + ns + "," + longitude + "," + ew + "," +
                                 IntToStr(fix) + ",12,0.8,35.2,M,20.1,M,,"));
 }
 
 String Dpt(const String& date, const String& time, const String& depth)
 {
-    return Stamped(date, time, WithChecksum("SDDPT," + depth + ",0.5"));
+    return Stamped(date, time, NmeaSentenceOf("SDDPT," + depth + ",0.5"));
 }
 
 const String Day = "2024-03-01";
@@ -232,11 +223,11 @@ TEST(SoundingMerge, UnreadableStampsAndWrongChecksumsTakeNoPart)
     const String last = Gga(Day, "093016000", "4100.1000", "N", "02900.1000", "E");
     String corrupted = Gga(Day, "093015400", "4500.0000", "N", "03300.0000", "E");
     corrupted[corrupted.find("4500")] = '5'; // a byte changed on the wire: the checksum no longer fits
-    const String unstamped = "2024-03-01 09:30:15.400 " + WithChecksum("GPGGA,093015.40,4500.0,N,03300.0,E,4,12,0.8,1,M");
+    const String unstamped = "2024-03-01 09:30:15.400 " + NmeaSentenceOf("GPGGA,093015.40,4500.0,N,03300.0,E,4,12,0.8,1,M");
     const String noChecksum = Stamped(Day, "093015600", "$SDDPT,12.00,0.5");
 
     const std::vector<String> records =
-        Merge({Dpt(Day, "093015500", "10.00"), "2024-03-01 09:30:15.550 " + WithChecksum("SDDPT,11.00,0.5"),
+        Merge({Dpt(Day, "093015500", "10.00"), "2024-03-01 09:30:15.550 " + NmeaSentenceOf("SDDPT,11.00,0.5"),
                noChecksum, Dpt(Day, "093015700", "13.00").replace(28, 1, "7")},
               {first, corrupted, unstamped, last});
     ASSERT_EQ(records.size(), 2u);
@@ -249,8 +240,8 @@ TEST(SoundingMerge, UnreadableStampsAndWrongChecksumsTakeNoPart)
 // the soundings beside it, as long as they lie within the gap limit themselves.
 TEST(SoundingMerge, FixWithoutAPositionIsPassedOver)
 {
-    const String noFix = Stamped(Day, "093016000", WithChecksum("GPGGA,093016.00,,,,,0,00,99.9,,M,,M,,"));
-    const String noAltitude = Stamped(Day, "093016500", WithChecksum("GPGGA,093016.50,4100.0500,N,02900.0500,E,4,12,0.8,,M,,M,,"));
+    const String noFix = Stamped(Day, "093016000", NmeaSentenceOf("GPGGA,093016.00,,,,,0,00,99.9,,M,,M,,"));
+    const String noAltitude = Stamped(Day, "093016500", NmeaSentenceOf("GPGGA,093016.50,4100.0500,N,02900.0500,E,4,12,0.8,,M,,M,,"));
     const std::vector<String> sonar = {Dpt(Day, "093015500", "10"), Dpt(Day, "093016500", "10")};
     const String before = Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E");
     const std::vector<String> records =
@@ -280,7 +271,7 @@ TEST(SoundingMerge, DepthByItsSentenceType)
         settings.SensorType = c.type;
         settings.Tide = settings.Draft = 0;
         const std::vector<String> records =
-            Merge({Stamped(Day, "093015500", WithChecksum(c.sentence))},
+            Merge({Stamped(Day, "093015500", NmeaSentenceOf(c.sentence))},
                   {Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E"),
                    Gga(Day, "093016000", "4100.0000", "N", "02900.0000", "E")},
                   settings);
@@ -421,7 +412,7 @@ TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
                                                                      static_cast<int>(ms / 60000 % 60),
                                                                      static_cast<int>(ms / 1000 % 60),
                                                                      static_cast<int>(ms % 1000));
-        sonar.Add(FormatDateTime("yyyy-mm-dd hhnnsszzz", stamp) + " " + WithChecksum("SDDPT,8.20,0.4"));
+        sonar.Add(FormatDateTime("yyyy-mm-dd hhnnsszzz", stamp) + " " + NmeaSentenceOf("SDDPT,8.20,0.4"));
         long long scanned = 0;
         ASSERT_TRUE(ScanStampTime(sonar[sonar.Count() - 1], scanned));
         ASSERT_EQ(scanned, t);
