@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "bench/PeerRounds.h"
+#include "daylogs/DataPaths.h"
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
-#include "survey/DataPaths.h"
 #include "survey/VelmoraForms.h"
 #include "survey/unavigation.h"
 

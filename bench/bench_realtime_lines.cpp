@@ -20,10 +20,11 @@
 
 #include <unistd.h>
 
+#include "daylogs/DataPaths.h"
+#include "gnss/NmeaChecksum.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/Bathymetry.h"
-#include "survey/DataPaths.h"
 #include "survey/UGPS.h"
 #include "survey/VelmoraForms.h"
 #include "survey/unavigation.h"
@@ -38,16 +39,6 @@ double Since(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-std::string Sentence(const std::string& body)
-{
-    unsigned sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char star[4];
-    std::snprintf(star, sizeof star, "*%02X", sum);
-    return "$" + body + star;
-}
-
 std::string Gga(double latitude, double longitude)
 {
     char body[160];
@@ -55,7 +46,7 @@ std::string Gga(double latitude, double longitude)
     const int lonDegrees = static_cast<int>(longitude);
     std::snprintf(body, sizeof body, "GPGGA,120000.00,%02d%011.8f,N,%03d%011.8f,E,4,12,0.8,12.3,M,35.1,M,,",
                   latDegrees, (latitude - latDegrees) * 60, lonDegrees, (longitude - lonDegrees) * 60);
-    return Sentence(body);
+    return NmeaSentenceOf(body);
 }
 
 } // namespace
@@ -103,7 +94,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < gnss.size(); ++i) {
         latitudes[i] = 41.0 + static_cast<double>(i) * 2 / 111000.0;
         gnss[i] = Gga(latitudes[i], 29.0);
-        depths[i] = Sentence("INDPT," + std::to_string(5 + (i % 200) * 0.1).substr(0, 5) + ",0.0");
+        depths[i] = NmeaSentenceOf("INDPT," + std::to_string(5 + (i % 200) * 0.1).substr(0, 5) + ",0.0");
     }
 
     double gnssTime = 0, tickTime = 0, sounderTime = 0, slowestTick = 0;

@@ -14,10 +14,10 @@
 
 #include <unistd.h>
 
+#include "daylogs/DataPaths.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StringList.h"
-#include "survey/DataPaths.h"
 #include "survey/SoundVelocityProfile.h"
 #include "survey/URunlines.h"
 #include "survey/VelmoraForms.h"

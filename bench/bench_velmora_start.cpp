@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
+#include "daylogs/DataPaths.h"
 #include "platform/vcl/Application.h"
-#include "survey/DataPaths.h"
 #include "survey/VelmoraForms.h"
 #include "survey/unavigation.h"
 

@@ -1,8 +1,8 @@
-#include "survey/DataPaths.h"
+#include "daylogs/DataPaths.h"
 
+#include "daylogs/DateStamp.h"
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DateStamp.h"
 
 TDataPaths DataPaths;
 

@@ -1,4 +1,4 @@
-#include "survey/DateStamp.h"
+#include "daylogs/DateStamp.h"
 
 #include <cstdio>
 

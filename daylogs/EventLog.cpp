@@ -1,9 +1,9 @@
-#include "survey/EventLog.h"
+#include "daylogs/EventLog.h"
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/DateStamp.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "gnss/BaseStationEventLog.h"
 
-#include "survey/DataPaths.h"
+#include "daylogs/DataPaths.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EventLog.h"
 
 String BaseStationEventText(int stationId, const TGeodeticPosition& position)
 {

@@ -1,8 +1,8 @@
 #include "monitor/LogPaths.h"
 
+#include "daylogs/DateStamp.h"
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DateStamp.h"
 
 String LogFolderPath;
 String TerminalLogPath;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/DateStamp.h"
 #include "gnss/uNTRIPSettings.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
 #include "survey/DayFolders.h"
 #include "survey/FormPlacement.h"
 #include "survey/USoundVelocity.h"

@@ -1,9 +1,9 @@
 #include "survey/DayFolders.h"
 
+#include "daylogs/DateStamp.h"
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DateStamp.h"
 
 bool EnsureDayFolders()
 {

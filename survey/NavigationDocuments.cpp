@@ -2,12 +2,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/DateStamp.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
-#include "survey/EventLog.h"
 #include "survey/USoundVelocity.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"

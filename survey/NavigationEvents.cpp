@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "daylogs/EventLog.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EventLog.h"
 #include "survey/RealtimeData.h"
 #include "survey/SurveyLogFile.h"
 #include "survey/UMsg.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "daylogs/EventLog.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EventLog.h"
 #include "survey/LocalGridTexts.h"
 #include "survey/QuarexKMZLoader.h"
 #include "survey/UGPS.h"

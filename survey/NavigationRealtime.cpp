@@ -4,15 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/DateStamp.h"
+#include "daylogs/EventLog.h"
+#include "gnss/uNTRIPSettings.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "gnss/NmeaFields.h"
-#include "gnss/uNTRIPSettings.h"
 #include "survey/Bathymetry.h"
-#include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
-#include "survey/EventLog.h"
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
 #include "survey/UMsg.h"

@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
+#include "daylogs/DataPaths.h"
 #include "platform/os/ScreenCapture.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
 #include "survey/unavigation.h"
 
 namespace {

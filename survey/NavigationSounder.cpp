@@ -3,10 +3,10 @@
 // CSV logs with the position of the run's own fix.
 #include <algorithm>
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/Bathymetry.h"
-#include "survey/DataPaths.h"
-#include "survey/EventLog.h"
 #include "survey/RealtimeData.h"
 #include "survey/SounderLine.h"
 #include "survey/UGPS.h"

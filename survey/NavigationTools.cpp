@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "daylogs/EventLog.h"
 #include "geodesy/Distances.h"
 #include "gnss/uNTRIPSettings.h"
 #include "platform/os/ProcessEnd.h"
@@ -13,7 +14,6 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EventLog.h"
 #include "survey/FormPlacement.h"
 #include "survey/RealtimeData.h"
 #include "survey/URunlines.h"

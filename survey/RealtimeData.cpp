@@ -3,11 +3,11 @@
 #include <initializer_list>
 
 #include "canvas/CanvasGlobals.h"
+#include "daylogs/DataPaths.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/Bathymetry.h"
-#include "survey/DataPaths.h"
 #include "survey/FormPlacement.h"
 #include "survey/UGPS.h"
 #include "survey/uCanvas.h"

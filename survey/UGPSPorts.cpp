@@ -1,9 +1,9 @@
 // The port tabs: applying a device's selectors to its serial component, and the monitor memos.
+#include "daylogs/DataPaths.h"
+#include "daylogs/DateStamp.h"
 #include "gnss/PortSettings.h"
 #include "gnss/QuarexSerialGPS.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
 #include "survey/UGPS.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "canvas/QuarexCanvas.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
-#include "survey/EventLog.h"
 #include "survey/UGPS.h"
 #include "survey/VelmoraIni.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "canvas/QuarexCanvas.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EventLog.h"
 #include "survey/FormPlacement.h"
 #include "survey/RunlineGeometry.h"
 #include "survey/VelmoraIni.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/DateStamp.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
-#include "survey/DateStamp.h"
 #include "survey/FormPlacement.h"
 #include "survey/ScanFormat.h"
 #include "survey/SoundVelocityFormat.h"

@@ -1,6 +1,6 @@
 // Velmora, the survey program on board.
+#include "daylogs/DataPaths.h"
 #include "platform/vcl/Application.h"
-#include "survey/DataPaths.h"
 #include "survey/VelmoraForms.h"
 
 int main()

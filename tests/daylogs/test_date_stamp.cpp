@@ -1,8 +1,8 @@
 // The date text of day folders and log names.
 #include <gtest/gtest.h>
 
+#include "daylogs/DateStamp.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DateStamp.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "daylogs/DataPaths.h"
 #include "gnss/Rtcm3Frame.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
 
 namespace rtcm_test {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <sstream>
 
+#include "daylogs/EventLog.h"
 #include "platform/os/SerialPortNames.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EventLog.h"
 #include "tests/gnss/SerialGPSFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "survey/DataPaths.h"
+#include "daylogs/DataPaths.h"
 #include "survey/DayFolders.h"
 #include "tests/survey/SurveyTesting.h"
 

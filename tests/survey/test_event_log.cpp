@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "daylogs/DataPaths.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/DataPaths.h"
 #include "survey/DayFolders.h"
-#include "survey/EventLog.h"
 #include "tests/survey/SurveyTesting.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/survey/WindowShot.h"
 
 #include "canvas/QuarexCanvas.h"
-#include "survey/EventLog.h"
+#include "daylogs/EventLog.h"
 #include "survey/RunlineGeometry.h"
 
 using survey_test::ReadBytes;

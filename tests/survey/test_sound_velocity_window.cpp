@@ -6,8 +6,8 @@
 
 #include "tests/survey/SurveyTesting.h"
 
+#include "daylogs/DataPaths.h"
 #include "platform/vcl/IniFiles.h"
-#include "survey/DataPaths.h"
 #include "survey/USoundVelocity.h"
 #include "survey/VelmoraIni.h"
 
