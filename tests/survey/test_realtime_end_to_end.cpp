@@ -416,7 +416,7 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
     const auto ggaLine = [](double lat, double lon) { return Gga(lat, lon, 4); };
     const auto gnssWithoutTick = [&](const std::string& line) { ASSERT_TRUE(Gnss.Feed(line)) << line; };
     const auto tick = [] { FNav->tMap->OnTimer(FNav->tMap); };
-    const auto sound = [&](double depth) { SendSounderLine(NmeaSentence("INDPT," + std::to_string(depth) + ",0.0")); };
+    const auto sound = [&](double depth) { SendSounderLine(NmeaSentenceOf("INDPT," + std::to_string(depth) + ",0.0")); };
     const auto seconds = [&](int second, int ms) { SetClock(2025, 3, 7, 14, 23, second, ms); };
 
     struct TExpected {
@@ -511,11 +511,11 @@ TEST_F(RealtimeEndToEnd, PositionOutsideTheZoneIsSaidOncePerRun)
         FNav->Realtime->Click();
         ASSERT_EQ(FNav->RealtimeRunning, 1);
         SendGnssLine(Gga(41.5, -93.5, 4));
-        SendSounderLine(NmeaSentence("INDPT,7.5,0.0"));
+        SendSounderLine(NmeaSentenceOf("INDPT,7.5,0.0"));
         EXPECT_EQ(std::string(FMsg->Msg->Text).find("outside the grid's zone"), std::string::npos);
         for (const double lon : {-100.5, -101.0, -80.0}) {
             SendGnssLine(Gga(41.5, lon, 4));
-            SendSounderLine(NmeaSentence("INDPT,7.5,0.0"));
+            SendSounderLine(NmeaSentenceOf("INDPT,7.5,0.0"));
         }
         FNav->Realtime->Click();
         const std::string said = FMsg->Msg->Text;
