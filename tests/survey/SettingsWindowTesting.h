@@ -6,9 +6,9 @@
 #include "tests/survey/SurveyTesting.h"
 
 #include "canvas/QuarexCanvas.h"
+#include "daylogs/DataPaths.h"
 #include "gnss/QuarexSerialGPS.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "survey/DataPaths.h"
 #include "survey/UGPS.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
