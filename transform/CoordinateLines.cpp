@@ -48,7 +48,9 @@ int GeographicNumbersForm(int count, const TLineForms& forms)
 } // namespace
 
 TLineChunks::TLineChunks(std::FILE* file, std::size_t blockSize)
-    : FFile(file), FBuffer(std::max(blockSize, 4 * Lookahead))
+    : FFile(file),
+      FSize(std::max(blockSize, 4 * Lookahead)),
+      FBuffer(std::make_unique_for_overwrite<char[]>(FSize))
 {
 }
 
@@ -57,12 +59,12 @@ bool TLineChunks::Fill()
     if (FAtEnd)
         return false;
     if (FStart > 0) {
-        std::memmove(FBuffer.data(), FBuffer.data() + FStart, FEnd - FStart);
+        std::memmove(FBuffer.get(), FBuffer.get() + FStart, FEnd - FStart);
         FEnd -= FStart;
         FStart = 0;
     }
-    while (FEnd < FBuffer.size()) {
-        const std::size_t read = std::fread(FBuffer.data() + FEnd, 1, FBuffer.size() - FEnd, FFile);
+    while (FEnd < FSize) {
+        const std::size_t read = std::fread(FBuffer.get() + FEnd, 1, FSize - FEnd, FFile);
         FEnd += read;
         if (read == 0) {
             FAtEnd = true;
@@ -79,7 +81,7 @@ bool TLineChunks::TakeChunk(std::string_view& chunk)
     const std::size_t available = FEnd - FStart;
     if (available == 0 || (available < Lookahead && !FAtEnd))
         return false;
-    const char* data = FBuffer.data() + FStart;
+    const char* data = FBuffer.get() + FStart;
     const std::size_t window = std::min(available, Lookahead);
     // The line ends at the first LF or CR; a CR and the LF right after it are one break.
     const auto* lineFeed = static_cast<const char*>(std::memchr(data, '\n', window));

@@ -18,6 +18,7 @@
 // - ECEF: ID + 3 numbers (ID, X, Y, Z); 3 numbers (X, Y, Z).
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +44,9 @@ private:
     bool TakeChunk(std::string_view& chunk);
 
     std::FILE* FFile;
-    std::vector<char> FBuffer;
+    std::size_t FSize;
+    // Not cleared: a large block for a small file costs only the pages it reads into.
+    std::unique_ptr<char[]> FBuffer;
     std::size_t FStart = 0;
     std::size_t FEnd = 0;
     bool FAtEnd = false;
