@@ -57,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t newline = input.find('\n');
     SystemRoot();
-    ::setenv("XQM_COM3", input.substr(0, newline).c_str(), 1);
+    // An absolute device path is taken below the made-up system, so that the real /dev (where other programs'
+    // pseudo-terminals come and go) cannot change the numbering between two scans.
+    std::string com3 = input.substr(0, newline);
+    if (!com3.empty() && com3[0] == '/')
+        com3 = SystemRoot() + com3;
+    ::setenv("XQM_COM3", com3.c_str(), 1);
     const std::string mapping = newline == std::string::npos ? std::string() : input.substr(newline + 1);
     WriteFuzzInput(SerialPortMapFile(), reinterpret_cast<const std::uint8_t*>(mapping.data()), mapping.size());
     const std::vector<std::string> first = Numbering();
