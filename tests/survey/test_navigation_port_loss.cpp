@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "gnss/NmeaChecksum.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
@@ -14,7 +15,6 @@
 namespace {
 
 using survey_test::Gga;
-using survey_test::NmeaSentence;
 using survey_test::ReadBytes;
 
 size_t CountOf(const std::string& text, const std::string& part)
@@ -94,7 +94,7 @@ protected:
     {
         ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41, 29, 4)));
         FNav->tMap->OnTimer(FNav->tMap);
-        ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentence("SDDPT,7.5,0.0")));
+        ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.5,0.0")));
     }
 
     std::unique_ptr<TPtyPair> Gnss;
@@ -120,7 +120,7 @@ TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
         {"GNSS", &Gnss, 9, &TFNav::ZGPS1, &TFNav::GnssRecovery, &GnssLines,
          "GNSS port COM9 lost", "GNSS port COM9 open again", Gga(41.001, 29, 4)},
         {"sounder", &Sounder, 10, &TFNav::ZSENSOR, &TFNav::SounderRecovery, &SounderLines, "Sounder port COM10 lost", "Sounder port COM10 open again",
-         NmeaSentence("SDDPT,8.5,0.0")},
+         NmeaSentenceOf("SDDPT,8.5,0.0")},
     };
     FNav->Realtime->Click();
     ASSERT_EQ(FNav->RealtimeRunning, 1);
