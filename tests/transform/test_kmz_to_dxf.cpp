@@ -112,9 +112,9 @@ TEST_F(KmzToDxf, FeatureKindsPassEzdxfAuditAndOgrinfo)
     EXPECT_EQ(drawing[5].substr(0, 12), "TEXT LABELS ");
     EXPECT_EQ(drawing[6].substr(0, 24), "POLYLINE POLYGONS closed");
     EXPECT_EQ(std::count(drawing[6].begin(), drawing[6].end(), ','), 10); // five vertices, the repeat included
-    EXPECT_TRUE(drawing[7].ends_with(" 2.0 Quay \"B\" &amp; 2  north")) << drawing[7];
+    EXPECT_TRUE(drawing[7].ends_with(" 2.0 Quay \"B\" & 2  north")) << drawing[7];
     // The label's line break became a blank; no label follows the polygon's SEQEND as a broken group.
-    EXPECT_NE(ReadBytes(dxf).find("\r\n1\r\nQuay \"B\" &amp; 2  north\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(dxf).find("\r\n1\r\nQuay \"B\" & 2  north\r\n"), std::string::npos);
 
     const auto [info, status] = RunCommand("ogrinfo -ro -al -so '" + dxf + "' 2>/dev/null");
     EXPECT_NE(info.find("Feature Count: 7"), std::string::npos) << info;
