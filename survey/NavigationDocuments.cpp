@@ -5,6 +5,7 @@
 #include "daylogs/DataPaths.h"
 #include "daylogs/DateStamp.h"
 #include "daylogs/EventLog.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
@@ -28,7 +29,7 @@ const int AllLayerActions = 15;
 void ReportFailedSave(const AnsiString& what, const String& path)
 {
     const int error = errno;
-    const String text = what + path + ": " + std::strerror(error);
+    const String text = what + path + ": " + SysErrorMessage(error);
     ShowMessage(text);
     AppendEventLog(text, EventsLogFileName());
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <string>
 
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -16,7 +17,7 @@ namespace {
 // The system's text for the error, for a failure that set none the cause it had.
 String Reason(int error, const char* fallback)
 {
-    return error != 0 ? String(std::strerror(error)) : String(fallback);
+    return error != 0 ? SysErrorMessage(error) : String(fallback);
 }
 
 TAppendResult AppendWithHeader(const String& path, const String& header, const String& row)
@@ -69,7 +70,7 @@ TAppendResult AppendSurveyRow(const String& path, const String& header, const St
         std::filesystem::create_directories(std::filesystem::path(folder), error);
         if (!DirectoryExists(folder)) {
             TAppendResult result;
-            result.Reason = "its folder cannot be made: " + (error ? error.message() : String("File exists"));
+            result.Reason = "its folder cannot be made: " + (error ? SysErrorMessage(error.value()) : String("File exists"));
             return result;
         }
     }

@@ -20,6 +20,7 @@
 #include "geodesy/PointChains.h"
 #include "geodesy/TextRounding.h"
 #include "geodesy/ZoneWidth.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateLines.h"
@@ -609,7 +610,7 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
 
 String ConversionFailureMessage(const TFileConversion& conversion, const TConversionReport& report)
 {
-    const String reason = report.Error != 0 ? String(": ") + std::strerror(report.Error) : String();
+    const String reason = report.Error != 0 ? String(": ") + SysErrorMessage(report.Error) : String();
     switch (report.Outcome) {
     case TConversionOutcome::CannotOpenInput:
         return "Cannot open input file " + Quoted(conversion.InputFile) + reason;

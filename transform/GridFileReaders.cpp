@@ -13,6 +13,7 @@
 
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/Grids.h"
 #include "transform/CoordinateFields.h"
 #include "transform/GridTextFiles.h"
@@ -137,7 +138,7 @@ TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, 
     int error = 0;
     const FileHandle file = OpenForReading(fileName, error);
     if (!file) {
-        load.Error = "Cannot open file \"" + fileName + "\": " + std::strerror(error);
+        load.Error = "Cannot open file \"" + fileName + "\": " + SysErrorMessage(error);
         return load;
     }
     load.Opened = true;

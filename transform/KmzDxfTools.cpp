@@ -10,6 +10,7 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/os/Shell.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateConversion.h"
@@ -295,7 +296,7 @@ void TGeoForm::bDXFOpenClick(TObject*)
                     " is longer than " + IntToStr(TDxfFile::MaxLineBytes) + " bytes.");
         return;
     case TDxfPreviewEnd::ReadFailed:
-        ShowMessage("Failed to load DXF file: " + path + "\n" + std::strerror(file.ReadError()));
+        ShowMessage("Failed to load DXF file: " + path + "\n" + SysErrorMessage(file.ReadError()));
         return;
     case TDxfPreviewEnd::Read:
         break;

@@ -8,6 +8,7 @@
 
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
@@ -199,7 +200,7 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
     FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
     const int error = file ? EISDIR : errno; // a file that opens but does not read is a folder
     if (!file || !CanReadFile(fileName)) {
-        ShowMessage("Cannot open input file \"" + fileName + "\": " + std::strerror(error));
+        ShowMessage("Cannot open input file \"" + fileName + "\": " + SysErrorMessage(error));
         return;
     }
     const long long lines = CountLineChunks(file.get());

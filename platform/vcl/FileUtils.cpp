@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/ReplacingFile.h"
@@ -279,7 +280,14 @@ bool WriteFileAtomically(const String& path, const String& contents)
 String FileFailureText(const String& what, const String& fileName)
 {
     const int error = errno;
-    return what + " \"" + fileName + "\": " + (error != 0 ? std::strerror(error) : "the system gave no reason");
+    return what + " \"" + fileName + "\": " + (error != 0 ? SysErrorMessage(error) : String("the system gave no reason"));
+}
+
+String SysErrorMessage(int errorCode)
+{
+    // strerror follows LC_MESSAGES; the description table does not.
+    const char* text = strerrordesc_np(errorCode);
+    return text ? String(text) : "Unknown error " + std::to_string(errorCode);
 }
 
 EFOpenError FileOpenError(const String& fileName)

@@ -1,4 +1,5 @@
 // TIniFile: the profile-function semantics on a file kept as its lines.
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/IniFiles.h"
 
 #include <sys/stat.h>
@@ -142,7 +143,7 @@ void TIniFile::Save(std::vector<String> lines)
         contents += line + "\r\n";
     if (!WriteFileAtomically(FFileName, contents)) {
         FLoaded = false;
-        throw EIniFileException("Unable to write to " + FFileName + ": " + std::strerror(errno));
+        throw EIniFileException("Unable to write to " + FFileName + ": " + SysErrorMessage(errno));
     }
     FLines = std::move(lines);
     FStamp = StampOfFile();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/FileWrite.h"
 #include "tests/survey/VelmoraTesting.h"
 
@@ -246,7 +247,7 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
         });
         FNav->Save1Click(FNav);
         c.mend();
-        const String said = "Auto-save failed: " + target + ": " + std::strerror(c.reason);
+        const String said = "Auto-save failed: " + target + ": " + SysErrorMessage(c.reason);
         EXPECT_EQ(Messages().back(), said);
         EXPECT_NE(EventsLog().find(said), std::string::npos);
         EXPECT_EQ(ReadBytes(std::string(saved)), before);
@@ -265,7 +266,7 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
     FNav->Export1Click(FNav);
     SimulateDiskFull(-1);
     EXPECT_EQ(String(FNav->Caption), caption);
-    const std::string full = std::string(": ") + std::strerror(ENOSPC);
+    const std::string full = std::string(": ") + SysErrorMessage(ENOSPC);
     EXPECT_NE(EventsLog().find("Save As failed: " + copy + full), std::string::npos);
     EXPECT_NE(EventsLog().find("Export failed: " + drawing + full), std::string::npos);
     const std::vector<String> messages = Messages();

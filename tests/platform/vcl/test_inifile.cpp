@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/IniPath.h"
@@ -211,7 +212,7 @@ TEST_F(IniFileTest, FailedWriteRaises)
         ini.WriteString("A", "k", "v");
         FAIL() << "no exception";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI: " + std::strerror(ENOENT));
+        EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI: " + SysErrorMessage(ENOENT));
     }
     EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
 }
