@@ -102,8 +102,8 @@ int main(int argc, char** argv)
 
     String ggaText, sounderText;
     Time("load both logs (search strings $GPGGA, DPT)", [&] {
-        LoadLogLines(ggaFile, "$GPGGA", ggaText);
-        LoadLogLines(sounderFile, "DPT", sounderText);
+        ggaText = LoadLogLines(ggaFile, "$GPGGA").Text;
+        sounderText = LoadLogLines(sounderFile, "DPT").Text;
     });
     TStringList gga, sonar;
     Time("split into lines", [&] {

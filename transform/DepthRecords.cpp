@@ -44,6 +44,19 @@ String DepthPointLine(const TOdcRecord& record, long double tide)
            GeneralText(tide - record.Depth);
 }
 
+TLoadCounts AddDepthPointLines(const TStrings& records, long double tide, TStrings& pointLines)
+{
+    TLoadCounts counts;
+    for (int i = 0; i < records.Count(); ++i) {
+        TOdcRecord record;
+        const bool scans = ScanOdcRecord(records.Strings(i), record);
+        counts.Count(scans);
+        if (scans)
+            pointLines.Add(DepthPointLine(record, tide));
+    }
+    return counts;
+}
+
 bool LoadDepthLinesToGrid(const TStrings& pointLines, TStringGrid* grid)
 {
     const int lines = pointLines.Count();

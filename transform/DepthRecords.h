@@ -9,6 +9,7 @@
 // degrees (at most 3 digits) "." minutes, a comma, one character (the frequency), a comma and the depth.
 // South and west make the position negative.
 #include "platform/vcl/Types.h"
+#include "transform/LoadCounts.h"
 
 class TStrings;
 class TStringGrid;
@@ -30,6 +31,9 @@ bool ScanOdcRecord(const String& line, TOdcRecord& record);
 // by blanks, numbers in the general form. The degrees carry the hemisphere's sign ("-0" below one degree), as
 // the first five numbers of a merged sounding record do.
 String DepthPointLine(const TOdcRecord& record, long double tide);
+
+// Appends the point line of each record line that scans, in order; the counts number the record lines from 1.
+TLoadCounts AddDepthPointLines(const TStrings& records, long double tide, TStrings& pointLines);
 
 // Fills the grid from point lines (DepthPointLine), the first line in row 1: 4 columns, a title row and one row per
 // line (at least one row, left empty when there is no line). Column 0 is emptied, columns 1 and 2 take the

@@ -45,7 +45,7 @@ void TGeoForm::ShowGridLoad(const String& fileName, const TGridLoad& load)
         ShowMessage(load.Error);
         return;
     }
-    Status->Panels->Items[2]->Text = fileName + " (" + GridLoadCounts(load) + ")";
+    Status->Panels->Items[2]->Text = fileName + " (" + LoadCountsText(load) + ")";
     String warnings;
     for (const String& warning : load.Warnings)
         warnings += (warnings.empty() ? "" : "\n\n") + warning;
@@ -249,7 +249,7 @@ void TGeoForm::SpeedButton52Click(TObject*)
     SetGridHeader(helmStrGrd, HelmertControlTitles);
     const TGridLoad load = LoadHelmertControlFile(fileName, helmStrGrd);
     if (helmStrGrd->RowCount >= 4)
-        Status->Panels->Items[2]->Text = "File: " + fileName + " (" + GridLoadCounts(load) + ")";
+        Status->Panels->Items[2]->Text = "File: " + fileName + " (" + LoadCountsText(load) + ")";
     else
         ShowMessage(TooFewPointsWarning);
 }

@@ -157,18 +157,17 @@ TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, 
     TLineNotes notes;
     String normalized;
     while (again.Next(line)) {
-        notes.Line = ++load.Lines;
+        notes.Line = load.Lines + 1;
         if (decimalCommas == 0 && LooksLikeDecimalCommas(line))
-            decimalCommas = load.Lines;
+            decimalCommas = notes.Line;
         normalized.assign(line);
         NormalizeSeparators(normalized);
-        if (reader(ScanFields<long double>(normalized, fieldLimit), cells, row, notes))
+        const bool taken = reader(ScanFields<long double>(normalized, fieldLimit), cells, row, notes);
+        load.Count(taken);
+        if (taken)
             ++row;
-        else if (load.FirstSkipped == 0)
-            load.FirstSkipped = load.Lines;
     }
     grid->RowCount = row;
-    load.Points = row - 1;
     if (notes.Refused > 0)
         load.Warnings.push_back(IntToStr(notes.Refused) + (notes.Refused == 1 ? " line" : " lines") +
                                 " refused:" + notes.Refusals);
@@ -242,15 +241,6 @@ long double AngleMagnitude(const ScannedLine& scan, int first, int fields)
 }
 
 } // namespace
-
-String GridLoadCounts(const TGridLoad& load)
-{
-    String counts = IntToStr(load.Lines) + " lines read, " + IntToStr(load.Points) + " converted, " +
-                    IntToStr(load.Skipped()) + " skipped";
-    if (load.FirstSkipped > 0)
-        counts += " (first: line " + IntToStr(load.FirstSkipped) + ")";
-    return counts;
-}
 
 bool CanReadFile(const String& fileName)
 {

@@ -35,25 +35,18 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
+#include "transform/LoadCounts.h"
 
 class TStringGrid;
 
-// What one load did.
-struct TGridLoad {
+// What one load did; its counts' Points are the lines that became rows.
+struct TGridLoad : TLoadCounts {
     bool Opened = false; // false: the file could not be opened, and Error says why
     String Error;
-    int Lines = 0;        // lines read
-    int Points = 0;       // lines that became rows
-    int FirstSkipped = 0; // the line number (from 1) of the first line that did not, 0 when every line did
     // What the reader warns about, each once: refused angles (by line), lines that look like decimal commas,
     // values that cannot be angles in a geographic file.
     std::vector<String> Warnings;
-
-    int Skipped() const { return Lines - Points; }
 };
-
-// "12 lines read, 10 converted, 2 skipped (first: line 1)"; "... 0 skipped" when none was.
-String GridLoadCounts(const TGridLoad& load);
 
 TGridLoad LoadEcefFile(const String& fileName, TStringGrid* grid);
 TGridLoad LoadProjectedFile(const String& fileName, TStringGrid* grid);

@@ -38,11 +38,8 @@ void TGeoForm::SpeedButtonHBClick(TObject*)
 {
     TempMemo->Clear();
     const long double tide = StrToFloat(ODCTide->Text);
-    for (int i = 0; i < ODCMemo->Lines->Count(); ++i) {
-        TOdcRecord record;
-        if (ScanOdcRecord(ODCMemo->Lines->Strings(i), record))
-            TempMemo->Lines->Add(DepthPointLine(record, tide));
-    }
+    const TLoadCounts counts = AddDepthPointLines(*ODCMemo->Lines, tide, *TempMemo->Lines);
     TabDatum->ActivePageIndex = 2;
     LoadDepthLinesToGrid(*TempMemo->Lines, utmDMS);
+    Status->Panels->Items[2]->Text = "Depth records: " + LoadCountsText(counts);
 }

@@ -1,5 +1,6 @@
 #include "transform/LogLines.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "platform/vcl/SysUtils.h"
@@ -29,13 +30,31 @@ String FilterLogLines(const String& text, const String& key, bool keepMatching, 
     return result;
 }
 
-bool LoadLogLines(const String& fileName, const String& key, String& text)
+TLogLoad LoadLogLines(const String& fileName, const String& key)
 {
+    TLogLoad load;
     String bytes;
-    if (!ReadFileBytes(fileName, bytes))
-        return false;
-    text = FilterLogLines(bytes, key, true);
-    return true;
+    errno = 0;
+    if (!ReadFileBytes(fileName, bytes)) {
+        load.Error = FileFailureText("Cannot open file", fileName);
+        return load;
+    }
+    load.Opened = true;
+    std::string_view rest(bytes.c_str()); // up to the first zero byte
+    while (!rest.empty()) {
+        const size_t end = rest.find_first_of("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        const bool kept = !line.empty() && (key.empty() || line.find(key) != std::string_view::npos);
+        load.Count(kept);
+        if (kept) {
+            load.Text.append(line);
+            load.Text += "\r\n";
+        }
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    return load;
 }
 
 String FilterReport(const String& command, const String& key, int removed, int lines)

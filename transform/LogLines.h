@@ -2,6 +2,7 @@
 // The stamped logs of the merge and depth tabs as memo texts: loaded keeping the lines that hold a search
 // text, and filtered by the tabs' "Clean" and "Keep" buttons.
 #include "platform/vcl/Types.h"
+#include "transform/LoadCounts.h"
 
 // The lines of `text` (cut at every run of CR and LF, so empty lines disappear; the text ends at its first zero
 // byte), each followed by CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that
@@ -11,9 +12,17 @@ String FilterLogLines(const String& text, const String& key, bool keepMatching, 
 // What a filter key says it did: "Keep Fix \",E,4,\": 12 of 500 lines removed".
 String FilterReport(const String& command, const String& key, int removed, int lines);
 
-// Reads the file as raw bytes and gives the lines that contain `key` (every line for an empty key) as
-// FilterLogLines does. False, `text` untouched, when the file cannot be read.
-bool LoadLogLines(const String& fileName, const String& key, String& text);
+// What one log load did. Its counts number the file's lines as they stand (a line ends at CR LF, CR or LF;
+// an empty line is read and skipped); Points are the lines kept.
+struct TLogLoad : TLoadCounts {
+    bool Opened = false; // false: the file could not be read, and Error says why
+    String Error;
+    String Text; // the lines kept, as FilterLogLines gives them
+};
+
+// Reads the file as raw bytes and keeps the lines that contain `key` (every line for an empty key) as
+// FilterLogLines does.
+TLogLoad LoadLogLines(const String& fileName, const String& key);
 
 // The file filter of the dialogs that open GPS logs ("GPS LOG FILE" of the main window and of the profile
 // window).

@@ -106,12 +106,17 @@ void TGeoForm::LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, 
 {
     if (!dialog->Execute())
         return;
-    Status->Panels->Items[2]->Text = dialog->FileName;
-    String text;
+    const String fileName = dialog->FileName;
+    Status->Panels->Items[2]->Text = fileName;
+    const TLogLoad load = LoadLogLines(fileName, key);
     // A file that cannot be read leaves the memo as it was.
-    if (LoadLogLines(dialog->FileName, key, text))
-        memo->Text = text;
+    if (!load.Opened) {
+        ShowMessage(load.Error);
+        return;
+    }
+    memo->Text = load.Text;
     count->Caption = prefix + IntToStr(memo->Lines->Count());
+    Status->Panels->Items[2]->Text = fileName + " (" + LoadCountsText(load) + ")";
 }
 
 void TGeoForm::SpeedButton55Click(TObject*)

@@ -54,6 +54,19 @@ TEST(DepthRecords, PointLineCarriesTheSignsAndTheReducedDepth)
     EXPECT_EQ(DepthPointLine(record, 0), "33 43.94 18 15.94 -12.25");
 }
 
+// The conversion of the record lines says how many of them became points and which one first did not.
+TEST(DepthRecords, PointLinesCountTheRecordsSkipped)
+{
+    TStringList records, points;
+    for (const char* line : {"$SDODC,11:18:00,N33.43.9400,W118.15.9400,B,20.4,M,A", "$SDODC,11:18:00",
+                             "$SDODC,11:18:00,S00.30.0000,W118.15.9400,B,12.25,M,A", ""})
+        records.Add(line);
+    const TLoadCounts counts = AddDepthPointLines(records, 1.5L, points);
+    EXPECT_EQ(LoadCountsText(counts), "4 lines read, 2 converted, 2 skipped (first: line 2)");
+    ASSERT_EQ(points.Count(), 2);
+    EXPECT_EQ(points.Strings(1), "-0 30 -118 15.94 -10.75");
+}
+
 class DepthTab : public ZentovaShown {
 protected:
     static std::vector<String> Row(int r)
@@ -93,6 +106,8 @@ TEST_F(DepthTab, RecordsFillTheTmGridFromItsFirstRow)
     GeoForm->SpeedButton61->Click();
     EXPECT_EQ(GeoForm->ODCMemo->Lines->Count(), 9);
     EXPECT_EQ(GeoForm->ODCCount->Caption, "Valid Data Count: 9");
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              log + " (10 lines read, 9 converted, 1 skipped (first: line 10))");
 
     GeoForm->utmDMS->RowCount = 20;
     GeoForm->utmDMS->Cells[0][1] = "OLD-1";
@@ -101,6 +116,8 @@ TEST_F(DepthTab, RecordsFillTheTmGridFromItsFirstRow)
     GeoForm->SpeedButtonHB->Click();
 
     EXPECT_EQ(GeoForm->TabDatum->ActivePageIndex, 2);
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              "Depth records: 9 lines read, 8 converted, 1 skipped (first: line 9)");
     EXPECT_EQ(GeoForm->utmDMS->ColCount, 4);
     ASSERT_EQ(GeoForm->utmDMS->RowCount, 9);
     EXPECT_EQ(Row(1), (std::vector<String>{"", "33 43.90000000", "-118 15.94000000", "-18.900"}));

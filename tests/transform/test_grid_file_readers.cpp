@@ -256,7 +256,7 @@ TEST_F(GridFileReaders, AnglePartsOutOfRangeAreRefusedByLine)
                                                   "\nLine 3: latitude seconds 60 are not below 60."
                                                   "\nLine 4: latitude minutes -30 are negative."
                                                   "\nLine 5: longitude seconds -0.5 are negative."}));
-    EXPECT_EQ(GridLoadCounts(load), "6 lines read, 2 converted, 4 skipped (first: line 1)");
+    EXPECT_EQ(LoadCountsText(load), "6 lines read, 2 converted, 4 skipped (first: line 1)");
 }
 
 // Lines that look like decimal commas are read as the file format says (a comma separates two numbers) but
@@ -327,7 +327,7 @@ TEST_F(GridFileReaders, LoadCountsNameTheFirstSkippedLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ClearGrid(Grid);
-        EXPECT_EQ(GridLoadCounts(LoadEcefFile(WriteFile("counts.txt", c.text), Grid)), c.counts);
+        EXPECT_EQ(LoadCountsText(LoadEcefFile(WriteFile("counts.txt", c.text), Grid)), c.counts);
     }
 }
 

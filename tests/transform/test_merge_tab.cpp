@@ -97,13 +97,21 @@ TEST_F(MergeTab, LoadersKeepTheLinesWithTheSearchString)
     EXPECT_EQ(GeoForm->GPSCount->Caption, "GPS Data Count: 3");
     EXPECT_EQ(GeoForm->SonarMemo->Text, Sounding + "\r\n" + ZeroSounding + "\r\n");
     EXPECT_EQ(GeoForm->SonarCount->Caption, "Sensor Data Count: 2");
-    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, SonarLog);
+    // Each load says what it read, kept and skipped, numbering the lines as they stand in the file.
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              SonarLog + " (3 lines read, 2 converted, 1 skipped (first: line 3))");
+    Answerer::QueueAnswer({mrOk, GGALog});
+    GeoForm->SpeedButton55->Click();
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              GGALog + " (5 lines read, 3 converted, 2 skipped (first: line 1))");
     EXPECT_EQ(Answerer::Requests().at(0).Caption, "GPS LOG FILE");
     EXPECT_EQ(Answerer::Requests().at(1).Caption, "SONAR / SENSOR LOG FILE");
 
-    // A file that cannot be read leaves the memo as it was; a cancelled dialog changes nothing.
-    Answerer::QueueAnswer({mrOk, Folder->File("missing.log")});
+    // A file that cannot be read leaves the memo as it was and says why; a cancelled dialog changes nothing.
+    const std::string missing = Folder->File("missing.log");
+    Answerer::QueueAnswer({mrOk, missing});
     GeoForm->SpeedButton56->Click();
+    EXPECT_EQ(Answerer::Requests().back().Text, "Cannot open file \"" + missing + "\": No such file or directory");
     GeoForm->SpeedButton56->Click();
     EXPECT_EQ(GeoForm->SonarMemo->Lines->Count(), 2);
 }

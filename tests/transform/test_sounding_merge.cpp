@@ -376,6 +376,40 @@ TEST(LogLines, FilterKeepsOrDropsTheLinesWithTheKey)
     EXPECT_EQ(FilterLogLines(String("x\r\ny\0z\r\n", 9), "", true), "x\r\ny\r\n");
 }
 
+// A log load says how many lines it read, kept and skipped, numbering the lines as they stand in the file: CR LF,
+// CR and LF each end one line, and an empty line is read and skipped.
+TEST(LogLines, LoadCountsTheLinesOfTheFile)
+{
+    struct Case {
+        std::string bytes;
+        const char* key;
+        const char* text;
+        const char* counts;
+    };
+    const Case cases[] = {
+        {"a $GPGGA\r\nb $SDDPT\r\nc $GPGGA\r\n", "$GPGGA", "a $GPGGA\r\nc $GPGGA\r\n",
+         "3 lines read, 2 converted, 1 skipped (first: line 2)"},
+        {"a $GPGGA\rb $GPGGA\rc $SDDPT", "$GPGGA", "a $GPGGA\r\nb $GPGGA\r\n",
+         "3 lines read, 2 converted, 1 skipped (first: line 3)"},
+        {"a\n\r\nb\r\rc\n", "", "a\r\nb\r\nc\r\n", "5 lines read, 3 converted, 2 skipped (first: line 2)"},
+        {std::string("a\r\nb\0c\r\n", 9), "", "a\r\nb\r\n", "2 lines read, 2 converted, 0 skipped"},
+        {"", "", "", "0 lines read, 0 converted, 0 skipped"},
+    };
+    const std::string path = testing::TempDir() + "log-load-counts.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counts);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const TLogLoad load = LoadLogLines(path, c.key);
+        EXPECT_TRUE(load.Opened);
+        EXPECT_EQ(load.Text, c.text);
+        EXPECT_EQ(LoadCountsText(load), c.counts);
+    }
+    std::remove(path.c_str());
+    const TLogLoad missing = LoadLogLines(path, "");
+    EXPECT_FALSE(missing.Opened);
+    EXPECT_EQ(missing.Error, "Cannot open file \"" + path + "\": No such file or directory");
+}
+
 // Brisko's log of the receiver's GGA sentences and a sounder logged the same way: each record lies between its
 // two fixes in time and in position, and every sounding with a pair gets its record.
 TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
