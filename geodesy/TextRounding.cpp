@@ -1,6 +1,8 @@
 #include "geodesy/TextRounding.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -181,26 +183,28 @@ void AppendFixedText(std::string& out, long double value, int decimals)
         out += FixedText(value, decimals);
         return;
     }
-    char digits[48];
-    char text[50];
-    int length = 0;
-    for (int i = fixed->Scale; i < decimals; ++i)
-        digits[length++] = '0'; // the places beyond the significant digits
-    std::uint64_t rest = fixed->Digits;
-    do {
-        digits[length++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    while (length <= decimals)
-        digits[length++] = '0'; // zeros up to the units place
-    // A text of zeros only has no sign.
+    // The digits, then zeros for the places beyond them, then zeros in front up to the units place.
+    char digits[24];
+    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, fixed->Digits).ptr - digits);
+    const int trailing = decimals - fixed->Scale;
+    const int leading = std::max(0, decimals + 1 - count - trailing);
+    char text[64];
     int size = 0;
+    // A text of zeros only has no sign.
     if (value < 0 && fixed->Digits != 0)
         text[size++] = '-';
-    for (int i = length - 1; i >= 0; --i) {
-        text[size++] = digits[i];
-        if (i == decimals && decimals > 0)
+    const int whole = leading + count + trailing - decimals; // characters before the point
+    auto put = [&](char c, int position) {
+        if (position == whole && decimals > 0)
             text[size++] = '.';
-    }
+        text[size++] = c;
+    };
+    int position = 0;
+    for (int i = 0; i < leading; ++i)
+        put('0', position++);
+    for (int i = 0; i < count; ++i)
+        put(digits[i], position++);
+    for (int i = 0; i < trailing; ++i)
+        put('0', position++);
     out.append(text, static_cast<std::size_t>(size));
 }

@@ -119,6 +119,15 @@ bool TLineChunks::NextBatch(std::vector<std::string_view>& chunks)
     }
 }
 
+void TLineChunks::SwapBuffer(std::vector<char>& spare)
+{
+    spare.resize(FBuffer.size());
+    std::memcpy(spare.data(), FBuffer.data() + FStart, FEnd - FStart);
+    FEnd -= FStart;
+    FStart = 0;
+    std::swap(FBuffer, spare);
+}
+
 bool TLineChunks::Next(std::string_view& chunk)
 {
     if (FPendingIndex == FPending.size()) {

@@ -36,6 +36,9 @@ public:
     // The chunks of the next block of the file into `chunks` (replaced); false when none is left. They stay
     // valid until the next call of Next or NextBatch.
     bool NextBatch(std::vector<std::string_view>& chunks);
+    // Takes the buffer that holds the chunks of the last batch, so they stay valid while reading goes on in
+    // `spare` (any size), without copying them.
+    void SwapBuffer(std::vector<char>& spare);
     // True when reading the file failed (not at its end).
     bool Failed() const { return FFailed; }
 

@@ -307,7 +307,7 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
 struct TBlock {
     enum class TState { Free, Read, Converting, Converted };
     TState State = TState::Free;
-    std::string Bytes;
+    std::vector<char> Bytes;
     std::vector<std::string_view> Lines; // into Bytes
     long long FirstLine = 0;             // the number of its first line, from 1
     std::string Records;
@@ -364,14 +364,14 @@ std::size_t UsableCores()
 }
 
 // Bytes read per block: a few tens of thousands of lines, small enough to keep every thread busy early.
-constexpr std::size_t BlockBytes = 1 << 20;
+constexpr std::size_t BlockBytes = 1 << 18;
 
 // The pipeline of one conversion: a reader, the converting threads and a writer around a ring of blocks, one
 // lock and one condition for all of them.
 class TPipeline {
 public:
     TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t converters)
-        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(2 * converters + 2)
+        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(4 * converters + 4)
     {
         FThreads.emplace_back([this] { Read(); });
         for (std::size_t i = 0; i < converters; ++i)
@@ -434,7 +434,6 @@ private:
 
     void Read()
     {
-        std::vector<std::string_view> lines;
         long long sequence = 0;
         long long nextLine = 1;
         for (;;) {
@@ -445,17 +444,12 @@ private:
                     return;
             }
             // The block is this thread's until it is marked read.
-            const bool more = FInput.NextBatch(lines);
             TBlock& block = At(sequence);
+            const bool more = FInput.NextBatch(block.Lines);
             if (more) {
-                const char* begin = lines.front().data();
-                const char* end = lines.back().data() + lines.back().size();
-                block.Bytes.assign(begin, end);
-                block.Lines.clear();
-                for (std::string_view line : lines)
-                    block.Lines.emplace_back(block.Bytes.data() + (line.data() - begin), line.size());
+                FInput.SwapBuffer(block.Bytes);
                 block.FirstLine = nextLine;
-                nextLine += static_cast<long long>(lines.size());
+                nextLine += static_cast<long long>(block.Lines.size());
             }
             std::lock_guard lock(FMutex);
             if (!more) {

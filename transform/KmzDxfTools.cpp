@@ -1,6 +1,7 @@
 // The tab "KMZ DXF Tools" of Zentova's main window and the KMZ buttons of the grids: KML/KMZ read into
 // grdKMZ, KMZ to DXF, DXF read into the preview, preview to KML or KMZ. The preview's painting and mouse
 // handling are in CadPreview.cpp.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "transform/KmzExport.h"
 #include "transform/KmzToDxf.h"
 #include "transform/ParameterBuilders.h"
+#include "transform/ProgressLoop.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
 #include "transform/uTMParameters.h"
@@ -37,6 +39,31 @@ bool ChooseKmzPath(TOpenDialog* opened, TSaveDialog* save, String& path)
         return false;
     path = save->FileName;
     return true;
+}
+
+// Exports the grid's points as KMZ with the progress window, which offers Cancel, and says how it went.
+void ExportGridToKmz(TStringGrid* grid, const String& path)
+{
+    const TGridPointSource points = [grid](long long row, TGridPointTexts& texts) {
+        const long long r = grid->FixedRows + row;
+        if (r >= grid->RowCount)
+            return false;
+        const int at = static_cast<int>(r);
+        texts.Name = Trim(grid->Cells[0][at]);
+        texts.Latitude = Trim(grid->Cells[1][at]);
+        texts.Longitude = Trim(grid->Cells[2][at]);
+        texts.Height = grid->ColCount >= 4 ? Trim(grid->Cells[3][at]) : String("0");
+        return true;
+    };
+    TKmzExportResult result;
+    {
+        TProgressLoop progress(2 * std::max(0, grid->RowCount - grid->FixedRows), true, true);
+        result = ExportPointsToKmz(points, path, [&](long long done) { return progress.Running(done); });
+    }
+    if (const String message = KmzExportMessage(result); !message.empty())
+        ShowMessage(message);
+    if (result.Outcome == TKmzOutcome::Written)
+        ShellOpen(result.ArchivePath);
 }
 
 // Explorer's "/select," on Linux: the folder that holds the file, in the desktop's file manager.
@@ -349,9 +376,13 @@ void TGeoForm::bDXFtoKMZClick(TObject*)
     TDxfFeatureCounts counts;
     const String kml =
         CadListsKml(*CadXList, *CadYList, *CadKindList, *CadIdList, ExtractFileName(path), unproject, counts);
-    if (kmz)
-        WriteKmzFile(path, "doc.kml", kml);
-    else if (!WriteFileAtomically(path, kml))
+    if (kmz) {
+        const TKmzExportResult written = WriteKmzFile(path, "doc.kml", kml);
+        if (written.Outcome != TKmzOutcome::Written) {
+            ShowMessage(KmzExportMessage(written));
+            return;
+        }
+    } else if (!WriteFileAtomically(path, kml))
         throw FileCreateError(path);
     ShowMessage(String(kmz ? "KMZ" : "KML") + " file saved: " + path + "\n" + CountsText(counts) + " exported.");
     ShowInFolder(path);

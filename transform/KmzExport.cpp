@@ -1,17 +1,18 @@
 #include "transform/KmzExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "exchange/KmlText.h"
 #include "exchange/KmzArchive.h"
-#include "platform/os/Shell.h"
-#include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Grids.h"
+#include "exchange/ZipStream.h"
 #include "platform/vcl/LeadingNumber.h"
+#include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateFields.h"
 
@@ -21,27 +22,21 @@ namespace {
 const String IconAddress = "https://maps.google.com/mapfiles/kml/shapes/placemark_circle.png";
 
 struct TGridPoint {
-    String Name;
-    String Height;
     double Latitude = 0;
     double Longitude = 0;
 };
 
 // The row's point when its latitude and longitude both read.
-bool ReadGridPoint(TStringGrid* grid, int row, TGridPoint& point)
+bool ReadGridPoint(const TGridPointTexts& texts, TGridPoint& point)
 {
-    const String latitude = Trim(grid->Cells[1][row]);
-    const String longitude = Trim(grid->Cells[2][row]);
-    if (latitude.empty() || longitude.empty())
+    if (texts.Latitude.empty() || texts.Longitude.empty())
         return false;
-    const long double lat = ParseAngleText(latitude);
-    const long double lon = ParseAngleText(longitude);
+    const long double lat = ParseAngleText(texts.Latitude);
+    const long double lon = ParseAngleText(texts.Longitude);
     if (std::isnan(lat) || std::isnan(lon))
         return false;
     point.Latitude = static_cast<double>(lat);
     point.Longitude = static_cast<double>(lon);
-    point.Name = Trim(grid->Cells[0][row]);
-    point.Height = grid->ColCount >= 4 ? Trim(grid->Cells[3][row]) : String("0");
     return true;
 }
 
@@ -62,7 +57,8 @@ void AddStyle(String& kml, const char* id, const char* color)
     kml += "  </Style>\r\n";
 }
 
-void AddPlacemark(String& kml, const String& name, bool hasName, const char* style, const TGridPoint& point)
+void AddPlacemark(String& kml, const String& name, bool hasName, const char* style, const TGridPoint& point,
+                  const String& height)
 {
     kml += "    <Placemark>\r\n";
     if (hasName)
@@ -70,10 +66,55 @@ void AddPlacemark(String& kml, const String& name, bool hasName, const char* sty
     kml += String("      <styleUrl>#") + style + "</styleUrl>\r\n";
     kml += "      <Point>\r\n";
     kml += "        <coordinates>" + KmlDegrees(point.Longitude) + "," + KmlDegrees(point.Latitude) + "," +
-           XmlEscaped(point.Height) + "</coordinates>\r\n";
+           XmlEscaped(height) + "</coordinates>\r\n";
     kml += "      </Point>\r\n";
     kml += "    </Placemark>\r\n";
 }
+
+// The archive's bytes go through a temporary file beside it; the failure of a write keeps its errno.
+class TKmzWriter {
+public:
+    TKmzWriter(const String& path, const String& memberName)
+        : FFile(path), FZip(memberName, [this](const char* data, std::size_t size) {
+              errno = 0;
+              if (FFile.Write(data, size))
+                  return true;
+              FError = errno != 0 ? errno : EIO;
+              return false;
+          })
+    {
+        if (!FFile.IsOpen())
+            FError = errno != 0 ? errno : EIO;
+    }
+
+    bool Write(const String& bytes) { return FFile.IsOpen() && FZip.Write(bytes.data(), bytes.size()); }
+
+    // Ends the archive and gives it its name; the result says how it went.
+    TKmzOutcome Commit()
+    {
+        if (FFile.IsOpen() && FZip.Finish()) {
+            errno = 0;
+            if (FFile.Commit())
+                return TKmzOutcome::Written;
+            FError = errno != 0 ? errno : EIO;
+        }
+        return Failure();
+    }
+
+    TKmzOutcome Failure() const { return FZip.TooLarge() ? TKmzOutcome::TooLarge : TKmzOutcome::CannotWrite; }
+
+    int Error() const { return FError; }
+
+private:
+    TReplacingFile FFile;
+    TZipMemberStream FZip;
+    int FError = 0;
+};
+
+// Text is deflated in pieces of about this many bytes.
+constexpr std::size_t PieceBytes = 1 << 18;
+// Rows between two reports of progress.
+constexpr long long RowsPerReport = 4096;
 
 } // namespace
 
@@ -115,47 +156,83 @@ String KmlDegrees(double value)
     return String(buffer, result.ptr);
 }
 
-String GridPointsKml(TStringGrid* grid, const String& documentName)
+TKmzExportResult WriteKmzFile(const String& path, const String& memberName, const String& kml)
 {
+    TKmzExportResult result;
+    result.ArchivePath = path;
+    TKmzWriter writer(path, memberName);
+    result.Outcome = writer.Write(kml) ? writer.Commit() : writer.Failure();
+    result.Error = writer.Error();
+    return result;
+}
+
+TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String& path,
+                                   const std::function<bool(long long rowsDone)>& progress)
+{
+    TKmzExportResult result;
+    result.ArchivePath = ChangeFileExt(path, ".zvj.kmz");
+    TGridPointTexts texts;
     TGridPoint point;
     bool any = false;
-    for (int row = grid->FixedRows; row < grid->RowCount && !any; ++row)
-        any = ReadGridPoint(grid, row, point);
+    for (long long row = 0; !any && points(row, texts); ++row)
+        any = ReadGridPoint(texts, point);
     if (!any)
-        return {};
+        return result;
 
+    TKmzWriter writer(result.ArchivePath, ExtractFileName(ChangeFileExt(path, ".zvj.kml")));
     String kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                  "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
                  "<Document>\r\n";
-    kml += "  <name>" + XmlEscaped(documentName) + "</name>\r\n";
+    kml += "  <name>" + XmlEscaped(ExtractFileName(result.ArchivePath)) + "</name>\r\n";
     AddStyle(kml, "whitePoint", "ffffffff");
     AddStyle(kml, "yellowPoint", "ff00ffff");
     kml += "  <Folder>\r\n    <name>Points</name>\r\n";
-    for (int row = grid->FixedRows; row < grid->RowCount; ++row)
-        if (ReadGridPoint(grid, row, point))
-            AddPlacemark(kml, point.Name, !point.Name.empty(), "whitePoint", point);
-    kml += "  </Folder>\r\n  <Folder>\r\n    <name>Elevations</name>\r\n";
-    for (int row = grid->FixedRows; row < grid->RowCount; ++row)
-        if (ReadGridPoint(grid, row, point))
-            AddPlacemark(kml, point.Height + " m", true, "yellowPoint", point);
+    long long done = 0;
+    bool written = true;
+    for (const bool elevations : {false, true}) {
+        if (elevations)
+            kml += "  </Folder>\r\n  <Folder>\r\n    <name>Elevations</name>\r\n";
+        for (long long row = 0; written && points(row, texts); ++row) {
+            if (ReadGridPoint(texts, point)) {
+                if (elevations)
+                    AddPlacemark(kml, texts.Height + " m", true, "yellowPoint", point, texts.Height);
+                else
+                    AddPlacemark(kml, texts.Name, !texts.Name.empty(), "whitePoint", point, texts.Height);
+                result.Points += elevations ? 0 : 1;
+            }
+            if (kml.size() >= PieceBytes) {
+                written = writer.Write(kml);
+                kml.clear();
+            }
+            if (++done % RowsPerReport == 0 && progress && !progress(done)) {
+                result.Outcome = TKmzOutcome::Stopped;
+                return result; // the temporary file goes with the writer
+            }
+        }
+    }
     kml += "  </Folder>\r\n</Document>\r\n</kml>\r\n";
-    return kml;
+    if (progress && !progress(done)) {
+        result.Outcome = TKmzOutcome::Stopped;
+        return result;
+    }
+    result.Outcome = written && writer.Write(kml) ? writer.Commit() : writer.Failure();
+    result.Error = writer.Error();
+    return result;
 }
 
-void WriteKmzFile(const String& path, const String& memberName, const String& kml)
+String KmzExportMessage(const TKmzExportResult& result)
 {
-    const String archive = ZipOneMember(memberName, kml);
-    if (archive.empty() || !WriteFileAtomically(path, archive))
-        throw EFCreateError("Cannot create file \"" + path + "\"");
-}
-
-void ExportGridToKmz(TStringGrid* grid, const String& path)
-{
-    const String archivePath = ChangeFileExt(path, ".zvj.kmz");
-    const String kml = GridPointsKml(grid, ExtractFileName(archivePath));
-    if (kml.empty())
-        return;
-    WriteKmzFile(archivePath, ExtractFileName(ChangeFileExt(path, ".zvj.kml")), kml);
-    ShowMessage("KMZ file created: " + archivePath);
-    ShellOpen(archivePath);
+    const String reason = result.Error != 0 ? String(": ") + std::strerror(result.Error) : String();
+    switch (result.Outcome) {
+    case TKmzOutcome::Written:
+        return "KMZ file created: " + result.ArchivePath;
+    case TKmzOutcome::CannotWrite:
+        return "Cannot create file \"" + result.ArchivePath + "\"" + reason;
+    case TKmzOutcome::TooLarge:
+        return "Cannot create file \"" + result.ArchivePath + "\": the archive would pass 4 GiB";
+    case TKmzOutcome::NoPoints:
+    case TKmzOutcome::Stopped:
+        break;
+    }
+    return {};
 }

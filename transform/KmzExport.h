@@ -1,10 +1,12 @@
 #pragma once
 // The KMZ export of a conversion grid's geographic points: the "KMZ" buttons of the tabs "Datum Trans" and
 // "TM/UTM/GK Trans". One KML document with the folders "Points" and "Elevations", packed as the only deflated
-// member of a ZIP archive named "<p>.zvj.kmz".
-#include "platform/vcl/Types.h"
+// member of a ZIP archive named "<p>.zvj.kmz". The document is deflated into the archive while it is written,
+// so memory stays small whatever the count of points. Nothing here opens a window: the form reads the grid
+// for it and says what the export returns.
+#include <functional>
 
-class TStringGrid;
+#include "platform/vcl/Types.h"
 
 // An angle text in decimal degrees: "41.5", "41 30", "41 30 15.5 N", "41°30'15.5\"", "-0 30 0". Quotes,
 // apostrophes, commas, colons, semicolons and degree signs separate like blanks; S, s, W or w anywhere make it
@@ -16,16 +18,35 @@ long double ParseAngleText(const String& text);
 // The angle as the KML coordinates carry it: fixed point with eight decimals, '.' whatever the locale.
 String KmlDegrees(double value);
 
-// The KML document of the grid's qualifying rows (column 0 name, 1 latitude, 2 longitude, 3 height; a row
-// qualifies when both angles read), named `documentName`; "" when no row qualifies. Every text is
-// XML-escaped. Lines end with CR LF.
-String GridPointsKml(TStringGrid* grid, const String& documentName);
+// The texts of one grid row, trimmed: point name (column 0), latitude (1), longitude (2) and height (3; "0"
+// for a grid without that column).
+struct TGridPointTexts {
+    String Name, Latitude, Longitude, Height;
+};
+// Puts the texts of data row `row` (from 0) of the points; false past the last row.
+using TGridPointSource = std::function<bool(long long row, TGridPointTexts& texts)>;
 
-// Writes `path` with its extension replaced by ".zvj.kmz": the KML document as its one member "<name>.zvj.kml",
-// through a temporary file, so a failure keeps an older archive. Then says so and asks the desktop to open
-// it. Nothing at all when no row qualifies. EFCreateError when the archive cannot be written.
-void ExportGridToKmz(TStringGrid* grid, const String& path);
+enum class TKmzOutcome { Written, NoPoints, CannotWrite, TooLarge, Stopped };
 
-// Writes `kml` as the one member `memberName` of the KMZ archive at `path`, through a temporary file.
-// EFCreateError when it cannot be written; the file that was there stays.
-void WriteKmzFile(const String& path, const String& memberName, const String& kml);
+struct TKmzExportResult {
+    TKmzOutcome Outcome = TKmzOutcome::NoPoints;
+    String ArchivePath;
+    long long Points = 0; // qualifying rows written
+    int Error = 0;        // errno of a failed write
+};
+
+// Writes `path` with its extension replaced by ".zvj.kmz": the KML document of the qualifying rows (both
+// angles read) as its one member "<name>.zvj.kml", through a temporary file, so a failed or stopped export
+// leaves an older archive as it was and no new one. NoPoints, writing nothing, when no row qualifies. Every
+// text is XML-escaped; lines end with CR LF. `progress` (when given) hears every few thousand rows how many
+// rows of the two folders are done; its false stops the export.
+TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String& path,
+                                   const std::function<bool(long long rowsDone)>& progress = {});
+
+// Writes `kml` as the one member `memberName` of the KMZ archive at `path`, through a temporary file; the
+// file that was there stays when it cannot be written.
+TKmzExportResult WriteKmzFile(const String& path, const String& memberName, const String& kml);
+
+// What the form says of a result: "KMZ file created: <path>", or the failure with the file and the system's
+// reason; empty for NoPoints and Stopped.
+String KmzExportMessage(const TKmzExportResult& result);

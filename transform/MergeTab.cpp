@@ -3,6 +3,7 @@
 #include "geodesy/EngineSettings.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/FormLayout.h"
 #include "transform/LogLines.h"
@@ -163,9 +164,18 @@ void TGeoForm::bConvertUTMClick(TObject*)
 
     String output = MergeHeader(DateTimeToStr(Now()), Tide->Text, Draft->Text, SV->Text, cSVP->Checked);
     {
+        // The window keeps painting at each step of the bar; the merge reads its own copy of the logs, so an
+        // edit or a filter meanwhile cannot change what it reads.
         const TCommandRunning running(bConvertUTM);
-        TProgressLoop progress(SonarMemo->Lines->Count());
-        MergeSoundings(*SonarMemo->Lines, *GPSMemo->Lines, settings, output, [&](int p) { progress.ItemDone(p); });
+        TStringList sonar, gga, profile;
+        sonar.Assign(*SonarMemo->Lines);
+        gga.Assign(*GPSMemo->Lines);
+        if (settings.Profile) {
+            profile.Assign(*settings.Profile);
+            settings.Profile = &profile;
+        }
+        TProgressLoop progress(sonar.Count(), true);
+        MergeSoundings(sonar, gga, settings, output, [&](int p) { progress.ItemDone(p); });
         progress.ResetBar();
     }
     // The file is written beside its name and renamed at the end: a failed write keeps an older merge whole.

@@ -1,6 +1,8 @@
 // The KMZ export of the grids' points: angle texts, the archive's one member, the KML checked by xmllint and
-// read back by ogrinfo, names with XML's special characters, and what no qualifying row and a failed write do.
+// read back by ogrinfo, names with XML's special characters, many points streamed into the archive, and what
+// no qualifying row, a stop and a failed write do.
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,95 @@ TEST(ParseAngleText, ReadsDegreesMinutesSecondsAndHemispheres)
     for (const char* text : {"", "   ", "N 41 30", "abc", "\xC2\xB0", "46 75", "28,75", "41 30 60", "41 -30",
                              "41 30 -15", "29 60E"})
         EXPECT_TRUE(std::isnan(ParseAngleText(text))) << text;
+}
+
+// Rows made from their number, so no list of them takes memory: name, latitude, longitude, height.
+TGridPointTexts GeneratedRow(long long row)
+{
+    const std::string n = std::to_string(row);
+    return {"P" + n, "41." + n, "29 " + std::to_string(row % 60) + " 0", std::to_string(row % 1000) + ".5"};
+}
+
+TEST(KmzStream, ManyPointsStreamIntoOneArchiveThatUnzipAndOgrinfoRead)
+{
+    ScratchFolder folder;
+    const long long rows = 40000;
+    const TGridPointSource points = [&](long long row, TGridPointTexts& texts) {
+        if (row >= rows)
+            return false;
+        texts = GeneratedRow(row);
+        return true;
+    };
+    std::vector<long long> reports;
+    const TKmzExportResult result = ExportPointsToKmz(points, folder.File("many.txt"), [&](long long done) {
+        reports.push_back(done);
+        return true;
+    });
+    ASSERT_EQ(result.Outcome, TKmzOutcome::Written) << KmzExportMessage(result);
+    EXPECT_EQ(result.Points, rows);
+    EXPECT_EQ(result.ArchivePath, folder.File("many.zvj.kmz"));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), 2 * rows) << "both folders";
+
+    const auto [test, testStatus] = RunCommand("unzip -tq '" + result.ArchivePath + "'");
+    EXPECT_EQ(testStatus, 0) << test;
+    const auto [listing, listStatus] = RunCommand("unzip -Z -v '" + result.ArchivePath + "'");
+    ASSERT_EQ(listStatus, 0) << listing;
+    EXPECT_NE(listing.find("compression method:                             deflated"), std::string::npos) << listing;
+    // The member as unzip gives it, line for line where it can be told: the first and the last placemark.
+    const auto [kml, kmlStatus] = RunCommand("unzip -p '" + result.ArchivePath + "' many.zvj.kml");
+    ASSERT_EQ(kmlStatus, 0);
+    EXPECT_EQ(kml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
+    EXPECT_NE(kml.find("      <name>P0</name>\r\n      <styleUrl>#whitePoint</styleUrl>\r\n      <Point>\r\n"
+                       "        <coordinates>29.00000000,41.00000000,0.5</coordinates>\r\n"),
+              std::string::npos);
+    EXPECT_NE(kml.find("      <name>999.5 m</name>\r\n      <styleUrl>#yellowPoint</styleUrl>\r\n      <Point>\r\n"
+                       "        <coordinates>29.65000000,41.39999000,999.5</coordinates>\r\n"
+                       "      </Point>\r\n    </Placemark>\r\n  </Folder>\r\n</Document>\r\n</kml>\r\n"),
+              std::string::npos);
+    const auto [info, infoStatus] = RunCommand("ogrinfo -ro -so -al '" + result.ArchivePath + "' 2>/dev/null");
+    ASSERT_EQ(infoStatus, 0) << info;
+    EXPECT_NE(info.find("Layer name: Points"), std::string::npos) << info;
+    EXPECT_NE(info.find("Layer name: Elevations"), std::string::npos) << info;
+    std::size_t counted = 0;
+    for (std::size_t at = info.find("Feature Count: 40000"); at != std::string::npos;
+         at = info.find("Feature Count: 40000", at + 1))
+        ++counted;
+    EXPECT_EQ(counted, 2u) << info;
+}
+
+TEST(KmzStream, AStoppedOrFailedExportLeavesTheOldArchiveAndNoOtherFile)
+{
+    ScratchFolder folder;
+    const TGridPointSource points = [](long long row, TGridPointTexts& texts) {
+        if (row >= 100000)
+            return false;
+        texts = GeneratedRow(row);
+        return true;
+    };
+    const std::string archive = folder.File("pts.zvj.kmz");
+    for (const bool oldArchive : {false, true}) {
+        std::filesystem::remove(archive);
+        if (oldArchive)
+            WriteBytes(archive, "old");
+        for (const long long stopAt : {4096LL, 200000LL}) { // in the first folder, and after the last row
+            const TKmzExportResult result =
+                ExportPointsToKmz(points, folder.File("pts.txt"), [&](long long done) { return done < stopAt; });
+            EXPECT_EQ(result.Outcome, TKmzOutcome::Stopped) << stopAt;
+            EXPECT_EQ(KmzExportMessage(result), "");
+            EXPECT_EQ(std::filesystem::exists(archive), oldArchive);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), oldArchive ? 1 : 0);
+        }
+        SimulateDiskFull(50000);
+        const TKmzExportResult result = ExportPointsToKmz(points, folder.File("pts.txt"));
+        SimulateDiskFull(-1);
+        EXPECT_EQ(result.Outcome, TKmzOutcome::CannotWrite);
+        EXPECT_EQ(KmzExportMessage(result), "Cannot create file \"" + archive + "\": No space left on device");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), oldArchive ? 1 : 0);
+        if (oldArchive) {
+            EXPECT_EQ(ReadBytes(archive), "old");
+        }
+    }
 }
 
 class KmzExport : public ZentovaKmzDxf {
