@@ -2,8 +2,11 @@
 // grdKMZ, KMZ to DXF, DXF read into the preview, preview to KML or KMZ. The preview's painting and mouse
 // handling are in CadPreview.cpp.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 
 #include "exchange/KmlText.h"
@@ -64,6 +67,18 @@ void ExportGridToKmz(TStringGrid* grid, const String& path)
         ShowMessage(message);
     if (result.Outcome == TKmzOutcome::Written)
         ShellOpen(result.ArchivePath);
+}
+
+// Runs `work` on a thread of its own while the progress window shows and the windows keep painting; gives its
+// result, or throws what it threw.
+template <class T>
+T WhilePainting(const std::function<T()>& work)
+{
+    std::future<T> result = std::async(std::launch::async, work);
+    TProgressLoop progress(1, true);
+    while (result.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
+        progress.Running(0);
+    return result.get();
 }
 
 // Explorer's "/select," on Linux: the folder that holds the file, in the desktop's file manager.
@@ -201,19 +216,28 @@ void TGeoForm::bKMZOpenClick(TObject*)
     if (!OpenKMZFile->Execute())
         return;
     const String path = OpenKMZFile->FileName;
-    const String content = ReadKmlContent(path);
+    // The file is read and searched on a thread of its own while the windows keep painting; the button waits.
+    struct TReading {
+        TSpeedButton* Button;
+        explicit TReading(TSpeedButton* button) : Button(button) { Button->Enabled = false; }
+        ~TReading() { Button->Enabled = true; }
+    } reading(bKMZOpen);
+    const String content = WhilePainting<String>([&] { return ReadKmlContent(path); });
     if (content.empty()) {
         ShowMessage("No KML content found in the file.");
         return;
     }
     ResetKmzGrid(grdKMZ);
     try {
-        TKmlPlacemarks placemarks = ReadKmlPlacemarks(content);
+        TKmlPlacemarks placemarks = WhilePainting<TKmlPlacemarks>([&] { return ReadKmlPlacemarks(content); });
         if (!placemarks.Rows.empty())
             grdKMZ->RowCount = static_cast<int>(placemarks.Rows.size()) + 1;
-        for (size_t i = 0; i < placemarks.Rows.size(); ++i)
+        TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
+        for (size_t i = 0; i < placemarks.Rows.size(); ++i) {
             for (int c = 0; c < 6; ++c)
                 grdKMZ->Cells[c][static_cast<int>(i) + 1] = std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
+            progress.ItemDone(static_cast<int>(i) + 1);
+        }
         gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
                             " points, " + IntToStr(placemarks.Lines) + " lines, " + IntToStr(placemarks.Polygons) +
                             " polygons)";

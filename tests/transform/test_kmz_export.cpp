@@ -8,8 +8,10 @@
 
 #include "exchange/KmzArchive.h"
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/Timer.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmzExport.h"
+#include "transform/uProgressBar.h"
 
 using namespace transform_test;
 
@@ -238,6 +240,33 @@ TEST_F(KmzExport, FailedWriteKeepsTheOldArchiveAndSaysSo)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Cannot create file"), std::string::npos) << messages[0];
     EXPECT_TRUE(Launched.empty());
+}
+
+TEST_F(KmzExport, CancelInTheProgressWindowLeavesNoArchive)
+{
+    std::vector<std::array<std::string, 4>> texts(20000);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = {std::to_string(i), "41." + std::to_string(i), "29", "5"};
+    std::vector<std::array<const char*, 4>> rows;
+    for (const auto& row : texts)
+        rows.push_back({row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str()});
+    FillGrid(rows);
+    GeoForm->OpenDialog1->FileName = Folder->File("pts.txt");
+    bool pressed = false;
+    TTimer press(nullptr);
+    press.Interval = 1;
+    press.OnTimer = [&](TObject*) {
+        if (!pressed && fProgressBar->Visible && fProgressBar->bCancel->Visible) {
+            pressed = true;
+            fProgressBar->bCancel->Click();
+        }
+    };
+    GeoForm->SpeedButton64->Click();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Launched.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 0) << "no archive, no temporary";
+    EXPECT_FALSE(fProgressBar->Visible);
 }
 
 TEST_F(KmzExport, TmTabExportsUtmDms)
