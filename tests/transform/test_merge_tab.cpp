@@ -1,13 +1,16 @@
 // The tab "Merge Position": its design, the log loaders and filters, "Use SVP" and the merge run with its output
 // file.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "gnss/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/Timer.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/uProgressBar.h"
 
@@ -162,8 +165,22 @@ TEST_F(MergeTab, ProcessWritesTheMergedFileBesideTheGgaLogAndShowsIt)
     GeoForm->Tide->Text = "0.5";
     GeoForm->Draft->Text = "0.30";
     SetNowClock([] { return EncodeDate(2024, 3, 2) + EncodeTime(8, 0, 0, 0); });
+    // The window keeps handling its messages while the merge runs, and a log emptied meanwhile does not change
+    // what the merge reads.
+    bool tickedDuringMerge = false;
+    TTimer tick(nullptr);
+    tick.Interval = 1;
+    tick.OnTimer = [&](TObject*) {
+        if (fProgressBar->Visible && !tickedDuringMerge) {
+            tickedDuringMerge = true;
+            GeoForm->GPSMemo->Lines->Clear();
+            GeoForm->SonarMemo->Lines->Clear();
+        }
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     GeoForm->bConvertUTM->Click();
     SetNowClock({});
+    EXPECT_TRUE(tickedDuringMerge);
 
     EXPECT_EQ(ReadBytes(MergedFile()),
               "Quarex Voskel Automated Processing\r\nProcessed on: " +
