@@ -2,11 +2,8 @@
 // grdKMZ, KMZ to DXF, DXF read into the preview, preview to KML or KMZ. The preview's painting and mouse
 // handling are in CadPreview.cpp.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <memory>
 
 #include "exchange/KmlText.h"
@@ -20,7 +17,6 @@
 #include "transform/CoordinateConversion.h"
 #include "transform/DxfPreview.h"
 #include "transform/DxfToKml.h"
-#include "transform/ProgressLoop.h"
 #include "transform/KmlPlacemarks.h"
 #include "transform/KmzExport.h"
 #include "transform/KmzToDxf.h"
@@ -67,18 +63,6 @@ void ExportGridToKmz(TStringGrid* grid, const String& path)
         ShowMessage(message);
     if (result.Outcome == TKmzOutcome::Written)
         ShellOpen(result.ArchivePath);
-}
-
-// Runs `work` on a thread of its own while the progress window shows and the windows keep painting; gives its
-// result, or throws what it threw.
-template <class T>
-T WhilePainting(const std::function<T()>& work)
-{
-    std::future<T> result = std::async(std::launch::async, work);
-    TProgressLoop progress(1, true);
-    while (result.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
-        progress.Running(0);
-    return result.get();
 }
 
 // Explorer's "/select," on Linux: the folder that holds the file, in the desktop's file manager.

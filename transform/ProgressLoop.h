@@ -9,6 +9,10 @@
 //     TProgressLoop progress(rows);
 //     for (int i = 1; i <= rows; ++i) { ...; progress.ItemDone(i); }
 //     progress.ResetBar();
+#include <chrono>
+#include <functional>
+#include <future>
+
 class TProgressLoop {
 public:
     // Shows fProgressBar with the bar's minimum 0 and maximum itemCount. With letMessagesRun the message queue
@@ -35,3 +39,15 @@ private:
     int FStep;
     bool FLetMessagesRun;
 };
+
+// Runs `work` on a thread of its own while the progress window shows and the windows keep painting; gives its
+// result, or throws what it threw. `work` must not touch the windows.
+template <class T>
+T WhilePainting(const std::function<T()>& work)
+{
+    std::future<T> result = std::async(std::launch::async, work);
+    TProgressLoop progress(1, true);
+    while (result.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
+        progress.Running(0);
+    return result.get();
+}
