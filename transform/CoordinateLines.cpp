@@ -119,10 +119,11 @@ bool TLineChunks::NextBatch(std::vector<std::string_view>& chunks)
     }
 }
 
-void TLineChunks::SwapBuffer(std::vector<char>& spare)
+void TLineChunks::SwapBuffer(std::unique_ptr<char[]>& spare)
 {
-    spare.resize(FBuffer.size());
-    std::memcpy(spare.data(), FBuffer.data() + FStart, FEnd - FStart);
+    if (!spare)
+        spare = std::make_unique_for_overwrite<char[]>(FSize);
+    std::memcpy(spare.get(), FBuffer.get() + FStart, FEnd - FStart);
     FEnd -= FStart;
     FStart = 0;
     std::swap(FBuffer, spare);

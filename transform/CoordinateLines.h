@@ -37,8 +37,8 @@ public:
     // valid until the next call of Next or NextBatch.
     bool NextBatch(std::vector<std::string_view>& chunks);
     // Takes the buffer that holds the chunks of the last batch, so they stay valid while reading goes on in
-    // `spare` (any size), without copying them.
-    void SwapBuffer(std::vector<char>& spare);
+    // `spare` (empty, or a buffer taken before from this reader), without copying them.
+    void SwapBuffer(std::unique_ptr<char[]>& spare);
     // True when reading the file failed (not at its end).
     bool Failed() const { return FFailed; }
 

@@ -307,7 +307,7 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
 struct TBlock {
     enum class TState { Free, Read, Converting, Converted };
     TState State = TState::Free;
-    std::vector<char> Bytes;
+    std::unique_ptr<char[]> Bytes;
     std::vector<std::string_view> Lines; // into Bytes
     long long FirstLine = 0;             // the number of its first line, from 1
     std::string Records;
