@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "exchange/ZipStream.h"
 #include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/ReplacingFile.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateFields.h"
 
@@ -26,18 +26,29 @@ struct TGridPoint {
     double Longitude = 0;
 };
 
-// The row's point when its latitude and longitude both read.
-bool ReadGridPoint(const TGridPointTexts& texts, TGridPoint& point)
+enum class TRowKind { Point, Blank, Refused };
+
+// The row's point when its latitude and longitude both read; Blank when both cells are empty.
+TRowKind ReadGridPoint(const TGridPointTexts& texts, TGridPoint& point)
 {
-    if (texts.Latitude.empty() || texts.Longitude.empty())
-        return false;
+    if (texts.Latitude.empty() && texts.Longitude.empty())
+        return TRowKind::Blank;
     const long double lat = ParseAngleText(texts.Latitude);
     const long double lon = ParseAngleText(texts.Longitude);
     if (std::isnan(lat) || std::isnan(lon))
-        return false;
+        return TRowKind::Refused;
     point.Latitude = static_cast<double>(lat);
     point.Longitude = static_cast<double>(lon);
-    return true;
+    return TRowKind::Point;
+}
+
+// Counts a refused row and keeps the first one's number and angle texts.
+void NoteRefused(TKmzExportResult& result, long long row, const TGridPointTexts& texts)
+{
+    if (result.Refused++ == 0) {
+        result.FirstRefusedRow = row + 1;
+        result.FirstRefusedAngles = "\"" + texts.Latitude + "\" \"" + texts.Longitude + "\"";
+    }
 }
 
 void AddStyle(String& kml, const char* id, const char* color)
@@ -174,10 +185,15 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
     TGridPointTexts texts;
     TGridPoint point;
     bool any = false;
-    for (long long row = 0; !any && points(row, texts); ++row)
-        any = ReadGridPoint(texts, point);
+    for (long long row = 0; !any && points(row, texts); ++row) {
+        const TRowKind kind = ReadGridPoint(texts, point);
+        any = kind == TRowKind::Point;
+        if (kind == TRowKind::Refused)
+            NoteRefused(result, row, texts);
+    }
     if (!any)
         return result;
+    result.Refused = 0; // counted again with the rows written
 
     TKmzWriter writer(result.ArchivePath, ExtractFileName(ChangeFileExt(path, ".zvj.kml")));
     String kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -193,12 +209,15 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
         if (elevations)
             kml += "  </Folder>\r\n  <Folder>\r\n    <name>Elevations</name>\r\n";
         for (long long row = 0; written && points(row, texts); ++row) {
-            if (ReadGridPoint(texts, point)) {
+            const TRowKind kind = ReadGridPoint(texts, point);
+            if (kind == TRowKind::Point) {
                 if (elevations)
                     AddPlacemark(kml, texts.Height + " m", true, "yellowPoint", point, texts.Height);
                 else
                     AddPlacemark(kml, texts.Name, !texts.Name.empty(), "whitePoint", point, texts.Height);
                 result.Points += elevations ? 0 : 1;
+            } else if (kind == TRowKind::Refused && !elevations) {
+                NoteRefused(result, row, texts);
             }
             if (kml.size() >= PieceBytes) {
                 written = writer.Write(kml);
@@ -222,15 +241,21 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
 
 String KmzExportMessage(const TKmzExportResult& result)
 {
-    const String reason = result.Error != 0 ? String(": ") + std::strerror(result.Error) : String();
+    const String reason = result.Error != 0 ? String(": ") + SysErrorMessage(result.Error) : String();
+    String refused;
+    if (result.Refused > 0)
+        refused = IntToStr(result.Refused) + (result.Refused == 1 ? " row" : " rows") +
+                  " left out: the latitude and longitude do not both read as angles (the first is row " +
+                  IntToStr(result.FirstRefusedRow) + ": " + result.FirstRefusedAngles + ").";
     switch (result.Outcome) {
     case TKmzOutcome::Written:
-        return "KMZ file created: " + result.ArchivePath;
+        return "KMZ file created: " + result.ArchivePath + (refused.empty() ? String() : "\n" + refused);
+    case TKmzOutcome::NoPoints:
+        return refused.empty() ? String() : "No KMZ file created: " + refused;
     case TKmzOutcome::CannotWrite:
         return "Cannot create file \"" + result.ArchivePath + "\"" + reason;
     case TKmzOutcome::TooLarge:
         return "Cannot create file \"" + result.ArchivePath + "\": the archive would pass 4 GiB";
-    case TKmzOutcome::NoPoints:
     case TKmzOutcome::Stopped:
         break;
     }

@@ -32,7 +32,12 @@ struct TKmzExportResult {
     TKmzOutcome Outcome = TKmzOutcome::NoPoints;
     String ArchivePath;
     long long Points = 0; // qualifying rows written
-    int Error = 0;        // errno of a failed write
+    // Rows left out because an angle cell holds no angle (rows with both cells empty are no rows): their
+    // count and the first one's row number (from 1) and texts.
+    long long Refused = 0;
+    long long FirstRefusedRow = 0;
+    String FirstRefusedAngles;
+    int Error = 0; // errno of a failed write
 };
 
 // Writes `path` with its extension replaced by ".zvj.kmz": the KML document of the qualifying rows (both
@@ -48,5 +53,5 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
 TKmzExportResult WriteKmzFile(const String& path, const String& memberName, const String& kml);
 
 // What the form says of a result: "KMZ file created: <path>", or the failure with the file and the system's
-// reason; empty for NoPoints and Stopped.
+// reason, each with the rows left out; empty for Stopped, and for NoPoints when no row was left out.
 String KmzExportMessage(const TKmzExportResult& result);

@@ -168,7 +168,9 @@ TEST_F(KmzExport, OneDeflatedMemberThatXmllintAndOgrinfoRead)
     GeoForm->SpeedButton64->Click();
 
     const std::string archive = Folder->File("survey.zvj.kmz");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"KMZ file created: " + archive});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"KMZ file created: " + archive +
+                                                   "\n1 row left out: the latitude and longitude do not both read "
+                                                   "as angles (the first is row 3: \"N 41 30\" \"29\")."});
     ASSERT_EQ(Launched.size(), 1u);
     EXPECT_EQ(Launched[0].back(), archive);
     // The KML came from memory: nothing else beside the archive.
@@ -216,12 +218,21 @@ TEST_F(KmzExport, FileOpenedEarlierNamesTheArchiveWithoutADialog)
         EXPECT_NE(request.Kind, TDialogKind::SaveFile);
 }
 
-TEST_F(KmzExport, NoQualifyingRowWritesAndSaysNothing)
+TEST_F(KmzExport, NoQualifyingRowWritesNothingAndNamesTheRowsLeftOut)
 {
-    FillGrid({{"1", "", "29", "5"}, {"2", "41", " ", "5"}, {"3", "N 41", "29", "5"}});
+    // Rows without any angle are no rows: nothing to say.
+    FillGrid({{"1", "", "", "5"}, {"2", " ", "", ""}});
     Answerer::QueueAnswer({mrOk, Folder->File("survey.kmz")});
     GeoForm->SpeedButton64->Click();
     EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(FileExists(Folder->File("survey.zvj.kmz")));
+
+    // A row with an angle that does not read is named, not dropped silently.
+    FillGrid({{"1", "", "", "5"}, {"2", "41", " ", "5"}, {"3", "N 41", "29", "5"}, {"4", "46 75", "29", "5"}});
+    Answerer::QueueAnswer({mrOk, Folder->File("survey.kmz")});
+    GeoForm->SpeedButton64->Click();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No KMZ file created: 3 rows left out: the latitude and longitude "
+                                                   "do not both read as angles (the first is row 2: \"41\" \"\")."});
     EXPECT_FALSE(FileExists(Folder->File("survey.zvj.kmz")));
     EXPECT_TRUE(Launched.empty());
 }
