@@ -12,6 +12,9 @@ String MonitorIniFileName()
 
 void ApplyThemeStyle()
 {
-    const TIniFile ini(MonitorIniFileName());
-    TStyleManager::TrySetStyle(ini.ReadString("APPLICATION", "ThemeStyle", "Windows"), true);
+    TIniFile ini(MonitorIniFileName());
+    const String style = ini.ReadString("APPLICATION", "ThemeStyle", "Windows");
+    const String applied = ApplyStoredStyle(style);
+    if (applied != style)
+        ini.WriteString("APPLICATION", "ThemeStyle", applied);
 }

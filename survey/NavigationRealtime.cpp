@@ -228,9 +228,7 @@ void TFNav::RealtimeClick(TObject*)
             fRealtime->DepthFrameLo->Visible = false;
             fRealtime->ClientHeight = 191;
         }
-        Realtime->Caption = "Stop";
-        Realtime->Font->Color = clWhite;
-        tRealtime->Color = clGreen;
+        ShowRealtimeButton(true);
         AppendEventLog("Realtime STARTED", EventsLogFileName());
         RealtimeRunning = 1;
         return;
@@ -252,11 +250,21 @@ void TFNav::RealtimeClick(TObject*)
     GnssStartTick = 0;
     if (fCanvas)
         fCanvas->Hide();
-    Realtime->Caption = "Start";
-    Realtime->Font->Color = clNavy;
-    tRealtime->Color = clBtnFace;
+    ShowRealtimeButton(false);
     AppendEventLog("Realtime STOPPED", EventsLogFileName());
     RealtimeRunning = 0;
+}
+
+void TFNav::ShowRealtimeButton(bool running)
+{
+    // The button has a face of its own in both states, so that its caption reads in every style.
+    constexpr TColor StoppedFace = 0xF0F0F0;
+    // The bar's other captions turn white on green; the font first, as the colour's change keeps it.
+    tRealtime->Font->Color = running ? clWhite : clWindowText;
+    tRealtime->Color = running ? clGreen : clBtnFace;
+    Realtime->Color = running ? clGreen : StoppedFace;
+    Realtime->Caption = running ? "Stop" : "Start";
+    Realtime->Font->Color = running ? clWhite : clNavy;
 }
 
 void TFNav::ZGPS1Connect(TObject*, int Port)
@@ -344,7 +352,7 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
         tMap->Enabled = true;
         ShowGnssLive();
         if (fRealtime)
-            fRealtime->GPSGroupBox->Color = clLime;
+            fRealtime->ShowGPSFill(clLime);
         if (FGPS)
             FGPS->MemoGPS->Color = clWhite;
     }
@@ -388,7 +396,7 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     const int quality = ZGPS1->FixQuality();
     if (quality != LastShownFixQuality) {
         if (fRealtime)
-            fRealtime->GPSGroupBox->Color = FixQualityColor(quality);
+            fRealtime->ShowGPSFill(FixQualityColor(quality));
         LastShownFixQuality = quality;
     }
 }

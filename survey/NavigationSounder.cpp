@@ -9,6 +9,7 @@
 #include "survey/Bathymetry.h"
 #include "survey/RealtimeData.h"
 #include "survey/SounderLine.h"
+#include "survey/SounderMessageTypes.h"
 #include "survey/UGPS.h"
 #include "survey/UMsg.h"
 #include "survey/USoundVelocity.h"
@@ -30,6 +31,13 @@ void ColourDepthFrames(TColor color)
     }
 }
 
+// The chosen message type reads no low-frequency depth.
+bool SingleFrequency(const TFGPS* settings)
+{
+    const TSounderMessageType* type = settings ? FindSounderMessageType(settings->cSBESMessage->Text) : nullptr;
+    return type && (type->Values == TSounderValues::High || type->Values == TSounderValues::HighBattery);
+}
+
 } // namespace
 
 void TFNav::BindSounderEvents()
@@ -46,7 +54,10 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
             fCanvas->Show();
         if (fRealtime) {
             fRealtime->DepthFrameHi->Visible = true;
-            fRealtime->DepthFrameLo->Visible = true;
+            if (!SingleFrequency(FGPS))
+                fRealtime->ShowLowFrequencyDepth();
+            else
+                fRealtime->HideLowFrequencyDepth();
         }
         WaterfallShown = true;
     }
@@ -93,7 +104,8 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
         fJoystick->pBattery->Caption = FloatToStrF(depths.Battery, ffFixed, 15, 2);
     if (fRealtime) {
         fRealtime->lDepthHi->Caption = FloatToStrF(TrueDepthHigh, ffFixed, 15, 2);
-        fRealtime->lDepthLo->Caption = FloatToStrF(TrueDepthLow, ffFixed, 15, 2);
+        // A sounder of one frequency has no low depth: the draft alone is no reading.
+        fRealtime->lDepthLo->Caption = SingleFrequency(FGPS) ? String("---") : FloatToStrF(TrueDepthLow, ffFixed, 15, 2);
     }
     NewDepthForEchogram = true;
 

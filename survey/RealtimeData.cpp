@@ -7,6 +7,7 @@
 #include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TextContrast.h"
 #include "survey/Bathymetry.h"
 #include "survey/FormPlacement.h"
 #include "survey/UGPS.h"
@@ -32,10 +33,11 @@ TToolButton* AddToolButton(TToolBar* bar, const String& caption, const String& h
     return button;
 }
 
-// A caption label and its value label "---" on one row of the GNSS group.
+// A caption label and its value label "---" on one row of the GNSS group. The window keeps its own light
+// colours in every style, so its texts are dark whatever the style's text colour.
 TLabel* AddValueRow(TGroupBox* group, const String& caption, int top, TColor color, int height = 0)
 {
-    PlaceLabel(group, caption, 10, top);
+    PlaceLabel(group, caption, 10, top)->Font->Color = clBlack;
     TLabel* value = PlaceLabel(group, "---", 96, top);
     value->Font->Style = TFontStyles() << fsBold;
     value->Font->Color = color;
@@ -54,6 +56,7 @@ TLabel* AddDepth(TGroupBox* frame)
     depth->Font->Name = "Consolas";
     depth->Font->SetHeight(-52);
     depth->Font->Style = TFontStyles() << fsBold;
+    depth->Font->Color = clBlack;
     return depth;
 }
 
@@ -62,6 +65,7 @@ TGroupBox* AddDepthFrame(TWinControl* parent, const String& caption, int top, TC
     auto* frame = Place<TGroupBox>(parent, 6, top, 180, 92);
     frame->Caption = caption;
     frame->Color = color;
+    frame->Font->Color = clBlack;
     return frame;
 }
 
@@ -104,7 +108,6 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
 
     GPSGroupBox = Place<TGroupBox>(Panel1, 6, 34, 180, 150);
     GPSGroupBox->Caption = " GPS Status ";
-    GPSGroupBox->Font->Color = clNavy;
     GPSGroupBox->Font->Style = TFontStyles() << fsBold;
     Fixed = AddValueRow(GPSGroupBox, "Fix Type", 22, clGreen);
     Speed = AddValueRow(GPSGroupBox, "Speed", 46, clNavy, 19);
@@ -113,6 +116,7 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     LTideHt = AddValueRow(GPSGroupBox, "Tide Ht.", 120, clTeal, 19);
     for (TLabel* value : {Fixed, Speed, SatelliteLabel, LAntennaH, LTideHt})
         FGnssValues.emplace_back(value, value->Font->Color);
+    ShowGPSFill(clWhite);
 
     DepthFrameHi = AddDepthFrame(Panel1, " Depth (High Freq.) ", 190, Lime);
     lDepthHi = AddDepth(DepthFrameHi);
@@ -121,7 +125,7 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
 
     Timer1 = new TTimer(this);
     Timer1->Interval = 10000;
-    FGPSLinks.DepthFrameLo = DepthFrameLo;
+    FGPSLinks.Realtime = this;
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
@@ -130,6 +134,14 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     ToolButton3->OnClick = [this](TObject* Sender) { ToolButton3Click(Sender); };
     btShowOffsets->OnClick = [this](TObject* Sender) { btShowOffsetsClick(Sender); };
     btOpenLogFolder->OnClick = [this](TObject* Sender) { btOpenLogFolderClick(Sender); };
+}
+
+void TfRealtime::ShowGPSFill(TColor fill)
+{
+    GPSGroupBox->Color = fill;
+    GPSGroupBox->Font->Color = ReadableTextColor(clNavy, fill);
+    for (const auto& [value, live] : FGnssValues)
+        value->Font->Color = ReadableTextColor(live, fill);
 }
 
 void TfRealtime::FormShow(TObject*)
@@ -210,16 +222,12 @@ void TfRealtime::btOpenLogFolderClick(TObject*)
 
 void TfRealtime::ShowLowFrequencyDepth()
 {
-    if (DepthFrameLo->Visible)
-        return;
     DepthFrameLo->Visible = true;
     ClientHeight = 387;
 }
 
 void TfRealtime::HideLowFrequencyDepth()
 {
-    if (!DepthFrameLo->Visible)
-        return;
     DepthFrameLo->Visible = false;
     ClientHeight = 289;
 }
@@ -233,8 +241,7 @@ void TfRealtime::ShowGnssStale()
 
 void TfRealtime::ShowGnssLive()
 {
-    for (const auto& [value, live] : FGnssValues)
-        value->Font->Color = live;
+    ShowGPSFill(GPSGroupBox->Color);
 }
 
 void TfRealtime::ShowDepthStale()

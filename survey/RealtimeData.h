@@ -35,6 +35,9 @@ public:
 
     TTimer* Timer1;               // 10000 ms, once after start-up
 
+    // Fills the GNSS group (by fix quality and GNSS events); its coloured values turn black or white where
+    // their own colour would not read on the fill.
+    void ShowGPSFill(TColor fill);
     // Restores the window's position or maximised state, not its size.
     void FormShow(TObject* Sender);
     // Once, ten seconds after start-up: the settings window's message type settles its scan format.
@@ -55,9 +58,9 @@ public:
     void ShowGnssLive();
     void ShowDepthStale();
 
-    // Shows the low-frequency frame (client height 387) when it is hidden.
+    // Shows the low-frequency frame, the window 387 high.
     void ShowLowFrequencyDepth();
-    // Hides the low-frequency frame (client height 289) when it is visible.
+    // Hides the low-frequency frame, the window 289 high.
     void HideLowFrequencyDepth();
 
 private:

@@ -16,6 +16,7 @@
 
 class TQuarexSerialGPS;
 class TQuarexCanvas;
+class TfRealtime;
 class TIniFile;
 struct TSounderMessageType;
 
@@ -27,7 +28,7 @@ struct TFGPSLinks {
     TQuarexCanvas* fcad = nullptr;         // the map: grid fields, repaints for label changes
     TTimer* tScreenshot = nullptr;         // interval and switch from eScreenshotInterval
     std::uint8_t* MemoEchoEnabled = nullptr; // cleared while a mouse button is held in a monitor memo
-    TControl* DepthFrameLo = nullptr;      // the realtime window's low-frequency depth frame
+    TfRealtime* Realtime = nullptr;        // the realtime window: shows or hides its low-frequency depth
 };
 extern TFGPSLinks FGPSLinks;
 

@@ -1,5 +1,6 @@
 // The sounder's message type and scan format.
 #include "platform/vcl/Dialogs.h"
+#include "survey/RealtimeData.h"
 #include "survey/ScanFormat.h"
 #include "survey/SounderMessageTypes.h"
 #include "survey/UGPS.h"
@@ -29,8 +30,12 @@ void TFGPS::ApplyStoredMessageType()
 
 void TFGPS::ShowLowFrequencyFrame(const TSounderMessageType& type)
 {
-    if (type.Frame != TLowFrequencyFrame::Keep && FGPSLinks.DepthFrameLo)
-        FGPSLinks.DepthFrameLo->Visible = type.Frame == TLowFrequencyFrame::Show;
+    if (type.Frame == TLowFrequencyFrame::Keep || !FGPSLinks.Realtime)
+        return;
+    if (type.Frame == TLowFrequencyFrame::Show)
+        FGPSLinks.Realtime->ShowLowFrequencyDepth();
+    else
+        FGPSLinks.Realtime->HideLowFrequencyDepth();
 }
 
 // The format goes to the C library's scanf with every sounder line, so a typed one must convert exactly the

@@ -38,8 +38,11 @@ String StoredThemeStyle()
 void ApplyVelmoraTheme()
 {
     const String style = StoredThemeStyle();
-    if (style != NoStyle)
-        TStyleManager::TrySetStyle(style, true);
+    if (style == NoStyle)
+        return;
+    const String applied = ApplyStoredStyle(style);
+    if (applied != style)
+        TIniFile(VelmoraIniFileName()).WriteString("APPLICATION", "ThemeStyle", applied);
 }
 
 void CreateVelmoraForms()

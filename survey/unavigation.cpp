@@ -183,14 +183,13 @@ void TFNav::FormCreate(TObject*)
     FGPSLinks.tScreenshot = tScreenshot;
     FGPSLinks.MemoEchoEnabled = &MemoEchoEnabled;
 
-    Realtime->Caption = "Start";
     Realtime->Width = 70;
     Realtime->Height = 28;
     Realtime->Font->Name = "Segoe UI";
     Realtime->Font->Size = 10;
     Realtime->Font->Style = TFontStyles() << fsBold;
-    Realtime->Font->Color = clNavy;
     Realtime->Flat = false;
+    ShowRealtimeButton(false);
 }
 
 void TFNav::FormShow(TObject*)

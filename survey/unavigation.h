@@ -322,6 +322,8 @@ public:
     //      NavigationSounder.cpp, NavigationMapTimer.cpp) ------------------------------------------------
     int RealtimeRunning = 0;                         // 1 between a realtime start and its stop
     void RealtimeClick(TObject* Sender);
+    // "Start" in navy on a light face, or "Stop" in white on green with the bar green.
+    void ShowRealtimeButton(bool running);
     void ZGPS1Connect(TObject* Sender, int Port);
     void ZGPS1Disconnect(TObject* Sender, int Port);
     void ZGPS1Idle(TObject* Sender);

@@ -14,13 +14,13 @@
 
 void ApplyThemeFromSettings()
 {
-    String style;
-    {
-        const TIniFile ini(ZentovaIniFileName());
-        style = ini.ReadString("Theme", "StyleName", "");
-    }
-    if (!style.empty())
-        TStyleManager::TrySetStyle(style, true);
+    TIniFile ini(ZentovaIniFileName());
+    const String style = ini.ReadString("Theme", "StyleName", "");
+    if (style.empty())
+        return;
+    const String applied = ApplyStoredStyle(style);
+    if (applied != style)
+        ini.WriteString("Theme", "StyleName", applied);
 }
 
 void CreateZentovaForms()

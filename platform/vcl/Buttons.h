@@ -54,6 +54,8 @@ public:
 
 protected:
     void CreateWidget() override;
+    // A colour of the button's own is the colour of its face.
+    void ColorChanged() override;
 
 private:
     void Push();

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GlyphQt.h"
+#include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/TextQt.h"
 
@@ -33,6 +34,17 @@ void TSpeedButton::CreateWidget()
         });
     });
     Push();
+}
+
+void TSpeedButton::ColorChanged()
+{
+    TControl::ColorChanged();
+    if (!WidgetCreated() || Color < 0 || Color == clDefault || Color == clNone)
+        return;
+    QWidget* button = WidgetOf(this);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, ToQColor(Color));
+    button->setPalette(palette);
 }
 
 void TSpeedButton::Push()

@@ -23,3 +23,8 @@ public:
     static std::vector<String> StyleNames();
     static TCustomStyleServices* const ActiveStyle;
 };
+
+// Applies a style read from a settings file. A name the program does not know gives the system style and one
+// message saying so; returns the name now active, for the caller to store in place of the unknown one so that
+// the message is not repeated at every start.
+String ApplyStoredStyle(const String& name);

@@ -1,6 +1,6 @@
 #pragma once
 // The settings window on a scratch settings file, with the parts of the main window it works on: two serial
-// components, a map canvas, the screenshot timer, the echo flag and the realtime window's low-frequency frame.
+// components, a map canvas, the screenshot timer, the echo flag and the realtime window.
 #include <memory>
 
 #include "tests/survey/SurveyTesting.h"
@@ -8,7 +8,7 @@
 #include "canvas/QuarexCanvas.h"
 #include "daylogs/DataPaths.h"
 #include "gnss/QuarexSerialGPS.h"
-#include "platform/vcl/ExtCtrls.h"
+#include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
@@ -24,7 +24,7 @@ protected:
         ResetNavigationGlobals();
         std::filesystem::create_directories(std::string(DataPaths.LogFolder));
         Screenshot->Enabled = false;
-        FGPSLinks = {Gps.get(), Sensor.get(), Map.get(), Screenshot.get(), &EchoEnabled, Frame.get()};
+        FGPSLinks = {Gps.get(), Sensor.get(), Map.get(), Screenshot.get(), &EchoEnabled, Realtime.get()};
     }
 
     void TearDown() override
@@ -81,7 +81,8 @@ protected:
     std::unique_ptr<TQuarexSerialGPS> Sensor = std::make_unique<TQuarexSerialGPS>(nullptr);
     std::unique_ptr<TQuarexCanvas> Map = std::make_unique<TQuarexCanvas>(nullptr);
     std::unique_ptr<TTimer> Screenshot = std::make_unique<TTimer>(nullptr);
-    std::unique_ptr<TPanel> Frame = std::make_unique<TPanel>(nullptr);
+    std::unique_ptr<TfRealtime> Realtime = std::make_unique<TfRealtime>(nullptr);
+    TGroupBox* const Frame = Realtime->DepthFrameLo;
     std::uint8_t EchoEnabled = 1;
     std::unique_ptr<TFGPS> Window;
 };

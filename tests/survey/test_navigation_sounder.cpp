@@ -123,6 +123,11 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
         EXPECT_DOUBLE_EQ(TrueDepthHigh, high);
         EXPECT_DOUBLE_EQ(TrueDepthLow, low);
         EXPECT_EQ(std::string(fRealtime->lDepthHi->Caption), std::string(FloatToStrF(high, ffFixed, 15, 2)));
+        // A single-frequency sounder has no low depth to show (not the draft); its frame is hidden.
+        EXPECT_EQ(std::string(fRealtime->lDepthLo->Caption),
+                  c.rawLow ? std::string(FloatToStrF(low, ffFixed, 15, 2)) : std::string("---"));
+        EXPECT_EQ(fRealtime->DepthFrameLo->Visible.Get(), c.rawLow != 0);
+        EXPECT_EQ(fRealtime->ClientHeight, c.rawLow ? 387 : 289);
         EXPECT_TRUE(NewDepthForEchogram);
         const std::vector<std::string> coordinates = CoordinatesRows();
         ASSERT_EQ(coordinates.size(), ++rows);

@@ -36,6 +36,9 @@ TEST_F(SettingsSounder, EachTypeWritesItsFormatAndSetsTheLowFrequencyFrame)
             Choose(w.cSBESMessage, c.Type);
             EXPECT_EQ(String(w.eSBESFormat->Text), c.Format) << c.Type;
             EXPECT_EQ(Frame->Visible, shown ? c.FrameFromShown : c.FrameFromHidden) << c.Type;
+            if (std::string(c.Type) != "OTHER") {
+                EXPECT_EQ(Realtime->ClientHeight, Frame->Visible ? 387 : 289) << c.Type;
+            }
         }
     }
     // A text in other letter case names no type: nothing changes.

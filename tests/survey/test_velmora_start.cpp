@@ -45,7 +45,7 @@ TEST_F(VelmoraStart, WindowsAreCreatedInOrderWithTheMainWindowFirst)
     EXPECT_NE(FNav->ZSENSOR, nullptr);
     EXPECT_EQ(FNav->MemoEchoEnabled, 1);
     EXPECT_EQ(FGPSLinks.ZGPS1, FNav->ZGPS1);
-    EXPECT_EQ(FGPSLinks.DepthFrameLo, fRealtime->DepthFrameLo);
+    EXPECT_EQ(FGPSLinks.Realtime, fRealtime);
     EXPECT_TRUE(Navset->Visible);
     EXPECT_EQ(FormatSettings.DecimalSeparator, '.');
     EXPECT_EQ(DateTimeToStr(Now()), "2025-03-07 142305123");
@@ -68,6 +68,20 @@ TEST_F(VelmoraStart, StoredStyleIsAppliedUnlessItIsTheProgramsOwnLook)
         EXPECT_EQ(String(TStyleManager::ActiveStyle->Name), c.Active) << (c.Stored ? c.Stored : "no key");
     }
     EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+TEST_F(VelmoraStart, UnknownStoredStyleFallsBackToTheSystemStyleSaidOnce)
+{
+    Ini().WriteString("APPLICATION", "ThemeStyle", "Retired Style");
+    for (int start = 0; start < 3; ++start) {
+        TStyleManager::TrySetStyle("Light");
+        ApplyVelmoraTheme();
+        EXPECT_EQ(String(TStyleManager::ActiveStyle->Name), "Windows") << start;
+    }
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Type, mtInformation);
+    EXPECT_NE(Answerer::Requests()[0].Text.find("'Retired Style'"), String::npos);
+    EXPECT_EQ(Ini().ReadString("APPLICATION", "ThemeStyle", ""), "Windows");
 }
 
 TEST_F(VelmoraStart, FirstStartShowsTheDefaults)

@@ -188,10 +188,12 @@ TEST_F(ZentovaStart, ThemeOfTheSettingsFileIsAppliedAtStart)
     ApplyThemeFromSettings();
     EXPECT_EQ(TStyleManager::ActiveStyle->Name, other);
 
-    // An unknown name is reported by the style manager and changes nothing.
+    // An unknown name gives the system style, said once: the settings keep the style applied.
     WriteIni("Theme", "StyleName", "No Such Style");
     ApplyThemeFromSettings();
-    EXPECT_EQ(TStyleManager::ActiveStyle->Name, other);
+    ApplyThemeFromSettings();
+    EXPECT_EQ(TStyleManager::ActiveStyle->Name, "Windows");
+    EXPECT_EQ(Ini("Theme", "StyleName"), "Windows");
     ASSERT_EQ(Answerer::Requests().size(), 1u);
 }
 

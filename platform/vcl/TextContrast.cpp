@@ -1,0 +1,100 @@
+#include "platform/vcl/TextContrast.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <cmath>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/TextQt.h"
+
+namespace {
+
+double Channel(int value)
+{
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RelativeLuminance(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return 0.2126 * Channel(rgb & 0xFF) + 0.7152 * Channel((rgb >> 8) & 0xFF) + 0.0722 * Channel((rgb >> 16) & 0xFF);
+}
+
+TColor FromQColor(const QColor& color)
+{
+    return static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+QString TextOf(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    return {};
+}
+
+// Buttons with a face and edit fields fill their own background; other widgets show the nearest filled one.
+QColor BackgroundOf(QWidget* widget)
+{
+    auto* tool = qobject_cast<QToolButton*>(widget);
+    if (qobject_cast<QAbstractButton*>(widget) && (!tool || !tool->autoRaise()) &&
+        !widget->inherits("QCheckBox") && !widget->inherits("QRadioButton"))
+        return widget->palette().color(QPalette::Active, QPalette::Button);
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractScrollArea*>(widget))
+        return widget->palette().color(QPalette::Active, QPalette::Base);
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->autoFillBackground() || w->isWindow())
+            return w->palette().color(QPalette::Active, w->backgroundRole());
+    }
+    return widget->palette().color(QPalette::Active, QPalette::Window);
+}
+
+void Collect(TControl* control, std::vector<TextOnBackground>& texts)
+{
+    if (!control->Visible || !control->Enabled)
+        return;
+    QWidget* widget = WidgetOf(control);
+    const QString text = TextOf(widget);
+    if (!text.trimmed().isEmpty()) {
+        const TColor foreground = FromQColor(widget->palette().color(QPalette::Active, widget->foregroundRole()));
+        const TColor background = FromQColor(BackgroundOf(widget));
+        texts.push_back({control, ToString(text), foreground, background, ContrastRatio(foreground, background)});
+    }
+    if (auto* parent = dynamic_cast<TWinControl*>(control)) {
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            Collect(parent->Controls(i), texts);
+    }
+}
+
+} // namespace
+
+double ContrastRatio(TColor a, TColor b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor ReadableTextColor(TColor designed, TColor background)
+{
+    if (ContrastRatio(designed, background) >= ReadableContrast)
+        return designed;
+    return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack : clWhite;
+}
+
+std::vector<TextOnBackground> TextsOnBackgrounds(TControl* root)
+{
+    std::vector<TextOnBackground> texts;
+    Collect(root, texts);
+    return texts;
+}
