@@ -34,6 +34,20 @@ void Marker(TCanvas* canvas, int x, int y, TColor fill, TColor outline)
 
 } // namespace
 
+double TfSVPGraph::SpeedGridStep(double span, int pixels)
+{
+    constexpr double LeastLabelDistance = 50;
+    double decade = 0.1;
+    for (int n = 0; n < 40; ++n, decade *= 10) {
+        for (const double factor : {1.0, 2.0, 5.0}) {
+            const double step = decade * factor;
+            if (pixels <= 0 || !(span > 0) || step * pixels / span >= LeastLabelDistance)
+                return step;
+        }
+    }
+    return decade;
+}
+
 void TfSVPGraph::PaintBox1Paint(TObject*)
 {
     PaintTo(PaintBox1->Canvas);
@@ -53,13 +67,15 @@ void TfSVPGraph::PaintTo(TCanvas* c) const
     c->Pen->Width = 1;
     c->Pen->Color = clSilver;
     c->Pen->Style = psDot;
-    ForEachGridValue(ViewMinSV, ViewMaxSV, 10, [&](double sv) {
+    const double svStep = SpeedGridStep(ViewMaxSV - ViewMinSV, w - 80);
+    const int svDecimals = svStep < 1 ? 1 : 0;
+    ForEachGridValue(ViewMinSV, ViewMaxSV, svStep, [&](double sv) {
         const int x = SVToX(sv);
         if (x < 60 || x > w - 20)
             return;
         c->MoveTo(x, 20);
         c->LineTo(x, h - 40);
-        c->TextOut(x - 15, h - 35, FloatToStrF(sv, ffFixed, 18, 0));
+        c->TextOut(x - 15, h - 35, FloatToStrF(sv, ffFixed, 18, svDecimals));
     });
     const double span = ViewMaxDepth - ViewMinDepth;
     const double depthStep = span > 500 ? 100 : span > 200 ? 50 : 10;
@@ -94,8 +110,9 @@ void TfSVPGraph::PaintTo(TCanvas* c) const
                 Marker(c, x, y, clRed, clMaroon);
             else if (static_cast<int>(i) == DragIndex)
                 Marker(c, x, y, clLime, clGreen);
-            else
+            else if (p.Hits > 0)
                 Marker(c, x, y, clBlue, clNavy);
+            // A bin without samples (the deepest mean carried down) is no measurement: the line alone.
         }
     }
 

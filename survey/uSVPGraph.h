@@ -71,6 +71,9 @@ public:
     void SelectInLasso();
     // The graph as the paint box shows it, drawn on `canvas` at the paint box's size.
     void PaintTo(TCanvas* canvas) const;
+    // The step of the sound velocity grid and labels: the smallest of 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50 ...
+    // m/s whose labels stand at least 50 pixels apart on `pixels` showing `span` m/s.
+    static double SpeedGridStep(double span, int pixels);
 
     void FormCreate(TObject* Sender);
     void FormResize(TObject* Sender);

@@ -348,4 +348,37 @@ TEST_F(SVPGraph, PaintsMarkersByStateAndTheLasso)
     EXPECT_EQ(open.CallsOf("Polyline")[0].Points.size(), 3u);
 }
 
+// The speed axis is labelled at a step that gives labels about every 50 pixels and more, whatever the span;
+// bins that the averaging filled below the deepest sample (no hits) get no marker of a measurement.
+TEST_F(SVPGraph, SpeedAxisLabelsAtAReadableStepAndFilledBinsAreNoMeasurements)
+{
+    const struct {
+        const char* Top;
+        const char* Bottom;
+        std::vector<String> Labels;
+    } cases[] = {
+        {"0,1497.00,4", "1,1508.00,2", {"1498", "1500", "1502", "1504", "1506", "1508"}},
+        {"0,1500.00,4", "1,1501.00,2", {"1499.5", "1500.0", "1500.5", "1501.0", "1501.5"}},
+        {"0,1450.00,4", "1,1550.00,2", {"1460", "1480", "1500", "1520", "1540"}},
+    };
+    for (const auto& c : cases) {
+        Load({c.Top, c.Bottom});
+        TRecordingCanvas canvas;
+        Graph->PaintTo(&canvas);
+        std::vector<String> labels;
+        for (const TCanvasCall& call : canvas.CallsOf("TextOut"))
+            if (call.Args.size() >= 2 && call.Args[1] == BoxHeight - 35)
+                labels.push_back(call.Text);
+        EXPECT_EQ(labels, c.Labels) << c.Top << " " << c.Bottom;
+    }
+    EXPECT_EQ(TfSVPGraph::SpeedGridStep(11, 400), 2);
+    EXPECT_EQ(TfSVPGraph::SpeedGridStep(0, 400), 0.1);
+
+    Load({"0,1500.00,3", "1,1502.00,1", "2,1502.00,0", "3,1502.00,0"});
+    TRecordingCanvas canvas;
+    Graph->PaintTo(&canvas);
+    EXPECT_EQ(canvas.CallsOf("Ellipse").size(), 2u);
+    EXPECT_EQ(canvas.CallsOf("LineTo").back().Points[1], Marker(3)) << "the line still reaches the deepest bin";
+}
+
 } // namespace
