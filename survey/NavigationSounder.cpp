@@ -53,11 +53,13 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
         if (fCanvas)
             fCanvas->Show();
         if (fRealtime) {
+            // The realtime start hid both frames without sizing the window: the size follows the type here.
             fRealtime->DepthFrameHi->Visible = true;
-            if (!SingleFrequency(FGPS))
-                fRealtime->ShowLowFrequencyDepth();
-            else
+            fRealtime->DepthFrameLo->Visible = SingleFrequency(FGPS);
+            if (SingleFrequency(FGPS))
                 fRealtime->HideLowFrequencyDepth();
+            else
+                fRealtime->ShowLowFrequencyDepth();
         }
         WaterfallShown = true;
     }

@@ -222,12 +222,16 @@ void TfRealtime::btOpenLogFolderClick(TObject*)
 
 void TfRealtime::ShowLowFrequencyDepth()
 {
+    if (DepthFrameLo->Visible)
+        return;
     DepthFrameLo->Visible = true;
     ClientHeight = 387;
 }
 
 void TfRealtime::HideLowFrequencyDepth()
 {
+    if (!DepthFrameLo->Visible)
+        return;
     DepthFrameLo->Visible = false;
     ClientHeight = 289;
 }

@@ -58,9 +58,9 @@ public:
     void ShowGnssLive();
     void ShowDepthStale();
 
-    // Shows the low-frequency frame, the window 387 high.
+    // Shows the low-frequency frame (client height 387) when it is hidden.
     void ShowLowFrequencyDepth();
-    // Hides the low-frequency frame, the window 289 high.
+    // Hides the low-frequency frame (client height 289) when it is visible.
     void HideLowFrequencyDepth();
 
 private:

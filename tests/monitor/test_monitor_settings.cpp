@@ -254,12 +254,13 @@ TEST_F(MonitorTest, ThemeStyleOfTheApplicationSection)
     ApplyThemeStyle();
     EXPECT_EQ(TStyleManager::ActiveStyle->Name, "Carbon");
 
-    // A name that is no style is reported, and the style stays.
-    WriteIni("[APPLICATION]\r\nThemeStyle=Amethyst Kamri\r\n");
+    // A name that is no style gives the system style, said once.
+    WriteIni("[APPLICATION]\r\nThemeStyle=Retired Style\r\n");
     ApplyThemeStyle();
-    EXPECT_EQ(TStyleManager::ActiveStyle->Name, "Carbon");
+    ApplyThemeStyle();
+    EXPECT_EQ(TStyleManager::ActiveStyle->Name, "Windows");
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_NE(Messages()[0].find("Amethyst Kamri"), String::npos);
+    EXPECT_NE(Messages()[0].find("Retired Style"), String::npos);
 
     WriteIni("[APPLICATION]\r\nThemeStyle=Windows\r\n");
     ApplyThemeStyle();

@@ -32,13 +32,14 @@ TEST_F(SettingsSounder, EachTypeWritesItsFormatAndSetsTheLowFrequencyFrame)
     for (const auto& c : cases) {
         for (const bool shown : {true, false}) {
             Frame->Visible = shown;
+            Realtime->ClientHeight = 300;
             w.eSBESFormat->Text = "%lf";
             Choose(w.cSBESMessage, c.Type);
             EXPECT_EQ(String(w.eSBESFormat->Text), c.Format) << c.Type;
             EXPECT_EQ(Frame->Visible, shown ? c.FrameFromShown : c.FrameFromHidden) << c.Type;
-            if (std::string(c.Type) != "OTHER") {
-                EXPECT_EQ(Realtime->ClientHeight, Frame->Visible ? 387 : 289) << c.Type;
-            }
+            // The realtime window's height follows the frame when the type shows or hides it.
+            const int height = Frame->Visible == shown ? 300 : Frame->Visible ? 387 : 289;
+            EXPECT_EQ(Realtime->ClientHeight, height) << c.Type;
         }
     }
     // A text in other letter case names no type: nothing changes.
