@@ -69,8 +69,8 @@ void TFNav::CreateToolBars()
     tbFixed = AddButton(tRealtime, "Fixed", "Clear fixed tracks");
     tbFloat = AddButton(tRealtime, "Float", "Clear float tracks");
     tbAuto = AddButton(tRealtime, "Auto", "Clear tracks without fix");
-    bSelectTracks = AddButton(tRealtime, "Sel. Track", "Select Track");
-    bDelSelected = AddButton(tRealtime, "Delete", "Delete Slected");
+    bSelectTracks = AddButton(tRealtime, "Select Track");
+    bDelSelected = AddButton(tRealtime, "Delete Slected");
     AddSeparator(tRealtime);
     ToolButton5 = AddButton(tRealtime, "Follow");
     ToolButton13 = AddButton(tRealtime, "No follow");
@@ -79,25 +79,25 @@ void TFNav::CreateToolBars()
     tDraw->Parent = this;
     tDraw->Align = alTop;
     tDraw->ShowCaptions = true;
-    tDraw->ButtonWidth = 52; // all fourteen buttons within the window's designed width
+    tDraw->ButtonWidth = 52; // a narrow window wraps the buttons to a second row
     tDraw->ButtonHeight = 24;
     tDraw->Height = 28;
     tDraw->Top = tRealtime->Top + tRealtime->Height; // below tRealtime
     ToolButton156 = AddButton(tDraw, "Open");
     ToolButton158 = AddButton(tDraw, "Save");
     AddSeparator(tDraw);
-    Zoomin = AddButton(tDraw, "In", "Zoom In");
-    Zoomout = AddButton(tDraw, "Out", "Zoom Out");
+    Zoomin = AddButton(tDraw, "Zoom In");
+    Zoomout = AddButton(tDraw, "Zoom Out");
     Zoomextents = AddButton(tDraw, "Extents", "Zoom Extents");
     Zoomwindow = AddButton(tDraw, "Window", "Zoom Window");
     Zoomdynamic = AddButton(tDraw, "Dynamic", "Zoom Dynamic");
     Zoompan = AddButton(tDraw, "Pan");
     AddSeparator(tDraw);
     bMouseSelect = AddButton(tDraw, "Select", "Select Shapes");
-    ToolButton11 = AddButton(tDraw, "Clear", "Clear User Shapes");
+    ToolButton11 = AddButton(tDraw, "Clear User Shapes");
     AddSeparator(tDraw);
-    btEventAdd = AddButton(tDraw, "Event", "Add Event");
-    btEventReset = AddButton(tDraw, "Reset", "Reset Event");
+    btEventAdd = AddButton(tDraw, "Add Event");
+    btEventReset = AddButton(tDraw, "Reset Event");
     AddSeparator(tDraw);
     bRestart = AddButton(tDraw, "Restart");
     bExit = AddButton(tDraw, "Exit");

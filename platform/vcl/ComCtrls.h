@@ -197,15 +197,20 @@ public:
     Property<bool> Flat{true, [this] { Arrange(); }};
     Property<TMainMenu*> Menu{nullptr, [this] { MenuChanged(); }};
 
+    // Lines the controls up; a horizontal bar too narrow for them wraps them to further rows and grows.
     void Arrange();
     // The button that shows a top-level item of Menu; null when there is none.
     TToolButton* MenuButton(const TMenuItem* item) const;
+
+protected:
+    void Resize() override;
 
 private:
     void MenuChanged();
     void OpenMenu(const TMenuItem* item, TToolButton* button);
 
     bool FArranging = false;
+    int FWrapHeight = 0; // the height the rows after the first add to the designed height
     std::vector<std::pair<TMenuItem*, TToolButton*>> FMenuButtons;
 };
 

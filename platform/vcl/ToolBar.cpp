@@ -45,16 +45,25 @@ void TToolBar::Arrange()
     // other than tool buttons (a speed button, an edit) take their place in the row with their own size.
     const bool vertical = Align == alLeft || Align == alRight;
     int position = 0;
+    int rowTop = 2;
+    // Starts a new row when the next control would end beyond the bar's right edge.
+    const auto place = [&](int width) {
+        if (!vertical && position > 0 && position + width > Width) {
+            position = 0;
+            rowTop += ButtonHeight;
+        }
+    };
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* control = Controls(i);
         if (!control->Visible)
             continue;
         auto* button = dynamic_cast<TToolButton*>(control);
         if (!button) {
+            place(control->Width);
             if (vertical)
                 control->SetBounds(2, position, control->Width, control->Height);
             else
-                control->SetBounds(position, 2, control->Width, control->Height);
+                control->SetBounds(position, rowTop, control->Width, control->Height);
             position += vertical ? control->Height.Get() : control->Width.Get();
             continue;
         }
@@ -73,11 +82,24 @@ void TToolBar::Arrange()
                 const QFontMetrics metrics(WidgetOf(button)->font());
                 width = std::max(width, metrics.horizontalAdvance(ToQString(caption)) + 16);
             }
-            button->SetBounds(position, 2, width, ButtonHeight);
+            place(width);
+            button->SetBounds(position, rowTop, width, ButtonHeight);
             position += width;
         }
     }
+    const int wrapHeight = rowTop - 2;
+    if (wrapHeight != FWrapHeight) {
+        const int designed = Height - FWrapHeight;
+        FWrapHeight = wrapHeight;
+        Height = designed + wrapHeight;
+    }
     FArranging = false;
+}
+
+void TToolBar::Resize()
+{
+    TWinControl::Resize();
+    Arrange();
 }
 
 TToolButton* TToolBar::MenuButton(const TMenuItem* item) const
