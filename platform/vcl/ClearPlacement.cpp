@@ -46,6 +46,38 @@ bool Slide(int width, int height, int fixed, int start, bool vertical, const TCl
     return false;
 }
 
+bool CornerTaken(int left, int top, const TClearPlacementScene& scene)
+{
+    return std::any_of(scene.Taken.begin(), scene.Taken.end(),
+                       [&](const TRect& t) { return t.Left == left && t.Top == top; });
+}
+
+// Beside the main window over the windows already there, cascaded from the first side with room: for a
+// window larger than the map, covering another tool window is better than covering the main window's bars.
+bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const TClearPlacementScene& scene,
+                      TRect& found)
+{
+    const TRect& main = scene.MainWindow;
+    const TPoint corners[] = {{main.Right + Gap, columnTop},
+                              {main.Left - width - Gap, columnTop},
+                              {rowLeft, main.Bottom + Gap},
+                              {rowLeft, main.Top - height - Gap}};
+    for (const TPoint& corner : corners) {
+        for (int step = 0;; ++step) {
+            const int left = corner.X + step * CascadeStep;
+            const int top = corner.Y + step * CascadeStep;
+            const TRect r(left, top, left + width, top + height);
+            if (!Inside(r, scene.WorkArea))
+                break;
+            if (!CornerTaken(left, top, scene)) {
+                found = r;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int PullIn(int start, int size, int areaStart, int areaEnd, int floor)
 {
     start = std::min(start, areaEnd - size);
@@ -76,13 +108,12 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
         return found;
 
     const TRect& map = Scene.MapArea;
-    const auto cornerTaken = [&](int left, int top) {
-        return std::any_of(Scene.Taken.begin(), Scene.Taken.end(),
-                           [&](const TRect& t) { return t.Left == left && t.Top == top; });
-    };
+    if ((Width > map.Width() || Height > map.Height()) &&
+        OverOthersBeside(Width, Height, columnTop, rowLeft, Scene, found))
+        return found;
     int left = map.Left;
     int top = map.Top;
-    for (int step = 1; cornerTaken(left, top); ++step) {
+    for (int step = 1; CornerTaken(left, top, Scene); ++step) {
         left = map.Left + step * CascadeStep;
         top = map.Top + step * CascadeStep;
         // Past the map's far corner the cascade starts again at the first corner.

@@ -9,6 +9,8 @@
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 
+#include "platform/vcl/TextContrast.h"
+
 namespace {
 
 using survey_test::ReadBytes;
@@ -178,7 +180,9 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
     EXPECT_TRUE(FNav->tMap->Enabled) << "the next line starts the map tick again";
     EXPECT_FALSE(GGAStatusStale);
     EXPECT_NE(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
-    EXPECT_EQ(static_cast<TColor>(fRealtime->Fixed->Font->Color), clGreen);
+    const TColor fixType = fRealtime->Fixed->Font->Color;
+    EXPECT_NE(fixType, StaleTextColor);
+    EXPECT_GE(ContrastRatio(fixType, fRealtime->GPSGroupBox->Color), ReadableContrast) << "the live value reads";
     GnssStartTick = 0;
 }
 

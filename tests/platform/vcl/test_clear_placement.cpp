@@ -40,6 +40,8 @@ TEST(PlaceClearOf, BesideTheMainWindowThenCascadedInItsMap)
         {"right columns full: below the main window", main, map, {Bounds(798, 0, 802, 1000)}, 300, 200,
          Bounds(0, 568, 300, 200)},
         {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 568, 900, 300)},
+        {"taller than the map, sides full: over the windows right of the main window", main, map,
+         {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(822, 24, 300, 500)},
         {"main window maximised: in the map", wideMain, wideMap, {}, 300, 200, Bounds(40, 60, 300, 200)},
         {"cascaded past a window at the map's corner", wideMain, wideMap, {Bounds(40, 60, 300, 200)}, 300, 200,
          Bounds(64, 84, 300, 200)},
