@@ -249,10 +249,13 @@ TEST_F(NavigationTools, DrawnRouteIsHandedToTheRunlineWindow)
     const TPointPairVector route{{100, 100}, {400, 100}, {400, 600}};
     DrawWithMouse(route);
     ASSERT_EQ(fRunline1->Route.size(), route.size());
+    // Within a pixel of the clicked points; the main window's layout decides the canvas's size, so a pixel
+    // need not be as high as it is wide.
+    const double pixelWidth = Canvas()->GetWorldWidth() / Canvas()->ClientWidth;
+    const double pixelHeight = Canvas()->GetWorldHeight() / Canvas()->ClientHeight;
     for (size_t i = 0; i < route.size(); ++i) {
-        // Within a pixel of the clicked points.
-        EXPECT_NEAR(fRunline1->Route[i].first, route[i].first, Canvas()->GetWorldWidth() / Canvas()->Width);
-        EXPECT_NEAR(fRunline1->Route[i].second, route[i].second, Canvas()->GetWorldWidth() / Canvas()->Width);
+        EXPECT_NEAR(fRunline1->Route[i].first, route[i].first, pixelWidth);
+        EXPECT_NEAR(fRunline1->Route[i].second, route[i].second, pixelHeight);
     }
 }
 
