@@ -185,10 +185,9 @@ void TQuarexCanvas::DrawGGAOverlay(TCanvas* canvas)
     const int h = canvas->TextHeight(GGAStatusText);
     const TPoint origin = GGAOrigin(GGAOverlayPosition, ClientWidth, ClientHeight, w, h);
     const TColor fill = GGAStatusStale ? StaleDisplayColor : FixQualityColor(GGAFixQuality);
+    // Black reads on every fill of a fix quality (5.3:1 on red, where white gives 4:1).
     if (GGAStatusStale)
         canvas->Font->Color = StaleTextColor;
-    else if (fill == clRed)
-        canvas->Font->Color = clWhite;
     SetBrush(canvas, fill, bsSolid);
     SetPen(canvas, fill);
     DrawTextBox(canvas, origin, w, h, GGAStatusText);

@@ -5,6 +5,7 @@
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/RecordingCanvas.h"
+#include "platform/vcl/TextContrast.h"
 
 namespace {
 // A 400 x 300 canvas showing one world unit per pixel (world y = 300 - pixel y), with the GNSS globals
@@ -232,10 +233,11 @@ TEST_F(Overlays, GnssBoxColoursByFixQuality)
     const struct {
         int Quality;
         TColor Fill, Text;
-    } cases[] = {{0, clRed, clWhite}, {1, clRed, clWhite}, {2, clAqua, clBlack}, {4, clLime, clBlack},
+    } cases[] = {{0, clRed, clBlack}, {1, clRed, clBlack}, {2, clAqua, clBlack}, {4, clLime, clBlack},
                  {5, clYellow, clBlack}, {7, clLime, clBlack}, {-1, clYellow, clBlack}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Quality);
+        EXPECT_GE(ContrastRatio(c.Text, c.Fill), ReadableContrast);
         GGAFixQuality = c.Quality;
         canvas.Dirty = true;
         canvas.Paint();
