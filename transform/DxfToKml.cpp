@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "exchange/KmlDocumentFile.h"
 #include "exchange/KmlText.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/DxfPreview.h"
 #include "transform/KmzExport.h"
 
 namespace {
+
+// Rows between two reports of progress.
+constexpr int RowsPerReport = 4096;
 
 void AddLine(String& kml, const String& line)
 {
@@ -57,8 +61,9 @@ void WritePlacemark(String& kml, const String& kind, const std::vector<String>& 
 
 } // namespace
 
-String CadListsKml(const TStrings& x, const TStrings& y, const TStrings& kind, const TStrings& id,
-                   const String& documentName, const TGridUnprojector& unproject, TDxfFeatureCounts& counts)
+bool WriteCadListsKml(const TStrings& x, const TStrings& y, const TStrings& kind, const TStrings& id,
+                      const String& documentName, const TGridUnprojector& unproject, const TKmlSink& sink,
+                      const TRowProgress& progress, TDxfFeatureCounts& counts)
 {
     counts = {};
     String kml;
@@ -81,9 +86,17 @@ String CadListsKml(const TStrings& x, const TStrings& y, const TStrings& kind, c
         if (number != previousNumber || i == n) {
             WritePlacemark(kml, previousKind, tuples, counts);
             tuples.clear();
+            // Handed over between placemarks only; a placemark of many vertices makes its piece larger.
+            if (kml.size() >= KmlPieceBytes) {
+                if (!sink(kml))
+                    return false;
+                kml.clear();
+            }
         }
         if (i == n)
             break;
+        if (i % RowsPerReport == 0 && progress && !progress(i))
+            return false;
         previousNumber = number;
         previousKind = rowKind;
         if (const auto geographic = unproject(CadNumber(x[i]), CadNumber(y[i])))
@@ -91,5 +104,5 @@ String CadListsKml(const TStrings& x, const TStrings& y, const TStrings& kind, c
     }
     AddLine(kml, "</Document>");
     AddLine(kml, "</kml>");
-    return kml;
+    return sink(kml) && (!progress || progress(n));
 }

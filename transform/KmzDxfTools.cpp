@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "exchange/KmlDocumentFile.h"
 #include "exchange/KmlText.h"
 #include "exchange/KmzArchive.h"
 #include "geodesy/NumberText.h"
@@ -381,17 +382,32 @@ void TGeoForm::bDXFtoKMZClick(TObject*)
         return TwoNumbers(GridToGeo(GeneralText(x) + " " + GeneralText(y), texts.Datums, texts.Tm,
                                     texts.Ellipsoids));
     };
+    // Written into the file while it is made; Cancel in the progress window leaves the file that was there.
     TDxfFeatureCounts counts;
-    const String kml =
-        CadListsKml(*CadXList, *CadYList, *CadKindList, *CadIdList, ExtractFileName(path), unproject, counts);
-    if (kmz) {
-        const TKmzExportResult written = WriteKmzFile(path, "doc.kml", kml);
-        if (written.Outcome != TKmzOutcome::Written) {
-            ShowMessage(KmzExportMessage(written));
-            return;
-        }
-    } else if (!WriteFileAtomically(path, kml))
-        throw FileCreateError(path);
+    TKmlDocumentFile out(path, kmz ? "doc.kml" : "");
+    if (!out.IsOpen()) {
+        ShowMessage(out.FailureText());
+        return;
+    }
+    bool stopped = false;
+    bool written = false;
+    {
+        TProgressLoop progress(CadXList->Count(), true, true);
+        written = WriteCadListsKml(
+            *CadXList, *CadYList, *CadKindList, *CadIdList, ExtractFileName(path), unproject,
+            [&](const String& piece) { return out.Write(piece); },
+            [&](int rowsDone) {
+                stopped = !progress.Running(rowsDone);
+                return !stopped;
+            },
+            counts);
+    }
+    if (stopped)
+        return;
+    if (!written || !out.Commit()) {
+        ShowMessage(out.FailureText());
+        return;
+    }
     ShowMessage(String(kmz ? "KMZ" : "KML") + " file saved: " + path + "\n" + CountsText(counts) + " exported.");
     ShowInFolder(path);
 }

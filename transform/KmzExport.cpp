@@ -1,18 +1,14 @@
 #include "transform/KmzExport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
+#include "exchange/KmlDocumentFile.h"
 #include "exchange/KmlText.h"
-#include "exchange/KmzArchive.h"
-#include "exchange/ZipStream.h"
 #include "platform/vcl/LeadingNumber.h"
-#include "platform/vcl/ReplacingFile.h"
-#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateFields.h"
 
@@ -82,48 +78,6 @@ void AddPlacemark(String& kml, const String& name, bool hasName, const char* sty
     kml += "    </Placemark>\r\n";
 }
 
-// The archive's bytes go through a temporary file beside it; the failure of a write keeps its errno.
-class TKmzWriter {
-public:
-    TKmzWriter(const String& path, const String& memberName)
-        : FFile(path), FZip(memberName, [this](const char* data, std::size_t size) {
-              errno = 0;
-              if (FFile.Write(data, size))
-                  return true;
-              FError = errno != 0 ? errno : EIO;
-              return false;
-          })
-    {
-        if (!FFile.IsOpen())
-            FError = errno != 0 ? errno : EIO;
-    }
-
-    bool Write(const String& bytes) { return FFile.IsOpen() && FZip.Write(bytes.data(), bytes.size()); }
-
-    // Ends the archive and gives it its name; the result says how it went.
-    TKmzOutcome Commit()
-    {
-        if (FFile.IsOpen() && FZip.Finish()) {
-            errno = 0;
-            if (FFile.Commit())
-                return TKmzOutcome::Written;
-            FError = errno != 0 ? errno : EIO;
-        }
-        return Failure();
-    }
-
-    TKmzOutcome Failure() const { return FZip.TooLarge() ? TKmzOutcome::TooLarge : TKmzOutcome::CannotWrite; }
-
-    int Error() const { return FError; }
-
-private:
-    TReplacingFile FFile;
-    TZipMemberStream FZip;
-    int FError = 0;
-};
-
-// Text is deflated in pieces of about this many bytes.
-constexpr std::size_t PieceBytes = 1 << 18;
 // Rows between two reports of progress.
 constexpr long long RowsPerReport = 4096;
 
@@ -167,16 +121,6 @@ String KmlDegrees(double value)
     return String(buffer, result.ptr);
 }
 
-TKmzExportResult WriteKmzFile(const String& path, const String& memberName, const String& kml)
-{
-    TKmzExportResult result;
-    result.ArchivePath = path;
-    TKmzWriter writer(path, memberName);
-    result.Outcome = writer.Write(kml) ? writer.Commit() : writer.Failure();
-    result.Error = writer.Error();
-    return result;
-}
-
 TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String& path,
                                    const std::function<bool(long long rowsDone)>& progress)
 {
@@ -195,7 +139,7 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
         return result;
     result.Refused = 0; // counted again with the rows written
 
-    TKmzWriter writer(result.ArchivePath, ExtractFileName(ChangeFileExt(path, ".zvj.kml")));
+    TKmlDocumentFile writer(result.ArchivePath, ExtractFileName(ChangeFileExt(path, ".zvj.kml")));
     String kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                  "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
                  "<Document>\r\n";
@@ -219,7 +163,7 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
             } else if (kind == TRowKind::Refused && !elevations) {
                 NoteRefused(result, row, texts);
             }
-            if (kml.size() >= PieceBytes) {
+            if (kml.size() >= KmlPieceBytes) {
                 written = writer.Write(kml);
                 kml.clear();
             }
@@ -234,14 +178,17 @@ TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String&
         result.Outcome = TKmzOutcome::Stopped;
         return result;
     }
-    result.Outcome = written && writer.Write(kml) ? writer.Commit() : writer.Failure();
+    if (written && writer.Write(kml) && writer.Commit()) {
+        result.Outcome = TKmzOutcome::Written;
+        return result;
+    }
+    result.Outcome = writer.TooLarge() ? TKmzOutcome::TooLarge : TKmzOutcome::CannotWrite;
     result.Error = writer.Error();
     return result;
 }
 
 String KmzExportMessage(const TKmzExportResult& result)
 {
-    const String reason = result.Error != 0 ? String(": ") + SysErrorMessage(result.Error) : String();
     String refused;
     if (result.Refused > 0)
         refused = IntToStr(result.Refused) + (result.Refused == 1 ? " row" : " rows") +
@@ -253,9 +200,8 @@ String KmzExportMessage(const TKmzExportResult& result)
     case TKmzOutcome::NoPoints:
         return refused.empty() ? String() : "No KMZ file created: " + refused;
     case TKmzOutcome::CannotWrite:
-        return "Cannot create file \"" + result.ArchivePath + "\"" + reason;
     case TKmzOutcome::TooLarge:
-        return "Cannot create file \"" + result.ArchivePath + "\": the archive would pass 4 GiB";
+        return KmlFileFailureText(result.ArchivePath, result.Error, result.Outcome == TKmzOutcome::TooLarge);
     case TKmzOutcome::Stopped:
         break;
     }

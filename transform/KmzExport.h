@@ -48,10 +48,6 @@ struct TKmzExportResult {
 TKmzExportResult ExportPointsToKmz(const TGridPointSource& points, const String& path,
                                    const std::function<bool(long long rowsDone)>& progress = {});
 
-// Writes `kml` as the one member `memberName` of the KMZ archive at `path`, through a temporary file; the
-// file that was there stays when it cannot be written.
-TKmzExportResult WriteKmzFile(const String& path, const String& memberName, const String& kml);
-
 // What the form says of a result: "KMZ file created: <path>", or the failure with the file and the system's
 // reason, each with the rows left out; empty for Stopped, and for NoPoints when no row was left out.
 String KmzExportMessage(const TKmzExportResult& result);

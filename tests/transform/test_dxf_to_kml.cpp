@@ -1,14 +1,19 @@
 // DXF to KML: the preview lists written as KML or as a real KMZ, checked by xmllint and ogrinfo, the round
 // trip KMZ -> DXF -> KML, placemark grouping, the replace question and failed writes.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "exchange/KmlDocumentFile.h"
 #include "exchange/KmzArchive.h"
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/Timer.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/DxfToKml.h"
+#include "transform/uProgressBar.h"
 
 using namespace transform_test;
 
@@ -171,7 +176,7 @@ TEST_F(DxfToKml, TmParametersThatDoNotConvertWriteNothing)
     EXPECT_FALSE(FileExists(path + ".out.kml"));
 }
 
-TEST(CadListsKml, GroupingKindsAndClosing)
+TEST(WriteCadListsKml, GroupingKindsAndClosing)
 {
     TStringList x, y, kind, id;
     const auto add = [&](const char* k, const char* n, double vx) {
@@ -195,7 +200,14 @@ TEST(CadListsKml, GroupingKindsAndClosing)
         return std::make_pair(-0.123456784, vx);
     };
     TDxfFeatureCounts counts;
-    const String kml = CadListsKml(x, y, kind, id, "a<b>", unproject, counts);
+    String kml;
+    ASSERT_TRUE(WriteCadListsKml(
+        x, y, kind, id, "a<b>", unproject,
+        [&](const String& piece) {
+            kml += piece;
+            return true;
+        },
+        {}, counts));
     EXPECT_EQ(counts.Points, 1);
     EXPECT_EQ(counts.Lines, 0);
     EXPECT_EQ(counts.Polygons, 2);
@@ -211,6 +223,97 @@ TEST(CadListsKml, GroupingKindsAndClosing)
                    "<coordinates>\r\n5.00000000,-0.12345678,0\r\n6.00000000,-0.12345678,0\r\n"
                    "5.00000000,-0.12345678,0\r\n</coordinates>\r\n</LinearRing>\r\n</outerBoundaryIs>\r\n"
                    "</Polygon>\r\n</Placemark>\r\n</Document>\r\n</kml>\r\n");
+}
+
+// A large drawing reaches the sink in bounded pieces, never as one document; the progress hears the rows, and
+// a failing sink or a stop ends the writing at once.
+TEST(WriteCadListsKml, StreamsInBoundedPiecesAndStops)
+{
+    TStringList x, y, kind, id;
+    const int rows = 60000;
+    for (int i = 0; i < rows; ++i) {
+        x.Add(IntToStr(i));
+        y.Add("0");
+        kind.Add(i / 3 % 2 == 0 ? "POINT" : "LINE");
+        id.Add(IntToStr(i / 3));
+    }
+    const TGridUnprojector unproject = [](double vx, double) -> std::optional<std::pair<double, double>> {
+        return std::make_pair(41.0, vx / 1e5);
+    };
+    TDxfFeatureCounts counts;
+    std::vector<std::size_t> pieces;
+    std::size_t total = 0;
+    std::vector<int> reports;
+    const auto sink = [&](const String& piece) {
+        pieces.push_back(piece.size());
+        total += piece.size();
+        return true;
+    };
+    ASSERT_TRUE(WriteCadListsKml(x, y, kind, id, "big", unproject, sink,
+                                 [&](int done) {
+                                     reports.push_back(done);
+                                     return true;
+                                 },
+                                 counts));
+    EXPECT_EQ(counts.Points, rows / 6);
+    EXPECT_EQ(counts.Lines, rows / 6);
+    EXPECT_GT(total, 8 * KmlPieceBytes);
+    EXPECT_GT(pieces.size(), 8u);
+    EXPECT_LT(*std::max_element(pieces.begin(), pieces.end()), KmlPieceBytes + 4096);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), rows);
+
+    // A sink that fails on its second piece hears no third; a stop at the second report ends it too.
+    int calls = 0;
+    EXPECT_FALSE(WriteCadListsKml(x, y, kind, id, "big", unproject, [&](const String&) { return ++calls < 2; }, {},
+                                  counts));
+    EXPECT_EQ(calls, 2);
+    int heard = 0;
+    pieces.clear();
+    EXPECT_FALSE(WriteCadListsKml(x, y, kind, id, "big", unproject, sink, [&](int) { return ++heard < 2; }, counts));
+    EXPECT_EQ(heard, 2);
+    EXPECT_LT(pieces.size(), 3u);
+}
+
+// Cancel in the progress window leaves no file, neither KML nor KMZ, and keeps a file that was there.
+TEST_F(DxfToKml, CancelInTheProgressWindowLeavesNoFile)
+{
+    for (int i = 0; i < 30000; ++i) {
+        GeoForm->CadXList->Add(IntToStr(500000 + i));
+        GeoForm->CadYList->Add("4500000");
+        GeoForm->CadKindList->Add("POINT");
+        GeoForm->CadIdList->Add(IntToStr(i));
+    }
+    bool pressed = false;
+    TTimer press(nullptr);
+    press.Interval = 1;
+    press.OnTimer = [&](TObject*) {
+        if (!pressed && fProgressBar->Visible && fProgressBar->bCancel->Visible) {
+            pressed = true;
+            fProgressBar->bCancel->Click();
+        }
+    };
+    for (const char* name : {"points.kml", "points.kmz", "old.kmz"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Folder->File(name);
+        const bool old = name[0] == 'o';
+        if (old)
+            WriteBytes(path, "old");
+        pressed = false;
+        Answerer::QueueAnswer({mrOk, path});
+        if (old)
+            Answerer::QueueAnswer({mrYes});
+        GeoForm->bDXFtoKMZ->Click();
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(Messages().size(), old ? 1u : 0u) << "the replace question only";
+        EXPECT_TRUE(Launched.empty());
+        EXPECT_FALSE(fProgressBar->Visible);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), old ? 1 : 0)
+            << "no file, no temporary";
+        if (old) {
+            EXPECT_EQ(ReadBytes(path), "old");
+        }
+    }
 }
 
 } // namespace
