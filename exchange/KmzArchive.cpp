@@ -1,9 +1,16 @@
 #include "exchange/KmzArchive.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <zip.h>
+
+#include "platform/vcl/SysError.h"
 
 namespace {
 
@@ -15,6 +22,62 @@ struct TMemberCloser {
 };
 using TArchive = std::unique_ptr<zip_t, TArchiveCloser>;
 using TMember = std::unique_ptr<zip_file_t, TMemberCloser>;
+
+// libzip's reason for a failure: a system error through SysErrorMessage (libzip would use strerror, which
+// follows the locale), else libzip's own English text.
+String ZipReason(zip_error_t* error)
+{
+    if (zip_error_system_type(error) == ZIP_ET_SYS)
+        return SysErrorMessage(zip_error_code_system(error));
+    return zip_error_strerror(error);
+}
+
+// Opens the archive read-only. The file is opened here, so that a missing, unreadable or folder path gives the
+// system's reason; what libzip then refuses gives NoKml (not a ZIP archive) or CannotOpen (read errors).
+TArchive OpenArchive(const String& archivePath, TKmzDocument& failure, bool* notZip)
+{
+    if (notZip)
+        *notZip = false;
+    failure = {TKmzStatus::CannotOpen, {}, {}};
+    errno = 0;
+    std::FILE* file = std::fopen(archivePath.c_str(), "rb");
+    int error = file ? 0 : errno;
+    struct stat info {};
+    if (file && fstat(fileno(file), &info) != 0)
+        error = errno;
+    else if (file && S_ISDIR(info.st_mode))
+        error = EISDIR;
+    if (!file || error != 0) {
+        if (file)
+            std::fclose(file);
+        failure.Reason = SysErrorMessage(error != 0 ? error : EIO);
+        return nullptr;
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &zipError);
+    zip_t* archive = nullptr;
+    if (!source) {
+        std::fclose(file);
+    } else {
+        archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
+        if (!archive)
+            zip_source_free(source);
+    }
+    if (!archive) {
+        const int code = zip_error_code_zip(&zipError);
+        const bool cannotRead = code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK ||
+                                code == ZIP_ER_MEMORY;
+        if (!cannotRead) {
+            failure.Status = TKmzStatus::NoKml;
+            if (notZip)
+                *notZip = true;
+        }
+        failure.Reason = ZipReason(&zipError);
+    }
+    zip_error_fini(&zipError);
+    return TArchive(archive);
+}
 
 // What an unpacking would leave at the top level under one name.
 struct TTopLevelEntry {
@@ -81,25 +144,36 @@ TKmzDocument ReadMember(zip_t* archive, zip_uint64_t index, std::uint64_t maxByt
 {
     TKmzDocument document;
     document.Status = TKmzStatus::Unreadable;
+    const String tooLarge = "the document passes " + std::to_string(maxBytes >> 20) + " MiB";
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, 0, &stat) != 0)
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+        document.Reason = ZipReason(zip_get_error(archive));
         return document;
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > maxBytes)
+    }
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > maxBytes) {
+        document.Reason = tooLarge;
         return document;
+    }
     const TMember member(zip_fopen_index(archive, index, 0));
-    if (!member)
+    if (!member) {
+        document.Reason = ZipReason(zip_get_error(archive));
         return document;
+    }
     String bytes;
     char chunk[65536];
     for (;;) {
         const zip_int64_t got = zip_fread(member.get(), chunk, sizeof chunk);
-        if (got < 0)
+        if (got < 0) {
+            document.Reason = ZipReason(zip_file_get_error(member.get()));
             return document;
+        }
         if (got == 0)
             break;
-        if (bytes.size() + static_cast<std::uint64_t>(got) > maxBytes)
+        if (bytes.size() + static_cast<std::uint64_t>(got) > maxBytes) {
+            document.Reason = tooLarge;
             return document;
+        }
         bytes.append(chunk, static_cast<size_t>(got));
     }
     document.Status = TKmzStatus::Ok;
@@ -128,24 +202,17 @@ bool ContainsKml(const char* raw)
 
 TKmzDocument ReadFirstKmlMember(const String& archivePath, std::uint64_t maxBytes, bool* notZip)
 {
-    if (notZip)
-        *notZip = false;
-    int error = 0;
-    const TArchive archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
-    if (!archive) {
-        const bool cannotRead = error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT ||
-                                error == ZIP_ER_MEMORY;
-        if (notZip)
-            *notZip = !cannotRead;
-        return {cannotRead ? TKmzStatus::CannotOpen : TKmzStatus::NoKml, {}};
-    }
+    TKmzDocument failure;
+    const TArchive archive = OpenArchive(archivePath, failure, notZip);
+    if (!archive)
+        return failure;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (raw && ContainsKml(raw))
             return ReadMember(archive.get(), static_cast<zip_uint64_t>(i), maxBytes);
     }
-    return {TKmzStatus::NoKml, {}};
+    return {TKmzStatus::NoKml, {}, {}};
 }
 
 String ZipOneMember(const String& memberName, const String& bytes)
@@ -192,18 +259,15 @@ String ZipOneMember(const String& memberName, const String& bytes)
 
 TKmzDocument ReadKmzDocument(const String& archivePath, std::uint64_t maxBytes)
 {
-    int error = 0;
-    const TArchive archive(zip_open(archivePath.c_str(), ZIP_RDONLY, &error));
-    if (!archive) {
-        const bool cannotRead = error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT ||
-                                error == ZIP_ER_MEMORY;
-        return {cannotRead ? TKmzStatus::CannotOpen : TKmzStatus::NoKml, {}};
-    }
+    TKmzDocument failure;
+    const TArchive archive = OpenArchive(archivePath, failure, nullptr);
+    if (!archive)
+        return failure;
     const std::map<String, TTopLevelEntry> entries = TopLevelEntries(archive.get());
     const TTopLevelEntry* kml = ChooseKml(entries);
     if (!kml)
-        return {TKmzStatus::NoKml, {}};
+        return {TKmzStatus::NoKml, {}, {}};
     if (kml->IsFolder || !kml->IsFile)
-        return {TKmzStatus::Unreadable, {}};
+        return {TKmzStatus::Unreadable, {}, {}};
     return ReadMember(archive.get(), kml->Index, maxBytes);
 }

@@ -15,6 +15,9 @@ enum class TKmzStatus {
 struct TKmzDocument {
     TKmzStatus Status = TKmzStatus::NoKml;
     String Bytes;  // the document's bytes as stored, when Status is Ok
+    // Why the archive could not be opened or read, in English: the system's reason ("Permission denied") or
+    // libzip's ("Not a zip archive"); empty when there is none to give.
+    String Reason;
 };
 
 // Picks the document an unpacking into an empty folder followed by a look for "doc.kml", else for "*.kml",

@@ -83,13 +83,13 @@ String ReadKmlContent(const String& path)
         case TKmzStatus::Ok:
             return document.Bytes;
         case TKmzStatus::CannotOpen:
-            throw EFOpenError("Cannot open file \"" + path + "\"");
+            throw EFOpenError("Cannot open file \"" + path + "\": " + document.Reason);
         case TKmzStatus::NoKml:
             if (notZip)
-                throw EInOutError("\"" + path + "\" is not a KMZ archive");
+                throw EInOutError("\"" + path + "\" is not a KMZ archive: " + document.Reason);
             return {};
         case TKmzStatus::Unreadable:
-            throw EInOutError("The KML document in \"" + path + "\" is damaged or too large");
+            throw EInOutError("The KML document in \"" + path + "\" cannot be read: " + document.Reason);
         }
         return {};
     }

@@ -2,12 +2,14 @@
 // ".kml" in archive order, and archives that are no archives or cannot be read whole.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include "exchange/KmzArchive.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -66,16 +68,65 @@ TEST_F(KmzArchive, FirstMemberHoldingKmlInArchiveOrder)
               TKmzStatus::Unreadable);
 }
 
-TEST_F(KmzArchive, NotAnArchiveAndMissingFile)
+// Every archive that cannot be opened or read says why: the system's reason for the file, libzip's for its
+// contents, in English whatever the locale.
+TEST_F(KmzArchive, FailuresGiveTheirReason)
 {
     const std::string text = (FFolder / "text.kmz").string();
     std::ofstream(text) << "this is no zip archive, only text";
-    bool notZip = false;
-    EXPECT_EQ(ReadFirstKmlMember(text, 1 << 20, &notZip).Status, TKmzStatus::NoKml);
-    EXPECT_TRUE(notZip);
-    EXPECT_EQ(ReadFirstKmlMember((FFolder / "missing.kmz").string(), 1 << 20, &notZip).Status,
-              TKmzStatus::CannotOpen);
-    EXPECT_FALSE(notZip);
+    std::string whole;
+    {
+        std::ifstream in(Archive("whole.kmz", {{"doc.kml", std::string(20000, 'k')}}), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string cut = (FFolder / "cut.kmz").string();
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    // The deflated bytes spoiled: the archive opens, its document does not inflate.
+    std::string spoiled = whole;
+    for (std::size_t i = 40; i < 60; ++i)
+        spoiled[i] = static_cast<char>(spoiled[i] ^ 0x5a);
+    const std::string damaged = (FFolder / "damaged.kmz").string();
+    std::ofstream(damaged, std::ios::binary) << spoiled;
+
+    struct Case {
+        std::string path;
+        TKmzStatus status;
+        bool notZip;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {(FFolder / "missing.kmz").string(), TKmzStatus::CannotOpen, false, "No such file or directory"},
+        {FFolder.string(), TKmzStatus::CannotOpen, false, "Is a directory"},
+        {text, TKmzStatus::NoKml, true, "Not a zip archive"},
+        {cut, TKmzStatus::NoKml, true, "Not a zip archive"},
+        {damaged, TKmzStatus::Unreadable, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        bool notZip = !c.notZip;
+        const TKmzDocument first = ReadFirstKmlMember(c.path, 1 << 20, &notZip);
+        const TKmzDocument chosen = ReadKmzDocument(c.path, 1 << 20);
+        EXPECT_EQ(first.Status, c.status);
+        EXPECT_EQ(chosen.Status, c.status);
+        EXPECT_EQ(notZip, c.notZip);
+        if (!c.reason.empty()) {
+            EXPECT_EQ(first.Reason, c.reason);
+            EXPECT_EQ(chosen.Reason, c.reason);
+        } else {
+            EXPECT_FALSE(first.Reason.empty());
+            EXPECT_EQ(chosen.Reason, first.Reason);
+        }
+    }
+    EXPECT_EQ(ReadFirstKmlMember(Archive("big.kmz", {{"doc.kml", std::string(3 << 20, 'x')}}), 2 << 20).Reason,
+              "the document passes 2 MiB");
+
+    // An archive its reader may not open.
+    fs::permissions(FFolder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(FFolder / "whole.kmz", fs::perms::owner_read);
+    EXPECT_TRUE(CheckedWithoutPrivileges([&] {
+        const TKmzDocument document = ReadFirstKmlMember((FFolder / "whole.kmz").string(), 1 << 20);
+        return document.Status == TKmzStatus::CannotOpen && document.Reason == "Permission denied";
+    }));
 }
 
 TEST_F(KmzArchive, OneDeflatedMemberFromMemory)

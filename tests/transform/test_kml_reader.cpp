@@ -89,8 +89,8 @@ TEST_F(KmlReader, SharedSamples)
         {"doc.kmz", 1, "(0 points, 0 lines, 0 polygons)", ""},
         {"nokml.kmz", 1, "", "No KML content found in the file."},
         {"bad.kmz", 1, "", "is not a KMZ archive"},
-        {"bad-too-large.kmz", 1, "", "is damaged or too large"},
-        {"overflow_bad_offset.kmz", 1, "", "is damaged or too large"},
+        {"bad-too-large.kmz", 1, "", "cannot be read: "},
+        {"overflow_bad_offset.kmz", 1, "", "cannot be read: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -131,6 +131,31 @@ TEST_F(KmlReader, SharedSamples)
                 EXPECT_NEAR(feature.Tuples[i].second, expected[i].second, 1e-9);
             }
         }
+    }
+}
+
+// An archive or KML file that cannot be read says which and why, and leaves the grid as it was.
+TEST_F(KmlReader, UnreadableFilesNameTheFileAndTheReason)
+{
+    const std::string corrupt = Folder->File("corrupt.kmz");
+    WriteBytes(corrupt, "PK\x03\x04 no more of an archive");
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Folder->File("absent.kmz"), "Cannot open file \"" + Folder->File("absent.kmz") + "\": No such file or directory"},
+        {Folder->File("absent.kml"), "Cannot open file \"" + Folder->File("absent.kml") + "\": No such file or directory"},
+        {corrupt, "\"" + corrupt + "\" is not a KMZ archive: Not a zip archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GeoForm->gKMZView->Caption = "before";
+        OpenKmz(c.path);
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "before");
     }
 }
 
