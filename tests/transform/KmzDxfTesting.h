@@ -8,6 +8,7 @@
 
 #include "platform/os/Shell.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Timer.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/TransformTesting.h"
 #include "tests/transform/ZentovaShown.h"
@@ -15,6 +16,7 @@
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"
 #include "transform/uGeoForm.h"
+#include "transform/uProgressBar.h"
 
 namespace transform_test {
 
@@ -92,6 +94,25 @@ protected:
 
 private:
     size_t FSeen = 0;
+};
+
+// Presses "Cancel" of the progress window as soon as it offers it, while a job of the main thread runs.
+class TCancelWhenOffered {
+public:
+    TCancelWhenOffered()
+    {
+        FPress.Interval = 1;
+        FPress.OnTimer = [this](TObject*) {
+            if (!Pressed && fProgressBar->Visible && fProgressBar->bCancel->Visible) {
+                Pressed = true;
+                fProgressBar->bCancel->Click();
+            }
+        };
+    }
+    bool Pressed = false;
+
+private:
+    TTimer FPress{nullptr};
 };
 
 // Lines of ogrinfo's summary that a test compares, such as "POINT (29.01 41.5043055555556 12.4)".

@@ -9,11 +9,9 @@
 #include "exchange/KmlDocumentFile.h"
 #include "exchange/KmzArchive.h"
 #include "platform/vcl/FileWrite.h"
-#include "platform/vcl/Timer.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/DxfToKml.h"
-#include "transform/uProgressBar.h"
 
 using namespace transform_test;
 
@@ -284,27 +282,19 @@ TEST_F(DxfToKml, CancelInTheProgressWindowLeavesNoFile)
         GeoForm->CadKindList->Add("POINT");
         GeoForm->CadIdList->Add(IntToStr(i));
     }
-    bool pressed = false;
-    TTimer press(nullptr);
-    press.Interval = 1;
-    press.OnTimer = [&](TObject*) {
-        if (!pressed && fProgressBar->Visible && fProgressBar->bCancel->Visible) {
-            pressed = true;
-            fProgressBar->bCancel->Click();
-        }
-    };
+    TCancelWhenOffered cancel;
     for (const char* name : {"points.kml", "points.kmz", "old.kmz"}) {
         SCOPED_TRACE(name);
         const std::string path = Folder->File(name);
         const bool old = name[0] == 'o';
         if (old)
             WriteBytes(path, "old");
-        pressed = false;
+        cancel.Pressed = false;
         Answerer::QueueAnswer({mrOk, path});
         if (old)
             Answerer::QueueAnswer({mrYes});
         GeoForm->bDXFtoKMZ->Click();
-        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(cancel.Pressed);
         EXPECT_EQ(Messages().size(), old ? 1u : 0u) << "the replace question only";
         EXPECT_TRUE(Launched.empty());
         EXPECT_FALSE(fProgressBar->Visible);

@@ -8,10 +8,8 @@
 
 #include "exchange/KmzArchive.h"
 #include "platform/vcl/FileWrite.h"
-#include "platform/vcl/Timer.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmzExport.h"
-#include "transform/uProgressBar.h"
 
 using namespace transform_test;
 
@@ -263,17 +261,9 @@ TEST_F(KmzExport, CancelInTheProgressWindowLeavesNoArchive)
         rows.push_back({row[0].c_str(), row[1].c_str(), row[2].c_str(), row[3].c_str()});
     FillGrid(rows);
     GeoForm->OpenDialog1->FileName = Folder->File("pts.txt");
-    bool pressed = false;
-    TTimer press(nullptr);
-    press.Interval = 1;
-    press.OnTimer = [&](TObject*) {
-        if (!pressed && fProgressBar->Visible && fProgressBar->bCancel->Visible) {
-            pressed = true;
-            fProgressBar->bCancel->Click();
-        }
-    };
+    TCancelWhenOffered cancel;
     GeoForm->SpeedButton64->Click();
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(cancel.Pressed);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(Launched.empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 0) << "no archive, no temporary";
