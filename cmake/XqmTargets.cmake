@@ -38,6 +38,7 @@ endfunction()
 
 # One test program per test source file, so a test can be built and run on its own.
 # The target is named after the folder and the file: tests/geodesy/test_ecef.cpp -> geodesy_test_ecef.
+# Every test program is listed in the global property XQM_TEST_PROGRAMS (the target unit_tests builds them all).
 function(xqm_tests prefix)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   foreach(_src ${_tests})
@@ -47,6 +48,7 @@ function(xqm_tests prefix)
     target_link_libraries(${_target} ${ARGN} xqm_test_support GTest::gtest GTest::gmock)
     target_compile_definitions(${_target} PRIVATE
       XQM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${_target})
     gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, headless: the fuzz targets for a bounded
 # time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), the start and close of every program under the
-# sanitizers, then the whole test suite, also under a decimal-comma locale.
+# sanitizers, the whole test suite one test a process, again in a decimal-comma locale, then each test program
+# whole, in a shuffled order, under the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -18,7 +19,8 @@ fi
   || { tail -n 60 "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log"; echo "a program failed under the sanitizers" >&2; exit 1; }
 cd "${XQM_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
-# Again as on a desktop with a decimal comma: in that locale, then with LC_NUMERIC set to it inside every test
-# (as a library may do at any time). No number stored, sent or shown may change.
+# Again as on a desktop with a decimal comma. No number stored, sent or shown may change.
 XQM_TEST_LOCALE=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300
-XQM_TEST_LC_NUMERIC=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300
+# Each test program whole and shuffled under AddressSanitizer and UndefinedBehaviorSanitizer, with LC_NUMERIC
+# set to the decimal comma inside every test (as a library may do at any time).
+"$root/scripts/sanitized-tests.sh"
