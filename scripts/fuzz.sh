@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/
 # (or $XQM_FUZZ_BUILD_DIR) and runs them all at once, each on its seed corpus, for the time given: seconds
-# ("60", the default, as the test command runs them) or minutes per target ("30m", before a release). Exits
-# non-zero when one finds a fault; the input that shows it is left in the build folder's fuzz-artifacts/.
+# ("60", the default, as the test command runs them) or minutes per target ("30m", before a release). Prints each
+# target's runs and inputs per second of processor time (each target should reach 100 a second on one core: keep
+# an input's work small). Exits non-zero when one finds a fault; the input that shows it is left in the build folder's
+# fuzz-artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -49,20 +51,42 @@ targets=(
   "sounding_merge $root/tests/data/fuzz/sounding_merge"
   # Coordinate file lines of the open-or-convert handlers and the file converters.
   "coordinate_lines $root/tests/data/fuzz/coordinate_lines"
+  # Whole coordinate files through the file converter.
+  "file_converter $root/tests/data/fuzz/coordinate_lines coordinate_lines"
   # The placemark search of Zentova's KMZ DXF tools and the CSV written from it.
   "kml_placemarks $root/tests/data/kml kml"
   # The DXF reader of Zentova's KMZ DXF tools and its preview's view.
   "dxf_preview $root/tests/data/dxf dxf_load"
+  # The rich-text reader of the report window.
+  "rich_text $root/tests/data/fuzz/rich_text"
+  # The KMZ member reader of Zentova's KMZ DXF tools.
+  "kmz_member $root/tests/data/kml"
 )
 
-"$root/scripts/install-deps.sh"
 build_targets=()
 for target in "${targets[@]}"; do
   build_targets+=("fuzz_${target%% *}")
 done
+# A target that is built but not listed here would never run: every fuzz_NAME.cpp and every xqm_fuzzer(NAME ...)
+# of tests/fuzz/ must have its line above.
+for name in $( (cd "$root/tests/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//';
+                sed -n 's/^xqm_fuzzer(\([a-z0-9_]*\) .*/fuzz_\1/p' CMakeLists.txt) | sort -u); do
+  if [[ " ${build_targets[*]} " != *" $name "* ]]; then
+    echo "$name is not listed in scripts/fuzz.sh" >&2
+    exit 1
+  fi
+done
+"$root/scripts/install-deps.sh"
 "$root/scripts/sanitized-tree.sh" "${build_targets[@]}"
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
+# The targets' files in memory when the system has a memory file system: a save's sync to the disk would
+# bound the inputs a second by the disk.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+
+# Inputs of at most 8 KB: without a bound libFuzzer takes the largest seed's size (hundreds of KB for some
+# drawings), and a target that reads so much for each input tries few of them.
+max_len=8192
 
 # run_fuzzer NAME SEEDS [DICT]: starts fuzz_NAME in the background, its output in fuzz-logs/NAME.log. New inputs go
 # into a corpus of the build folder; the seeds in the tree are only read. All fuzzers run at once, so the whole
@@ -75,8 +99,13 @@ run_fuzzer() {
   local dictName=${3:-$1}
   [ -f "$root/tests/fuzz/$dictName.dict" ] && dict=(-dict="$root/tests/fuzz/$dictName.dict")
   mkdir -p "$corpus"
-  "$build/tests/fuzz/fuzz_$1" -max_total_time="$seconds" "${dict[@]}" \
-    -artifact_prefix="$build/fuzz-artifacts/$1-" "$corpus" "$2" > "$build/fuzz-logs/$1.log" 2>&1 &
+  # The subshell notes the processor time of the target after it ends: its own line, then its children's, user
+  # and system ("0m12.5s 0m0.8s").
+  ( "$build/tests/fuzz/fuzz_$1" -max_total_time="$seconds" -max_len="$max_len" "${dict[@]}" \
+      -artifact_prefix="$build/fuzz-artifacts/$1-" "$corpus" "$2" > "$build/fuzz-logs/$1.log" 2>&1
+    status=$?
+    times > "$build/fuzz-logs/$1.cpu"
+    exit $status ) &
   names+=("$1")
   pids+=("$!")
 }
@@ -88,7 +117,18 @@ status=0
 for i in "${!pids[@]}"; do
   log="$build/fuzz-logs/${names[$i]}.log"
   if wait "${pids[$i]}"; then
-    echo "fuzz_${names[$i]}: $(grep -E '^Done [0-9]+ runs' "$log" || echo 'finished')"
+    # "Done 6400 runs in 61 second(s)"; the inputs a second are per second of processor time, as on one core
+    # of its own, whatever else shares the machine.
+    done_line=$(grep -E '^Done [0-9]+ runs' "$log" || true)
+    if [ -n "$done_line" ]; then
+      runs=$(echo "$done_line" | awk '{print $2}')
+      rate=$(awk -v runs="$runs" 'END { split($1, u, /[ms]/); split($2, s, /[ms]/);
+                                     cpu = u[1] * 60 + u[2] + s[1] * 60 + s[2];
+                                     printf "%d", runs / (cpu > 0.01 ? cpu : 0.01) }' "$build/fuzz-logs/${names[$i]}.cpu")
+      echo "fuzz_${names[$i]}: $done_line, $rate inputs a second of processor time"
+    else
+      echo "fuzz_${names[$i]}: finished"
+    fi
   else
     echo "fuzz_${names[$i]} found a fault (input in $build/fuzz-artifacts/):"
     tail -n 40 "$log"

@@ -1,7 +1,6 @@
 // libFuzzer entry for the rich-text reader of the report window: any bytes read as rich text must neither crash
-// nor trip a sanitizer nor run unbounded; and lines of any UTF-8 text (tabs, but no other control characters,
-// which the writer leaves out), written as the report window saves them, read back as the same lines.
-#include <algorithm>
+// nor trip a sanitizer nor run unbounded; and lines of any UTF-8 text, control characters and all, written as the
+// report window saves them, read back as the same lines.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,10 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextOfRichText("{\\rtf1\\ansi\\ansicpg1254 " + bytes);
 
     // The input's lines as the report window writes them.
-    const auto control = [](char c) {
-        return (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
-    };
-    if (!IsUtf8(bytes) || std::any_of(bytes.begin(), bytes.end(), control))
+    if (!IsUtf8(bytes))
         return 0;
     TStringList lines;
     std::string joined;
