@@ -214,7 +214,7 @@ TEST(TextDrawTest, PointSizeComesFromHeightWithinFourToSeventyTwo)
     const std::pair<double, int> cases[] = {{0, 10}, {-5, 10}, {NAN, 10}, {100, 72},   {2, 4},
                                             {0.5, 4}, {12.9, 12}, {72.9, 72}, {INFINITY, 72}};
     for (const auto& [height, points] : cases) {
-        const auto text = MakeShape<TQText>([&](TQText& t) { t.X = 10; t.Y = 50; t.Caption = "x"; t.Height = height; });
+        const auto text = MakeShape<TQText>([height = height](TQText& t) { t.X = 10; t.Y = 50; t.Caption = "x"; t.Height = height; });
         const auto calls = RecordDraw(*text);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].Font.Size, points) << height;
@@ -255,7 +255,7 @@ TEST(TextDrawTest, AnchorsFarOutsideTheClientAreNotDrawn)
         {50, 200, true},  {50, 201, false},  {50, -100, true}, {50, -101, false},
     };
     for (const auto& [x, y, drawn] : cases) {
-        const auto text = MakeShape<TQText>([&](TQText& t) { t.X = x; t.Y = y; t.Caption = "x"; });
+        const auto text = MakeShape<TQText>([x = x, y = y](TQText& t) { t.X = x; t.Y = y; t.Caption = "x"; });
         EXPECT_EQ(RecordDraw(*text).size(), drawn ? 1u : 0u) << x << "," << y;
     }
     const auto empty = MakeShape<TQText>([](TQText& t) { t.X = 50; t.Y = 50; });

@@ -128,7 +128,7 @@ TEST(WorldTransformTest, TextAngleOfAnySizeGivesAnOrientation)
 {
     const std::pair<double, int> cases[] = {{0, 0}, {45.67, 456}, {-90, -900}, {370, 100}, {1e20, 0}, {kNaN, 0}, {kInf, 0}};
     for (const auto& [angle, tenths] : cases) {
-        const auto text = MakeShape<TQText>([&](TQText& t) { t.X = 50; t.Y = 50; t.Caption = "x"; t.Angle = angle; });
+        const auto text = MakeShape<TQText>([angle = angle](TQText& t) { t.X = 50; t.Y = 50; t.Caption = "x"; t.Angle = angle; });
         const auto calls = RecordDraw(*text);
         ASSERT_EQ(calls.size(), 1u);
         if (std::isfinite(angle) && std::abs(angle) < 1e6)

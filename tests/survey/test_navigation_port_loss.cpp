@@ -43,7 +43,7 @@ protected:
         // Counts the lines each component hands on, whichever device is behind it.
         for (auto [component, count] : {std::pair{FNav->ZGPS1, &GnssLines}, std::pair{FNav->ZSENSOR, &SounderLines}}) {
             auto handler = component->OnNewCommand;
-            component->OnNewCommand = [count, handler](TObject* sender, const AnsiString& line) {
+            component->OnNewCommand = [count = count, handler](TObject* sender, const AnsiString& line) {
                 ++*count;
                 handler(sender, line);
             };
