@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "gnss/NmeaChecksum.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/PtyPair.h"
 #include "survey/unavigation.h"
 
@@ -20,9 +20,7 @@ inline std::string Gga(double latitude, double longitude, int quality, const cha
     const auto angle = [](double value, int degreeDigits) {
         const double v = std::fabs(value);
         const int degrees = static_cast<int>(v);
-        char text[40];
-        std::snprintf(text, sizeof text, "%0*d%011.8f", degreeDigits, degrees, (v - degrees) * 60);
-        return std::string(text);
+        return CFormat("%0*d%011.8f", degreeDigits, degrees, (v - degrees) * 60);
     };
     return NmeaSentenceOf(std::string("GPGGA,") + time + "," + angle(latitude, 2) + (latitude >= 0 ? ",N," : ",S,") +
                         angle(longitude, 3) + (longitude >= 0 ? ",E," : ",W,") + std::to_string(quality) +

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CNumbers.h"
 #include "tests/support/RunCommand.h"
 
 namespace survey_test {
@@ -64,7 +65,7 @@ inline double ProjConvergence(const std::string& projection, double lon, double 
     const std::string output = RunCommand(command.str()).first;
     const size_t at = output.find("Convergence");
     const size_t open = output.find('[', at);
-    return at == std::string::npos || open == std::string::npos ? NAN : std::stod(output.substr(open + 1));
+    return at == std::string::npos || open == std::string::npos ? NAN : CNumber(output.substr(open + 1));
 }
 
 }  // namespace survey_test

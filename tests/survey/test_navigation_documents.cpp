@@ -115,7 +115,7 @@ TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
 
     // A file that is no project: said, and not logged as opened.
     const std::string broken = (Folder / "broken.xqm").string();
-    survey_test::WriteBytes(broken, std::string("\0\1\2 not a project", 19));
+    survey_test::WriteBytes(broken, std::string("\0\1\2 not a project", 17));
     Answerer::QueueAnswer(TDialogAnswer(mrOk, broken));
     FNav->Open1Click(FNav);
     EXPECT_EQ(EventsLog().find("Opened file: " + broken), std::string::npos);

@@ -3,6 +3,7 @@
 // parameter cache.
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -392,10 +393,11 @@ TEST_F(NavigationMapTimer, LatencyAcrossTheHour)
         std::vector<TDateTime> clock{EncodeDate(2025, 3, 7) + EncodeTime(t.h1, t.m1, t.s1, t.ms1),
                                      (t.h2 < t.h1 ? EncodeDate(2025, 3, 8) : EncodeDate(2025, 3, 7)) +
                                          EncodeTime(t.h2, t.m2, t.s2, t.ms2)};
-        size_t calls = 0;
-        SetNowClock([clock, &calls] { return clock[std::min(calls++, clock.size() - 1)]; });
+        // The clock owns its count: it stays set after the test, until the fixture's end stops the run.
+        const auto calls = std::make_shared<size_t>(0);
+        SetNowClock([clock, calls] { return clock[std::min((*calls)++, clock.size() - 1)]; });
         Tick();
-        EXPECT_EQ(calls, 2u);
+        EXPECT_EQ(*calls, 2u);
         EXPECT_EQ(String(fLatency->eCurrentLatency->Text), t.current);
         EXPECT_EQ(String(fLatency->eLatencyAveraged->Text), t.mean);
     }

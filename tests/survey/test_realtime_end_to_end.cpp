@@ -12,6 +12,7 @@
 
 #include "gnss/Rtcm3Frame.h"
 #include "tests/gnss/ScriptedCaster.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/ProjTesting.h"
@@ -44,7 +45,7 @@ std::vector<std::string> CaptureLines(const std::string& name, const std::string
 // "ddmm.mmmm" or "dddmm.mmmm" with its hemisphere to signed degrees.
 double NmeaAngle(const std::string& value, const std::string& hemisphere, int degreeDigits)
 {
-    const double degrees = std::stod(value.substr(0, degreeDigits)) + std::stod(value.substr(degreeDigits)) / 60;
+    const double degrees = CNumber(value.substr(0, degreeDigits)) + CNumber(value.substr(degreeDigits)) / 60;
     return hemisphere == "S" || hemisphere == "W" ? -degrees : degrees;
 }
 
@@ -239,7 +240,7 @@ TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
     std::vector<std::pair<double, double>> sounded;
     for (const auto& row : coordinates) {
         ASSERT_GE(row.size(), 18u);
-        sounded.push_back({std::stod(row[2]), std::stod(row[1])});
+        sounded.push_back({CNumber(row[2]), CNumber(row[1])});
     }
     const std::vector<survey_test::TGridPoint> soundedGrid =
         survey_test::Cs2cs("+proj=utm +zone=15 +ellps=WGS84", sounded);
@@ -247,11 +248,11 @@ TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
     for (size_t i = 0; i < coordinates.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i + 1));
         const auto& row = coordinates[i];
-        EXPECT_NEAR(std::stod(row[3]), soundedGrid[i].E, 0.01);
-        EXPECT_NEAR(std::stod(row[4]), soundedGrid[i].N, 0.01);
-        const double raw = std::stod(Fields(depths[i])[1]);
-        EXPECT_DOUBLE_EQ(std::stod(row[9]), raw);
-        EXPECT_NEAR(std::stod(row[7]), raw * 1480 / 1500 + 0.5, 0.005);
+        EXPECT_NEAR(CNumber(row[3]), soundedGrid[i].E, 0.01);
+        EXPECT_NEAR(CNumber(row[4]), soundedGrid[i].N, 0.01);
+        const double raw = CNumber(Fields(depths[i])[1]);
+        EXPECT_DOUBLE_EQ(CNumber(row[9]), raw);
+        EXPECT_NEAR(CNumber(row[7]), raw * 1480 / 1500 + 0.5, 0.005);
         EXPECT_EQ(row[11], "NMEA DPT");
         EXPECT_EQ(xyz[i][0], row[3]);
         EXPECT_EQ(xyz[i][1], row[4]);
@@ -277,7 +278,7 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
     const auto speeds = [](const char* capture) {
         std::vector<std::pair<std::string, double>> lines;
         for (const std::string& line : CaptureLines(capture, "VTG"))
-            lines.push_back({line, std::stod(Fields(line)[5])});
+            lines.push_back({line, CNumber(Fields(line)[5])});
         return lines;
     };
     const std::vector<std::pair<std::string, double>> ubloxVtg = speeds("survey/nmea/ublox-lea-4s.log");
@@ -390,7 +391,7 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
         const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
         EXPECT_EQ(rows.size(), c.rows);
         for (const auto& row : rows)
-            EXPECT_NEAR(std::stod(row[1]), c.rowLatitude, 1e-9);
+            EXPECT_NEAR(CNumber(row[1]), c.rowLatitude, 1e-9);
         EXPECT_EQ(CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv").size(), c.rows);
         const std::string said = FMsg->Msg->Text;
         if (c.message)
@@ -416,7 +417,7 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
     const auto ggaLine = [](double lat, double lon) { return Gga(lat, lon, 4); };
     const auto gnssWithoutTick = [&](const std::string& line) { ASSERT_TRUE(Gnss.Feed(line)) << line; };
     const auto tick = [] { FNav->tMap->OnTimer(FNav->tMap); };
-    const auto sound = [&](double depth) { SendSounderLine(NmeaSentenceOf("INDPT," + std::to_string(depth) + ",0.0")); };
+    const auto sound = [&](double depth) { SendSounderLine(NmeaSentenceOf("INDPT," + CFormat("%f", depth) + ",0.0")); };
     const auto seconds = [&](int second, int ms) { SetClock(2025, 3, 7, 14, 23, second, ms); };
 
     struct TExpected {
@@ -488,11 +489,11 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
                 EXPECT_EQ(row[field], "");
             continue;
         }
-        EXPECT_NEAR(std::stod(row[1]), expected[i].lat, 1e-9);
-        EXPECT_NEAR(std::stod(row[2]), expected[i].lon, 1e-9);
+        EXPECT_NEAR(CNumber(row[1]), expected[i].lat, 1e-9);
+        EXPECT_NEAR(CNumber(row[2]), expected[i].lon, 1e-9);
         const survey_test::TGridPoint& grid = expected[i].lambert ? lcc[i] : utm[i];
-        EXPECT_NEAR(std::stod(row[3]), grid.E, 0.01);
-        EXPECT_NEAR(std::stod(row[4]), grid.N, 0.01);
+        EXPECT_NEAR(CNumber(row[3]), grid.E, 0.01);
+        EXPECT_NEAR(CNumber(row[4]), grid.N, 0.01);
         ASSERT_LT(simple, xyz.size());
         EXPECT_EQ(xyz[simple][0], row[3]);
         EXPECT_EQ(xyz[simple][1], row[4]);
@@ -500,7 +501,7 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
     }
     EXPECT_EQ(xyz.size(), simple) << "a row without a position is in the coordinates log only";
     for (const auto& row : rows)
-        EXPECT_FALSE(std::stoi(row[14]) > 0 && (row[1].empty() || std::stod(row[1]) == 0 || row[3].empty()));
+        EXPECT_FALSE(std::stoi(row[14]) > 0 && (row[1].empty() || CNumber(row[1]) == 0 || row[3].empty()));
 }
 
 // A position far outside the grid's zone is said once per run, in the message window and the events log.

@@ -9,6 +9,7 @@
 #include "exchange/KmlDocumentFile.h"
 #include "exchange/KmzArchive.h"
 #include "platform/vcl/FileWrite.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/DxfToKml.h"
@@ -78,8 +79,8 @@ TEST_F(DxfToKml, RoundTripKeepsPositionsAndPassesXmllintAndOgrinfo)
     ASSERT_EQ(GeoForm->grdKMZ->RowCount - 1, static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        EXPECT_NEAR(std::stod(GeoForm->grdKMZ->Cells[3][r]), expected[i][0], 2e-8) << r;
-        EXPECT_NEAR(std::stod(GeoForm->grdKMZ->Cells[4][r]), expected[i][1], 2e-8) << r;
+        EXPECT_NEAR(CNumber(GeoForm->grdKMZ->Cells[3][r]), expected[i][0], 2e-8) << r;
+        EXPECT_NEAR(CNumber(GeoForm->grdKMZ->Cells[4][r]), expected[i][1], 2e-8) << r;
         EXPECT_EQ(GeoForm->grdKMZ->Cells[5][r], "0");
     }
     EXPECT_EQ(GeoForm->grdKMZ->Cells[1][1], "Point_1");

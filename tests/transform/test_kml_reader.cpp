@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CNumbers.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmlPlacemarks.h"
 
@@ -60,7 +61,7 @@ std::vector<TFeature> GridFeatures()
         if (grid->Cells[2][r] != last)
             features.push_back({grid->Cells[0][r], {}});
         last = grid->Cells[2][r];
-        features.back().Tuples.emplace_back(std::atof(grid->Cells[3][r].c_str()), std::atof(grid->Cells[4][r].c_str()));
+        features.back().Tuples.emplace_back(CNumber(grid->Cells[3][r]), CNumber(grid->Cells[4][r]));
     }
     return features;
 }

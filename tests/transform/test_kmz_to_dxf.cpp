@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CNumbers.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmzToDxf.h"
 #include "transform/uDatumDef.h"
@@ -132,8 +133,8 @@ TEST_F(KmzToDxf, VerticesAgreeWithCs2csWithinAMillimetre)
     ASSERT_EQ(GeoForm->CadXList->Count(), 4);
     for (int i = 0; i < 4; ++i) {
         const auto [e, n] = Cs2csUtm35(points[i][0], points[i][1]);
-        EXPECT_NEAR(std::stod((*GeoForm->CadXList)[i]), e, 0.001) << i;
-        EXPECT_NEAR(std::stod((*GeoForm->CadYList)[i]), n, 0.001) << i;
+        EXPECT_NEAR(CNumber((*GeoForm->CadXList)[i]), e, 0.001) << i;
+        EXPECT_NEAR(CNumber((*GeoForm->CadYList)[i]), n, 0.001) << i;
         EXPECT_EQ((*GeoForm->CadKindList)[i], "POINT");
         EXPECT_EQ((*GeoForm->CadIdList)[i], IntToStr(i + 1));
     }
