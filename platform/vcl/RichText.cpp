@@ -155,6 +155,8 @@ public:
                     const unsigned byte = ReadHex();
                     if (pendingSkip > 0)
                         --pendingSkip;
+                    else if (!group.Skip && byte == 0)
+                        FText += '\0'; // the writer's \'00, where code 0 is a byte the code page lacks
                     else if (!group.Skip)
                         AppendCode(FromCodePage(static_cast<unsigned char>(byte), FTurkish));
                 } else if (symbol == '\\' || symbol == '{' || symbol == '}') {

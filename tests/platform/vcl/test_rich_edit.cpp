@@ -115,11 +115,11 @@ TEST_F(RichEditTest, UnrtfShowsEveryLineWithItsTabs)
     EXPECT_EQ(text.substr(start + rule.size()), expected);
 }
 
-// Control characters that a line may carry (from a device's text, or a report) come back as they were; the
-// file itself stays printable ASCII.
+// Control characters that a line may carry (from a device's text, or a report), NUL among them, come back as
+// they were; the file itself stays printable ASCII.
 TEST_F(RichEditTest, ControlCharactersSurviveTheRoundTrip)
 {
-    const std::vector<String> lines = {"A\x03" "B", "\x01\x1F\x7F\tend", "\x1B[0m"};
+    const std::vector<String> lines = {"A\x03" "B", "\x01\x1F\x7F\tend", "\x1B[0m", String("N\0L", 3)};
     TRichEdit* edit = MakeEdit(lines);
     const String file = FDir + "control.rtf";
     edit->Lines->SaveToFile(file);
