@@ -28,7 +28,7 @@ void TQuarexCanvas::ShapeToLayer(long id, int layer)
 
 namespace {
 // The first entry of the list with the id.
-auto FindEntry(std::vector<std::unique_ptr<TQShape>>& shapes, long id)
+auto FindEntry(decltype(TQuarexCanvas::Shapes)& shapes, long id)
 {
     return std::find_if(shapes.begin(), shapes.end(), [id](const auto& shape) { return shape->Id == id; });
 }

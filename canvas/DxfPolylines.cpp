@@ -11,7 +11,7 @@ void TDxfReader::AddPolyline(const TDxfEntityStyle& style, bool closed, const st
         return;
     auto polyline = NewPolyline(style, closed);
     // All at once: adding vertex by vertex would go over the bounds again at each one.
-    polyline->Points = vertices;
+    polyline->Points.assign(vertices.begin(), vertices.end());
     polyline->UpdateBounds();
     AddShape(std::move(polyline));
 }

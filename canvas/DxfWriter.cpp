@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string_view>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -102,7 +103,7 @@ void WriteCircle(TDxfText& dxf, std::string_view layer, double cx, double cy, do
 }
 
 // A POLYLINE header, the vertices and the SEQEND that closes the sequence.
-void WritePolyline(TDxfText& dxf, std::string_view layer, bool closed, const std::vector<TWorldPoint>& vertices)
+void WritePolyline(TDxfText& dxf, std::string_view layer, bool closed, std::span<const TWorldPoint> vertices)
 {
     dxf.Group(0, "POLYLINE");
     dxf.Group(8, layer);
@@ -142,7 +143,8 @@ void WriteEntity(TDxfText& dxf, const TQShape& shape, std::string_view layer)
         if (t->Angle != 0)
             dxf.Real(50, t->Angle);
     } else if (const auto* r = dynamic_cast<const TQRectangle*>(&shape); r && kind == 1) {
-        WritePolyline(dxf, layer, true, {{r->X1, r->Y1}, {r->X2, r->Y1}, {r->X2, r->Y2}, {r->X1, r->Y2}});
+        const TWorldPoint corners[] = {{r->X1, r->Y1}, {r->X2, r->Y1}, {r->X2, r->Y2}, {r->X1, r->Y2}};
+        WritePolyline(dxf, layer, true, corners);
     } else if (const auto* e = dynamic_cast<const TQEllipse*>(&shape); e && kind == 20) {
         // R12 has no ellipse: the circle with the mean of the two half-axes as radius.
         const double a = std::fabs(e->X2 - e->X1) / 2;

@@ -23,6 +23,7 @@
 #include "canvas/QuarexBlock.h"
 #include "canvas/QuarexLayer.h"
 #include "canvas/QuarexShapes.h"
+#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
@@ -67,7 +68,8 @@ public:
     double TextScale = 1.0;
 
     // ---- Drawing -------------------------------------------------------------------------------------
-    std::vector<std::unique_ptr<TQShape>> Shapes; // drawing order: the last is drawn on top
+    // Drawing order: the last is drawn on top. A list of millions of shapes lies in huge pages.
+    std::vector<std::unique_ptr<TQShape>, TLargeBlockAllocator<std::unique_ptr<TQShape>>> Shapes;
     int NextShapeId = 1;
     int ShapeCount = 0;           // running count of shapes added
     std::vector<std::unique_ptr<TQBlock>> Blocks;

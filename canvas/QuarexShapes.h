@@ -2,6 +2,7 @@
 // The shapes of the map canvas. Each keeps its data in world units (y up), draws itself onto a canvas for a
 // world window, tests whether a world point hits it, keeps its bounding box, and moves, scales and rotates.
 // The canvas owns its shapes and always deletes them through a TQShape pointer.
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -200,11 +201,20 @@ struct TWorldPoint {
     friend constexpr bool operator==(const TWorldPoint&, const TWorldPoint&) = default;
 };
 
+// The vertices of a polyline, in the slots of the shapes.
+using TWorldPoints = std::vector<TWorldPoint, TShapeSlotAllocator<TWorldPoint>>;
+
+// Vertex lists compare by their vertices, wherever their memory comes from.
+inline bool operator==(const TWorldPoints& a, const std::vector<TWorldPoint>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 // Kinds 5 (open), 6 (closed polygon), 8 (smooth curve through the vertices), 10 (three-point arc).
 class TQPolyline : public TQShape {
 public:
     TQPolyline() { Kind = 5; }
-    std::vector<TWorldPoint> Points; // the vertex count is Points.size()
+    TWorldPoints Points; // the vertex count is Points.size()
     bool Closed = false;
 
     // Appends a vertex and updates the bounds.
