@@ -12,13 +12,12 @@ std::string* TShapeString::HeapText() const
 void TShapeString::Assign(std::string_view text)
 {
     if (text.size() > InPlace) {
-        if (Length() == OnHeap) {
+        if (!(FBytes[0] & InPlaceTag) && HeapText()) {
             HeapText()->assign(text); // text may lie in that string itself
             return;
         }
         std::string* heap = new std::string(text);
         std::memcpy(FBytes, &heap, sizeof heap);
-        SetLength(OnHeap);
         return;
     }
     // Copied aside first: text may lie in the string on the heap that is released here.
@@ -26,13 +25,15 @@ void TShapeString::Assign(std::string_view text)
     if (!text.empty())
         std::memcpy(copy, text.data(), text.size());
     Release();
-    std::memcpy(FBytes, copy, InPlace);
-    SetLength(static_cast<std::uint8_t>(text.size()));
+    if (text.empty())
+        return;
+    FBytes[0] = static_cast<char>(text.size() << 1 | InPlaceTag);
+    std::memcpy(FBytes + 1, copy, InPlace);
 }
 
 void TShapeString::Release()
 {
-    if (Length() == OnHeap)
+    if (!(FBytes[0] & InPlaceTag))
         delete HeapText();
-    SetLength(0);
+    std::memset(FBytes, 0, sizeof FBytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The free texts of a shape (Notes, Text) in 16 bytes instead of a string's 32: most are empty or short, and a
-// drawing holds millions of shapes. Up to 15 bytes are kept in place; a longer text is kept on the heap.
+// A text of a shape (a caption, a font name, a free text) in 8 bytes instead of a string's 32: most are empty
+// or short, and a drawing holds millions of shapes. Up to 7 bytes are kept in place; a longer text is kept on
+// the heap.
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -29,23 +30,26 @@ public:
 
     std::string_view View() const
     {
-        return Length() == OnHeap ? std::string_view(*HeapText()) : std::string_view(FBytes, Length());
+        if (FBytes[0] & InPlaceTag)
+            return std::string_view(FBytes + 1, static_cast<std::uint8_t>(FBytes[0]) >> 1);
+        const std::string* heap = HeapText();
+        return heap ? std::string_view(*heap) : std::string_view();
     }
     operator std::string() const { return std::string(View()); }
     bool empty() const { return View().empty(); }
+    std::size_t size() const { return View().size(); }
     friend bool operator==(const TShapeString& a, std::string_view b) { return a.View() == b; }
     friend std::ostream& operator<<(std::ostream& out, const TShapeString& text) { return out << text.View(); }
 
 private:
-    static constexpr std::uint8_t OnHeap = 0xFF;
-    static constexpr std::size_t InPlace = 15;
+    static constexpr char InPlaceTag = 1;
+    static constexpr std::size_t InPlace = 7;
 
     void Assign(std::string_view text);
     void Release();
-    std::uint8_t Length() const { return static_cast<std::uint8_t>(FBytes[InPlace]); }
-    void SetLength(std::uint8_t length) { FBytes[InPlace] = static_cast<char>(length); }
     std::string* HeapText() const;
 
-    // The text in place and its length in the last byte, or the pointer to the text on the heap and OnHeap.
+    // In place: the length times two plus the tag in the first byte, then the text. On the heap: the pointer to
+    // the string, whose low bit (the tag's) is clear, as every string's address is even. All zero: empty.
     alignas(std::string*) char FBytes[InPlace + 1] = {};
 };
