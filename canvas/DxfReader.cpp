@@ -2,6 +2,7 @@
 // dispatch and the rules that every entity handler shares.
 #include "canvas/DxfReader.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "canvas/DxfValues.h"
@@ -20,7 +21,7 @@ bool TDxfEntityStyle::Take(int code, std::string_view value)
     return true;
 }
 
-bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName)
+bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName, const TReadProgress& progress)
 {
     if (!FileExists(fileName))
         return false;
@@ -67,7 +68,7 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName)
         const int shapeCountBefore = ShapeCount;
         const TColor penColorBefore = layer ? layer->PenColor : clBlack;
         try {
-            shapesAdded = TDxfReader(*this, file).ReadAll();
+            shapesAdded = TDxfReader(*this, file, progress).ReadAll();
         } catch (const std::exception& error) {
             // Out of memory or a limit of the import: nothing of it stays, the view is left alone.
             NoteCaughtError(error);
@@ -88,9 +89,9 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName)
     return shapesAdded > 0;
 }
 
-bool TQuarexCanvas::DXFLoadReplace(const UnicodeString& fileName)
+bool TQuarexCanvas::DXFLoadReplace(const UnicodeString& fileName, const TReadProgress& progress)
 {
-    return DXFLoad(fileName);
+    return DXFLoad(fileName, progress);
 }
 
 int TQuarexCanvas::GetOrCreateDXFLayer(const std::string&) const
@@ -98,7 +99,10 @@ int TQuarexCanvas::GetOrCreateDXFLayer(const std::string&) const
     return DxfLayerId;
 }
 
-TDxfReader::TDxfReader(TQuarexCanvas& canvas, TDxfFile& file) : Canvas(canvas), File(file) {}
+TDxfReader::TDxfReader(TQuarexCanvas& canvas, TDxfFile& file, const TReadProgress& progress)
+    : Canvas(canvas), File(file), Progress(progress)
+{
+}
 
 int TDxfReader::ReadAll()
 {
@@ -173,7 +177,10 @@ void TDxfReader::ReadEntities()
     // layer named POINT, the pattern SOLID of a hatch) is taken for an entity of its own.
     std::string_view line;
     bool more = File.ReadTrimmedLine(line);
+    unsigned entities = 0;
     while (more && line != "ENDSEC") {
+        if (Progress && ++entities % 4096 == 0)
+            Progress(static_cast<double>(File.Position()) / static_cast<double>(std::max<std::uint64_t>(File.Size(), 1)));
         if (line == "POLYLINE") {
             more = ReadPolyline(line);
             continue;

@@ -29,7 +29,8 @@ std::string StripMTextCodes(const std::string& text);
 
 class TDxfReader {
 public:
-    TDxfReader(TQuarexCanvas& canvas, TDxfFile& file);
+    // `progress` (when given) is told the part of the file read every few thousand entities.
+    TDxfReader(TQuarexCanvas& canvas, TDxfFile& file, const TReadProgress& progress = {});
 
     // Runs the three passes after the check pass: layer table, blocks, entities. Returns the number of shapes
     // added. Throws std::length_error when the INSERTs would add more than MaxInsertedLines lines; the caller
@@ -43,6 +44,7 @@ public:
 private:
     TQuarexCanvas& Canvas;
     TDxfFile& File;
+    TReadProgress Progress;
     int ShapesAdded = 0;
     int InsertedLines = 0;
     // The blocks of this import start here in the canvas's block list: an INSERT draws only these, never a

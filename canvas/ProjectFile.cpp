@@ -122,7 +122,7 @@ bool TQuarexCanvas::CadSave(const UnicodeString& fileName, int)
     }
 }
 
-bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode)
+bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, const TReadProgress& progress)
 {
     // The whole text is read and checked before the drawing is touched, so a failure changes nothing.
     String text;
@@ -144,7 +144,7 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode)
         NextShapeId = 1;
         LayerOpen("Default");
     }
-    TProjectReader(*this).Read(text);
+    TProjectReader(*this).Read(text, progress);
     Dirty = true;
     Invalidate();
     return true;

@@ -66,11 +66,14 @@ bool TProjectReader::Fits(std::string_view text, size_t shapesHeld)
     return true;
 }
 
-void TProjectReader::Read(std::string_view text)
+void TProjectReader::Read(std::string_view text, const TReadProgress& progress)
 {
     TTextLines lines(text);
     std::string_view line;
+    unsigned records = 0;
     while (lines.Next(line)) {
+        if (progress && ++records % 4096 == 0)
+            progress(static_cast<double>(line.data() - text.data()) / static_cast<double>(text.size()));
         if (line.empty() || line[0] == '#')
             continue;
         TRecordFields fields(line);

@@ -24,7 +24,8 @@ public:
     // Whether the shapes and vertices of text, with `shapesHeld` shapes already in the canvas, stay within
     // the budget; counted as Read would read them, before anything is built.
     static bool Fits(std::string_view text, size_t shapesHeld);
-    void Read(std::string_view text);
+    // `progress` (when given) is told the part of the text read every few thousand records.
+    void Read(std::string_view text, const TReadProgress& progress = {});
 
 private:
     int LayerOf(int fileLayer) const;

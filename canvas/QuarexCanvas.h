@@ -28,6 +28,9 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
+// How far a long read of the canvas has come, from 0 to 1, told on the reading thread.
+using TReadProgress = std::function<void(double fraction)>;
+
 class TQuarexCanvas : public TCustomControl {
 public:
     // A depth dropped along the track: world position and depth in metres.
@@ -514,7 +517,9 @@ public:
     // adds the file's layers (by name) and shapes to it. False, with the canvas unchanged, when the file is
     // missing, unreadable, its stream damaged, it is neither a frame nor text (binary), or its drawing would
     // take the canvas beyond TProjectReader's budget of shapes and vertices. The two ints are not used.
-    bool CadLoad(const UnicodeString& fileName, int unused1, int unused2, int mode);
+    // `progress` (when given) is told how far the drawing is read, from 0 to 1, every few thousand records.
+    bool CadLoad(const UnicodeString& fileName, int unused1, int unused2, int mode,
+                 const TReadProgress& progress = {});
 
     // ---- DXF import (DxfReader.cpp, DxfBlocks.cpp) -------------------------------------------------
     // Imports an ASCII DXF file into the layer "_dxf_" + the file's name (without folders), which is created
@@ -524,8 +529,9 @@ public:
     // True when at least one shape was added; false for a missing or unreadable file, a binary drawing or a file
     // without ENTITIES section (each with a message), no shape added, or a failure on the way (too many lines from blocks, out of
     // memory): then nothing of the import stays, the import layer keeps its earlier shapes and no refit.
-    bool DXFLoad(const UnicodeString& fileName);
-    bool DXFLoadReplace(const UnicodeString& fileName); // DXFLoad
+    // `progress` (when given) is told how far the entities are read, from 0 to 1, every few thousand of them.
+    bool DXFLoad(const UnicodeString& fileName, const TReadProgress& progress = {});
+    bool DXFLoadReplace(const UnicodeString& fileName, const TReadProgress& progress = {}); // DXFLoad
     // The layer of every DXF layer name: the import layer (DxfLayerId); the name is not used.
     int GetOrCreateDXFLayer(const std::string& layerName) const;
     // The first block stored under exactly that name, null when none.

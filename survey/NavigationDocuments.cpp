@@ -9,6 +9,8 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/WorkWhilePainting.h"
+#include "survey/CanvasJob.h"
 #include "survey/USoundVelocity.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
@@ -24,17 +26,31 @@ const char* const DxfFilter = "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*
 // The user-shape layer takes every action of the canvas's mouse tools.
 const int AllLayerActions = 15;
 
-// A save that did not reach the disk: said to the user with the system's reason (errno of the failed write)
-// and kept in the events log. The caller leaves everything that would name the file (INI, caption) as it was.
-void ReportFailedSave(const AnsiString& what, const String& path)
+// A save that did not reach the disk: said to the user with the system's reason (`error`, errno of the failed
+// write) and kept in the events log. The caller leaves everything that would name the file (INI, caption) as it
+// was.
+void ReportFailedSave(const AnsiString& what, const String& path, int error)
 {
-    const int error = errno;
     const String text = what + path + ": " + SysErrorMessage(error);
     ShowMessage(text);
     AppendEventLog(text, EventsLogFileName());
 }
 
 } // namespace
+
+int TFNav::SaveDrawing(const AnsiString& path)
+{
+    // The grid and the vessel are drawn afresh by the map timer; a project never stores them.
+    fcad->CadClearShapes(GridLayerId);
+    fcad->CadClearShapes(VesselLayerId);
+    // Written on a thread of its own while the window keeps painting; the job keeps the drawing as it is.
+    TCanvasJob job(this);
+    job.Show(-1);
+    return RunWhilePainting([&] {
+        errno = 0;
+        return fcad->CadSave(path, -1) ? 0 : errno != 0 ? errno : EIO;
+    });
+}
 
 void TFNav::New1Click(TObject*)
 {
@@ -56,7 +72,12 @@ void TFNav::Open1Click(TObject*)
         return;
     const String path = OpenDialog1->FileName;
     // Mode 2 adds the file's layers and shapes to the drawing.
-    if (fcad->CadLoad(path, -1, -1, 2)) {
+    bool opened = false;
+    {
+        TCanvasJob job(this);
+        opened = fcad->CadLoad(path, -1, -1, 2, job.Progress());
+    }
+    if (opened) {
         SetCurrentFileStatus(path);
         AppendEventLog("Opened file: " + path, EventsLogFileName());
     } else {
@@ -75,15 +96,12 @@ void TFNav::Open1Click(TObject*)
 void TFNav::Save1Click(TObject*)
 {
     const String path = DataPaths.XqmFolder + DateStamp() + " " + HourMinuteStamp() + ".xqm";
-    // The grid and the vessel are drawn afresh by the map timer; a project never stores them.
-    fcad->CadClearShapes(GridLayerId);
-    fcad->CadClearShapes(VesselLayerId);
-    if (fcad->CadSave(path, -1)) {
+    if (const int error = SaveDrawing(path); error == 0) {
         AppendEventLog("Auto-saved: " + path, EventsLogFileName());
         TIniFile(VelmoraIniFileName()).WriteString("FILE", LastFileSavedKey, path);
         Caption = "Velmora - " + path;
     } else {
-        ReportFailedSave("Auto-save failed: ", path);
+        ReportFailedSave("Auto-save failed: ", path, error);
     }
 
     // The profile is kept whether or not the drawing could be written.
@@ -97,13 +115,11 @@ void TFNav::SaveAs1Click(TObject*)
     if (!SaveDialog1->Execute())
         return;
     const String path = SaveDialog1->FileName;
-    fcad->CadClearShapes(GridLayerId);
-    fcad->CadClearShapes(VesselLayerId);
-    if (fcad->CadSave(path, -1)) {
+    if (const int error = SaveDrawing(path); error == 0) {
         Caption = "Velmora  <" + path + ">";
         AppendEventLog("Saved As: " + path, EventsLogFileName());
     } else {
-        ReportFailedSave("Save As failed: ", path);
+        ReportFailedSave("Save As failed: ", path, error);
     }
 }
 
@@ -114,7 +130,7 @@ void TFNav::Export1Click(TObject*)
         return;
     const String path = SaveDialog1->FileName;
     if (!fcad->DXFSave(path))
-        ReportFailedSave("Export failed: ", path);
+        ReportFailedSave("Export failed: ", path, errno);
 }
 
 void TFNav::SetCurrentFileStatus(const AnsiString& path)

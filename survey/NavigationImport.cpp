@@ -1,5 +1,7 @@
 // The main window's Import: KML/KMZ placemarks through the grid conversion, XYZ/TXT/CSV point lists with
 // their depths as labels, and DXF drawings, each into a layer named after the file.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +13,10 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/WorkWhilePainting.h"
+#include "survey/CanvasJob.h"
 #include "survey/LocalGridTexts.h"
+#include "survey/PointListFile.h"
 #include "survey/QuarexKMZLoader.h"
 #include "survey/UGPS.h"
 #include "survey/unavigation.h"
@@ -40,31 +45,6 @@ TDateTime FileWriteTime(const String& path)
     const auto system = std::chrono::file_clock::to_sys(written);
     const double seconds = std::chrono::duration<double>(system.time_since_epoch()).count();
     return seconds / 86400.0 + 25569.0;
-}
-
-// The points of one line of a point list: false for a line to skip. `length` counts the line end, as the
-// line was read.
-bool ReadPointLine(std::string line, size_t length, double& x, double& y, double& z)
-{
-    if (length < 3 || line.empty())
-        return false;
-    const char first = line[0];
-    if (first == '#' || first == '/' || !(std::isdigit(static_cast<unsigned char>(first)) || first == '-' ||
-                                          first == '+'))
-        return false;
-    for (char& c : line)
-        if (c == ',' || c == '\t')
-            c = ' ';
-    long double values[4] = {};
-    const int count = ReadNumbers(String(line), values, NumberWidth::Double);
-    // Four numbers lead with a point number, which is not kept.
-    const long double* xyz = count == 4 ? values + 1 : count == 3 ? values : nullptr;
-    if (!xyz)
-        return false;
-    x = static_cast<double>(xyz[0]);
-    y = static_cast<double>(xyz[1]);
-    z = static_cast<double>(xyz[2]);
-    return x != 0 || y != 0;
 }
 
 } // namespace
@@ -114,12 +94,18 @@ void TFNav::Import1Click(TObject*)
             return;
     } else if (IsPointListExtension(ext)) {
         ImportPointList(path, layerName, layer, fileTime);
-    } else if (fcad->DXFLoadReplace(path)) {
+    } else if (ImportDrawing(path)) {
         // The drawing goes onto its own "_dxf_" layer; the layer above stays empty.
         SetCurrentFileStatus(path);
         AppendEventLog("Imported DXF: " + path, EventsLogFileName());
     }
     EnsureNavigationLayers(fcad);
+}
+
+bool TFNav::ImportDrawing(const String& path)
+{
+    TCanvasJob job(this);
+    return fcad->DXFLoadReplace(path, job.Progress());
 }
 
 bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int layer)
@@ -177,24 +163,30 @@ void TFNav::ImportPointList(const String& path, const String& layerName, int lay
     }
     XyzImportTimes[path] = fileTime;
 
-    int count = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t length = line.size() + (in.eof() ? 0 : 1);
-        double x = 0, y = 0, z = 0;
-        if (!ReadPointLine(line, length, x, y, z))
-            continue;
-        const long point = fcad->DrawPoint(x, y, layer);
+    // The file is read on a thread of its own while the window keeps painting (the first half of the bar),
+    // then its points are drawn here (the second half).
+    TCanvasJob job(this);
+    std::error_code sizeError;
+    const double size = std::max<double>(1, static_cast<double>(std::filesystem::file_size(path, sizeError)));
+    std::atomic<std::uint64_t> bytesRead{0};
+    const std::vector<TListedPoint> points =
+        RunWhilePainting([&] { return ReadPointList(in, &bytesRead); },
+                         [&] { job.Show(bytesRead.load(std::memory_order_relaxed) / size / 2); });
+    const int count = static_cast<int>(points.size());
+    for (int i = 0; i < count; ++i) {
+        const TListedPoint& p = points[i];
+        const long point = fcad->DrawPoint(p.X, p.Y, layer);
         if (point > 0) {
             fcad->SetShapePointSize(point, 1);
             fcad->SetShapePenWidth(point, 1);
         }
-        const long label = fcad->TextAdd(layer, FloatToStrF(z, ffFixed, 10, 2, TFormatSettings()), x, y, 0);
+        const long label = fcad->TextAdd(layer, FloatToStrF(p.Z, ffFixed, 10, 2, TFormatSettings()), p.X, p.Y, 0);
         if (label > 0) {
             fcad->SetShapeTextAlign(label, 1);
             fcad->SetShapeTextJustify(label, 1);
         }
-        ++count;
+        if (i % 4096 == 4095)
+            job.Moved(0.5 + 0.5 * (i + 1) / count);
     }
 
     AppendEventLog("Imported XYZ: " + path + " (" + IntToStr(count) + " points) to layer: " + layerName,

@@ -218,6 +218,9 @@ void TFNav::tMapTimer(TObject*)
         status += Format(" | Depth: %.2f m", TrueDepthHigh);
     GGAStatusText = status;
 
+    // A job that reads or changes the drawing runs: the view, the vessel and the track wait for it.
+    if (CanvasJobRunning)
+        return;
     if (!MapCache.Filled && !RebuildMapCache())
         return;
 

@@ -181,6 +181,8 @@ public:
     TQuarexSerialGPS* ZGPS1 = nullptr;               // GNSS receiver, owned
     TQuarexSerialGPS* ZSENSOR = nullptr;             // echo sounder, owned
     TQuarexCanvas* fcad = nullptr;                   // the map canvas, owned
+    // While an import or a project read or write runs (TCanvasJob): the map timer leaves the drawing alone.
+    bool CanvasJobRunning = false;
     AnsiString CachedDatumPair;                      // built by the first map tick
     std::uint8_t MemoEchoEnabled = 0;                // not 0: received lines are echoed into the settings memos
 
@@ -197,6 +199,9 @@ public:
     // velocity profile is in use also writes the four memo files into the SVP day folder. A save that fails
     // is said and logged as failed; the previous file, the INI entry and the caption stay.
     void Save1Click(TObject* Sender);
+    // Writes the drawing (without the grid and vessel layers' shapes) as a project file while the window keeps
+    // painting. 0 when it was written, else the system's error number.
+    int SaveDrawing(const AnsiString& path);
     // The current file: CurrentFilePath, and its folder in status panel 3.
     void SetCurrentFileStatus(const AnsiString& path);
 
@@ -260,6 +265,8 @@ public:
     // is set, which ends the import at once.
     bool ImportPlacemarks(const AnsiString& path, const AnsiString& layerName, int layer);
     void ImportPointList(const AnsiString& path, const AnsiString& layerName, int layer, TDateTime fileTime);
+    // A DXF drawing onto its own layer, the window painting meanwhile; true when shapes were added.
+    bool ImportDrawing(const AnsiString& path);
     // Full path of each imported point list (as the dialog gave it) -> its last-write time at that import.
     std::map<AnsiString, TDateTime> XyzImportTimes;
 

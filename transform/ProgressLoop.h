@@ -9,9 +9,9 @@
 //     TProgressLoop progress(rows);
 //     for (int i = 1; i <= rows; ++i) { ...; progress.ItemDone(i); }
 //     progress.ResetBar();
-#include <chrono>
 #include <functional>
-#include <future>
+
+#include "platform/vcl/WorkWhilePainting.h"
 
 class TProgressLoop {
 public:
@@ -45,9 +45,6 @@ private:
 template <class T>
 T WhilePainting(const std::function<T()>& work)
 {
-    std::future<T> result = std::async(std::launch::async, work);
     TProgressLoop progress(1, true);
-    while (result.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready)
-        progress.Running(0);
-    return result.get();
+    return RunWhilePainting(work, [&] { progress.Running(0); });
 }

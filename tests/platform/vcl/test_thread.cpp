@@ -1,7 +1,12 @@
 // Worker threads handing work to the main thread.
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/vcl/Thread.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/WorkWhilePainting.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -139,6 +144,46 @@ TEST_F(Threads, ARunningThreadStartsWithTheMessageLoopAndDeleteStopsIt)
     EXPECT_TRUE(PumpUntil([&] { return started.load(); }));
     delete worker;
     EXPECT_TRUE(stopped);
+}
+
+} // namespace
+
+namespace {
+
+class WorkWhilePainting : public VclTest {};
+
+// The work waits until a timer of the main thread has fired: it can only end when the messages run meanwhile.
+TEST_F(WorkWhilePainting, TimersFireWhileTheWorkRuns)
+{
+    std::atomic<int> ticks{0};
+    TTimer timer(nullptr);
+    timer.Interval = 1;
+    timer.OnTimer = [&](TObject*) { ++ticks; };
+    timer.Enabled = true;
+    const auto mainThread = std::this_thread::get_id();
+    bool workOnMain = true;
+    int polls = 0;
+    bool polledOnMain = true;
+    RunWhilePainting(
+        [&] {
+            workOnMain = std::this_thread::get_id() == mainThread;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (ticks < 3 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&] {
+            ++polls;
+            polledOnMain = polledOnMain && std::this_thread::get_id() == mainThread;
+        });
+    EXPECT_GE(ticks, 3);
+    EXPECT_FALSE(workOnMain);
+    EXPECT_GE(polls, 1);
+    EXPECT_TRUE(polledOnMain);
+}
+
+TEST_F(WorkWhilePainting, TheWorksExceptionReachesTheCaller)
+{
+    EXPECT_THROW(RunWhilePainting([] { throw std::runtime_error("disk gone"); }), std::runtime_error);
 }
 
 } // namespace

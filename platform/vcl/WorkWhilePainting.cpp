@@ -1,0 +1,8 @@
+#include "platform/vcl/WorkWhilePainting.h"
+
+#include "platform/vcl/Application.h"
+
+void LetMessagesRun()
+{
+    Application->ProcessMessages();
+}
