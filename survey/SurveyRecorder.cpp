@@ -55,6 +55,16 @@ bool TSurveyRecorder::WriteWaiting(TOutcome& outcome, String& failure)
     return true;
 }
 
+String TSurveyRecorder::Finish()
+{
+    TOutcome outcome;
+    String failure;
+    if (FWaiting.empty() || WriteWaiting(outcome, failure))
+        return {};
+    return "NOT RECORDED: the " + std::to_string(FWaiting.size()) + " soundings kept since " +
+           FormatDateTime("hh:nn:ss", FGapStart) + " are lost as the program ends. " + failure;
+}
+
 TSurveyRecorder::TOutcome TSurveyRecorder::Record(TDateTime when, const String& coordinatesRow, const String& xyzRow)
 {
     TOutcome outcome;

@@ -25,6 +25,10 @@ public:
     // row it can, oldest first. An empty `coordinatesRow` queues nothing and makes sure of the day's header.
     TOutcome Record(TDateTime when, const String& coordinatesRow, const String& xyzRow);
 
+    // At the end of the run: writes the rows still waiting when it can. Empty when no row is left waiting, else
+    // what is lost: how many soundings since when, the file and the system's reason.
+    String Finish();
+
     // False during a gap: rows are waiting or the last try failed.
     bool Recording() const { return !FInGap; }
     size_t Waiting() const { return FWaiting.size(); }

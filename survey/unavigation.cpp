@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "daylogs/DataPaths.h"
+#include "daylogs/EventLog.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Themes.h"
@@ -299,6 +300,14 @@ void TFNav::FormCloseQuery(TObject*, bool& CanClose)
             Application->ShowException(&e);
         }
     };
+    // Soundings still waiting in a gap of the survey logs get one more try; what stays unwritten is said.
+    step([this] {
+        const String lost = SurveyRecorder.Finish();
+        if (lost.empty())
+            return;
+        AppendEventLog(lost, EventsLogFileName());
+        ShowMessage(lost);
+    });
     step([this] { Save1Click(this); });
     step([this] {
         for (TCustomForm* form : std::initializer_list<TCustomForm*>{Offsets, Navset, this, fRealtime, fSVP,

@@ -452,6 +452,42 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
     }
 }
 
+// Soundings still waiting in a gap when the program ends get one more try; what cannot be written is said,
+// with the file and the system's reason, and not lost without a word.
+TEST_F(NavigationSounder, RowsWaitingInAGapAtTheEndAreWrittenOrSaid)
+{
+    const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
+    for (const bool mended : {true, false}) {
+        SCOPED_TRACE(mended ? "folder back before the end" : "folder still missing at the end");
+        std::filesystem::remove_all(logFolder);
+        survey_test::WriteBytes(logFolder, "a file where the folder belongs");
+        for (const char* depth : {"12.5", "13.5"})
+            Line(NmeaSentenceOf(std::string("SDDPT,") + depth + ",0.5"));
+        ASSERT_TRUE(FNav->pNotRecording->Visible);
+        if (mended) {
+            std::filesystem::remove(logFolder);
+            std::filesystem::create_directories(logFolder);
+        }
+        const size_t requests = Answerer::Requests().size();
+        bool canClose = false;
+        FNav->FormCloseQuery(FNav, canClose);
+        EXPECT_TRUE(canClose);
+        std::vector<String> said;
+        for (size_t i = requests; i < Answerer::Requests().size(); ++i)
+            if (Answerer::Requests()[i].Kind == TDialogKind::Message)
+                said.push_back(Answerer::Requests()[i].Text);
+        if (mended) {
+            EXPECT_EQ(said, std::vector<String>{});
+            EXPECT_EQ(CoordinatesRows().size(), 3u);
+        } else {
+            ASSERT_FALSE(said.empty());
+            EXPECT_EQ(said.front(), "NOT RECORDED: the 2 soundings kept since 14:23:05 are lost as the program ends. "
+                                    "The survey log " + std::string(DataPaths.CoordinatesPath) +
+                                        " cannot be written: its folder cannot be made: Not a directory.");
+        }
+    }
+}
+
 // Both ports real: the sounder's lines reach the handler through its pseudo-terminal while realtime runs,
 // a corrupted sentence among them gives no row, and the silence after them is reported once.
 TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
