@@ -1,13 +1,15 @@
 #include "survey/Bathymetry.h"
 
-#include <cstdio>
+#include <cerrno>
 
 #include "daylogs/DataPaths.h"
 #include "daylogs/DateStamp.h"
 #include "gnss/uNTRIPSettings.h"
+#include "platform/vcl/AppendFile.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/DayFolders.h"
 #include "survey/FormPlacement.h"
@@ -248,13 +250,15 @@ void TOffsets::BitBtn1Click(TObject*)
 void TOffsets::AppendReport()
 {
     const String path = DataPaths.LogFolder + DateStamp() + " Offsets.log";
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (!file)
-        return;
     const bool profileUsed = fSVP && fSVP->cUseSVP->Checked;
     const String report = OffsetsReport(Entry(), time->Caption, Turkish(), profileUsed);
-    std::fwrite(report.data(), 1, report.size(), file);
-    std::fclose(file);
+    errno = 0;
+    TAppendFile file(path);
+    if (file.IsOpen() && file.Append(report))
+        return;
+    // The offsets are what post-processing needs: a report that is not written is said.
+    const int error = errno != 0 ? errno : EIO;
+    ShowMessage("The offsets report cannot be written to " + path + ": " + SysErrorMessage(error));
 }
 
 void TOffsets::StoreValues()

@@ -1,5 +1,7 @@
 // The offsets window: its checks in both languages, the report's bytes, the padded INI keys, the hand-over
 // to realtime, the exit checks and the on-screen keyboards of its edits.
+#include <filesystem>
+
 #include "tests/survey/VelmoraTesting.h"
 
 #include "survey/Bathymetry.h"
@@ -165,6 +167,20 @@ TEST_F(OffsetsWindow, RealtimeReportsStoresAndStartsRealtime)
     // A second press appends a second report.
     Offsets->BitBtn1Click(Offsets->BitBtn1);
     EXPECT_EQ(ReadBytes(std::string(ReportFile())), expected + expected);
+}
+
+// A report that cannot be written is said with the file and the system's reason; the values are still stored
+// and realtime still starts.
+TEST_F(OffsetsWindow, UnwritableReportIsSaid)
+{
+    std::filesystem::create_directories(std::string(ReportFile()));
+    Offsets->Show();
+    Fill(Valid());
+    Offsets->BitBtn1Click(Offsets->BitBtn1);
+    EXPECT_EQ(Messages(), std::vector<String>{"The offsets report cannot be written to " + ReportFile() +
+                                              ": Is a directory"});
+    EXPECT_EQ(RealtimeClicks, 1);
+    EXPECT_EQ(Ini().ReadString("ECHOSOUNDER_OFFSETS", "Surveyor", ""), "Ayşe Yılmaz");
 }
 
 TEST_F(OffsetsWindow, TurkishReportWithTheProfileInUse)
