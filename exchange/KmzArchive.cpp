@@ -268,6 +268,6 @@ TKmzDocument ReadKmzDocument(const String& archivePath, std::uint64_t maxBytes)
     if (!kml)
         return {TKmzStatus::NoKml, {}, {}};
     if (kml->IsFolder || !kml->IsFile)
-        return {TKmzStatus::Unreadable, {}, {}};
+        return {TKmzStatus::Unreadable, {}, SysErrorMessage(EISDIR)};
     return ReadMember(archive.get(), kml->Index, maxBytes);
 }

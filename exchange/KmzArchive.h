@@ -24,7 +24,7 @@ struct TKmzDocument {
 // would find on a Windows file system (names match without regard to letter case, and a folder lists its
 // names in that order): the top-level member "doc.kml", else the top-level name ending in ".kml" that comes
 // first in case-blind order. A top-level name may also be a folder (an entry "x.kml/" or a member inside
-// "x.kml/"), which gives Unreadable. Members in sub-folders are never chosen.
+// "x.kml/"), which gives Unreadable with "Is a directory". Members in sub-folders are never chosen.
 // The document is refused as Unreadable when its stated or its inflated size exceeds maxBytes, so a lying
 // size field or a ZIP bomb costs at most maxBytes of memory.
 TKmzDocument ReadKmzDocument(const String& archivePath, std::uint64_t maxBytes);

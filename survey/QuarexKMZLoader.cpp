@@ -64,6 +64,12 @@ constexpr TGeometryPass GeometryPasses[] = {
     {"<Polygon>", "</Polygon>", gtPolygon},
 };
 
+// "<what> "<file>": <reason>", the reason left out when there is none beyond what says.
+String FailureText(const String& what, const String& path, const String& reason)
+{
+    return what + " \"" + path + "\"" + (reason.empty() ? String() : ": " + reason);
+}
+
 } // namespace
 
 bool TQuarexKMZLoader::LoadFile(const String& path)
@@ -74,23 +80,30 @@ bool TQuarexKMZLoader::LoadFile(const String& path)
         LastError = "File not found: " + path;
         return false;
     }
+    String text;
     if (LowerCase(ExtractFileExt(path)) == ".kmz") {
-        const String text = ExtractKMZ(path);
-        if (text.empty() && LastError.empty())
-            LastError = "Empty KML content";
-        return !text.empty() && ParsePlacemarks(text);
+        text = ExtractKMZ(path);
+        if (!LastError.empty())
+            return false;
+    } else {
+        // A file that big is no survey drawing; reading it would only exhaust memory.
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+        if (!sizeError && size > MaxKmlBytes) {
+            LastError = FailureText("KML file too large", path,
+                                    std::to_string(size) + " bytes, more than " + std::to_string(MaxKmlBytes >> 20) +
+                                        " MiB");
+            return false;
+        }
+        String bytes;
+        if (!ReadFileBytes(path, bytes))
+            throw FileOpenError(path);
+        text = KmlText(bytes);
     }
-    // A file that big is no survey drawing; reading it would only exhaust memory.
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size > MaxKmlBytes) {
-        LastError = "KML file too large";
-        return false;
-    }
-    String bytes;
-    if (!ReadFileBytes(path, bytes))
-        throw EFOpenError("Cannot open file \"" + path + "\"");
-    return ParsePlacemarks(KmlText(bytes));
+    if (ParsePlacemarks(text))
+        return true;
+    LastError = FailureText(LastError, path, {});
+    return false;
 }
 
 String TQuarexKMZLoader::ExtractKMZ(const String& path)
@@ -100,13 +113,13 @@ String TQuarexKMZLoader::ExtractKMZ(const String& path)
     case TKmzStatus::Ok:
         return KmlText(document.Bytes);
     case TKmzStatus::CannotOpen:
-        LastError = "Failed to copy KMZ file";
+        LastError = FailureText("Failed to copy KMZ file", path, document.Reason);
         break;
     case TKmzStatus::NoKml:
-        LastError = "No KML file found in KMZ archive";
+        LastError = FailureText("No KML file found in KMZ archive", path, document.Reason);
         break;
     case TKmzStatus::Unreadable:
-        LastError = "Failed to read extracted KML file";
+        LastError = FailureText("Failed to read extracted KML file", path, document.Reason);
         break;
     }
     return {};

@@ -47,10 +47,10 @@ using TKMLConvertEvent = std::function<void(double Lat, double Lon, double& X, d
 class TQuarexKMZLoader {
 public:
     // Reads a KML file, or the KML document of a KMZ archive (extension ".kmz" in any letter case), into
-    // Placemarks. True when at least one placemark with a geometry was read; otherwise LastError holds the
-    // reason, never empty. A KMZ is read straight out of
-    // the archive: nothing is unpacked to disk and no name inside the archive is used as a path. A KML file
-    // that cannot be opened raises the class library's EFOpenError.
+    // Placemarks. True when at least one placemark with a geometry was read; otherwise LastError says what
+    // failed, the file in quotes and, where there is one, the system's or libzip's reason after a colon. A KMZ
+    // is read straight out of the archive: nothing is unpacked to disk and no name inside the archive is used
+    // as a path. A KML file that cannot be opened raises the class library's EFOpenError, with its reason.
     bool LoadFile(const String& path);
     // Runs OnConvert again on every stored point, in stored order; does nothing while OnConvert is unset.
     void ReprojectPoints();

@@ -2,13 +2,13 @@
 // ".kml" in archive order, and archives that are no archives or cannot be read whole.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include "exchange/KmzArchive.h"
+#include "tests/support/BrokenKmz.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
@@ -72,21 +72,7 @@ TEST_F(KmzArchive, FirstMemberHoldingKmlInArchiveOrder)
 // contents, in English whatever the locale.
 TEST_F(KmzArchive, FailuresGiveTheirReason)
 {
-    const std::string text = (FFolder / "text.kmz").string();
-    std::ofstream(text) << "this is no zip archive, only text";
-    std::string whole;
-    {
-        std::ifstream in(Archive("whole.kmz", {{"doc.kml", std::string(20000, 'k')}}), std::ios::binary);
-        whole.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    const std::string cut = (FFolder / "cut.kmz").string();
-    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
-    // The deflated bytes spoiled: the archive opens, its document does not inflate.
-    std::string spoiled = whole;
-    for (std::size_t i = 40; i < 60; ++i)
-        spoiled[i] = static_cast<char>(spoiled[i] ^ 0x5a);
-    const std::string damaged = (FFolder / "damaged.kmz").string();
-    std::ofstream(damaged, std::ios::binary) << spoiled;
+    const TBrokenKmz broken = WriteBrokenKmz(FFolder);
 
     struct Case {
         std::string path;
@@ -97,9 +83,9 @@ TEST_F(KmzArchive, FailuresGiveTheirReason)
     const Case cases[] = {
         {(FFolder / "missing.kmz").string(), TKmzStatus::CannotOpen, false, "No such file or directory"},
         {FFolder.string(), TKmzStatus::CannotOpen, false, "Is a directory"},
-        {text, TKmzStatus::NoKml, true, "Not a zip archive"},
-        {cut, TKmzStatus::NoKml, true, "Not a zip archive"},
-        {damaged, TKmzStatus::Unreadable, false, ""},
+        {broken.Text.string(), TKmzStatus::NoKml, true, "Not a zip archive"},
+        {broken.Cut.string(), TKmzStatus::NoKml, true, "Not a zip archive"},
+        {broken.Damaged.string(), TKmzStatus::Unreadable, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -122,9 +108,9 @@ TEST_F(KmzArchive, FailuresGiveTheirReason)
 
     // An archive its reader may not open.
     fs::permissions(FFolder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(FFolder / "whole.kmz", fs::perms::owner_read);
+    fs::permissions(broken.Whole, fs::perms::owner_read);
     EXPECT_TRUE(CheckedWithoutPrivileges([&] {
-        const TKmzDocument document = ReadFirstKmlMember((FFolder / "whole.kmz").string(), 1 << 20);
+        const TKmzDocument document = ReadFirstKmlMember(broken.Whole.string(), 1 << 20);
         return document.Status == TKmzStatus::CannotOpen && document.Reason == "Permission denied";
     }));
 }

@@ -12,7 +12,9 @@
 
 #include "platform/vcl/StringList.h"
 #include "survey/QuarexKMZLoader.h"
+#include "tests/support/BrokenKmz.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/Unprivileged.h"
 #include "tests/survey/SurveyTesting.h"
 
 namespace {
@@ -98,6 +100,12 @@ void PatchHeaders(std::string& bytes, const std::string& signature, size_t offse
             bytes[at + offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// What a failed load says: what failed, the file in quotes and the reason when there is one.
+std::string Failure(const std::string& what, const fs::path& file, const std::string& reason = "")
+{
+    return what + " \"" + file.string() + "\"" + (reason.empty() ? "" : ": " + reason);
+}
+
 class KmzLoader : public SurveyFolderTest {
 protected:
     TQuarexKMZLoader Loader;
@@ -113,6 +121,7 @@ TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
         bool Loaded;
         std::vector<std::string> Placemarks;
         const char* LastError;
+        const char* Reason = "";
     };
     const TCase cases[] = {
         // ogrinfo: 1 feature, POINT Z.
@@ -148,16 +157,16 @@ TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
         // The only KML lies in sub-folders; no KML at all; a JPEG; a fuzzed central directory.
         {"rumsey-010.kmz", false, {}, "No KML file found in KMZ archive"},
         {"nokml.kmz", false, {}, "No KML file found in KMZ archive"},
-        {"bad.kmz", false, {}, "No KML file found in KMZ archive"},
-        {"overflow_bad_offset.kmz", false, {}, "Failed to read extracted KML file"},
+        {"bad.kmz", false, {}, "No KML file found in KMZ archive", "Not a zip archive"},
+        {"overflow_bad_offset.kmz", false, {}, "Failed to read extracted KML file", "Invalid argument"},
         // hello.kml claims 4 294 967 294 bytes: refused, whatever it inflates to.
-        {"bad-too-large.kmz", false, {}, "Failed to read extracted KML file"},
+        {"bad-too-large.kmz", false, {}, "Failed to read extracted KML file", "the document passes 64 MiB"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File);
         EXPECT_EQ(Loader.LoadFile((KmlData / c.File).string()), c.Loaded);
         EXPECT_EQ(Summary(Loader), c.Placemarks);
-        EXPECT_EQ(Loader.LastError, c.LastError);
+        EXPECT_EQ(Loader.LastError, c.Loaded ? "" : Failure(c.LastError, KmlData / c.File, c.Reason));
     }
 }
 
@@ -212,7 +221,7 @@ TEST_F(KmzLoader, LineEndsAsTheStringListReadsThem)
     // A text of one line end is not empty: no placemark, and that is the reason.
     WriteBytes(Folder / "blank.kml", "\n");
     EXPECT_FALSE(Loader.LoadFile((Folder / "blank.kml").string()));
-    EXPECT_EQ(Loader.LastError, "No placemark found");
+    EXPECT_EQ(Loader.LastError, Failure("No placemark found", Folder / "blank.kml"));
 }
 
 TEST_F(KmzLoader, CoordinateTuples)
@@ -360,6 +369,7 @@ TEST_F(KmzLoader, ArchiveDocumentChoice)
         std::vector<TMember> Members;
         const char* Placemark;  // the placemark read, or "" when the load fails
         const char* LastError;
+        const char* Reason = "";
     };
     const TCase cases[] = {
         {"doc.kml wins over an earlier kml", {{"a.kml", kml("a")}, {"doc.kml", kml("doc")}}, "doc", ""},
@@ -373,9 +383,10 @@ TEST_F(KmzLoader, ArchiveDocumentChoice)
         {"only in a sub-folder", {{"sub/", "", true}, {"sub/doc.kml", kml("sub")}}, "",
          "No KML file found in KMZ archive"},
         {"no members at all", {}, "", "No KML file found in KMZ archive"},
-        {"a folder named like a kml", {{"x.kml/", "", true}}, "", "Failed to read extracted KML file"},
+        {"a folder named like a kml", {{"x.kml/", "", true}}, "", "Failed to read extracted KML file",
+         "Is a directory"},
         {"a folder doc.kml lists before z.kml", {{"doc.kml/a.txt", "x"}, {"z.kml", kml("z")}}, "",
-         "Failed to read extracted KML file"},
+         "Failed to read extracted KML file", "Is a directory"},
         {"byte order mark and LF line ends", {{"doc.kml", "\xEF\xBB\xBF" + kml("bom") + "\n"}}, "bom", ""},
         {"an empty document", {{"doc.kml", ""}}, "", "Empty KML content"},
     };
@@ -385,7 +396,7 @@ TEST_F(KmzLoader, ArchiveDocumentChoice)
         MakeZip(file, c.Members);
         const bool loaded = Loader.LoadFile(file.string());
         EXPECT_EQ(loaded, *c.Placemark != 0);
-        EXPECT_EQ(Loader.LastError, c.LastError);
+        EXPECT_EQ(Loader.LastError, loaded ? "" : Failure(c.LastError, file, c.Reason));
         if (loaded) {
             EXPECT_EQ(Loader.Placemarks[0].Name, c.Placemark);
         }
@@ -403,10 +414,11 @@ TEST_F(KmzLoader, ArchivesTooLargeOrDamagedAreRefused)
         std::vector<TMember> Members;
         zip_int32_t Method;
         std::function<void(std::string&)> Damage;
+        const char* Reason;
         const char* LastError = "Failed to read extracted KML file";
     };
     const TCase cases[] = {
-        {"more than the limit inflated", {{"doc.kml", huge}}, ZIP_CM_DEFLATE, {}},
+        {"more than the limit inflated", {{"doc.kml", huge}}, ZIP_CM_DEFLATE, {}, "the document passes 64 MiB"},
         // A ZIP bomb that states a small size: the inflated bytes are counted.
         {"a bomb lying about its size",
          {{"doc.kml", huge}},
@@ -414,19 +426,21 @@ TEST_F(KmzLoader, ArchivesTooLargeOrDamagedAreRefused)
          [](std::string& bytes) {
              PatchHeaders(bytes, "PK\x01\x02", 24, 100);
              PatchHeaders(bytes, "PK\x03\x04", 22, 100);
-         }},
+         },
+         "the document passes 64 MiB"},
         {"a bad checksum",
          {{"doc.kml", document}},
          ZIP_CM_STORE,
-         [&](std::string& bytes) { bytes[bytes.find("1,2")] = '7'; }},
+         [&](std::string& bytes) { bytes[bytes.find("1,2")] = '7'; },
+         "CRC error"},
         // The directory no longer fits the file: no archive.
         {"cut in the member's data",
          {{"doc.kml", document}},
          ZIP_CM_STORE,
          [&](std::string& bytes) { bytes.erase(bytes.find("1,2"), 3); },
-         "No KML file found in KMZ archive"},
+         "Zip archive inconsistent", "No KML file found in KMZ archive"},
         {"cut short", {{"doc.kml", document}}, ZIP_CM_STORE, [](std::string& bytes) { bytes.resize(60); },
-         "No KML file found in KMZ archive"},
+         "Not a zip archive", "No KML file found in KMZ archive"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -439,7 +453,7 @@ TEST_F(KmzLoader, ArchivesTooLargeOrDamagedAreRefused)
         }
         EXPECT_FALSE(Loader.LoadFile(file.string()));
         EXPECT_TRUE(Loader.Placemarks.empty());
-        EXPECT_EQ(Loader.LastError, c.LastError);
+        EXPECT_EQ(Loader.LastError, Failure(c.LastError, file, c.Reason));
     }
 }
 
@@ -451,13 +465,13 @@ TEST_F(KmzLoader, LoadFailures)
 
     WriteBytes(Folder / "empty.kml", "");
     EXPECT_FALSE(Loader.LoadFile((Folder / "empty.kml").string()));
-    EXPECT_EQ(Loader.LastError, "Empty KML content");
+    EXPECT_EQ(Loader.LastError, Failure("Empty KML content", Folder / "empty.kml"));
 
     const fs::path large = Folder / "large.kml";
     WriteBytes(large, PointPlacemark("p", "1,2"));
     fs::resize_file(large, TQuarexKMZLoader::MaxKmlBytes + 1);
     EXPECT_FALSE(Loader.LoadFile(large.string()));
-    EXPECT_EQ(Loader.LastError, "KML file too large");
+    EXPECT_EQ(Loader.LastError, Failure("KML file too large", large, "67108865 bytes, more than 64 MiB"));
 
     // Any extension but ".kmz" is KML text; ".KMZ" is an archive.
     fs::copy_file(KmlData / "placemark.kml", Folder / "placemark.txt");
@@ -466,7 +480,51 @@ TEST_F(KmzLoader, LoadFailures)
     EXPECT_TRUE(Loader.LoadFile((Folder / "CONTINENTS.KMZ").string()));
     fs::copy_file(KmlData / "placemark.kml", Folder / "placemark.kmz");
     EXPECT_FALSE(Loader.LoadFile((Folder / "placemark.kmz").string()));
-    EXPECT_EQ(Loader.LastError, "No KML file found in KMZ archive");
+    EXPECT_EQ(Loader.LastError,
+              Failure("No KML file found in KMZ archive", Folder / "placemark.kmz", "Not a zip archive"));
+}
+
+// Archives that are no archives, are cut or damaged, or may not be read: each failure names the file and the
+// reason the system or libzip gives, after the loader's own words.
+TEST_F(KmzLoader, ArchivesThatCannotBeReadSayWhy)
+{
+    const TBrokenKmz broken = WriteBrokenKmz(Folder);
+    const struct {
+        fs::path File;
+        const char* LastError;
+        const char* Reason;
+    } cases[] = {
+        {broken.Text, "No KML file found in KMZ archive", "Not a zip archive"},
+        {broken.Cut, "No KML file found in KMZ archive", "Not a zip archive"},
+        {broken.Damaged, "Failed to read extracted KML file", "Zlib error: data error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        EXPECT_FALSE(Loader.LoadFile(c.File.string()));
+        EXPECT_EQ(Loader.LastError, Failure(c.LastError, c.File, c.Reason));
+    }
+    const fs::path absent = Folder / "absent.kmz";
+    EXPECT_FALSE(Loader.LoadFile(absent.string()));
+    EXPECT_EQ(Loader.LastError, "File not found: " + absent.string());
+
+    // Files their reader may not open: the archive's failure and the KML file's exception say so.
+    const fs::path kml = Folder / "placemark.kml";
+    fs::copy_file(KmlData / "placemark.kml", kml);
+    fs::permissions(Folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(broken.Whole, fs::perms::owner_read);
+    fs::permissions(kml, fs::perms::owner_read);
+    EXPECT_TRUE(CheckedWithoutPrivileges([&] {
+        TQuarexKMZLoader loader;
+        if (loader.LoadFile(broken.Whole.string()) ||
+            loader.LastError != Failure("Failed to copy KMZ file", broken.Whole, "Permission denied"))
+            return false;
+        try {
+            loader.LoadFile(kml.string());
+        } catch (const EFOpenError& e) {
+            return e.Message == "Cannot open file \"" + kml.string() + "\": Permission denied";
+        }
+        return false;
+    }));
 }
 
 TEST_F(KmzLoader, EachLoadStartsAfresh)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BrokenKmz.h"
 #include "tests/support/RunCommand.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"
@@ -191,7 +192,13 @@ TEST_F(NavigationImport, KmlPlacemarkLandsWhereCs2csPutsIt)
     const std::string empty = (Folder / "empty.kml").string();
     WriteBytes(empty, "<kml></kml>");
     Import(empty);
-    EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: No placemark found");
+    EXPECT_EQ(LastMessage(), "Failed to load KML/KMZ file: No placemark found \"" + empty + "\"");
+
+    // An archive cut short: the file and libzip's reason.
+    const std::string cut = WriteBrokenKmz(Folder).Cut.string();
+    Import(cut);
+    EXPECT_EQ(LastMessage(),
+              "Failed to load KML/KMZ file: No KML file found in KMZ archive \"" + cut + "\": Not a zip archive");
 }
 
 TEST_F(NavigationImport, ExportedDrawingPassesEzdxfAuditAndOgrinfoCountsItsShapes)
