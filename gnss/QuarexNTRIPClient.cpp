@@ -179,8 +179,18 @@ void TQuarexNTRIPClient::RequestSourceTable()
 
 void TQuarexNTRIPClient::SetSerialPortHandle(THandle handle)
 {
-    SerialHandle = handle;
+    {
+        std::lock_guard lock(FSerialLock);
+        SerialHandle = handle;
+    }
     Log("Serial port handle set");
+}
+
+void TQuarexNTRIPClient::WriteToSerialPort(const char* data, size_t length)
+{
+    std::lock_guard lock(FSerialLock);
+    if (ForwardToSerial && SerialHandle != INVALID_HANDLE_VALUE && length >= 1)
+        SerialWrite(SerialHandle, data, length);
 }
 
 void TQuarexNTRIPClient::SetPosition(double latitude, double longitude, double altitude)
@@ -354,8 +364,7 @@ void TNTRIPWorkerThread::HandleData(const char* data, int length)
         return;
     Client->BytesReceived += length;
     Client->AppendReceived(data, length);
-    if (Client->ForwardToSerial && Client->SerialHandle != INVALID_HANDLE_VALUE && length >= 1)
-        SerialWrite(Client->SerialHandle, data, static_cast<size_t>(length));
+    Client->WriteToSerialPort(data, static_cast<size_t>(length));
     PendingData = data;
     PendingLength = length;
     HandOff([this] {

@@ -58,6 +58,9 @@ public:
     void Disconnect();
     // Connects with an empty mount point, which asks the caster for its source table.
     void RequestSourceTable();
+    // The port the corrections are written to (INVALID_HANDLE_VALUE: none). Returns once no write to the
+    // previous port is under way, so that the caller may close that port and open it again at once: a write
+    // still holding it would keep the device locked.
     void SetSerialPortHandle(THandle handle);
     // Latitude and longitude in degrees (south and west negative), altitude in metres; ignored while
     // UseManualPosition is set. Marks the position as known.
@@ -129,12 +132,16 @@ private:
     // Main thread: fills MountPoints and MountPointNeedsGGA from the table's STR records.
     void ParseSourceTable(const AnsiString& table);
     void AppendReceived(const char* data, int length);
+    // Worker: writes the bytes to the serial port when one is set and forwarding is on.
+    void WriteToSerialPort(const char* data, size_t length);
 
     // A worker stopped from inside its own hand-off cannot be waited for there; it is freed later.
     std::vector<TNTRIPWorkerThread*> FRetired;
     int FHandOffDepth = 0;
     mutable std::mutex FReceiveLock;
     AnsiString FReceiveBuffer;
+    // Held across each write to the serial port and while the port changes.
+    std::mutex FSerialLock;
 };
 
 // One connection to the caster. Created suspended by Connect, freed by the client.

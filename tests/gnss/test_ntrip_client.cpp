@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <condition_variable>
@@ -16,12 +17,14 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gnss/QuarexNTRIPClient.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/SilentSerialPort.h"
 
 namespace {
 
@@ -198,6 +201,46 @@ TEST_F(NTRIPClientTest, IcyAnswerWithCorrectionsGoesToPortAndOnData)
     EXPECT_EQ(Logs.back(), "Disconnected");
     EXPECT_EQ(Statuses.size(), 3u); // Disconnect raises no OnStatus
     SerialClose(port);
+}
+
+// A port whose writes take a while, as a receiver's port does under a burst of corrections; says when it is
+// gone, that is when the device would be closed and free to open again.
+class TSlowPort : public TSilentSerialPort {
+public:
+    explicit TSlowPort(std::atomic<bool>& writing, std::atomic<bool>& closed) : FWriting(writing), FClosed(closed) {}
+    ~TSlowPort() override { FClosed = true; }
+    bool WriteFile(const void*, size_t count, size_t& written) override
+    {
+        FWriting = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        written = count;
+        return true;
+    }
+
+private:
+    std::atomic<bool>& FWriting;
+    std::atomic<bool>& FClosed;
+};
+
+// Realtime's Stop takes the port from the client and closes it, and Start opens it again at once: the port must
+// be free by then, not held by a write of the worker still under way.
+TEST_F(NTRIPClientTest, TakingThePortAwayWaitsForTheWriteUnderWay)
+{
+    std::atomic<bool> writing{false};
+    std::atomic<bool> closed{false};
+    SetSerialPortFactory([&](const String&) { return std::make_unique<TSlowPort>(writing, closed); });
+    const THandle port = SerialOpen("COM12");
+    SetSerialPortFactory(nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    Client.SetSerialPortHandle(port);
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
+                             TCasterStep::HoldOpen()}});
+    ConnectTo(caster);
+    ASSERT_TRUE(PumpUntil([&] { return writing.load(); }));
+    Client.SetSerialPortHandle(INVALID_HANDLE_VALUE);
+    SerialClose(port);
+    EXPECT_TRUE(closed);
+    Client.Disconnect();
 }
 
 TEST_F(NTRIPClientTest, HttpAnswerThenChunksAndOnlyOneGGAWithoutInterval)

@@ -9,6 +9,7 @@
 #include "platform/os/SerialPort.h"
 #include "platform/os/TermiosLineSettings.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/SilentSerialPort.h"
 
 namespace {
 
@@ -287,14 +288,8 @@ TEST_F(SerialPortTest, SecondThreadWritesWhileMainThreadReads)
     }
 }
 
-class TFakePort : public ISerialPort {
+class TFakePort : public TSilentSerialPort {
 public:
-    bool GetCommState(TSerialState&) override { return true; }
-    bool SetCommState(const TSerialState&) override { return true; }
-    bool SetCommTimeouts(const TSerialTimeouts&) override { return true; }
-    bool PurgeComm(bool, bool) override { return true; }
-    bool ClearCommError(unsigned&, TSerialStatus&) override { return true; }
-    bool ReadFile(void*, size_t, size_t& read) override { read = 0; return true; }
     bool WriteFile(const void* buffer, size_t count, size_t& written) override
     {
         Written.append(static_cast<const char*>(buffer), count);
