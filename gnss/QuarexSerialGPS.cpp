@@ -83,6 +83,7 @@ void TQuarexSerialGPS::Open()
     if (Active)
         return;
     Handle = SerialOpen(PortNumberToName(Port));
+    OpenError = SerialOpenError();
     if (Handle == INVALID_HANDLE_VALUE)
         return;
     FPort = SerialPortOf(Handle);
@@ -130,6 +131,7 @@ void TQuarexSerialGPS::Open()
 
 void TQuarexSerialGPS::AbandonOpen()
 {
+    OpenError = "line settings refused";
     FPort.reset();
     SerialClose(Handle);
     Handle = INVALID_HANDLE_VALUE;

@@ -85,6 +85,9 @@ public:
     // Read by the host (the NTRIP client writes corrections through Handle); set by Open and Close only.
     THandle Handle = INVALID_HANDLE_VALUE;
     bool Active = false;
+    // Why the last Open left the port closed, in words for the user ("in use by another program"); empty after
+    // one that opened it.
+    String OpenError;
 
     // Configuration, set by the host before Open; read at the next Open.
     int Port = 1;

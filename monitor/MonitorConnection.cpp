@@ -5,7 +5,6 @@
 #include "monitor/ValueScan.h"
 #include "monitor/uAverage.h"
 #include "monitor/uiomonitor.h"
-#include "platform/os/SerialPort.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -47,11 +46,8 @@ void TfIOMonitor::bConnectClick(TObject*)
         zSerial->Open();
         // A port that does not open says why; a log that cannot be written is said, here or when a line fails
         // to reach it.
-        if (!zSerial->Active) {
-            const String reason = SerialOpenError();
-            mTerminal->Lines->Add("Error: Cannot open " + Port->Text + ": " +
-                                  (reason.empty() ? String("line settings refused") : reason));
-        }
+        if (!zSerial->Active)
+            mTerminal->Lines->Add("Error: Cannot open " + Port->Text + ": " + zSerial->OpenError);
         if (zSerial->Active && logging && !zSerial->LogFileOpen())
             ReportLogFailure();
     } catch (...) {

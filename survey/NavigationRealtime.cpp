@@ -202,7 +202,7 @@ void TFNav::RealtimeClick(TObject*)
         ZGPS1->Open();
         if (!ZGPS1->Active) {
             ReportFailureOnce("GPS port " + TQuarexSerialGPS::PortNumberToName(ZGPS1->Port) +
-                              " could not be opened; realtime not started.");
+                              " could not be opened: " + ZGPS1->OpenError + "; realtime not started.");
             AppendEventLog("Realtime NOT STARTED", EventsLogFileName());
             Realtime->Down = false;
             return;
@@ -215,7 +215,8 @@ void TFNav::RealtimeClick(TObject*)
             const AnsiString port = TQuarexSerialGPS::PortNumberToName(ZSENSOR->Port);
             if (FMsg)
                 FMsg->Msg->Lines->Add(ZSENSOR->Active ? "ZSENSOR Open called on port: " + port
-                                                      : "ZSENSOR Open failed: " + port + " could not be opened");
+                                                      : "ZSENSOR Open failed: " + port + " could not be opened: " +
+                                                            ZSENSOR->OpenError);
             tEchogram->Enabled = true;
             SounderStartTick = GetTickCount();
             SounderSilenceReported = false;

@@ -98,7 +98,7 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
     };
     const std::vector<Case> cases{
         {"unopenable GNSS port", [] { FGPS->Port->Text = "COM17"; ::unsetenv("XQM_COM17"); },
-         "GPS port COM17 could not be opened; realtime not started."},
+         "GPS port COM17 could not be opened: no such device; realtime not started."},
         {"empty offsets", [] { Offsets->SV->Text = ""; }, "Sound velocity '' is not a number"},
         {"unreadable datum", [] { FGPS->edSMA->Text = "6378x"; }, "Semi-major axis '6378x' is not a number"},
     };

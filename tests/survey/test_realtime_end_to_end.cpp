@@ -349,7 +349,7 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
          },
          true, 1, 41.501, "GPS is idle!"},
         {"an unopenable GNSS port", [] { FGPS->Port->Text = "COM17"; }, [] {}, false, 0, 0,
-         "GPS port COM17 could not be opened; realtime not started."},
+         "GPS port COM17 could not be opened: no such device; realtime not started."},
         {"empty offsets", [] { Offsets->SV->Text = ""; }, [] {}, false, 0, 0, "Sound velocity '' is not a number"},
         {"an unwritable LOG folder",
          [&] {
