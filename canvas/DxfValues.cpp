@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -29,6 +30,38 @@ size_t SkipSpaceAndSign(std::string_view text, bool& negative)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
     return i;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The value of text when it is all digits with at most one point among them and at most 15 digits in all, as
+// a drawing's coordinates are written: their digits make an integer that a double holds exactly, and one
+// division by an exact power of ten rounds once, so the value is the one from_chars gives, read faster.
+// False for any other text.
+bool ReadPlainDecimal(std::string_view text, double& value)
+{
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + static_cast<unsigned>(c - '0');
+            if (++count > 15)
+                return false;
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    value = static_cast<double>(digits) / ExactPowersOfTen[decimals > 0 ? decimals : 0];
+    return true;
 }
 
 } // namespace
@@ -74,6 +107,8 @@ double DxfReal(std::string_view text)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         return 0;
     double value = 0;
+    if (ReadPlainDecimal(text.substr(i), value))
+        return negative ? -value : value;
     const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
     if (error != std::errc() || !std::isfinite(value))
         return 0;

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "canvas/DxfValues.h"
 #include "tests/canvas/CanvasTesting.h"
@@ -38,6 +44,28 @@ TEST(DxfValues, NumbersReadAsAtolAndAtofWouldRead)
     for (const auto& c : cases) {
         EXPECT_EQ(DxfInteger(c.In), c.Integer) << c.In;
         EXPECT_EQ(DxfReal(c.In), c.Real) << c.In;
+    }
+}
+
+// Coordinates as drawings write them are read on a short path of their own: every one must be the double
+// that the C library reads, to the last bit, also with 15 digits, leading zeros and a point at either end.
+TEST(DxfValues, PlainDecimalsReadToTheLastBit)
+{
+    std::vector<std::string> texts = {"0", "0.0", "-0.0", "1.", ".5", "007.250", "999999999999999",
+                                      "0.000000000000001", "4512345.678", "-4512345.678", "123456789.012345",
+                                      "1234567890.1234567", "0.1", "0.3", "2.675", "9007199254740993"};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = static_cast<int>(random() % 10);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals,
+                      std::uniform_real_distribution<double>(-1e7, 1e7)(random));
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double read = DxfReal(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
     }
 }
 
