@@ -28,11 +28,29 @@ void SetShapeField(TQuarexCanvas& canvas, long id, T S::*field, std::type_identi
         canvas.Dirty = true;
     }
 }
+
+// The value that `read` gives of the shape with the id; `missing` when there is none.
+template <class T, class Read>
+T ShapeValue(const TQuarexCanvas& canvas, long id, Read read, T missing)
+{
+    const TQShape* shape = canvas.FindShape(id);
+    return shape ? static_cast<T>(read(*shape)) : missing;
+}
+
+// Gives the shape with the id to `write` and sets Dirty; nothing when there is no such shape.
+template <class Write>
+void EditShape(TQuarexCanvas& canvas, long id, Write write)
+{
+    if (TQShape* shape = canvas.FindShape(id)) {
+        write(*shape);
+        canvas.Dirty = true;
+    }
+}
 } // namespace
 
 short TQuarexCanvas::GetShapeType(long id) const
 {
-    return static_cast<short>(ShapeField(*this, id, &TQShape::Kind, 0));
+    return ShapeValue<short>(*this, id, [](const TQShape& shape) { return shape.Kind; }, 0);
 }
 
 int TQuarexCanvas::GetShapePenWidth(long id) const { return ShapeField(*this, id, &TQShape::PenWidth, 1); }
@@ -62,31 +80,49 @@ void TQuarexCanvas::SetShapeBrushStyle(long id, int value)
     SetShapeField(*this, id, &TQShape::BrushStyle, static_cast<TBrushStyle>(value & 0xFF));
 }
 
-int TQuarexCanvas::GetShapeBrushMode(long id) const { return ShapeField(*this, id, &TQShape::BrushMode, 0); }
-void TQuarexCanvas::SetShapeBrushMode(long id, int value) { SetShapeField(*this, id, &TQShape::BrushMode, value); }
+int TQuarexCanvas::GetShapeBrushMode(long id) const
+{
+    return ShapeValue<int>(*this, id, [](const TQShape& shape) { return shape.Extras().BrushMode; }, 0);
+}
+void TQuarexCanvas::SetShapeBrushMode(long id, int value)
+{
+    EditShape(*this, id, [&](TQShape& shape) { shape.EditExtras().BrushMode = value; });
+}
 
 int TQuarexCanvas::GetShapeOnLayer(long id) const { return ShapeField(*this, id, &TQShape::LayerId, -1); }
 
-bool TQuarexCanvas::GetShapeIsSelected(long id) const { return ShapeField(*this, id, &TQShape::Selected, false); }
-
-UnicodeString TQuarexCanvas::GetShapeText(long id) const { return ShapeField(*this, id, &TQShape::Text, {}); }
-void TQuarexCanvas::SetShapeText(long id, const UnicodeString& value)
+bool TQuarexCanvas::GetShapeIsSelected(long id) const
 {
-    SetShapeField(*this, id, &TQShape::Text, value);
+    return ShapeValue<bool>(*this, id, [](const TQShape& shape) { return shape.Selected; }, false);
 }
 
-UnicodeString TQuarexCanvas::GetShapeNotes(long id) const { return ShapeField(*this, id, &TQShape::Notes, {}); }
+UnicodeString TQuarexCanvas::GetShapeText(long id) const
+{
+    return ShapeValue<UnicodeString>(*this, id, [](const TQShape& shape) { return shape.FreeText(); }, {});
+}
+void TQuarexCanvas::SetShapeText(long id, const UnicodeString& value)
+{
+    EditShape(*this, id, [&](TQShape& shape) { shape.SetFreeText(value); });
+}
+
+UnicodeString TQuarexCanvas::GetShapeNotes(long id) const
+{
+    return ShapeValue<UnicodeString>(*this, id, [](const TQShape& shape) { return shape.Extras().Notes.View(); }, {});
+}
 void TQuarexCanvas::SetShapeNotes(long id, const UnicodeString& value)
 {
     // Notes are not drawn, so the back buffer stays valid.
     if (TQShape* shape = FindShape(id))
-        shape->Notes = value;
+        shape->EditExtras().Notes = value;
 }
 
-long TQuarexCanvas::GetShapeZOrder(long id) const { return ShapeField(*this, id, &TQShape::ZOrder, 0); }
+long TQuarexCanvas::GetShapeZOrder(long id) const
+{
+    return ShapeValue<long>(*this, id, [](const TQShape& shape) { return shape.Extras().ZOrder; }, 0);
+}
 void TQuarexCanvas::SetShapeZOrder(long id, long value)
 {
-    SetShapeField(*this, id, &TQShape::ZOrder, static_cast<int>(value));
+    EditShape(*this, id, [&](TQShape& shape) { shape.EditExtras().ZOrder = static_cast<int>(value); });
 }
 
 int TQuarexCanvas::GetShapeTextAlign(long id) const { return ShapeField(*this, id, &TQText::Align, 0); }

@@ -139,7 +139,7 @@ void WriteEntity(TDxfText& dxf, const TQShape& shape, std::string_view layer)
         dxf.Group(8, layer);
         dxf.Point(t->X, t->Y);
         dxf.Real(40, t->Height > 0 ? t->Height : 2.5);
-        dxf.Group(1, t->Caption);
+        dxf.Group(1, t->Caption.View());
         if (t->Angle != 0)
             dxf.Real(50, t->Angle);
     } else if (const auto* r = dynamic_cast<const TQRectangle*>(&shape); r && kind == 1) {

@@ -4,14 +4,30 @@
 // The canvas owns its shapes and always deletes them through a TQShape pointer.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
+#include "canvas/ShapeExtras.h"
 #include "canvas/ShapeMemory.h"
 #include "canvas/ShapeString.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
+// A shape's kind in one byte that reads, compares and prints as the number it is.
+class TShapeKind {
+public:
+    constexpr TShapeKind(int kind = 0) : FKind(static_cast<std::int8_t>(kind)) {}
+    constexpr operator int() const { return FKind; }
+    friend std::ostream& operator<<(std::ostream& out, TShapeKind kind) { return out << static_cast<int>(kind); }
+
+private:
+    std::int8_t FKind;
+};
+
+// The fields are ordered so that a point shape takes 96 bytes: a drawing holds millions of shapes. What few
+// shapes set and nothing draws (TShapeExtras) is kept out of line.
 class TQShape {
 public:
     virtual ~TQShape() = default;
@@ -19,25 +35,28 @@ public:
     static void* operator new(std::size_t bytes) { return AllocateShapeSlot(bytes); }
     static void operator delete(void* shape, std::size_t bytes) noexcept { FreeShapeSlot(shape, bytes); }
 
-    int Id = 0;       // unique within the canvas
-    int LayerId = 0;
-    int Kind = 0;     // 1 rectangle, 3 line, 5/6/8/10 polyline, 10 arc, 11 text, 17 point, 19 circle, 20 ellipse
-    TColor PenColor = clBlack;
-    int PenWidth = 1;          // pixels
-    int PenStyle = 0;          // stored and saved; outlines are always solid
-    TColor BrushColor = clWhite;
-    TColor BrushBackColor = clWhite; // stored only
-    TBrushStyle BrushStyle = bsClear;
-    int BrushMode = 0;         // stored only
-    bool Selected = false;     // selected shapes draw in red
-    bool Visible = true;       // invisible shapes are neither drawn nor hit
-    int ZOrder = 0;            // stored only; the canvas's list order is the drawing order
-    TShapeString Notes;
-    TShapeString Text;         // free text of any shape, not what a text shape draws
     double MinX = 0;           // bounding box in world units, kept by UpdateBounds
     double MinY = 0;
     double MaxX = 0;
     double MaxY = 0;
+    int Id = 0;       // unique within the canvas
+    int LayerId = 0;
+    TColor PenColor = clBlack;
+    int PenWidth = 1;          // pixels
+    int PenStyle = 0;          // stored and saved; outlines are always solid
+    TColor BrushColor = clWhite;
+    TShapeKind Kind;  // 1 rectangle, 3 line, 5/6/8/10 polyline, 10 arc, 11 text, 17 point, 19 circle, 20 ellipse
+    TBrushStyle BrushStyle = bsClear;
+    bool Selected : 1 = false; // selected shapes draw in red
+    bool Visible : 1 = true;   // invisible shapes are neither drawn nor hit
+
+    // The attributes kept out of line: a shape without any reads the defaults of TShapeExtras.
+    const TShapeExtras& Extras() const { return FExtras.Get(); }
+    TShapeExtras& EditExtras() { return FExtras.Edit(); }
+    // The free text of any shape, not what a text shape draws: a text shape keeps it in place (it has one
+    // nearly always), every other shape among its extras.
+    std::string_view FreeText() const;
+    void SetFreeText(std::string_view text);
 
     // Paints the shape for the world window (left, right, top, bottom) shown in width x height pixels.
     virtual void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
@@ -75,16 +94,19 @@ protected:
     void TranslatePoints(TPointRefs points, double dx, double dy);
     void ScalePoints(TPointRefs points, double sx, double sy, double cx, double cy);
     void RotatePoints(TPointRefs points, double degrees, double cx, double cy);
+
+private:
+    TShapeExtrasLink FExtras;
 };
 
 // A marker of a fixed pixel size at a world point.
 class TQPoint : public TQShape {
 public:
     TQPoint() { Kind = 17; }
+    int Size = 3; // half-size in pixels before the pen width is added
     double X = 0;
     double Y = 0;
     double Value = 0;
-    int Size = 3; // half-size in pixels before the pen width is added
 
     void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
               int height) const override;
@@ -132,12 +154,12 @@ public:
 class TQRectangle : public TQShape {
 public:
     TQRectangle() { Kind = 1; }
+    bool Rounded = false;
     double X1 = 0; // two opposite corners
     double Y1 = 0;
     double X2 = 0;
     double Y2 = 0;
     double Value = 0;           // z value of a grid cell
-    bool Rounded = false;
     double CornerRadius = 10.0; // world units
 
     void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
@@ -170,15 +192,16 @@ public:
 class TQText : public TQShape {
 public:
     TQText() { Kind = 11; }
+    int FontIndex = 0;   // font-table index given at creation
     double X = 0; // anchor
     double Y = 0;
-    UnicodeString Caption;
-    int FontIndex = 0;   // font-table index given at creation
+    TShapeString Caption;
+    TShapeString Text;   // the free text (FreeText), in place
     double Angle = 0;    // degrees counter-clockwise
     int Align = 0;       // 0 left, 1 centre, 2 right of the anchor
     int Justify = 0;     // 0 top, 1 middle, 2 bottom at the anchor
     double Height = 10.0; // font size in points
-    UnicodeString FontName = "Arial";
+    TShapeString FontName = "Arial";
     bool Bold = false;
     bool Italic = false;
     // The background the text is drawn on, set by the canvas for each paint: a pale text turns black only
@@ -214,8 +237,8 @@ inline bool operator==(const TWorldPoints& a, const std::vector<TWorldPoint>& b)
 class TQPolyline : public TQShape {
 public:
     TQPolyline() { Kind = 5; }
-    TWorldPoints Points; // the vertex count is Points.size()
     bool Closed = false;
+    TWorldPoints Points; // the vertex count is Points.size()
 
     // Appends a vertex and updates the bounds.
     void AddPoint(double x, double y);

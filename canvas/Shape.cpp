@@ -4,6 +4,21 @@
 #include "canvas/QuarexShapes.h"
 #include "canvas/ShapeGeometry.h"
 
+std::string_view TQShape::FreeText() const
+{
+    if (const auto* text = dynamic_cast<const TQText*>(this))
+        return text->Text.View();
+    return Extras().Text.View();
+}
+
+void TQShape::SetFreeText(std::string_view value)
+{
+    if (auto* text = dynamic_cast<TQText*>(this))
+        text->Text = value;
+    else
+        EditExtras().Text = value;
+}
+
 TColor TQShape::DrawColor() const
 {
     return Selected ? clRed : PenColor;

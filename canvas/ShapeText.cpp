@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "canvas/QuarexShapes.h"
 #include "canvas/ShapeGeometry.h"
@@ -9,7 +10,7 @@
 namespace {
 
 // Characters of a UTF-8 caption: every byte that does not continue a sequence.
-int CharacterCount(const String& text)
+int CharacterCount(std::string_view text)
 {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
@@ -72,7 +73,7 @@ void TQText::Draw(TCanvas* canvas, double left, double right, double top, double
 // A box right of and around the anchor that grows with the caption length, in units of tol.
 bool TQText::HitTest(double x, double y, double tol) const
 {
-    const int length = CharacterCount(Caption);
+    const int length = CharacterCount(Caption.View());
     return Visible && X <= x && x <= X + 0.8 * tol * length + 2 * tol && Y - 3 * tol <= y && y <= Y + tol;
 }
 
@@ -81,7 +82,7 @@ void TQText::UpdateBounds()
 {
     const double h = Height;
     MinX = X - h;
-    MaxX = X + CharacterCount(Caption) * h * 0.6 + h;
+    MaxX = X + CharacterCount(Caption.View()) * h * 0.6 + h;
     MinY = Y - h;
     MaxY = Y + h;
 }
