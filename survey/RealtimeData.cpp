@@ -97,6 +97,8 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     ToolBar1->ShowCaptions = true;
     ToolBar1->ButtonWidth = 36;
     ToolBar1->ButtonHeight = 26;
+    // Flat buttons: their captions are on the window's white.
+    ToolBar1->Font->Color = clBlack;
     btHide = AddToolButton(ToolBar1, "Hide", "Hide Window", 0);
     ToolButton2 = AddToolButton(ToolBar1, "In", "Navigation Settings", 2);
     ToolButton3 = AddToolButton(ToolBar1, "Out", "GPS Settings", 3);

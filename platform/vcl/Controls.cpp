@@ -16,6 +16,7 @@
 #include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/KeysQt.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/TextContrast.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ struct TControlQt : QObject {
     static TControlQt& Of(const TControl* control) { return *control->FQt; }
     static void WidgetNeeded(TControl* control) { control->WidgetNeeded(); }
     static TWinControl* AsWin(TControl* control) { return dynamic_cast<TWinControl*>(control); }
+    static void RefreshTexts(TControl* root);
 };
 
 namespace {
@@ -166,6 +168,15 @@ protected:
     {
         if (FPeer)
             FPeer->PaintTo(this);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        // A new style: a control in a system colour starts its picture again on the style's colour.
+        if (event->type() == QEvent::PaletteChange && FPeer && FPeer->Control->Color < 0) {
+            FPeer->Image.fill(palette().color(QPalette::Window));
+            update();
+        }
+        QWidget::changeEvent(event);
     }
 
 private:
@@ -221,9 +232,9 @@ void TControlQt::ApplyAll()
 
 QColor TControlQt::BackgroundColor() const
 {
-    // System colours follow the style, so that a dark style gives dark forms.
-    if (Control->Color < 0 && Widget)
-        return Widget->palette().color(QPalette::Window);
+    // System colours follow the style, so that a dark style gives dark forms, also before the widget exists.
+    if (Control->Color < 0)
+        return (Widget ? Widget->palette() : QApplication::palette()).color(QPalette::Window);
     return ToQColor(Control->Color);
 }
 
@@ -784,10 +795,36 @@ void TControl::ColorChanged()
         QPalette palette = client->palette();
         palette.setColor(QPalette::Window, ToQColor(Color));
         palette.setColor(QPalette::Base, ToQColor(Color));
+        // The style's text colour is made for the style's fills: on a fill of the control's own it may not read.
+        if (FFont.Color < 0) {
+            const TColor text = FromQRgb(QApplication::palette().color(QPalette::WindowText).rgb());
+            // Buttons keep the style's: their text is on their own face.
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+                palette.setColor(role, ToQColor(ReadableTextColor(text, Color)));
+        }
         client->setPalette(palette);
         client->setAutoFillBackground(!FQt->Canvas);
     }
     client->update();
+    if (auto* win = TControlQt::AsWin(this)) {
+        for (TControl* child : win->FControls)
+            TControlQt::RefreshTexts(child);
+    }
+}
+
+void TControlQt::RefreshTexts(TControl* root)
+{
+    if (root->FFontSet)
+        root->FontChanged();
+    if (auto* win = AsWin(root)) {
+        for (TControl* child : win->FControls)
+            RefreshTexts(child);
+    }
+}
+
+void RefreshTextColors(TControl* root)
+{
+    TControlQt::RefreshTexts(root);
 }
 
 void TControl::FontChanged()
@@ -796,12 +833,14 @@ void TControl::FontChanged()
     if (!widget)
         return;
     widget->setFont(ToQFont(FFont));
-    // A colour of the font's own (not a system colour) is the colour of the control's text.
+    // A colour of the font's own (not a system colour) is the colour of the control's text where it reads on
+    // what is behind the text; else black or white, whichever reads.
     if (FFont.Color < 0)
         return;
+    const TColor text = ReadableTextColor(FFont.Color, FromQRgb(TextBackgroundOf(widget).rgb()));
     QPalette palette = widget->palette();
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, ToQColor(FFont.Color));
+        palette.setColor(role, ToQColor(text));
     widget->setPalette(palette);
 }
 

@@ -39,3 +39,7 @@ QImage RenderControl(TControl* control);
 Qt::CursorShape CursorShapeOf(TCursor cursor);
 // True while the layer runs a handler for a widget event; widgets freed then are freed later.
 bool DispatchingEvent();
+// The colour behind a widget's text: a button's face, an edit's field, else the nearest filled parent's.
+QColor TextBackgroundOf(QWidget* widget);
+// Sets the text colours of the control and the controls inside it again, for a new style or fill behind them.
+void RefreshTextColors(TControl* root);

@@ -43,22 +43,6 @@ QString TextOf(QWidget* widget)
     return {};
 }
 
-// Buttons with a face and edit fields fill their own background; other widgets show the nearest filled one.
-QColor BackgroundOf(QWidget* widget)
-{
-    auto* tool = qobject_cast<QToolButton*>(widget);
-    if (qobject_cast<QAbstractButton*>(widget) && (!tool || !tool->autoRaise()) &&
-        !widget->inherits("QCheckBox") && !widget->inherits("QRadioButton"))
-        return widget->palette().color(QPalette::Active, QPalette::Button);
-    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractScrollArea*>(widget))
-        return widget->palette().color(QPalette::Active, QPalette::Base);
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w->autoFillBackground() || w->isWindow())
-            return w->palette().color(QPalette::Active, w->backgroundRole());
-    }
-    return widget->palette().color(QPalette::Active, QPalette::Window);
-}
-
 void Collect(TControl* control, std::vector<TextOnBackground>& texts)
 {
     if (!control->Visible || !control->Enabled)
@@ -67,7 +51,7 @@ void Collect(TControl* control, std::vector<TextOnBackground>& texts)
     const QString text = TextOf(widget);
     if (!text.trimmed().isEmpty()) {
         const TColor foreground = FromQColor(widget->palette().color(QPalette::Active, widget->foregroundRole()));
-        const TColor background = FromQColor(BackgroundOf(widget));
+        const TColor background = FromQColor(TextBackgroundOf(widget));
         texts.push_back({control, ToString(text), foreground, background, ContrastRatio(foreground, background)});
     }
     if (auto* parent = dynamic_cast<TWinControl*>(control)) {
@@ -77,6 +61,22 @@ void Collect(TControl* control, std::vector<TextOnBackground>& texts)
 }
 
 } // namespace
+
+QColor TextBackgroundOf(QWidget* widget)
+{
+    auto* tool = qobject_cast<QToolButton*>(widget);
+    if (qobject_cast<QAbstractButton*>(widget) && (!tool || !tool->autoRaise()) &&
+        !widget->inherits("QCheckBox") && !widget->inherits("QRadioButton"))
+        return widget->palette().color(QPalette::Active, QPalette::Button);
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractScrollArea*>(widget))
+        return widget->palette().color(QPalette::Active, QPalette::Base);
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        // A custom control's widget paints all of itself, in its palette's window colour first.
+        if (w->autoFillBackground() || w->isWindow() || w->testAttribute(Qt::WA_OpaquePaintEvent))
+            return w->palette().color(QPalette::Active, w->backgroundRole());
+    }
+    return widget->palette().color(QPalette::Active, QPalette::Window);
+}
 
 double ContrastRatio(TColor a, TColor b)
 {

@@ -5,7 +5,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -145,6 +147,11 @@ bool TStyleManager::TrySetStyle(const String& name, bool showErrorDialog)
     }
     ActiveColors = style;
     TheActiveStyle.Name = style->Name;
+    // Texts in colours of their own are chosen against what is behind them, which the style has changed once
+    // the widgets have taken the new palette.
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        RefreshTextColors(Screen->Forms(i));
     return true;
 }
 

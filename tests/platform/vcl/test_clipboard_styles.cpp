@@ -2,7 +2,11 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <memory>
+
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Themes.h"
 #include "tests/platform/vcl/VclTesting.h"
 
@@ -32,6 +36,24 @@ TEST_F(ClipboardStyles, KnownStylesApplyAndUnknownOnesChangeNothing)
         EXPECT_TRUE(TStyleManager::TrySetStyle(name)) << name;
     EXPECT_EQ(TStyleManager::StyleNames().front(), "Windows");
     EXPECT_EQ(TStyleManager::ActiveStyle->GetSystemColor(clBtnFace), ColorToRGB(clBtnFace));
+}
+
+// A form paints its panel colour in the style active when it was made, and in the next one chosen.
+TEST_F(ClipboardStyles, FormsFillInTheActiveStyle)
+{
+    ASSERT_TRUE(TStyleManager::TrySetStyle("Carbon"));
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    form.Show();
+    const auto middle = [&form] {
+        Application->ProcessMessages();
+        std::unique_ptr<TBitmap> image(form.GetFormImage());
+        return static_cast<TColor>(image->Canvas->GetPixel(100, 50));
+    };
+    EXPECT_EQ(middle(), 0x323232);
+    ASSERT_TRUE(TStyleManager::TrySetStyle("Light"));
+    EXPECT_EQ(middle(), 0xF0F0F0);
+    TStyleManager::TrySetStyle("Windows");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 #include <typeinfo>
 #include <filesystem>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ShownTexts.h"
+#include "platform/vcl/TextContrast.h"
+#include "platform/vcl/Themes.h"
 
 namespace form_checks {
 
@@ -82,6 +85,34 @@ std::vector<std::pair<std::string, TRect>> MainBars(TCustomForm* main)
     return bars;
 }
 
+std::string StyleName()
+{
+    return TStyleManager::ActiveStyle->Name;
+}
+
+std::filesystem::path ShotsFolder()
+{
+    const std::filesystem::path shots = XQM_FORM_SHOTS;
+    std::filesystem::create_directories(shots);
+    return shots;
+}
+
+// Removes the pictures of an earlier run whose names start with `prefix` and end with `suffix`.
+void RemoveShots(const std::string& prefix, const std::string& suffix)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(ShotsFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(suffix))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+void SaveShot(TCustomForm* form, const std::string& fileName)
+{
+    std::unique_ptr<TBitmap> image(form->GetFormImage());
+    image->SaveToFile((ShotsFolder() / fileName).string());
+}
+
 } // namespace
 
 Findings TextsFit(TCustomForm* form)
@@ -125,6 +156,21 @@ Findings SiblingsApart(TCustomForm* form)
     return findings;
 }
 
+Findings TextsReadable(TCustomForm* form)
+{
+    Findings findings;
+    for (const TextOnBackground& text : TextsOnBackgrounds(form)) {
+        if (text.Ratio >= ReadableContrast)
+            continue;
+        char colours[64];
+        std::snprintf(colours, sizeof colours, "colour %06X on %06X, %.2f:1",
+                      static_cast<unsigned>(ColorToRGB(text.TextColor)),
+                      static_cast<unsigned>(ColorToRGB(text.Background)), text.Ratio);
+        findings.push_back(NameOf(text.Control) + " '" + text.Text + "': " + colours);
+    }
+    return findings;
+}
+
 Findings OnScreenClearOfMainBars(TCustomForm* form)
 {
     Findings findings;
@@ -154,21 +200,17 @@ bool UseTestDesktop()
 
 void CheckEveryForm(const std::string& program, const std::vector<TCustomForm*>& forms)
 {
-    const std::filesystem::path shots = XQM_FORM_SHOTS;
-    std::filesystem::create_directories(shots);
-    // Only this run's pictures of the program.
-    for (const auto& entry : std::filesystem::directory_iterator(shots))
-        if (entry.path().filename().string().starts_with(program + "-"))
-            std::filesystem::remove(entry.path());
+    const std::string style = StyleName();
+    // Only this run's pictures of the program in this style.
+    RemoveShots(program + "-" + style + "-", ".png");
     // Every check on the form as it shows now, and its picture.
     const auto checkView = [&](TCustomForm* form, const std::string& view) {
-        SCOPED_TRACE(program + " " + view);
+        SCOPED_TRACE(program + " " + style + " " + view);
         Application->ProcessMessages();
         for (const NamedCheck& check : FormChecks)
             for (const std::string& finding : check.Run(form))
-                ADD_FAILURE() << program << " " << view << ", " << check.Name << ": " << finding;
-        std::unique_ptr<TBitmap> image(form->GetFormImage());
-        image->SaveToFile((shots / (program + "-" + view + ".png")).string());
+                ADD_FAILURE() << program << " " << view << " (" << style << "), " << check.Name << ": " << finding;
+        SaveShot(form, program + "-" + style + "-" + view + ".png");
     };
     for (TCustomForm* form : forms) {
         if (!form->Visible)
@@ -193,6 +235,35 @@ void CheckEveryForm(const std::string& program, const std::vector<TCustomForm*>&
         if (Centred(form) && form != Application->MainForm)
             form->Hide();
     }
+}
+
+void CheckTextsInEveryStyle(const std::string& program, const std::vector<TCustomForm*>& forms)
+{
+    const std::string before = StyleName();
+    RemoveShots(program + "-", "-unreadable.png");
+    // Hidden forms show no texts: each is shown for the check and hidden again at the end.
+    std::vector<TCustomForm*> hidden;
+    for (TCustomForm* form : forms) {
+        if (!form->Visible) {
+            form->Show();
+            hidden.push_back(form);
+        }
+    }
+    for (const String& style : TStyleManager::StyleNames()) {
+        SCOPED_TRACE(program + " " + style);
+        ASSERT_TRUE(TStyleManager::TrySetStyle(style));
+        Application->ProcessMessages();
+        for (TCustomForm* form : forms) {
+            const Findings findings = TextsReadable(form);
+            for (const std::string& finding : findings)
+                ADD_FAILURE() << program << " " << FormName(form) << " (" << style << "): " << finding;
+            if (!findings.empty())
+                SaveShot(form, program + "-" + style + "-" + FormName(form) + "-unreadable.png");
+        }
+    }
+    TStyleManager::TrySetStyle(before);
+    for (TCustomForm* form : hidden)
+        form->Hide();
 }
 
 } // namespace form_checks

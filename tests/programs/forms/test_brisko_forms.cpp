@@ -17,4 +17,11 @@ TEST_F(BriskoForms, EveryWindowCanBeWorkedWith)
     Application->MainForm = nullptr;
 }
 
+TEST_F(BriskoForms, EveryTextReadsInEveryStyle)
+{
+    ASSERT_TRUE(Desktop);
+    Start();
+    form_checks::CheckTextsInEveryStyle("Brisko", {fIOMonitor, fAbout, fAverage});
+}
+
 } // namespace

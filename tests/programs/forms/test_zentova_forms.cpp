@@ -26,4 +26,13 @@ TEST_F(ZentovaForms, EveryWindowCanBeWorkedWith)
     delete report;
 }
 
+TEST_F(ZentovaForms, EveryTextReadsInEveryStyle)
+{
+    ASSERT_TRUE(Desktop);
+    std::vector<TCustomForm*> forms;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        forms.push_back(Screen->Forms(i));
+    form_checks::CheckTextsInEveryStyle("Zentova", forms);
+}
+
 } // namespace
