@@ -806,10 +806,7 @@ void TControl::ColorChanged()
         client->setAutoFillBackground(!FQt->Canvas);
     }
     client->update();
-    if (auto* win = TControlQt::AsWin(this)) {
-        for (TControl* child : win->FControls)
-            TControlQt::RefreshTexts(child);
-    }
+    TControlQt::RefreshTexts(this);
 }
 
 void TControlQt::RefreshTexts(TControl* root)
