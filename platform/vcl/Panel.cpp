@@ -1,5 +1,8 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/TextContrast.h"
+#include "platform/vcl/Themes.h"
+
 namespace {
 
 // A 3-D frame `width` pixels wide along the inside of r: `topLeft` on the top and left edges, `bottomRight`
@@ -40,7 +43,9 @@ void TPanel::Paint()
 {
     TCanvas* canvas = Canvas;
     TRect r = ClientRect();
-    canvas->Brush->Color = Color.Get();
+    // System colours in the style's shade, as the panels of the style's own controls.
+    const TColor fill = TStyleManager::ActiveStyle->GetSystemColor(Color.Get());
+    canvas->Brush->Color = fill;
     canvas->Brush->Style = bsSolid;
     canvas->FillRect(r);
     Bevel(canvas, r, BevelOuter, BevelWidth);
@@ -48,6 +53,7 @@ void TPanel::Paint()
     if (!ShowCaption || Caption.empty())
         return;
     canvas->Font->Assign(*Font);
+    canvas->Font->Color = ReadableTextColor(TStyleManager::ActiveStyle->GetSystemColor(Font->Color), fill);
     canvas->Brush->Style = bsClear;
     const int width = canvas->TextWidth(Caption);
     const int x = Alignment == taLeftJustify ? r.Left + 2

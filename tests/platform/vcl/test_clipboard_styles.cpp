@@ -3,9 +3,11 @@
 #include <QPalette>
 
 #include <memory>
+#include <utility>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Themes.h"
 #include "tests/platform/vcl/VclTesting.h"
@@ -44,15 +46,20 @@ TEST_F(ClipboardStyles, FormsFillInTheActiveStyle)
     ASSERT_TRUE(TStyleManager::TrySetStyle("Carbon"));
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 100);
+    auto* panel = new TPanel(&form);
+    panel->Parent = &form;
+    panel->SetBounds(0, 0, 50, 50);
     form.Show();
-    const auto middle = [&form] {
+    // The form's colour in the middle, the panel's at its top-left.
+    using Pixels = std::pair<TColor, TColor>;
+    const auto pixels = [&form] {
         Application->ProcessMessages();
         std::unique_ptr<TBitmap> image(form.GetFormImage());
-        return static_cast<TColor>(image->Canvas->GetPixel(100, 50));
+        return Pixels(image->Canvas->GetPixel(100, 50), image->Canvas->GetPixel(10, 10));
     };
-    EXPECT_EQ(middle(), 0x323232);
+    EXPECT_EQ(pixels(), Pixels(0x323232, 0x323232));
     ASSERT_TRUE(TStyleManager::TrySetStyle("Light"));
-    EXPECT_EQ(middle(), 0xF0F0F0);
+    EXPECT_EQ(pixels(), Pixels(0xF0F0F0, 0xF0F0F0));
     TStyleManager::TrySetStyle("Windows");
 }
 
