@@ -2,6 +2,7 @@
 // colour indexes, and files that are missing, broken or binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -292,6 +293,25 @@ TEST_F(DxfImport, OnlyTheFirstEntitiesSectionIsRead)
 {
     ASSERT_TRUE(Load(DxfSection("ENTITIES", OneLine) + DxfSection("ENTITIES", OneLine + OneLine)));
     EXPECT_EQ(Canvas.Shapes.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A large drawing tells how far its entities are read, rising from above 0 to at most 1.
+TEST_F(DxfImport, ImportTellsItsProgress)
+{
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += DxfLines({"0", "POINT", "10", std::to_string(i), "20", "1"});
+    WriteBytes(Folder.File("large.dxf"), DxfEntities(body));
+    std::vector<double> told;
+    ASSERT_TRUE(Canvas.DXFLoad(Folder.File("large.dxf"), [&](double part) { told.push_back(part); }));
+    ASSERT_EQ(told.size(), 20000u / 4096);
+    EXPECT_GT(told.front(), 0);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <regex>
 
@@ -329,4 +330,21 @@ TEST_F(ProjectFile, SaveIntoAReadOnlyFolderFails)
     EXPECT_TRUE(CheckedWithoutPrivileges([&] { return canvas.CadSave(open + "/project.xqm", -1); }));
     EXPECT_TRUE(CheckedWithoutPrivileges([&] { return !canvas.CadSave(path, -1); }));
     EXPECT_EQ(ReadBytes(path), previous);
+}
+
+// A large drawing read back tells how far it is, rising from above 0 to at most 1.
+TEST_F(ProjectFile, LoadTellsItsProgress)
+{
+    TQuarexCanvas canvas(nullptr);
+    for (int i = 0; i < 20000; ++i)
+        canvas.DrawPoint(i, i, 0);
+    const String path = folder.File("large.xqm");
+    ASSERT_TRUE(canvas.CadSave(path, -1));
+    TQuarexCanvas read(nullptr);
+    std::vector<double> told;
+    ASSERT_TRUE(read.CadLoad(path, -1, -1, 0, [&](double part) { told.push_back(part); }));
+    ASSERT_EQ(told.size(), 20000u / 4096);
+    EXPECT_GT(told.front(), 0);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 1);
 }
