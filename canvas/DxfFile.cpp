@@ -11,6 +11,21 @@
 namespace {
 // Bytes read from the file at a time.
 constexpr size_t BlockBytes = 1 << 18;
+
+// The group code of a trimmed code line as DxfInteger reads it; the digits alone of nearly every code line are
+// read here, without the general reader's sign and range checks.
+int GroupCode(std::string_view line)
+{
+    if (line.empty() || line.size() > 9)
+        return DxfInteger(line);
+    int code = 0;
+    for (const char c : line) {
+        if (c < '0' || c > '9')
+            return DxfInteger(line);
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
 } // namespace
 
 TDxfFile::~TDxfFile()
@@ -95,7 +110,7 @@ void TDxfFile::TakeLineEnd(const char* stop)
     ++Lines;
 }
 
-bool TDxfFile::ReadLine(std::string_view& line)
+bool TDxfFile::ReadLineAcrossBlocks(std::string_view& line)
 {
     for (;;) {
         if (const char* stop = FindLineEnd()) {
@@ -154,7 +169,7 @@ bool TDxfFile::ReadPair(int& code, std::string_view& value)
     if (!ReadTrimmedLine(codeLine) || codeLine == "0")
         return false;
     // Read before the value line, which may move the buffer under the code line.
-    code = DxfInteger(codeLine);
+    code = GroupCode(codeLine);
     if (!ReadLine(Untrimmed))
         return false;
     if (Untrimmed.ends_with('\r'))

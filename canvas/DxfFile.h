@@ -4,8 +4,10 @@
 //
 // The file is read in large blocks into one buffer and lines are handed out as views into it, so a pass over
 // a large drawing neither locks the stream per byte nor copies a line. A view stays valid until the next read.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +49,21 @@ public:
 
     // The bytes up to, not including, the next line end; false at the end of the file. A last line without a
     // line end is a line.
-    bool ReadLine(std::string_view& line);
+    bool ReadLine(std::string_view& line)
+    {
+        // Inline for the common line: ended by a line feed among the bytes read, and not too long.
+        if (!CarriageReturnEndsLine && End > Begin) {
+            const char* start = Buffer.data() + Begin;
+            const auto* stop = static_cast<const char*>(std::memchr(start, '\n', std::min(End - Begin, MaxLineBytes)));
+            if (stop) {
+                line = std::string_view(start, static_cast<size_t>(stop - start));
+                Begin += line.size() + 1;
+                ++Lines;
+                return true;
+            }
+        }
+        return ReadLineAcrossBlocks(line);
+    }
     // ReadLine followed by TrimBlanks.
     bool ReadTrimmedLine(std::string_view& line);
 
@@ -63,6 +79,8 @@ public:
     bool SeekSection(std::string_view name);
 
 private:
+    // ReadLine for any line: one that ends behind the bytes read, a long one, one ended by a carriage return.
+    bool ReadLineAcrossBlocks(std::string_view& line);
     // Moves the unread bytes to the front and reads more behind them; false when nothing more came.
     bool Refill();
     // The byte that ends the line at Begin within the bytes read; null when there is none yet (a carriage

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
 // White space as the C library's number readers skip it.
 bool IsSpace(char c)
 {
@@ -65,17 +60,6 @@ bool ReadPlainDecimal(std::string_view text, double& value)
 }
 
 } // namespace
-
-std::string_view TrimmedBlanks(std::string_view text)
-{
-    size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1]))
-        --end;
-    size_t start = 0;
-    while (start < end && IsBlank(text[start]))
-        ++start;
-    return text.substr(start, end - start);
-}
 
 void TrimBlanks(std::string& text)
 {

@@ -6,8 +6,18 @@
 
 // Removes blanks, tabs and carriage returns (and nothing else) from both ends of text, in place.
 void TrimBlanks(std::string& text);
-// The part of text that TrimBlanks keeps.
-std::string_view TrimmedBlanks(std::string_view text);
+// The part of text that TrimBlanks keeps. Inline: every line of a drawing is trimmed.
+inline std::string_view TrimmedBlanks(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    size_t end = text.size();
+    while (end > 0 && blank(text[end - 1]))
+        --end;
+    size_t start = 0;
+    while (start < end && blank(text[start]))
+        ++start;
+    return text.substr(start, end - start);
+}
 
 // The whole number at the start of text as atol reads it: leading white space, an optional sign, then
 // decimal digits; 0 without digits ("10.5" reads 10). Held to the int range instead of overflowing.
