@@ -1,7 +1,7 @@
 #include "monitor/ValueScan.h"
 
 #include "platform/vcl/SysUtils.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 
 bool ValidScanFormat(const String& format)
 {

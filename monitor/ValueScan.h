@@ -10,7 +10,7 @@ constexpr size_t MaxScanFormat = 255;
 // Whether a scan format can be given to the C library with one double as its only target: exactly one
 // assigning conversion %lf, %le or %lg (an optional width, "%8lf"), every other conversion suppressed with '*'
 // ("%*d", "%*[^,]"), "%%" for a literal '%', and no %n, positional argument or unfinished conversion.
-// (The shared check of survey/ScanFormat.h with one target.)
+// (The shared check of sounding/ScanFormat.h with one target.)
 bool ValidScanFormat(const String& format);
 
 // Scans the line with the format (each cut to its maximum length first) and gives the number read. False,

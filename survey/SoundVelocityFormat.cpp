@@ -5,7 +5,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 
 namespace {
 

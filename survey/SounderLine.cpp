@@ -7,7 +7,7 @@
 #include "gnss/NmeaChecksum.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 #include "survey/SounderMessageTypes.h"
 #include "survey/SurveyLogFile.h"
 

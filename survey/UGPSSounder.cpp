@@ -1,7 +1,7 @@
 // The sounder's message type and scan format.
 #include "platform/vcl/Dialogs.h"
+#include "sounding/ScanFormat.h"
 #include "survey/RealtimeData.h"
-#include "survey/ScanFormat.h"
 #include "survey/SounderMessageTypes.h"
 #include "survey/UGPS.h"
 

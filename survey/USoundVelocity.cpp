@@ -10,7 +10,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/FormPlacement.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 #include "survey/SoundVelocityFormat.h"
 #include "survey/SoundVelocityProfile.h"
 #include "survey/VelmoraIni.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "monitor/ValueScan.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

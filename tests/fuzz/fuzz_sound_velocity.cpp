@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/vcl/StringList.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 #include "survey/SoundVelocityFormat.h"
 #include "survey/SoundVelocityProfile.h"
 

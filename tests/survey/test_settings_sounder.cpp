@@ -2,7 +2,7 @@
 // default format reads from its sentence, and the check of a typed format.
 #include "tests/survey/SettingsWindowTesting.h"
 
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 #include "survey/SounderMessageTypes.h"
 
 namespace {

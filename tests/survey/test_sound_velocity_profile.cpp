@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/StringList.h"
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 #include "survey/SoundVelocityProfile.h"
 
 namespace {

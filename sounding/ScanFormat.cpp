@@ -1,4 +1,4 @@
-#include "survey/ScanFormat.h"
+#include "sounding/ScanFormat.h"
 
 #include <cstdio>
 #include <cstring>
