@@ -65,6 +65,9 @@ TArchive OpenArchive(const String& archivePath, TKmzDocument& failure, bool* not
             zip_source_free(source);
     }
     if (!archive) {
+        // libzip says "no such file" of some damaged archives; the file is there, opened above.
+        if (zip_error_code_zip(&zipError) == ZIP_ER_NOENT)
+            zip_error_set(&zipError, ZIP_ER_NOZIP, 0);
         const int code = zip_error_code_zip(&zipError);
         const bool cannotRead = code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_SEEK ||
                                 code == ZIP_ER_MEMORY;

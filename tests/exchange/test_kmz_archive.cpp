@@ -141,4 +141,19 @@ TEST_F(KmzArchive, OneDeflatedMemberFromMemory)
     EXPECT_EQ(document.Bytes, kml);
 }
 
+// A central directory that points nowhere, of which libzip says "No such file": the file is there, and no
+// archive that reads.
+TEST_F(KmzArchive, DamagedDirectoryIsNoArchive)
+{
+    const std::string path = XQM_TEST_DATA "/kml/damaged-directory.kmz";
+    bool notZip = false;
+    const TKmzDocument first = ReadFirstKmlMember(path, 1 << 20, &notZip);
+    EXPECT_EQ(first.Status, TKmzStatus::NoKml);
+    EXPECT_TRUE(notZip);
+    EXPECT_EQ(first.Reason, "Not a zip archive");
+    const TKmzDocument chosen = ReadKmzDocument(path, 1 << 20);
+    EXPECT_EQ(chosen.Status, TKmzStatus::NoKml);
+    EXPECT_EQ(chosen.Reason, "Not a zip archive");
+}
+
 } // namespace
