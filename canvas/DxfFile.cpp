@@ -1,6 +1,7 @@
 // Line, pair and section reading of an ASCII DXF file.
 #include "canvas/DxfFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -70,8 +71,13 @@ bool TDxfFile::Refill()
     if (AtEnd)
         return false;
     const size_t unread = End - Begin;
-    if (Buffer.size() < unread + BlockBytes)
-        Buffer.resize(unread + BlockBytes);
+    // No larger a block than what is left of a file whose size is known: a small drawing costs a small buffer.
+    const std::uint64_t readSoFar = Consumed + End;
+    const size_t block = Bytes > 0 ? static_cast<size_t>(std::min<std::uint64_t>(
+                                         BlockBytes, (Bytes > readSoFar ? Bytes - readSoFar : 0) + 1))
+                                   : BlockBytes;
+    if (Buffer.size() < unread + block)
+        Buffer.resize(unread + block);
     std::memmove(Buffer.data(), Buffer.data() + Begin, unread);
     Consumed += Begin;
     Begin = 0;

@@ -1,5 +1,8 @@
 #include "transform/CoordinateLines.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "transform/CoordinateFields.h"
@@ -8,6 +11,20 @@ namespace {
 
 // Bytes that must stand ahead of a chunk's start to decide where it ends: 499 characters, a CR and a LF.
 constexpr std::size_t Lookahead = LineChunkLimit + 2;
+
+// The block for reading the file: no larger than what is left of it when it is a regular file, so that a small
+// file costs a small buffer; never smaller than four lookaheads.
+std::size_t BlockFor(std::FILE* file, std::size_t blockSize)
+{
+    struct stat status;
+    const int descriptor = fileno(file);
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const long at = std::ftell(file);
+        const auto left = static_cast<std::size_t>(std::max<off_t>(status.st_size - std::max(at, 0L), 0));
+        blockSize = std::min(blockSize, left + 1);
+    }
+    return std::max(blockSize, 4 * Lookahead);
+}
 
 // The chunk's text up to its first NUL.
 std::string_view UpToNul(const char* data, std::size_t length)
@@ -49,7 +66,7 @@ int GeographicNumbersForm(int count, const TLineForms& forms)
 
 TLineChunks::TLineChunks(std::FILE* file, std::size_t blockSize)
     : FFile(file),
-      FSize(std::max(blockSize, 4 * Lookahead)),
+      FSize(BlockFor(file, blockSize)),
       FBuffer(std::make_unique_for_overwrite<char[]>(FSize))
 {
 }
@@ -141,9 +158,9 @@ bool TLineChunks::Next(std::string_view& chunk)
     return true;
 }
 
-long long CountLineChunks(std::FILE* file)
+long long CountLineChunks(std::FILE* file, std::size_t blockSize)
 {
-    TLineChunks chunks(file);
+    TLineChunks chunks(file, blockSize);
     std::vector<std::string_view> batch;
     long long count = 0;
     while (chunks.NextBatch(batch))

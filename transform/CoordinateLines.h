@@ -26,7 +26,8 @@
 
 inline constexpr int LineChunkLimit = 499;
 
-// The chunks of an open file, read from its current position in large blocks.
+// The chunks of an open file, read from its current position in large blocks (no larger than the rest of a
+// regular file).
 class TLineChunks {
 public:
     explicit TLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
@@ -58,8 +59,8 @@ private:
     std::size_t FPendingIndex = 0;
 };
 
-// The number of chunks from the file's current position to its end.
-long long CountLineChunks(std::FILE* file);
+// The number of chunks from the file's current position to its end, read in blocks of blockSize.
+long long CountLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
 
 enum class TCoordinateKind { Geographic, Projected, Ecef };
 

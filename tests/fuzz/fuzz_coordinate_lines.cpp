@@ -53,7 +53,7 @@ void CheckChunks(const std::uint8_t* data, std::size_t size, std::size_t blockSi
         }
     }
     std::rewind(file);
-    if (CountLineChunks(file) != count)
+    if (CountLineChunks(file, blockSize) != count)
         std::abort();
     std::fclose(file);
 }
