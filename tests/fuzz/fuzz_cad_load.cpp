@@ -23,17 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!canvas.CadLoad(input, -1, -1, 0))
         return 0;
     canvas.CadLoad(input, -1, -1, 2);
-    canvas.SetBounds(0, 0, 640, 480);
+    // At the canvas's own size: a canvas (and each change of its size) costs a window image, which would
+    // dominate an input's work.
     TRecordingCanvas painted;
     canvas.DrawAllShapes(&painted);
     canvas.DrawGrid(&painted);
     const std::string saved = Folder.File("saved.xqm");
     if (!canvas.CadSave(saved, -1))
         std::abort();
-    TQuarexCanvas reloaded(nullptr);
-    if (!reloaded.CadLoad(saved, -1, -1, 0))
-        std::abort();
-    if (canvas.Shapes.size() != reloaded.Shapes.size())
+    // Read back in replace mode, which starts the canvas afresh.
+    const auto shapes = canvas.Shapes.size();
+    if (!canvas.CadLoad(saved, -1, -1, 0) || canvas.Shapes.size() != shapes)
         std::abort();
     return 0;
 }

@@ -27,8 +27,7 @@ void ImportAndCheck(TQuarexCanvas& canvas, const std::string& path)
         if (shape->LayerId != canvas.DxfLayerId)
             std::abort();
     }
-    // Painted as imported, where a coordinate beyond the pixel range must not overflow.
-    canvas.SetBounds(0, 0, 640, 480);
+    // Painted as imported, at the canvas's own size, where a coordinate beyond the pixel range must not overflow.
     TRecordingCanvas painted;
     canvas.DrawAllShapes(&painted);
 }

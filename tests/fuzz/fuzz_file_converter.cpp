@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TFileConversion conversion;
     conversion.InputFile = input;
     conversion.OutputFile = Folder.File("output.txt");
-    conversion.Threads = 2;
+    conversion.Threads = 1; // an input of at most 8 KB is one block: a second converter would have nothing to do
     conversion.DatumPair = "6378388 0.00336700336700337 -1.2 0.3 -0.5 0.8 -84 -107 -120 "
                            "6378137 0.00335281066474748 0 0 0 0 0 0 0";
     conversion.EllipsoidPair = "6378137 0.00335281066474748 6378388 0.00336700336700337";

@@ -105,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort(); // the client hangs on this answer
         Application->ProcessMessages();
         TThread::CheckSynchronize();
+        // A short nap between the looks: spinning would take a core from the worker and the caster.
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     caster.join();
     if (!client->Worker->FatalException.empty())

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TQuarexCanvas canvas(nullptr);
     if (!canvas.XYZLoad(input, 0, 0, 0))
         return 0;
-    // Painted as loaded, where a coordinate beyond the pixel range must not overflow.
-    canvas.SetBounds(0, 0, 640, 480);
+    // Painted as loaded, at the canvas's own size, where a coordinate beyond the pixel range must not overflow.
     TRecordingCanvas painted;
     canvas.DrawAllShapes(&painted);
     for (const auto& shape : canvas.Shapes)
