@@ -38,8 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string exported = Folder.File("exported.dxf");
     if (!canvas.DXFSave(exported))
         std::abort();
-    TQuarexCanvas imported(nullptr);
-    if (!imported.DXFLoad(exported) || imported.Shapes.size() != canvas.Shapes.size())
+    // Imported into the same canvas (a second canvas would cost a window image): the import layer is its own.
+    const auto points = canvas.Shapes.size();
+    if (!canvas.DXFLoad(exported))
+        std::abort();
+    std::size_t imported = 0;
+    for (const auto& shape : canvas.Shapes)
+        imported += shape->LayerId == canvas.DxfLayerId ? 1 : 0;
+    if (imported != points || canvas.Shapes.size() != 2 * points)
         std::abort();
     return 0;
 }
