@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "canvas/DxfValues.h"
+#include "platform/vcl/CLocaleScope.h"
 #include "tests/canvas/CanvasTesting.h"
 #include "tests/canvas/DxfTesting.h"
 #include "tests/support/Unprivileged.h"
@@ -55,18 +56,25 @@ TEST(DxfValues, PlainDecimalsReadToTheLastBit)
     std::vector<std::string> texts = {"0", "0.0", "-0.0", "1.", ".5", "007.250", "999999999999999",
                                       "0.000000000000001", "4512345.678", "-4512345.678", "123456789.012345",
                                       "1234567890.1234567", "0.1", "0.3", "2.675", "9007199254740993"};
-    std::mt19937_64 random(7);
-    for (int i = 0; i < 20000; ++i) {
-        const int decimals = static_cast<int>(random() % 10);
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f", decimals,
-                      std::uniform_real_distribution<double>(-1e7, 1e7)(random));
-        texts.push_back(text);
+    std::vector<double> expected;
+    {
+        // The texts and the C library's reading of them in the "C" locale; the reader itself runs in the
+        // locale of the test pass, which may take a comma for the decimal point.
+        const TCLocaleScope c;
+        std::mt19937_64 random(7);
+        for (int i = 0; i < 20000; ++i) {
+            const int decimals = static_cast<int>(random() % 10);
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", decimals,
+                          std::uniform_real_distribution<double>(-1e7, 1e7)(random));
+            texts.push_back(text);
+        }
+        for (const std::string& text : texts)
+            expected.push_back(std::strtod(text.c_str(), nullptr));
     }
-    for (const std::string& text : texts) {
-        const double expected = std::strtod(text.c_str(), nullptr);
-        const double read = DxfReal(text);
-        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const double read = DxfReal(texts[i]);
+        EXPECT_EQ(std::memcmp(&read, &expected[i], sizeof read), 0) << texts[i] << " read as " << read;
     }
 }
 
