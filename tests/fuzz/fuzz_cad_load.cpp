@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string input = Folder.File("input.xqm");
     WriteFuzzInput(input, data, size);
-    TQuarexCanvas canvas(nullptr);
+    // One canvas for every input: replace mode starts it afresh, and a new canvas costs a window image.
+    static TQuarexCanvas canvas(nullptr);
     if (!canvas.CadLoad(input, -1, -1, 0))
         return 0;
     canvas.CadLoad(input, -1, -1, 2);
