@@ -1,5 +1,6 @@
-// The Lambert conformal conic stores before any set-up. This program runs no set-up at all, so every test
-// sees the stores as the process starts.
+// The Lambert conformal conic stores before any set-up. This program runs no set-up at all. A projection on
+// two standard parallels writes its equivalent cone into the one-parallel store, so the stores are read before
+// any projection, in the one test that projects.
 #include <gtest/gtest.h>
 
 #include "survey/LambertConformalConic.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-TEST(LccInitialSetUp, StoresHoldWgs84AndTheDefaultCones)
+TEST(LccInitialSetUp, StoresHoldWgs84AndTheDefaultConesThatProjectionsUse)
 {
     double a, f, lat0, cm, fe, fn, k0, lat1, lat2;
     LccGetParams1SP(a, f, lat0, cm, fe, fn, k0);
@@ -27,12 +28,9 @@ TEST(LccInitialSetUp, StoresHoldWgs84AndTheDefaultCones)
     EXPECT_EQ(lat2, 0.8726646259971648);
     EXPECT_EQ(fe, 0);
     EXPECT_EQ(fn, 0);
-}
 
-// Reference: cct -d 9 +proj=lcc +lat_1=45 +lat_0=45 +k_0=1 +ellps=WGS84 (PROJ) for 50°N 5°E; the apex lies
-// at the origin radius 6388838.2901212 m north of the origin.
-TEST(LccInitialSetUp, ProjectionsBeforeAnySetUpUseTheDefaults)
-{
+    // Reference: cct -d 9 +proj=lcc +lat_1=45 +lat_0=45 +k_0=1 +ellps=WGS84 (PROJ) for 50°N 5°E; the apex lies
+    // at the origin radius 6388838.2901212 m north of the origin.
     double e = 0, n = 0, lat = 0, lon = 0;
     ASSERT_EQ(LccForward(Radians(50), Radians(5), e, n), 0);
     EXPECT_NEAR(e, 359658.401991934, 1e-4);
