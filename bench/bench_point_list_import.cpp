@@ -12,14 +12,12 @@
 #include <random>
 #include <string>
 
-#include <unistd.h>
 
 #include "bench/PeerRounds.h"
+#include "bench/VelmoraMainWindow.h"
 #include "canvas/QuarexCanvas.h"
 #include "daylogs/DataPaths.h"
 #include "platform/vcl/Answerer.h"
-#include "platform/vcl/Application.h"
-#include "survey/VelmoraForms.h"
 #include "survey/unavigation.h"
 
 namespace {
@@ -78,25 +76,16 @@ bool ImportXyzPoints(const std::filesystem::path& xyz)
 int main(int argc, char** argv)
 {
     const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("xqm-bench-points-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "ini");
-    ::setenv("XQM_ROOT", (folder / "root").c_str(), 1);
-    ::setenv("XQM_INI_DIR", (folder / "ini").c_str(), 1);
-    Answerer::UseScript();
-    InitDataPaths();
-    CreateVelmoraForms();
-    FNav->Show();
+    const bench::TVelmoraMainWindow window("points");
+    const std::filesystem::path& folder = window.Folder;
 
     const std::filesystem::path list = folder / "soundings.csv";
     WritePointList(list, lines, true);
     std::printf("point list: %ld lines, %.1f MB\n", lines, std::filesystem::file_size(list) / 1e6);
     const std::filesystem::path xyz = folder / "soundings.xyz";
     WritePointList(xyz, lines, false);
-    if (!ImportXyzPoints(xyz)) {
-        std::filesystem::remove_all(folder);
+    if (!ImportXyzPoints(xyz))
         return 1;
-    }
 
     Answerer::QueueAnswer(TDialogAnswer(mrOk, list.string()));
     const long residentBefore = bench::ResidentBytes();
@@ -125,10 +114,6 @@ int main(int argc, char** argv)
     const size_t opened = FNav->fcad->Shapes.size();
     std::printf("open:              %7.2f s  (%zu shapes)\n", openSeconds, opened);
     std::printf("save then open:    %7.2f s\n", saveSeconds + openSeconds);
-
-    while (Application->ComponentCount() > 0)
-        delete Application->Components(Application->ComponentCount() - 1);
-    std::filesystem::remove_all(folder);
     // The drawing must come back whole, or the times mean nothing.
     return opened == shapes ? 0 : 1;
 }
