@@ -72,7 +72,7 @@ String FailureText(const String& what, const String& path, const String& reason)
 
 } // namespace
 
-bool TQuarexKMZLoader::LoadFile(const String& path)
+bool TQuarexKMZLoader::LoadFile(const String& path, std::atomic<double>* readPart)
 {
     Placemarks.clear();
     LastError.clear();
@@ -100,7 +100,7 @@ bool TQuarexKMZLoader::LoadFile(const String& path)
             throw FileOpenError(path);
         text = KmlText(bytes);
     }
-    if (ParsePlacemarks(text))
+    if (ParsePlacemarks(text, readPart))
         return true;
     LastError = FailureText(LastError, path, {});
     return false;
@@ -125,7 +125,7 @@ String TQuarexKMZLoader::ExtractKMZ(const String& path)
     return {};
 }
 
-bool TQuarexKMZLoader::ParsePlacemarks(const String& text)
+bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* readPart)
 {
     Placemarks.clear();
     LastError.clear();
@@ -169,6 +169,9 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text)
         ParseGeometry(block, placemark);
         if (!placemark.Geometries.empty())
             Placemarks.push_back(std::move(placemark));
+        if (readPart)
+            readPart->store(static_cast<double>(text.size() - rest.size()) / static_cast<double>(text.size()),
+                            std::memory_order_relaxed);
     }
     if (Placemarks.empty()) {
         if (found == 0)

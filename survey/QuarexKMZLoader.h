@@ -6,6 +6,7 @@
 // attributes but on a placemark's start tag), and cuts the text between them. A text with a UTF-16 byte
 // order mark is read as UTF-16. Entity references and CDATA sections are kept as they stand,
 // so no entity is ever resolved.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -51,7 +52,9 @@ public:
     // failed, the file in quotes and, where there is one, the system's or libzip's reason after a colon. A KMZ
     // is read straight out of the archive: nothing is unpacked to disk and no name inside the archive is used
     // as a path. A KML file that cannot be opened raises the class library's EFOpenError, with its reason.
-    bool LoadFile(const String& path);
+    // With readPart, the part of the KML text read so far (0 to 1) is stored there as the placemarks are read,
+    // for a progress display on another thread; it is left alone while the file or archive is still opening.
+    bool LoadFile(const String& path, std::atomic<double>* readPart = nullptr);
     // Runs OnConvert again on every stored point, in stored order; does nothing while OnConvert is unset.
     void ReprojectPoints();
     // All points of the point geometries, placemark by placemark, geometry by geometry.
@@ -61,8 +64,8 @@ public:
     std::vector<std::vector<TKMLPoint>> GetLines() const;
     // Reads the placemarks of a KML text (CR LF line ends). True when at least one has a geometry; otherwise
     // LastError says why: "Empty KML content", "No placemark found", "Placemark without end tag" or "No
-    // placemark with coordinates found".
-    bool ParsePlacemarks(const String& text);
+    // placemark with coordinates found". readPart as for LoadFile.
+    bool ParsePlacemarks(const String& text, std::atomic<double>* readPart = nullptr);
 
     // Largest KML text read, from a file or out of an archive (bytes). Larger ones are refused whole.
     static constexpr std::uint64_t MaxKmlBytes = MaxKmlDocumentBytes;

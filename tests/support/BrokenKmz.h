@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include <zip.h>
+#include "tests/support/KmzFile.h"
 
 struct TBrokenKmz {
     std::filesystem::path Whole;    // a sound archive whose doc.kml is 20000 bytes of 'k'
@@ -17,12 +17,7 @@ struct TBrokenKmz {
 inline TBrokenKmz WriteBrokenKmz(const std::filesystem::path& folder)
 {
     const TBrokenKmz files{folder / "whole.kmz", folder / "text.kmz", folder / "cut.kmz", folder / "damaged.kmz"};
-    const std::string document(20000, 'k');
-    int error = 0;
-    zip_t* archive = zip_open(files.Whole.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    zip_file_add(archive, "doc.kml", zip_source_buffer(archive, document.data(), document.size(), 0),
-                 ZIP_FL_ENC_UTF_8);
-    zip_close(archive);
+    WriteKmz(files.Whole, std::string(20000, 'k'));
     std::string whole;
     {
         std::ifstream in(files.Whole, std::ios::binary);

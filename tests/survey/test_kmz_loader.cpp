@@ -2,6 +2,7 @@
 // conversion callback, the choice of the KML document inside an archive and the refusal of bad archives.
 #include <filesystem>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/vcl/StringList.h"
 #include "survey/QuarexKMZLoader.h"
 #include "tests/support/BrokenKmz.h"
+#include "tests/support/KmzFile.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/survey/SurveyTesting.h"
@@ -347,6 +349,33 @@ TEST_F(KmzLoader, ConversionIsCalledOncePerPairWithLatitudeThenLongitude)
     for (const auto& line : Loader.GetLines())
         for (const TKMLPoint& p : line)
             EXPECT_EQ(p.X, -1);
+}
+
+// A load tells how far into the text it has read: nothing while the archive opens and before the first
+// placemark is read, then more with each placemark, up to the end of the last one. It reads what a load
+// without it reads.
+TEST_F(KmzLoader, LoadTellsHowFarItHasRead)
+{
+    const std::string kml = ManyPlacemarks(2000);
+    const fs::path file = Folder / "many.kmz";
+    WriteKmz(file, kml);
+    std::atomic<double> readPart{-1};
+    std::vector<double> seen;
+    Loader.OnConvert = [&](double, double, double&, double&) { seen.push_back(readPart.load()); };
+    ASSERT_TRUE(Loader.LoadFile(file.string(), &readPart));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), -1);
+    EXPECT_GT(seen.back(), 0);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_DOUBLE_EQ(readPart.load(), static_cast<double>(kml.rfind("</Placemark>") + 12) / kml.size());
+    TQuarexKMZLoader quiet;
+    ASSERT_TRUE(quiet.LoadFile(file.string()));
+    EXPECT_EQ(Summary(quiet), Summary(Loader));
+    EXPECT_EQ(Loader.Placemarks.size(), 2000u);
+
+    readPart = -1;
+    EXPECT_FALSE(Loader.LoadFile(WriteBrokenKmz(Folder).Damaged.string(), &readPart));
+    EXPECT_EQ(readPart.load(), -1);
 }
 
 TEST_F(KmzLoader, WithoutConversionGridCoordinatesStayZero)
