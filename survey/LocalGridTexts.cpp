@@ -33,3 +33,8 @@ String LocalTmParameters()
 {
     return Joined({FGPS->edCM, FGPS->edRL, FGPS->edSF, FGPS->edFE, FGPS->edFN});
 }
+
+TLocalGridTexts LocalGridTextsNow()
+{
+    return {WgsToLocalDatumPair(), LocalTmParameters(), WgsToLocalEllipsoidPair()};
+}

@@ -9,3 +9,12 @@ String WgsToLocalDatumPair();
 String WgsToLocalEllipsoidPair();
 // TmParameterText: edCM edRL edSF edFE edFN.
 String LocalTmParameters();
+
+// The three texts as the edits hold them now, for a conversion that runs where the edits cannot be read (on a
+// thread of its own) and that must not change its grid halfway.
+struct TLocalGridTexts {
+    String DatumPair;
+    String TmParameters;
+    String EllipsoidPair;
+};
+TLocalGridTexts LocalGridTextsNow();

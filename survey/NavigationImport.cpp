@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "daylogs/EventLog.h"
@@ -47,12 +48,98 @@ TDateTime FileWriteTime(const String& path)
     return seconds / 86400.0 + 25569.0;
 }
 
+// Parts of the placemarks' bar: reading them, converting them again, then drawing them.
+constexpr double ReadShare = 0.55;
+constexpr double ConvertShare = 0.4;
+
+std::size_t PointCount(const TQuarexKMZLoader& loader)
+{
+    std::size_t count = 0;
+    for (const TKMLPlacemark& placemark : loader.Placemarks)
+        for (const TKMLGeometry& geometry : placemark.Geometries)
+            count += geometry.Points.size();
+    return count;
+}
+
+// Reads and converts the placemarks on a thread of their own while the window keeps painting: the bar runs
+// without an end while the file or archive opens, then through the reading and the second conversion. False
+// with the loader's LastError when nothing was read.
+bool ReadPlacemarks(TQuarexKMZLoader& loader, const String& path, const TLocalGridTexts& grid, TCanvasJob& job)
+{
+    std::atomic<double> readPart{-1};
+    std::atomic<std::size_t> points{0}, converted{0};
+    const auto toGrid = [&grid](double lat, double lon, double& x, double& y) {
+        TFNav::KmlToGrid(&grid, &x, &y, lat, lon);
+    };
+    return RunWhilePainting(
+        [&] {
+            loader.OnConvert = toGrid;
+            try {
+                if (!loader.LoadFile(path, &readPart))
+                    return false;
+            } catch (const Exception& e) {
+                loader.LastError = e.Message;
+                return false;
+            }
+            points.store(PointCount(loader));
+            loader.OnConvert = [&](double lat, double lon, double& x, double& y) {
+                toGrid(lat, lon, x, y);
+                converted.fetch_add(1, std::memory_order_relaxed);
+            };
+            loader.ReprojectPoints();
+            return true;
+        },
+        [&] {
+            const std::size_t total = points.load();
+            job.Show(total == 0 ? ReadShare * readPart.load(std::memory_order_relaxed)
+                                : ReadShare + ConvertShare * static_cast<double>(converted.load()) /
+                                                  static_cast<double>(total));
+        });
+}
+
+// The loader's points, lines and names into the layer, on the window's thread: the canvas is its.
+void DrawPlacemarks(TQuarexCanvas* canvas, const TQuarexKMZLoader& loader, int layer, TCanvasJob& job)
+{
+    const std::vector<TKMLPoint> points = loader.GetPoints();
+    const std::vector<std::vector<TKMLPoint>> lines = loader.GetLines();
+    const double steps = static_cast<double>(std::max<std::size_t>(
+        1, points.size() + lines.size() + loader.Placemarks.size()));
+    std::size_t done = 0;
+    const auto step = [&] {
+        if (++done % 4096 == 0)
+            job.Moved(ReadShare + ConvertShare + (1 - ReadShare - ConvertShare) * static_cast<double>(done) / steps);
+    };
+
+    const auto placed = [](const TKMLPoint& point) { return point.X != 0 || point.Y != 0; };
+    for (const TKMLPoint& point : points) {
+        if (placed(point))
+            canvas->DrawPoint(point.X, point.Y, layer);
+        step();
+    }
+    for (const auto& line : lines) {
+        TPointPairVector pairs;
+        for (const TKMLPoint& point : line)
+            if (placed(point))
+                pairs.emplace_back(point.X, point.Y);
+        if (pairs.size() >= 2)
+            canvas->DrawPolyline(pairs, layer, false);
+        step();
+    }
+    for (const TKMLPlacemark& placemark : loader.Placemarks) {
+        if (!placemark.Name.empty())
+            for (const TKMLGeometry& geometry : placemark.Geometries)
+                if (!geometry.Points.empty() && placed(geometry.Points.front()))
+                    canvas->TextAdd(layer, placemark.Name, geometry.Points.front().X, geometry.Points.front().Y, 0);
+        step();
+    }
+}
+
 } // namespace
 
-void TFNav::KmlToGrid(void*, double* x, double* y, double Lat, double Lon)
+void TFNav::KmlToGrid(const TLocalGridTexts* Grid, double* x, double* y, double Lat, double Lon)
 {
     const String coordinate = GeneralText(Lat) + " " + GeneralText(Lon);
-    const String grid = GeoToGrid(coordinate, WgsToLocalDatumPair(), LocalTmParameters(), WgsToLocalEllipsoidPair());
+    const String grid = GeoToGrid(coordinate, Grid->DatumPair, Grid->TmParameters, Grid->EllipsoidPair);
     long double values[2] = {*x, *y};
     ReadNumbers(grid, values, NumberWidth::Double);
     *x = static_cast<double>(values[0]);
@@ -114,39 +201,16 @@ bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int la
         ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
         return false;
     }
+    const TLocalGridTexts grid = LocalGridTextsNow();
     TQuarexKMZLoader loader;
-    loader.OnConvert = [this](double lat, double lon, double& x, double& y) { KmlToGrid(this, &x, &y, lat, lon); };
-    bool loaded = false;
-    try {
-        loaded = loader.LoadFile(path);
-    } catch (const Exception& e) {
-        loader.LastError = e.Message;
-    }
-    if (!loaded) {
+    std::optional<TCanvasJob> job(std::in_place, this);
+    if (!ReadPlacemarks(loader, path, grid, *job)) {
+        job.reset(); // the window is whole again while the failure is said
         ShowMessage("Failed to load KML/KMZ file: " + loader.LastError);
         return true;
     }
-    loader.ReprojectPoints();
-
-    const auto placed = [](const TKMLPoint& point) { return point.X != 0 || point.Y != 0; };
-    for (const TKMLPoint& point : loader.GetPoints())
-        if (placed(point))
-            fcad->DrawPoint(point.X, point.Y, layer);
-    for (const auto& line : loader.GetLines()) {
-        TPointPairVector pairs;
-        for (const TKMLPoint& point : line)
-            if (placed(point))
-                pairs.emplace_back(point.X, point.Y);
-        if (pairs.size() >= 2)
-            fcad->DrawPolyline(pairs, layer, false);
-    }
-    for (const TKMLPlacemark& placemark : loader.Placemarks) {
-        if (placemark.Name.empty())
-            continue;
-        for (const TKMLGeometry& geometry : placemark.Geometries)
-            if (!geometry.Points.empty() && placed(geometry.Points.front()))
-                fcad->TextAdd(layer, placemark.Name, geometry.Points.front().X, geometry.Points.front().Y, 0);
-    }
+    DrawPlacemarks(fcad, loader, layer, *job);
+    job.reset();
 
     AppendEventLog("Imported KML/KMZ: " + path + " to layer: " + layerName, EventsLogFileName());
     SetCurrentFileStatus(path);

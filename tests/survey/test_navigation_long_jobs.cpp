@@ -1,11 +1,18 @@
-// The main window's long jobs on its drawing (point list and DXF imports, project save and open): the window
-// handles its messages while each runs, shows the job's bar in the status bar with the commands closed, and
-// is back as it was afterwards.
+// The main window's long jobs on its drawing (point list, DXF and KMZ imports, project save and open): the
+// window handles its messages while each runs, shows the job's bar in the status bar with the commands closed,
+// and is back as it was afterwards.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "survey/LocalGridTexts.h"
+#include "survey/QuarexKMZLoader.h"
+#include "tests/support/BrokenKmz.h"
+#include "tests/support/KmzFile.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"
 
@@ -19,6 +26,7 @@ protected:
     {
         VelmoraTest::SetUp();
         Start();
+        survey_test::UseWgs84Utm("3");
     }
 
     // The bar of the running job in the status bar's panel, null when none shows.
@@ -28,6 +36,37 @@ protected:
             if (auto* bar = dynamic_cast<TProgressBar*>(FNav->pRealtime->Controls(i)); bar && bar->Visible)
                 return bar;
         return nullptr;
+    }
+
+    // "point x y", "polyline x y x y ..." or "text caption x y" for each shape of the layer, in drawing order,
+    // the coordinates to the last bit.
+    std::vector<std::string> ShapesOf(const String& layerName) const
+    {
+        const int layer = FNav->fcad->LayerFindByName(layerName);
+        std::vector<std::string> shapes;
+        for (const auto& shape : FNav->fcad->Shapes) {
+            if (shape->LayerId != layer)
+                continue;
+            if (const auto* point = dynamic_cast<const TQPoint*>(shape.get()))
+                shapes.push_back("point" + Coordinates(point->X, point->Y));
+            else if (const auto* text = dynamic_cast<const TQText*>(shape.get()))
+                shapes.push_back("text " + std::string(text->Caption) + Coordinates(text->X, text->Y));
+            else if (const auto* line = dynamic_cast<const TQPolyline*>(shape.get())) {
+                std::string vertices = line->Closed ? "closed polyline" : "polyline";
+                for (const auto& vertex : line->Points)
+                    vertices += Coordinates(vertex.X, vertex.Y);
+                shapes.push_back(vertices);
+            } else
+                shapes.push_back("kind " + std::to_string(shape->Kind));
+        }
+        return shapes;
+    }
+
+    static std::string Coordinates(double x, double y)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, " %a %a", x, y);
+        return text;
     }
 };
 
@@ -44,8 +83,10 @@ TEST_F(NavigationLongJobs, WindowHandlesItsMessagesWhileEachJobRuns)
     const std::string listPath = (Folder / "soundings.xyz").string();
     const std::string drawingPath = (Folder / "points.dxf").string();
     const std::string projectPath = (Folder / "survey.xqm").string();
+    const std::string placemarksPath = (Folder / "placemarks.kmz").string();
     WriteBytes(listPath, list);
     WriteBytes(drawingPath, drawing);
+    WriteKmz(placemarksPath, ManyPlacemarks(points / 4));
 
     struct Job {
         const char* name;
@@ -56,6 +97,8 @@ TEST_F(NavigationLongJobs, WindowHandlesItsMessagesWhileEachJobRuns)
         {"dxf-import", [&] { Answerer::QueueAnswer(TDialogAnswer(mrOk, drawingPath)); FNav->Import1Click(FNav); }},
         {"project-save", [&] { Answerer::QueueAnswer(TDialogAnswer(mrOk, projectPath)); FNav->SaveAs1Click(FNav); }},
         {"project-open", [&] { Answerer::QueueAnswer(TDialogAnswer(mrOk, projectPath)); FNav->Open1Click(FNav); }},
+        {"kmz-import",
+         [&] { Answerer::QueueAnswer(TDialogAnswer(mrOk, placemarksPath)); FNav->Import1Click(FNav); }},
     };
     for (const Job& job : jobs) {
         SCOPED_TRACE(job.name);
@@ -93,7 +136,100 @@ TEST_F(NavigationLongJobs, WindowHandlesItsMessagesWhileEachJobRuns)
     };
     EXPECT_EQ(count("soundings"), 2 * 2 * points) << "imported, then added again by the open";
     EXPECT_EQ(count("_dxf_points.dxf"), 2 * points);
+    EXPECT_EQ(count("placemarks"), 2 * points / 4) << "a shape and a name for each placemark";
     EXPECT_TRUE(std::filesystem::exists(projectPath));
+}
+
+// A large archive's import shows a bar that rises while the window keeps handling its messages, then clears;
+// the drawing is the one the loader's reading gives without any of that: the same shapes, in the same order, to
+// the last bit.
+TEST_F(NavigationLongJobs, PlacemarkImportShowsItsProgressAndDrawsWhatTheLoaderReads)
+{
+    const std::string path = (Folder / "survey.kmz").string();
+    WriteKmz(path, ManyPlacemarks(30000));
+    int ticks = 0;
+    std::vector<int> positions; // at each message handled while the bar had an end
+    int barMax = 0;
+    TTimer timer(nullptr);
+    timer.Interval = 1;
+    timer.OnTimer = [&](TObject*) {
+        TProgressBar* bar = JobBar();
+        if (!FNav->CanvasJobRunning || !bar)
+            return;
+        ++ticks;
+        if (bar->Max == 0)
+            return; // the archive still opening: a bar without an end
+        barMax = bar->Max;
+        if (positions.empty() || positions.back() < barMax / 4)
+            survey_test::SaveWindowShot(FNav, "main-window-kmz-import-progress");
+        positions.push_back(bar->Position);
+    };
+    timer.Enabled = true;
+    Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
+    FNav->Import1Click(FNav);
+    timer.Enabled = false;
+    EXPECT_GT(ticks, 0) << "the window handled no message while the placemarks were read";
+    ASSERT_FALSE(positions.empty()) << "the bar never told how far the import was";
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_LE(positions.back(), barMax);
+    EXPECT_EQ(JobBar(), nullptr);
+    EXPECT_FALSE(FNav->CanvasJobRunning);
+    EXPECT_TRUE(FNav->File1->Enabled);
+
+    const TLocalGridTexts grid = LocalGridTextsNow();
+    TQuarexKMZLoader loader;
+    loader.OnConvert = [&](double lat, double lon, double& x, double& y) { TFNav::KmlToGrid(&grid, &x, &y, lat, lon); };
+    ASSERT_TRUE(loader.LoadFile(path));
+    std::vector<std::string> expected;
+    for (const TKMLPoint& point : loader.GetPoints())
+        expected.push_back("point" + Coordinates(point.X, point.Y));
+    for (const auto& line : loader.GetLines()) {
+        std::string vertices = "polyline";
+        for (const TKMLPoint& point : line)
+            vertices += Coordinates(point.X, point.Y);
+        expected.push_back(vertices);
+    }
+    for (const TKMLPlacemark& placemark : loader.Placemarks)
+        expected.push_back("text " + std::string(placemark.Name) +
+                           Coordinates(placemark.Geometries[0].Points[0].X, placemark.Geometries[0].Points[0].Y));
+    ASSERT_EQ(expected.size(), 2u * 30000);
+    EXPECT_EQ(ShapesOf("survey"), expected);
+}
+
+// A damaged archive and a large KML whose placemarks all lack a usable geometry: each is said with its file
+// and reason once the bar is gone and the commands are back, and the layer stays empty.
+TEST_F(NavigationLongJobs, PlacemarkImportFailuresAreSaidWithTheWindowWhole)
+{
+    const std::string damaged = WriteBrokenKmz(Folder).Damaged.string();
+    const std::string broken = (Folder / "broken.kml").string();
+    WriteBytes(broken, ManyPlacemarks(30000, ""));
+    const struct {
+        std::string Path;
+        std::string Layer;
+        std::string Message;
+    } cases[] = {
+        {damaged, "damaged",
+         "Failed to load KML/KMZ file: Failed to read extracted KML file \"" + damaged + "\": Zlib error: data error"},
+        {broken, "broken", "Failed to load KML/KMZ file: No placemark with coordinates found \"" + broken + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        String said;
+        bool windowWhole = false;
+        Answerer::SetResponder([&](const TDialogRequest& request) {
+            said = request.Text;
+            windowWhole = JobBar() == nullptr && !FNav->CanvasJobRunning && FNav->File1->Enabled && FNav->fcad->Enabled;
+            return TDialogAnswer(mrOk);
+        });
+        Answerer::QueueAnswer(TDialogAnswer(mrOk, c.Path));
+        FNav->Import1Click(FNav);
+        Answerer::SetResponder({});
+        EXPECT_EQ(said, c.Message);
+        EXPECT_TRUE(windowWhole);
+        EXPECT_EQ(JobBar(), nullptr);
+        EXPECT_FALSE(FNav->CanvasJobRunning);
+        EXPECT_TRUE(ShapesOf(c.Layer).empty());
+    }
 }
 
 } // namespace
