@@ -131,8 +131,8 @@ bool SetLayerField(TQuarexCanvas& canvas, int layer, T TQLayer::*field, T value)
 }
 
 // The pen colour and width restyle the shapes already on the layer as well.
-template <class T>
-void SetLayerPenField(TQuarexCanvas& canvas, int layer, T TQLayer::*field, T TQShape::*shapeField, T value)
+template <class T, class ShapeT>
+void SetLayerPenField(TQuarexCanvas& canvas, int layer, T TQLayer::*field, ShapeT TQShape::*shapeField, T value)
 {
     if (!SetLayerField(canvas, layer, field, value))
         return;

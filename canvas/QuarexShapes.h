@@ -9,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "canvas/CompactInt.h"
 #include "canvas/ShapeExtras.h"
 #include "canvas/ShapeMemory.h"
 #include "canvas/ShapeString.h"
@@ -26,8 +27,8 @@ private:
     std::int8_t FKind;
 };
 
-// The fields are ordered so that a point shape takes 96 bytes: a drawing holds millions of shapes. What few
-// shapes set and nothing draws (TShapeExtras) is kept out of line.
+// The fields are ordered without holes, the small ints in a byte each, so that a point shape takes 88 bytes:
+// a drawing holds millions of shapes. What few shapes set and nothing draws (TShapeExtras) is kept out of line.
 class TQShape {
 public:
     virtual ~TQShape() = default;
@@ -42,13 +43,13 @@ public:
     int Id = 0;       // unique within the canvas
     int LayerId = 0;
     TColor PenColor = clBlack;
-    int PenWidth = 1;          // pixels
-    int PenStyle = 0;          // stored and saved; outlines are always solid
     TColor BrushColor = clWhite;
     TShapeKind Kind;  // 1 rectangle, 3 line, 5/6/8/10 polyline, 10 arc, 11 text, 17 point, 19 circle, 20 ellipse
     TBrushStyle BrushStyle = bsClear;
     bool Selected : 1 = false; // selected shapes draw in red
     bool Visible : 1 = true;   // invisible shapes are neither drawn nor hit
+    TCompactInt PenWidth = 1;  // pixels
+    TCompactInt PenStyle = 0;  // stored and saved; outlines are always solid
 
     // The attributes kept out of line: a shape without any reads the defaults of TShapeExtras.
     const TShapeExtras& Extras() const { return FExtras.Get(); }
@@ -103,7 +104,7 @@ private:
 class TQPoint : public TQShape {
 public:
     TQPoint() { Kind = 17; }
-    int Size = 3; // half-size in pixels before the pen width is added
+    TCompactInt Size = 3; // half-size in pixels before the pen width is added
     double X = 0;
     double Y = 0;
     double Value = 0;
@@ -192,16 +193,16 @@ public:
 class TQText : public TQShape {
 public:
     TQText() { Kind = 11; }
-    int FontIndex = 0;   // font-table index given at creation
+    TCompactInt FontIndex = 0; // font-table index given at creation
+    TCompactInt Align = 0;     // 0 left, 1 centre, 2 right of the anchor
     double X = 0; // anchor
     double Y = 0;
     TShapeString Caption;
     TShapeString Text;   // the free text (FreeText), in place
     double Angle = 0;    // degrees counter-clockwise
-    int Align = 0;       // 0 left, 1 centre, 2 right of the anchor
-    int Justify = 0;     // 0 top, 1 middle, 2 bottom at the anchor
     double Height = 10.0; // font size in points
     TShapeString FontName = "Arial";
+    TCompactInt Justify = 0;   // 0 top, 1 middle, 2 bottom at the anchor
     bool Bold = false;
     bool Italic = false;
     // The background the text is drawn on, set by the canvas for each paint: a pale text turns black only

@@ -8,8 +8,9 @@
 
 namespace {
 
-// Slot sizes run in steps of 16 bytes up to the largest shape; larger requests go to the heap.
-constexpr std::size_t SlotStep = 16;
+// Slot sizes run in steps of 8 bytes (the alignment of a shape's doubles) up to the largest shape; larger
+// requests go to the heap.
+constexpr std::size_t SlotStep = 8;
 constexpr std::size_t LargestSlot = 512;
 constexpr std::size_t BlockBytes = std::size_t(2) << 20;
 
