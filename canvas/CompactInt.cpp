@@ -1,27 +1,16 @@
 #include "canvas/CompactInt.h"
 
-#include <mutex>
-#include <unordered_map>
+#include "canvas/SideTable.h"
 
 namespace {
 
-struct TLargeInts {
-    std::mutex Lock;
-    std::unordered_map<const TCompactInt*, int> Values;
-};
-
-TLargeInts& Table()
-{
-    // Made on first use and never destroyed: shapes may end in destructors that run at exit.
-    static auto* table = new TLargeInts;
-    return *table;
-}
+using TLargeInts = TSideTable<TCompactInt, int>;
 
 } // namespace
 
 void TCompactInt::Keep(int value)
 {
-    TLargeInts& table = Table();
+    TLargeInts& table = TLargeInts::Instance();
     const std::lock_guard guard(table.Lock);
     table.Values[this] = value;
     FSmall = OutOfLine;
@@ -29,14 +18,14 @@ void TCompactInt::Keep(int value)
 
 int TCompactInt::Recall() const
 {
-    TLargeInts& table = Table();
+    TLargeInts& table = TLargeInts::Instance();
     const std::lock_guard guard(table.Lock);
     return table.Values.at(this);
 }
 
 void TCompactInt::Forget() noexcept
 {
-    TLargeInts& table = Table();
+    TLargeInts& table = TLargeInts::Instance();
     const std::lock_guard guard(table.Lock);
     table.Values.erase(this);
 }

@@ -1,21 +1,10 @@
 #include "canvas/ShapeExtras.h"
 
-#include <mutex>
-#include <unordered_map>
+#include "canvas/SideTable.h"
 
 namespace {
 
-struct TExtrasTable {
-    std::mutex Lock;
-    std::unordered_map<const TShapeExtrasLink*, TShapeExtras> Extras;
-};
-
-TExtrasTable& Table()
-{
-    // Made on first use and never destroyed: shapes may end in destructors that run at exit.
-    static auto* table = new TExtrasTable;
-    return *table;
-}
+using TExtrasTable = TSideTable<TShapeExtrasLink, TShapeExtras>;
 
 } // namespace
 
@@ -28,13 +17,13 @@ TShapeExtrasLink& TShapeExtrasLink::operator=(const TShapeExtrasLink& other)
 {
     if (this == &other)
         return *this;
-    TExtrasTable& table = Table();
+    TExtrasTable& table = TExtrasTable::Instance();
     const std::lock_guard guard(table.Lock);
     if (other.FLinked) {
-        const TShapeExtras copy = table.Extras.at(&other);
-        table.Extras[this] = copy;
+        const TShapeExtras copy = table.Values.at(&other);
+        table.Values[this] = copy;
     } else if (FLinked) {
-        table.Extras.erase(this);
+        table.Values.erase(this);
     }
     FLinked = other.FLinked;
     return *this;
@@ -44,9 +33,9 @@ TShapeExtrasLink::~TShapeExtrasLink()
 {
     if (!FLinked)
         return;
-    TExtrasTable& table = Table();
+    TExtrasTable& table = TExtrasTable::Instance();
     const std::lock_guard guard(table.Lock);
-    table.Extras.erase(this);
+    table.Values.erase(this);
 }
 
 const TShapeExtras& TShapeExtrasLink::Get() const
@@ -54,15 +43,15 @@ const TShapeExtras& TShapeExtrasLink::Get() const
     static const TShapeExtras defaults;
     if (!FLinked)
         return defaults;
-    TExtrasTable& table = Table();
+    TExtrasTable& table = TExtrasTable::Instance();
     const std::lock_guard guard(table.Lock);
-    return table.Extras.at(this);
+    return table.Values.at(this);
 }
 
 TShapeExtras& TShapeExtrasLink::Edit()
 {
-    TExtrasTable& table = Table();
+    TExtrasTable& table = TExtrasTable::Instance();
     const std::lock_guard guard(table.Lock);
     FLinked = true;
-    return table.Extras[this];
+    return table.Values[this];
 }
