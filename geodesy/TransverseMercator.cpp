@@ -49,9 +49,13 @@ String TmToGeodetic(const String& grid, const String& tmParameters, const String
 String GeoToGrid(const String& geographic, const String& datumPair, const String& tmParameters,
                  const String& ellipsoidPair)
 {
+    return GeoToGrid(geographic, PrepareGeoToGrid(datumPair, tmParameters, ellipsoidPair));
+}
+
+String GeoToGrid(const String& geographic, const std::optional<TGridConversion>& conversion)
+{
     // The point is read as the datum step reads it ("%lf"), the parameters as their steps read them.
     Point2 point{};
-    const auto conversion = PrepareGeoToGrid(datumPair, tmParameters, ellipsoidPair);
     if (!ReadAllNumbers(geographic, point, NumberWidth::Double) || !conversion)
         return FailureText;
     return GridText(GeoToGridPoint(*conversion, point[0], point[1]));

@@ -14,6 +14,9 @@
 // millimetre within 3° of the central meridian and degrades quickly beyond (centimetres at 6°); it is not an
 // exact projection and not for points far from the central meridian. All arithmetic is 80-bit.
 // A text or parameter text with fewer numbers than a function needs gives the failure text "0".
+#include <optional>
+
+#include "geodesy/PointChains.h"
 #include "platform/vcl/Types.h"
 
 // Projects a geographic point: "easting northing" (m), general form, one blank. Reads the point and the
@@ -31,6 +34,9 @@ String TmToGeodetic(const String& grid, const String& tmParameters, const String
 // of the second datum.
 String GeoToGrid(const String& geographic, const String& datumPair, const String& tmParameters,
                  const String& ellipsoidPair);
+// The same with the conversion prepared once from those texts (PrepareGeoToGrid), for many points: the same
+// text for every point; "0" for each when nothing was prepared.
+String GeoToGrid(const String& geographic, const std::optional<TGridConversion>& conversion);
 
 // Grid point of the first datum's grid (TmToGeodetic on the pair's first ellipsoid) to "latitude longitude" on
 // the second datum (height 0), general form, one blank; no step between rounds. "0" when the point is unreadable

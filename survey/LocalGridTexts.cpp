@@ -34,7 +34,7 @@ String LocalTmParameters()
     return Joined({FGPS->edCM, FGPS->edRL, FGPS->edSF, FGPS->edFE, FGPS->edFN});
 }
 
-TLocalGridTexts LocalGridTextsNow()
+std::optional<TGridConversion> LocalGridConversionNow()
 {
-    return {WgsToLocalDatumPair(), LocalTmParameters(), WgsToLocalEllipsoidPair()};
+    return PrepareGeoToGrid(WgsToLocalDatumPair(), LocalTmParameters(), WgsToLocalEllipsoidPair());
 }

@@ -64,7 +64,8 @@ std::size_t PointCount(const TQuarexKMZLoader& loader)
 // Reads and converts the placemarks on a thread of their own while the window keeps painting: the bar runs
 // without an end while the file or archive opens, then through the reading and the second conversion. False
 // with the loader's LastError when nothing was read.
-bool ReadPlacemarks(TQuarexKMZLoader& loader, const String& path, const TLocalGridTexts& grid, TCanvasJob& job)
+bool ReadPlacemarks(TQuarexKMZLoader& loader, const String& path, const std::optional<TGridConversion>& grid,
+                    TCanvasJob& job)
 {
     std::atomic<double> readPart{-1};
     std::atomic<std::size_t> points{0}, converted{0};
@@ -136,10 +137,10 @@ void DrawPlacemarks(TQuarexCanvas* canvas, const TQuarexKMZLoader& loader, int l
 
 } // namespace
 
-void TFNav::KmlToGrid(const TLocalGridTexts* Grid, double* x, double* y, double Lat, double Lon)
+void TFNav::KmlToGrid(const std::optional<TGridConversion>* Grid, double* x, double* y, double Lat, double Lon)
 {
     const String coordinate = GeneralText(Lat) + " " + GeneralText(Lon);
-    const String grid = GeoToGrid(coordinate, Grid->DatumPair, Grid->TmParameters, Grid->EllipsoidPair);
+    const String grid = GeoToGrid(coordinate, *Grid);
     long double values[2] = {*x, *y};
     ReadNumbers(grid, values, NumberWidth::Double);
     *x = static_cast<double>(values[0]);
@@ -201,7 +202,7 @@ bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int la
         ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
         return false;
     }
-    const TLocalGridTexts grid = LocalGridTextsNow();
+    const std::optional<TGridConversion> grid = LocalGridConversionNow();
     TQuarexKMZLoader loader;
     std::optional<TCanvasJob> job(std::in_place, this);
     if (!ReadPlacemarks(loader, path, grid, *job)) {

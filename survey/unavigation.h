@@ -7,6 +7,7 @@
 // the project Save in NavigationDocuments.cpp, the window commands and keyboards in NavigationCommands.cpp.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "canvas/CanvasGlobals.h"
@@ -27,7 +28,7 @@
 
 class TQuarexNumericKeypad;
 class TQuarexSimpleKeyboard;
-struct TLocalGridTexts;
+struct TGridConversion;
 struct TRowPosition;
 struct TSounderDepths;
 
@@ -260,9 +261,9 @@ public:
     // KML/KMZ placemarks, XYZ/TXT/CSV point lists or a DXF drawing into a layer named after the file.
     void Import1Click(TObject* Sender);
     // The loader's conversion: WGS-84 latitude and longitude (degrees) to the grid of the GNSS settings
-    // window's texts taken when the import began; x stays as it was when the conversion fails, y too unless it
-    // gave a second number. Reads no window: it runs on the import's thread.
-    static void KmlToGrid(const TLocalGridTexts* Grid, double* x, double* y, double Lat, double Lon);
+    // window, prepared from its texts when the import began (LocalGridConversionNow); x stays as it was when the
+    // conversion fails, y too unless it gave a second number. Reads no window: it runs on the import's thread.
+    static void KmlToGrid(const std::optional<TGridConversion>* Grid, double* x, double* y, double Lat, double Lon);
     // The two kinds of import that fill the prepared layer. The placemarks' import is false when no datum
     // is set, which ends the import at once.
     bool ImportPlacemarks(const AnsiString& path, const AnsiString& layerName, int layer);

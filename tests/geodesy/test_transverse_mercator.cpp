@@ -114,6 +114,21 @@ TEST(GeoToGrid, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
     EXPECT_EQ(GeoToGrid("90 52", pair, Utm39, Wgs84Pair), "0");
 }
 
+// Prepared once for many points, the conversion gives each point the text the texts' form gives it: across two
+// datums, at a pole of the second, for an unreadable point, and "0" for every point when nothing was prepared.
+TEST(GeoToGrid, PreparedOnceGivesEachPointTheSameText)
+{
+    const String intl = "6378388 0.0033670033670034 -1.2 0.2 -0.15 0.6 87.5 98.2 121.4";
+    const String pair = Wgs84Datum + " " + intl, ellipsoids = "6378137 0.0033528106647474 6378388 0.0033670033670034";
+    const auto prepared = PrepareGeoToGrid(pair, Utm39, ellipsoids);
+    ASSERT_TRUE(prepared);
+    for (const char* point : {"30.1234567891 52.9876543219", "-12.5 47.25", "90 52", "30", "north east"}) {
+        SCOPED_TRACE(point);
+        EXPECT_EQ(GeoToGrid(point, prepared), GeoToGrid(point, pair, Utm39, ellipsoids));
+    }
+    EXPECT_EQ(GeoToGrid("30 52", PrepareGeoToGrid(Wgs84Datum, Utm39, ellipsoids)), "0");
+}
+
 TEST(GridToGeo, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
 {
     // Identical datums: the result is the unprojected point with all its digits, not the point rounded to the

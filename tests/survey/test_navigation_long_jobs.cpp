@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/NumberText.h"
+#include "geodesy/TransverseMercator.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Timer.h"
 #include "survey/LocalGridTexts.h"
+#include "survey/UGPS.h"
 #include "survey/QuarexKMZLoader.h"
 #include "tests/support/BrokenKmz.h"
 #include "tests/support/KmzFile.h"
@@ -141,12 +144,19 @@ TEST_F(NavigationLongJobs, WindowHandlesItsMessagesWhileEachJobRuns)
 }
 
 // A large archive's import shows a bar that rises while the window keeps handling its messages, then clears;
-// the drawing is the one the loader's reading gives without any of that: the same shapes, in the same order, to
-// the last bit.
+// the drawing is the one a reading without any of that gives, each point converted with the texts of the
+// settings window: the same shapes, in the same order, to the last bit.
 TEST_F(NavigationLongJobs, PlacemarkImportShowsItsProgressAndDrawsWhatTheLoaderReads)
 {
     const std::string path = (Folder / "survey.kmz").string();
     WriteKmz(path, ManyPlacemarks(30000));
+    // A local datum of seven parameters on the international ellipsoid, so every step of the conversion counts.
+    const std::pair<TLabeledEdit*, const char*> datum[] = {
+        {FGPS->edSMA, "6378388"}, {FGPS->edIF, "0.0033670033670034"}, {FGPS->edPPM, "-1.2"}, {FGPS->edRX, "0.2"},
+        {FGPS->edRY, "-0.15"},    {FGPS->edRZ, "0.6"},  {FGPS->edSX, "87.5"}, {FGPS->edSY, "98.2"},
+        {FGPS->edSZ, "121.4"}};
+    for (const auto& [edit, text] : datum)
+        edit->Text = text;
     int ticks = 0;
     std::vector<int> positions; // at each message handled while the bar had an end
     int barMax = 0;
@@ -176,9 +186,17 @@ TEST_F(NavigationLongJobs, PlacemarkImportShowsItsProgressAndDrawsWhatTheLoaderR
     EXPECT_FALSE(FNav->CanvasJobRunning);
     EXPECT_TRUE(FNav->File1->Enabled);
 
-    const TLocalGridTexts grid = LocalGridTextsNow();
+    // Each point through the text conversion with the settings window's texts read again, as a reading on the
+    // window's own thread converts it.
     TQuarexKMZLoader loader;
-    loader.OnConvert = [&](double lat, double lon, double& x, double& y) { TFNav::KmlToGrid(&grid, &x, &y, lat, lon); };
+    loader.OnConvert = [&](double lat, double lon, double& x, double& y) {
+        long double grid[2] = {x, y};
+        ReadNumbers(GeoToGrid(GeneralText(lat) + " " + GeneralText(lon), WgsToLocalDatumPair(), LocalTmParameters(),
+                              WgsToLocalEllipsoidPair()),
+                    grid, NumberWidth::Double);
+        x = static_cast<double>(grid[0]);
+        y = static_cast<double>(grid[1]);
+    };
     ASSERT_TRUE(loader.LoadFile(path));
     std::vector<std::string> expected;
     for (const TKMLPoint& point : loader.GetPoints())
