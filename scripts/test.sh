@@ -5,6 +5,8 @@
 # whole, in a shuffled order, under the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The two build trees take about 5 GB; what the disk has free is said first, for a run that runs out.
+df -h "$root" | tail -n 1
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen

@@ -26,7 +26,8 @@ TEST(ShapeString, EveryLengthSurvivesCopiesAndReassignment)
         TShapeString text = first;
         text = text.View().substr(first.size() / 2);
         EXPECT_EQ(text, first.substr(first.size() / 2));
-        text = text;
+        const TShapeString& same = text; // through a reference, as a caller's alias reaches it
+        text = same;
         EXPECT_EQ(text, first.substr(first.size() / 2));
     }
 }
