@@ -79,6 +79,9 @@ int main(int argc, char** argv)
     const bench::TVelmoraMainWindow window("points");
     const std::filesystem::path& folder = window.Folder;
 
+    // What a shape itself takes; the rest of each figure below is its entry in the shape list and the unused
+    // ends of the memory's blocks.
+    std::printf("objects:           point shape %zu bytes, text shape %zu bytes\n", sizeof(TQPoint), sizeof(TQText));
     const std::filesystem::path list = folder / "soundings.csv";
     WritePointList(list, lines, true);
     std::printf("point list: %ld lines, %.1f MB\n", lines, std::filesystem::file_size(list) / 1e6);
