@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     settings.SensorType = "DPT";
     String output = MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false);
     int records = 0;
-    Time("merge", [&] { records = MergeSoundings(sonar, gga, settings, output); });
+    Time("merge", [&] { records = MergeSoundings(sonar, gga, settings, output).Points; });
     Time("write the merged file", [&] { WriteFileAtomically(ggaFile + "+SENSOR.log.csv", output); });
     std::printf("%d records, %.1f MB\n", records, output.size() / 1e6);
     output = String();

@@ -163,6 +163,7 @@ void TGeoForm::bConvertUTMClick(TObject*)
     const String fileName = dlg1->FileName + MergedFileSuffix;
 
     String output = MergeHeader(DateTimeToStr(Now()), Tide->Text, Draft->Text, SV->Text, cSVP->Checked);
+    TMergeCounts counts;
     {
         // The window keeps painting at each step of the bar; the merge reads its own copy of the logs, so an
         // edit or a filter meanwhile cannot change what it reads.
@@ -175,7 +176,7 @@ void TGeoForm::bConvertUTMClick(TObject*)
             settings.Profile = &profile;
         }
         TProgressLoop progress(sonar.Count(), true);
-        MergeSoundings(sonar, gga, settings, output, [&](int p) { progress.ItemDone(p); });
+        counts = MergeSoundings(sonar, gga, settings, output, [&](int p) { progress.ItemDone(p); });
         progress.ResetBar();
     }
     // The file is written beside its name and renamed at the end: a failed write keeps an older merge whole.
@@ -183,6 +184,9 @@ void TGeoForm::bConvertUTMClick(TObject*)
         ShowMessage(FileFailureText("Cannot write output file", fileName));
         return;
     }
+    // Sounder lines that gave no record are said, as every load of the tab says what it skipped; the counts
+    // come first, so a long path cannot push them out of the panel.
+    Status->Panels->Items[2]->Text = MergeCountsText(counts) + " - " + fileName;
     ShellOpen(ExtractFilePath(fileName).empty() ? GetCurrentDir() : ExtractFilePath(fileName));
 }
 

@@ -12,6 +12,7 @@
 #include "gnss/NmeaChecksum.h"
 #include "gnss/NmeaFields.h"
 #include "platform/vcl/CLocaleScope.h"
+#include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
 
 namespace {
@@ -247,8 +248,17 @@ String MergeHeader(const String& processedOn, const String& tideText, const Stri
            "\r\nTime: UTC\r\n";
 }
 
-int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings, String& output,
-                   const std::function<void(int)>& progress)
+String MergeCountsText(const TMergeCounts& counts)
+{
+    String text = IntToStr(counts.Points) + " records written, " + IntToStr(counts.Lines) + " sounder lines read, " +
+                  IntToStr(counts.Skipped()) + " passed over";
+    if (counts.FirstSkipped > 0)
+        text += " (first: line " + IntToStr(counts.FirstSkipped) + ", " + counts.FirstSkipReason + ")";
+    return text;
+}
+
+TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
+                            String& output, const std::function<void(int)>& progress)
 {
     // Every GGA line that can take part in a bracket, read once. A line without a usable position (no fix
     // yet, a field missing) is passed over, so the fixes on either side of it still bracket.
@@ -263,7 +273,13 @@ int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSetti
             fixes.push_back(fix);
     }
 
-    int records = 0;
+    TMergeCounts counts;
+    // A line passed over is counted with its reason; the first one's reason is kept to be said.
+    const auto passOver = [&counts](const String& reason) {
+        counts.Count(false);
+        if (counts.FirstSkipped == counts.Lines)
+            counts.FirstSkipReason = reason;
+    };
     size_t k = 0;
     for (int p = 0; p < sonar.Count(); ++p) {
         if (progress)
@@ -271,8 +287,10 @@ int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSetti
         const String line = sonar.Strings(p);
         long long t = 0;
         size_t rest = 0;
-        if (!ScanStampTime(line, t, &rest))
+        if (!ScanStampTime(line, t, &rest)) {
+            passOver("its date and time stamp does not read");
             continue;
+        }
         // The last fix at or before t and the first one after it.
         size_t before = fixes.size(), after = fixes.size();
         for (size_t i = k; i < fixes.size(); ++i) {
@@ -282,16 +300,27 @@ int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSetti
             }
             before = i;
         }
-        if (before == fixes.size() || after == fixes.size())
+        if (before == fixes.size() || after == fixes.size()) {
+            passOver(before == fixes.size() ? "no GGA fix before it" : "no GGA fix after it");
             continue;
+        }
         const TStampedFix& first = fixes[before];
         const TStampedFix& second = fixes[after];
-        if (second.Time - first.Time > settings.GapLimit)
+        if (second.Time - first.Time > settings.GapLimit) {
+            passOver("its GGA fixes are " + IntToStr(second.Time - first.Time) + " ms apart, more than " +
+                     IntToStr(settings.GapLimit) + " ms");
             continue;
+        }
         k = before;
-        double depth = 0;
-        if (LoggedChecksumWrong(line, rest) || !ScanSounderDepth(line, rest, settings.SensorType, depth))
+        if (LoggedChecksumWrong(line, rest)) {
+            passOver("its checksum is wrong");
             continue;
+        }
+        double depth = 0;
+        if (!ScanSounderDepth(line, rest, settings.SensorType, depth)) {
+            passOver("no \"" + settings.SensorType + "\" depth in it");
+            continue;
+        }
 
         const long double f = static_cast<long double>(t - first.Time) / (second.Time - first.Time);
         const long double latitude = first.Fix.Latitude + (second.Fix.Latitude - first.Fix.Latitude) * f;
@@ -313,7 +342,7 @@ int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSetti
         output += FixedText(velocity, settings.DistanceDecimals);
         output += " Fix " + std::to_string(first.Fix.Fix) + ",Raw_SBES_Begin->," + line +
                   ",<-Raw_SBES_End,Raw_GPS_Begin->," + gga.Strings(first.Line) + ",<-Raw_GPS_End\r\n";
-        ++records;
+        counts.Count(true);
     }
-    return records;
+    return counts;
 }

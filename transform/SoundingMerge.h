@@ -11,6 +11,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Types.h"
+#include "transform/LoadCounts.h"
 
 // The stamp at the start of a log line: the date yyyy-mm-dd, blanks, the time of day as the digits hhnnsszzz
 // (leading zeros may be missing: 93015000 is 09:30:15.000), then a blank or the end of the line. `ms` becomes
@@ -65,11 +66,21 @@ struct TMergeSettings {
 String MergeHeader(const String& processedOn, const String& tideText, const String& draftText,
                    const String& soundVelocityText, bool profileUsed);
 
+// What a merge did with the sounder lines: Lines read, Points merged into records, and the first line passed
+// over (its number from 1) with the reason in plain words.
+struct TMergeCounts : TLoadCounts {
+    String FirstSkipReason;
+};
+
+// "3 records written, 5 sounder lines read, 2 passed over (first: line 2, no GGA fix after it)"; "... 0 passed
+// over" when every line gave a record.
+String MergeCountsText(const TMergeCounts& counts);
+
 // Appends one record line (CR LF ended) to `output` per sounder line that has a usable GGA pair and a depth, in
 // the order of `sonar`. A sounder line whose stamp does not scan or whose checksum is wrong gives no record;
 // a GGA line whose stamp does not scan, whose checksum is wrong or whose sentence holds no usable position
 // takes no part in the bracket search: the usable fixes on either side of it bracket, within the gap limit. The
 // sounder lines are taken to be in time order. `progress` (when given) is told each sounder line's index
-// before it is merged. Returns the number of records.
-int MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings, String& output,
-                   const std::function<void(int)>& progress = {});
+// before it is merged. Returns the counts; Points is the number of records.
+TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
+                            String& output, const std::function<void(int)>& progress = {});

@@ -72,8 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.Profile = profile ? &lines : nullptr;
         settings.DegreeDecimals = static_cast<int>(size % 12);
         String output;
-        const int records = MergeSoundings(sonar, gga, settings, output);
-        Check(records >= 0 && records <= sonar.Count());
+        const TMergeCounts counts = MergeSoundings(sonar, gga, settings, output);
+        const int records = counts.Points;
+        // Every sounder line is counted, and a line passed over is said with its reason.
+        Check(counts.Lines == sonar.Count() && records >= 0 && records <= sonar.Count());
+        Check((counts.FirstSkipped > 0) == (counts.Skipped() > 0) &&
+              counts.FirstSkipReason.empty() == (counts.Skipped() == 0));
         TStringList merged;
         merged.SetText(output);
         Check(merged.Count() >= records);

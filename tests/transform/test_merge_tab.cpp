@@ -2,7 +2,9 @@
 // file.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,26 @@ TEST_F(MergeTab, ProcessWritesTheMergedFileBesideTheGgaLogAndShowsIt)
     EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
     ASSERT_EQ(Launched.size(), 1u);
     EXPECT_EQ(Launched[0].back(), Folder->Path() + "/");
+}
+
+// The status bar says what the run wrote and which sounder line it passed over first, and why. With
+// XQM_RENDER_DIR set the tab is kept there to be looked at.
+TEST_F(MergeTab, ProcessSaysTheSounderLinesItPassedOver)
+{
+    PrepareMerge();
+    GeoForm->WindowState = wsNormal;
+    GeoForm->SetBounds(0, 0, 1280, 760);
+    GeoForm->TabDatum->ActivePage = GeoForm->SMTab;
+    GeoForm->SonarMemo->Text = "2024-03-01 093014000 " + NmeaSentenceOf("SDDPT,9.87,0.5") + "\r\n" +
+                               GeoForm->SonarMemo->Text;
+    GeoForm->bConvertUTM->Click();
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              "2 records written, 3 sounder lines read, 1 passed over (first: line 1, no GGA fix before it) - " +
+                  MergedFile());
+    Application->ProcessMessages();
+    std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
+    if (const char* keep = std::getenv("XQM_RENDER_DIR"))
+        image->SaveToFile(String(keep) + "/zentova-merge-counts.png");
 }
 
 // A run that stops on a setting, or whose file cannot be written, leaves the file of the run before whole and

@@ -52,16 +52,23 @@ TMergeSettings DptSettings()
     return settings;
 }
 
-std::vector<String> Merge(const std::vector<String>& sonar, const std::vector<String>& gga,
-                          const TMergeSettings& settings = DptSettings())
+// The merge of the lines, its records appended to `output`.
+TMergeCounts MergeInto(const std::vector<String>& sonar, const std::vector<String>& gga, String& output,
+                       const TMergeSettings& settings = DptSettings())
 {
     TStringList sonarLines, ggaLines;
     for (const String& line : sonar)
         sonarLines.Add(line);
     for (const String& line : gga)
         ggaLines.Add(line);
+    return MergeSoundings(sonarLines, ggaLines, settings, output);
+}
+
+std::vector<String> Merge(const std::vector<String>& sonar, const std::vector<String>& gga,
+                          const TMergeSettings& settings = DptSettings())
+{
     String output;
-    const int count = MergeSoundings(sonarLines, ggaLines, settings, output);
+    const int count = MergeInto(sonar, gga, output, settings).Points;
     TStringList records;
     records.SetText(output);
     std::vector<String> result;
@@ -253,6 +260,50 @@ TEST(SoundingMerge, FixWithoutAPositionIsPassedOver)
 
     // Usable fixes further apart than the limit still bracket nothing.
     EXPECT_TRUE(Merge(sonar, {before, noFix, Gga(Day, "093018001", "4100.2000", "N", "02900.2000", "E")}).empty());
+}
+
+// A sounder line of each kind that gives no record, between two that do: each is counted and the first one is
+// said with its line number and why, and the records written are the same bytes as without it.
+TEST(SoundingMerge, PassedOverLinesAreCountedWithTheFirstOnesReason)
+{
+    const std::vector<String> gga = {Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E"),
+                                     Gga(Day, "093016000", "4100.1000", "N", "02900.1000", "E"),
+                                     Gga(Day, "093021000", "4100.6000", "N", "02900.6000", "E"),
+                                     Gga(Day, "093022000", "4100.7000", "N", "02900.7000", "E")};
+    const String merged = Dpt(Day, "093015500", "10.00");
+    const String mergedToo = Dpt(Day, "093021500", "11.00");
+    String wrongChecksum = Dpt(Day, "093015700", "12.00");
+    wrongChecksum[wrongChecksum.find("12.00")] = '7';
+    struct Case {
+        String line;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"2024-03-01 09:30:15.600 " + NmeaSentenceOf("SDDPT,12.00,0.5"), "its date and time stamp does not read"},
+        {Dpt(Day, "093014000", "12.00"), "no GGA fix before it"},
+        {wrongChecksum, "its checksum is wrong"},
+        {Dpt(Day, "093015800", ""), "no \"DPT\" depth in it"},
+        {Dpt(Day, "093018000", "12.00"), "its GGA fixes are 5000 ms apart, more than 3000 ms"},
+        {Dpt(Day, "093023000", "12.00"), "no GGA fix after it"},
+    };
+    String alone;
+    EXPECT_EQ(MergeCountsText(MergeInto({merged, mergedToo}, gga, alone)),
+              "2 records written, 2 sounder lines read, 0 passed over");
+    std::vector<String> log = {merged};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        String output;
+        EXPECT_EQ(MergeCountsText(MergeInto({merged, c.line, mergedToo}, gga, output)),
+                  String("2 records written, 3 sounder lines read, 1 passed over (first: line 2, ") + c.reason + ")");
+        EXPECT_EQ(output, alone);
+        log.push_back(c.line);
+    }
+    log.push_back(mergedToo);
+    String output;
+    EXPECT_EQ(MergeCountsText(MergeInto(log, gga, output)),
+              "2 records written, 8 sounder lines read, 6 passed over (first: line 2, its date and time stamp does "
+              "not read)");
+    EXPECT_EQ(output, alone);
 }
 
 TEST(SoundingMerge, DepthByItsSentenceType)
