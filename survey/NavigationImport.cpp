@@ -10,6 +10,7 @@
 #include <string>
 
 #include "daylogs/EventLog.h"
+#include "exchange/PlacemarkCutOff.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/Dialogs.h"
@@ -216,6 +217,9 @@ bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int la
     AppendEventLog("Imported KML/KMZ: " + path + " to layer: " + layerName, EventsLogFileName());
     SetCurrentFileStatus(path);
     fcad->WorldExtents();
+    // A file cut short keeps what it holds, and the loss is said over the drawing.
+    if (loader.CutOff)
+        ShowMessage(PlacemarkCutOffText(path, loader.Placemarks.size()));
     return true;
 }
 

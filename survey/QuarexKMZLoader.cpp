@@ -76,6 +76,7 @@ bool TQuarexKMZLoader::LoadFile(const String& path, std::atomic<double>* readPar
 {
     Placemarks.clear();
     LastError.clear();
+    CutOff = false;
     if (!FileExists(path)) {
         LastError = "File not found: " + path;
         return false;
@@ -129,6 +130,7 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
 {
     Placemarks.clear();
     LastError.clear();
+    CutOff = false;
     if (text.empty()) {
         LastError = "Empty KML content";
         return false;
@@ -137,7 +139,6 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
     static constexpr std::string_view Open = "<Placemark";
     static constexpr std::string_view Close = "</Placemark>";
     size_t found = 0;
-    bool unclosed = false;
     std::string_view rest = text;
     for (;;) {
         const size_t start = rest.find(Open);
@@ -148,8 +149,10 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
         if (next != '>' && !IsTrimmed(next))
             continue; // another element's name that begins so
         const size_t tagEnd = rest.find('>');
-        if (tagEnd == std::string_view::npos)
+        if (tagEnd == std::string_view::npos) {
+            CutOff = true; // inside the start tag
             break;
+        }
         const bool empty = tagEnd > 0 && rest[tagEnd - 1] == '/';
         rest.remove_prefix(tagEnd + 1);
         ++found;
@@ -157,7 +160,7 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
             continue; // <Placemark/>: nothing inside
         const size_t end = rest.find(Close);
         if (end == std::string_view::npos) {
-            unclosed = true;
+            CutOff = true;
             break;
         }
         const std::string_view block = rest.substr(0, end);
@@ -176,7 +179,7 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
     if (Placemarks.empty()) {
         if (found == 0)
             LastError = "No placemark found";
-        else if (unclosed)
+        else if (CutOff)
             LastError = "Placemark without end tag";
         else
             LastError = "No placemark with coordinates found";

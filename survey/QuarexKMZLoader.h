@@ -64,13 +64,16 @@ public:
     std::vector<std::vector<TKMLPoint>> GetLines() const;
     // Reads the placemarks of a KML text (CR LF line ends). True when at least one has a geometry; otherwise
     // LastError says why: "Empty KML content", "No placemark found", "Placemark without end tag" or "No
-    // placemark with coordinates found". readPart as for LoadFile.
+    // placemark with coordinates found". A text that ends inside a placemark sets CutOff and keeps the
+    // placemarks before it. readPart as for LoadFile.
     bool ParsePlacemarks(const String& text, std::atomic<double>* readPart = nullptr);
 
     // Largest KML text read, from a file or out of an archive (bytes). Larger ones are refused whole.
     static constexpr std::uint64_t MaxKmlBytes = MaxKmlDocumentBytes;
 
     String LastError;
+    // The text ended inside a placemark (a file cut short): that last one is not read.
+    bool CutOff = false;
     TKMLConvertEvent OnConvert;
     std::vector<TKMLPlacemark> Placemarks;
 

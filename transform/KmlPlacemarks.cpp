@@ -128,14 +128,18 @@ TKmlPlacemarks ReadKmlPlacemarks(std::string_view content)
     size_t close = content.find(Close);
     while (open != npos && close != npos) {
         const size_t after = close + Close.size();
-        if (open < close)
+        if (open < close) {
             ReadBlock(content.substr(open, after - open), result, feature);
+            ++result.Placemarks;
+        }
         rest = after;
         // Each search goes on from where it stands, so the whole read is one pass over the text.
         if (open < rest)
             open = content.find(Open, rest);
         close = content.find(Close, rest);
     }
+    // A start tag left with no end tag after it.
+    result.CutOff = open != npos;
     return result;
 }
 

@@ -18,6 +18,10 @@ struct TKmlPlacemarks {
     int Points = 0;
     int Lines = 0;
     int Polygons = 0;
+    // Placemarks read whole, their end tag found.
+    int Placemarks = 0;
+    // The text ends inside a placemark (a file cut short): that last one is not read.
+    bool CutOff = false;
 };
 
 // Searches `content` for "<Placemark" ... "</Placemark>" blocks. In each, the first <name> is the name, the

@@ -9,6 +9,7 @@
 #include "exchange/KmlDocumentFile.h"
 #include "exchange/KmlText.h"
 #include "exchange/KmzArchive.h"
+#include "exchange/PlacemarkCutOff.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/os/Shell.h"
@@ -231,6 +232,9 @@ void TGeoForm::bKMZOpenClick(TObject*)
         const String csvPath = path + ".csv";
         if (!WriteFileAtomically(csvPath, PlacemarkCsv(GridRows(grdKMZ))))
             ShowMessage(FileFailureText("Cannot write file", csvPath));
+        // A file cut short keeps the rows it holds, and the loss is said over them.
+        if (placemarks.CutOff)
+            ShowMessage(PlacemarkCutOffText(path, static_cast<size_t>(placemarks.Placemarks)));
     } catch (const Exception&) {
         ShowMessage("Error parsing KML content.");
     }

@@ -309,6 +309,32 @@ TEST_F(KmzLoader, PlacemarksWithoutAUsableGeometryAreDropped)
     EXPECT_EQ(Summary(Loader), std::vector<std::string>{"a &amp; b: point 1"}) << "a CDATA section as it stands";
 }
 
+// A copy cut short inside its last placemark, after its start tag or within it: the placemarks before it are
+// read and the cut is marked; a whole file and a file that is not there are not marked.
+TEST_F(KmzLoader, FileEndingInsideAPlacemarkKeepsTheOnesBefore)
+{
+    const std::string whole = "<kml><Document>\r\n" + PointPlacemark("a", "1,2") + PointPlacemark("b", "3,4");
+    const struct {
+        const char* File;
+        std::string Text;
+        bool CutOff;
+    } cases[] = {
+        {"whole.kml", whole + "</Document></kml>\r\n", false},
+        {"cut.kml", whole + "<Placemark><name>c</name><Point><coordinates>5,6", true},
+        {"cut-in-tag.kml", whole + "<Placemark id=\"c", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        WriteBytes(Folder / c.File, c.Text);
+        ASSERT_TRUE(Loader.LoadFile((Folder / c.File).string()));
+        EXPECT_EQ(Summary(Loader), (std::vector<std::string>{"a: point 1", "b: point 1"}));
+        EXPECT_EQ(Loader.CutOff, c.CutOff);
+        EXPECT_EQ(Loader.LastError, "");
+    }
+    EXPECT_FALSE(Loader.LoadFile((Folder / "absent.kml").string()));
+    EXPECT_FALSE(Loader.CutOff);
+}
+
 TEST_F(KmzLoader, PointsAndLinesForTheCanvas)
 {
     ASSERT_TRUE(Loader.ParsePlacemarks(PointPlacemark("several", "1,1 2,2 3,3") +

@@ -201,6 +201,25 @@ TEST_F(NavigationImport, KmlPlacemarkLandsWhereCs2csPutsIt)
               "Failed to load KML/KMZ file: No KML file found in KMZ archive \"" + cut + "\": Not a zip archive");
 }
 
+// A KML copy cut short inside its last placemark: the placemarks before it are drawn, and the cut is said with
+// the file over the drawing.
+TEST_F(NavigationImport, KmlCutShortIsSaidAndKeepsItsPlacemarks)
+{
+    const std::string path = (Folder / "cut.kml").string();
+    WriteBytes(path, "<kml><Document>\r\n"
+                     "<Placemark><name>Pier</name><Point><coordinates>2,49</coordinates></Point></Placemark>\r\n"
+                     "<Placemark><name>Quay</name><Point><coordinates>2.001,49</coordinates></Point></Placemark>\r\n"
+                     "<Placemark><name>Buoy</name><Point><coordinates>2.0");
+    Import(path);
+    EXPECT_EQ(LastMessage(), "\"" + path + "\" ends inside a placemark: 2 placemarks read, the last one cut off");
+    const std::vector<TLabelledPoint> points = PointsOn("cut");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_LT(points[0].X, points[1].X) << "Pier, then Quay to the east of it";
+    EXPECT_NE(EventsLog().find("Imported KML/KMZ: " + path + " to layer: cut"), std::string::npos);
+    FNav->fcad->Repaint();
+    survey_test::SaveWindowShot(FNav, "main-window-kml-cut");
+}
+
 TEST_F(NavigationImport, ExportedDrawingPassesEzdxfAuditAndOgrinfoCountsItsShapes)
 {
     TQuarexCanvas* canvas = FNav->fcad;

@@ -74,15 +74,16 @@ TEST_F(KmlReader, SharedSamples)
         const char* file;
         int rows;              // data rows of the grid (one empty row when nothing was read)
         const char* caption;   // the counts of the caption; "" when the read was refused
-        const char* message;   // the one message shown; "" for none
+        const char* message;   // the one message shown, part of it; "" for none
     };
     const Case cases[] = {
         {"placemark.kml", 1, "(1 points, 0 lines, 0 polygons)", ""},
         {"tab_separated_coord_triplet.kml", 2, "(0 points, 1 lines, 0 polygons)", ""},
         // "a,b,c,d,..." without blanks is one word: one tuple, where ogrinfo makes tuples of every three.
         {"badcoords.kml", 1, "(0 points, 1 lines, 0 polygons)", ""},
-        // The only placemark has no end tag: nothing is found.
-        {"truncated.kml", 1, "(0 points, 0 lines, 0 polygons)", ""},
+        // The only placemark has no end tag: nothing is found, and that is said.
+        {"truncated.kml", 1, "(0 points, 0 lines, 0 polygons)",
+         "truncated.kml\" ends inside a placemark: 0 placemarks read, the last one cut off"},
         // Points written <Point id="..."> are not recognised (19 of ogrinfo's 20 geometries).
         {"kmlsamples.kml", 176, "(4 points, 6 lines, 9 polygons)", ""},
         {"screenoverlay-continents.kmz", 20, "(0 points, 4 lines, 0 polygons)", ""},
@@ -103,15 +104,16 @@ TEST_F(KmlReader, SharedSamples)
 
         const std::vector<std::string> messages = Messages();
         EXPECT_EQ(GeoForm->grdKMZ->RowCount - 1, c.rows);
+        ASSERT_EQ(messages.size(), *c.message ? 1u : 0u);
         if (*c.message) {
-            ASSERT_EQ(messages.size(), 1u);
             EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+        }
+        if (!*c.caption) {
             EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "before");
             EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), "before");
             EXPECT_FALSE(FileExists(path + ".csv"));
             continue;
         }
-        EXPECT_TRUE(messages.empty());
         EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - " + std::string(c.file) + " " + c.caption);
         EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), path);
         EXPECT_TRUE(FileExists(path + ".csv"));
@@ -214,6 +216,34 @@ TEST(KmlPlacemarkSearch, TagSearchRules)
     }
 }
 
+// A text that ends inside a placemark, in its start tag or after it: the placemarks before it are kept and the
+// cut is marked. A stray end tag is no cut.
+TEST(KmlPlacemarkSearch, TextEndingInsideAPlacemarkIsMarked)
+{
+    const std::string whole = "<Placemark><name>A</name><Point><coordinates>1,2</coordinates></Point></Placemark>"
+                              "<Placemark><name>B</name><Point><coordinates>3,4</coordinates></Point></Placemark>";
+    struct Case {
+        std::string kml;
+        int placemarks;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        {whole, 2, false},
+        {whole + "</Placemark>", 2, false},
+        {whole + "<Placemark><name>C</name><Point><coordinates>5,6</coordinates></Point>", 2, true},
+        {whole + "<Placemark id=\"c", 2, true},
+        {whole.substr(0, whole.size() - 1), 1, true},
+        {"<Placemark><name>A</name>", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kml);
+        const TKmlPlacemarks read = ReadKmlPlacemarks(c.kml);
+        EXPECT_EQ(read.Placemarks, c.placemarks);
+        EXPECT_EQ(static_cast<int>(read.Rows.size()), c.placemarks);
+        EXPECT_EQ(read.CutOff, c.cutOff);
+    }
+}
+
 TEST(KmlPlacemarkSearch, CsvQuotesCommasQuotesAndLineBreaks)
 {
     const std::vector<TPlacemarkRow> rows = {{"POINT", "Pier 4, north", "1", "29", "41", "0"},
@@ -225,6 +255,23 @@ TEST(KmlPlacemarkSearch, CsvQuotesCommasQuotesAndLineBreaks)
                                   "POINT,\"Quay \"\"B\"\"\",2,29,41,0\r\n"
                                   "POINT,\"two\r\nlines\",3,29,41,0\r\n"
                                   ",,,,,\r\n");
+}
+
+// A copy cut short inside its last placemark: the rows before it are listed and written, and the cut is said
+// with the file.
+TEST_F(KmlReader, FileCutShortIsSaidAndKeepsItsRows)
+{
+    const std::string path = Folder->File("cut.kml");
+    const std::string placemark =
+        "<Placemark><name>Pier</name><Point><coordinates>29.01,41.50,0</coordinates></Point></Placemark>\r\n";
+    WriteBytes(path, "<kml><Document>\r\n" + placemark + placemark + "<Placemark><name>Quay</name><Point><coord");
+    OpenKmz(path);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"\"" + path +
+                                                   "\" ends inside a placemark: 2 placemarks read, the last one cut off"});
+    EXPECT_EQ(GeoForm->grdKMZ->RowCount, 3);
+    EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - cut.kml (2 points, 0 lines, 0 polygons)");
+    EXPECT_EQ(ReadBytes(path + ".csv"), "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n"
+                                        "POINT,Pier,1,29.01,41.50,0\r\nPOINT,Pier,2,29.01,41.50,0\r\n");
 }
 
 TEST_F(KmlReader, SecondReadReplacesTheRowsAndWritesTheCsv)
