@@ -4,5 +4,6 @@
 
 String PlacemarkCutOffText(const String& path, std::size_t read)
 {
-    return "\"" + path + "\" ends inside a placemark: " + std::to_string(read) + " placemarks read, the last one cut off";
+    return "\"" + path + "\" ends inside a placemark: " + std::to_string(read) +
+           " placemarks read, the last one cut off";
 }

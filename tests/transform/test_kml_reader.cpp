@@ -266,8 +266,9 @@ TEST_F(KmlReader, FileCutShortIsSaidAndKeepsItsRows)
         "<Placemark><name>Pier</name><Point><coordinates>29.01,41.50,0</coordinates></Point></Placemark>\r\n";
     WriteBytes(path, "<kml><Document>\r\n" + placemark + placemark + "<Placemark><name>Quay</name><Point><coord");
     OpenKmz(path);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"\"" + path +
-                                                   "\" ends inside a placemark: 2 placemarks read, the last one cut off"});
+    const std::vector<std::string> said = {"\"" + path +
+                                           "\" ends inside a placemark: 2 placemarks read, the last one cut off"};
+    EXPECT_EQ(Messages(), said);
     EXPECT_EQ(GeoForm->grdKMZ->RowCount, 3);
     EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - cut.kml (2 points, 0 lines, 0 polygons)");
     EXPECT_EQ(ReadBytes(path + ".csv"), "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n"
