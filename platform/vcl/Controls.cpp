@@ -305,6 +305,24 @@ bool TControlQt::eventFilter(QObject* watched, QEvent* event)
         if (source->isWindow())
             Application->Hint = "";
         return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        TWinControl* win = AsWin(Control);
+        if (!win || focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
+            return false;
+        DispatchScope scope;
+        RaiseEvent(event->type() == QEvent::FocusIn ? win->OnEnter : win->OnExit, win);
+        return false;
+    }
+    default:
+        break;
+    }
+    // A control that cannot be used (it or a parent disabled) takes no mouse: Qt hands a disabled widget's
+    // events to the filters all the same, then on to its parents.
+    if (!source->isEnabled())
+        return false;
+    switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -321,16 +339,6 @@ bool TControlQt::eventFilter(QObject* watched, QEvent* event)
         return KeyEvent(static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu:
         return ContextMenuEvent(static_cast<QContextMenuEvent*>(event));
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        auto* focus = static_cast<QFocusEvent*>(event);
-        TWinControl* win = AsWin(Control);
-        if (!win || focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason)
-            return false;
-        DispatchScope scope;
-        RaiseEvent(event->type() == QEvent::FocusIn ? win->OnEnter : win->OnExit, win);
-        return false;
-    }
     default:
         return false;
     }
@@ -783,6 +791,20 @@ void TControl::EnabledChanged()
         FQt->Widget->setEnabled(Enabled);
 }
 
+namespace {
+
+// A text colour of the control's own is its text where it can be used; where it cannot (it or a parent
+// disabled) the text looks closed as the style's own texts do, not as an open command.
+void SetTextColor(QPalette& palette, QPalette::ColorRole role, TColor text, TColor background)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, role, ToQColor(text));
+    const TColor closed = FromQRgb(QApplication::palette().color(QPalette::Disabled, role).rgb());
+    palette.setColor(QPalette::Disabled, role, ToQColor(ClosedTextColor(text, background, closed)));
+}
+
+} // namespace
+
 void TControl::ColorChanged()
 {
     QWidget* client = FQt->Client;
@@ -800,7 +822,7 @@ void TControl::ColorChanged()
             const TColor text = FromQRgb(QApplication::palette().color(QPalette::WindowText).rgb());
             // Buttons keep the style's: their text is on their own face.
             for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-                palette.setColor(role, ToQColor(ReadableTextColor(text, Color)));
+                SetTextColor(palette, role, ReadableTextColor(text, Color), Color);
         }
         client->setPalette(palette);
         client->setAutoFillBackground(!FQt->Canvas);
@@ -834,10 +856,11 @@ void TControl::FontChanged()
     // what is behind the text; else black or white, whichever reads.
     if (FFont.Color < 0)
         return;
-    const TColor text = ReadableTextColor(FFont.Color, FromQRgb(TextBackgroundOf(widget).rgb()));
+    const TColor background = FromQRgb(TextBackgroundOf(widget).rgb());
+    const TColor text = ReadableTextColor(FFont.Color, background);
     QPalette palette = widget->palette();
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, ToQColor(text));
+        SetTextColor(palette, role, text, background);
     widget->setPalette(palette);
 }
 

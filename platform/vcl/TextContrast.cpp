@@ -92,6 +92,15 @@ TColor ReadableTextColor(TColor designed, TColor background)
     return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack : clWhite;
 }
 
+TColor ClosedTextColor(TColor text, TColor background, TColor closed)
+{
+    const TColor a = ColorToRGB(text), b = ColorToRGB(background);
+    TColor faded = 0;
+    for (const int shift : {0, 8, 16})
+        faded |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + 1) / 2) << shift;
+    return ContrastRatio(closed, background) >= ContrastRatio(faded, background) ? ColorToRGB(closed) : faded;
+}
+
 std::vector<TextOnBackground> TextsOnBackgrounds(TControl* root)
 {
     std::vector<TextOnBackground> texts;

@@ -13,6 +13,11 @@ double ContrastRatio(TColor a, TColor b);
 // `designed` where it reads on `background`, else black or white, whichever reads better.
 TColor ReadableTextColor(TColor designed, TColor background);
 
+// The text of a control that cannot be used (it or a parent disabled) drawn as `text` when it can: the style's
+// `closed` text colour, or `text` faded halfway into the background where that shows better (the style's grey
+// may vanish on a fill of the control's own).
+TColor ClosedTextColor(TColor text, TColor background, TColor closed);
+
 struct TextOnBackground {
     TControl* Control;
     String Text;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "platform/vcl/UserInput.h"
 #include "survey/LocalGridTexts.h"
 #include "survey/UGPS.h"
 #include "survey/QuarexKMZLoader.h"
@@ -141,6 +143,79 @@ TEST_F(NavigationLongJobs, WindowHandlesItsMessagesWhileEachJobRuns)
     EXPECT_EQ(count("_dxf_points.dxf"), 2 * points);
     EXPECT_EQ(count("placemarks"), 2 * points / 4) << "a shape and a name for each placemark";
     EXPECT_TRUE(std::filesystem::exists(projectPath));
+}
+
+// The Realtime button in both its looks (navy "Start", white "Stop" on green) while a point list is imported:
+// it keeps its own Enabled as the class library does, but with its bar closed a click does nothing and the
+// button is drawn without its caption's colour, as a closed command is; afterwards it looks and clicks as
+// before the job. The map takes no press meanwhile.
+TEST_F(NavigationLongJobs, RealtimeButtonLooksClosedWhileAJobRuns)
+{
+    // Long enough for the window to handle its messages on the way on a fast machine.
+    std::string list;
+    for (int i = 1; i <= 200000; ++i)
+        list += std::to_string(i) + " " + std::to_string(452000 + i % 1000) + " " +
+                std::to_string(4512000 + i / 1000) + " -" + std::to_string(i % 40) + ".5\n";
+    // The button's pixels in the window's image, row by row.
+    const auto buttonPixels = [&](const char* shot) {
+        std::unique_ptr<TBitmap> image(FNav->GetFormImage());
+        survey_test::SaveWindowShot(FNav, shot);
+        const TPoint window = FNav->ClientToScreen(TPoint(0, 0));
+        const TPoint button = FNav->Realtime->ClientToScreen(TPoint(0, 0));
+        const int left = button.X - window.X;
+        const int top = button.Y - window.Y + image->Height - FNav->ClientHeight; // below the menu bar
+        std::vector<TColor> pixels;
+        for (int y = top; y < top + FNav->Realtime->Height; ++y)
+            for (int x = left; x < left + FNav->Realtime->Width; ++x)
+                pixels.push_back(image->Canvas->Pixels[x][y]);
+        return pixels;
+    };
+    int clicks = 0, mapPresses = 0;
+    FNav->Realtime->OnClick = [&](TObject*) { ++clicks; };
+    FNav->fcad->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mapPresses; };
+    for (const bool running : {false, true}) {
+        const std::string looks = running ? "stop" : "start";
+        SCOPED_TRACE(looks);
+        // A list of its own, as an unchanged list is not read again.
+        const std::string listPath = (Folder / (looks + ".xyz")).string();
+        WriteBytes(listPath, list);
+        FNav->ShowRealtimeButton(running);
+        const TColor caption = FNav->Realtime->Font->Color;
+        const std::vector<TColor> before = buttonPixels(("realtime-button-" + looks + "-before-job").c_str());
+        ASSERT_GT(std::count(before.begin(), before.end(), caption), 0) << "no caption found in the button";
+
+        int ticks = 0, clicksInJob = 0;
+        std::vector<TColor> during;
+        bool ownEnabled = true;
+        TTimer timer(nullptr);
+        timer.Interval = 1;
+        timer.OnTimer = [&](TObject*) {
+            if (!FNav->CanvasJobRunning || ticks++ > 0)
+                return;
+            during = buttonPixels(("realtime-button-" + looks + "-during-job").c_str());
+            ownEnabled = FNav->Realtime->Enabled;
+            const int clicksBefore = clicks;
+            UserClicks(FNav->Realtime);
+            clicksInJob = clicks - clicksBefore;
+            UserClicks(FNav->fcad);
+        };
+        timer.Enabled = true;
+        Answerer::QueueAnswer(TDialogAnswer(mrOk, listPath));
+        FNav->Import1Click(FNav);
+        timer.Enabled = false;
+        ASSERT_GT(ticks, 0) << "the window handled no message while the job ran";
+        EXPECT_TRUE(ownEnabled);
+        EXPECT_EQ(clicksInJob, 0) << "the button took a click while its bar was closed";
+        EXPECT_EQ(mapPresses, 0) << "the map took a press while the job ran on its drawing";
+        EXPECT_EQ(std::count(during.begin(), during.end(), caption), 0) << "drawn as an open command";
+        EXPECT_NE(during, before);
+
+        EXPECT_EQ(buttonPixels(("realtime-button-" + looks + "-after-job").c_str()), before);
+        const int clicksBefore = clicks;
+        UserClicks(FNav->Realtime);
+        EXPECT_EQ(clicks - clicksBefore, 1);
+        FNav->Realtime->Down = false;
+    }
 }
 
 // A large archive's import shows a bar that rises while the window keeps handling its messages, then clears;

@@ -1,14 +1,17 @@
 // Common controls: page changes by code and by the user, status panels, up-down buttons, progress bars and
 // tool bars.
 #include <QLineEdit>
+#include <functional>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QToolButton>
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/MenusQt.h"
 #include "platform/vcl/StdCtrls.h"
@@ -273,6 +276,74 @@ TEST_F(ComCtrlsTest, ToolBarMakesRoomForOtherControlsAndStandsOnTheSide)
     EXPECT_EQ(point->Top, 0);
     EXPECT_EQ(line->Top, side->ButtonHeight);
     EXPECT_EQ(line->Left, point->Left);
+}
+
+// A closed tool bar: its controls keep their own Enabled, as in the class library, but take no click, and a
+// caption in a colour of its own (the control's, the bar's, or the one that reads on the bar's fill) is drawn
+// closed as the style's captions are, not as an open command. Opened again, each looks and clicks as before.
+TEST_F(ComCtrlsTest, ControlsOfAClosedToolBarLookClosed)
+{
+    const struct {
+        const char* Name;
+        TColor Caption;
+        std::function<TControl*(TToolBar*)> Make;
+    } cases[] = {
+        {"own face and caption", clNavy,
+         [this](TToolBar* bar) {
+             auto* start = Make<TSpeedButton>(bar);
+             start->Color = static_cast<TColor>(0xF0F0F0);
+             start->Font->Color = clNavy;
+             start->Caption = "Start";
+             return start;
+         }},
+        {"bar's caption on its fill", clWhite,
+         [this](TToolBar* bar) {
+             bar->Font->Color = clWhite;
+             bar->Color = clGreen;
+             auto* button = Make<TToolButton>(bar);
+             button->Caption = "Settings";
+             return button;
+         }},
+        {"label on the bar's fill", clWhite,
+         [this](TToolBar* bar) {
+             bar->Color = clNavy;
+             auto* label = Make<TLabel>(bar);
+             label->Caption = "No follow";
+             return label;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* bar = Make<TToolBar>();
+        bar->ShowCaptions = true;
+        TControl* control = c.Make(bar);
+        control->SetBounds(0, 0, 80, 24);
+        int clicks = 0;
+        control->OnClick = [&](TObject*) { ++clicks; };
+        const auto captionPixels = [&](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += FromQRgb(image.pixel(x, y)) == ColorToRGB(c.Caption);
+            return count;
+        };
+        const QImage open = RenderControl(control).convertToFormat(QImage::Format_RGB32);
+        ASSERT_GT(captionPixels(open), 10);
+
+        bar->Enabled = false;
+        EXPECT_TRUE(control->Enabled);
+        UserClicks(control);
+        EXPECT_EQ(clicks, 0);
+        const QImage closed = RenderControl(control).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(captionPixels(closed), 0);
+        EXPECT_NE(closed, open);
+
+        bar->Enabled = true;
+        EXPECT_EQ(RenderControl(control).convertToFormat(QImage::Format_RGB32), open);
+        UserClicks(control);
+        EXPECT_EQ(clicks, 1);
+        delete bar;
+    }
 }
 
 TEST_F(ComCtrlsTest, ToolBarShowsAMainMenuAsItsButtons)
