@@ -16,7 +16,8 @@
 // inside the control, not the second press of a double click. A vertical wheel arrives in steps of 120
 // (positive away from the user) at DoMouseWheel of the control under the mouse, then of its parents until one
 // handles it; the horizontal wheel is ignored. A right click shows the PopupMenu of the control or of its
-// nearest parent that has one.
+// nearest parent that has one. A control that cannot be used (it or a parent disabled) keeps its own Enabled
+// but gets no mouse and draws its texts closed, also those in a colour of its own.
 //
 // Keys: the focused control gets KeyDown, KeyPress and KeyUp with Windows virtual-key codes (Keys.h);
 // a form with KeyPreview sees each key first, and before that the pop-up menus of the control and its
