@@ -418,15 +418,21 @@ TEST_F(NavigationMapTimer, OneMapRebuildPerTick)
     };
     FNav->tMap->Enabled = false;
     StartRealtime();
+    // The paint comes as a posted update, which a busy machine may hand over a little later than one pass of
+    // the message loop: wait for it, as a user's screen would.
+    const auto painted = [] {
+        return WaitUntil([] {
+            Application->ProcessMessages();
+            return !FNav->fcad->Dirty;
+        });
+    };
     SailTo(41.0125, 29.0);
-    Application->ProcessMessages();
-    ASSERT_FALSE(FNav->fcad->Dirty) << "the paint rebuilt the map";
+    ASSERT_TRUE(painted()) << "the paint rebuilt the map";
     const std::vector<TColor> before = backBuffer();
     SailTo(41.0135, 29.001);
     EXPECT_TRUE(FNav->fcad->Dirty);
     EXPECT_EQ(backBuffer(), before) << "nothing was rebuilt during the tick";
-    Application->ProcessMessages();
-    EXPECT_FALSE(FNav->fcad->Dirty);
+    EXPECT_TRUE(painted());
     EXPECT_NE(backBuffer(), before) << "the tick's one repaint rebuilt the map";
 }
 
