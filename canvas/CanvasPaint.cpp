@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "canvas/QuarexCanvas.h"
+#include "canvas/ShapeGeometry.h"
+#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -59,7 +61,7 @@ void DrawInContrast(const TQuarexCanvas& owner, TQShape& shape, TCanvas* canvas,
     shape.PenColor = shown;
     if (shape.Kind == 11)
         if (auto* text = dynamic_cast<TQText*>(&shape))
-            text->Background = owner.BackColor;
+            text->OnLightBackground = ColorLuma(owner.BackColor) > 128;
     shape.Draw(canvas, owner.WorldLeft, owner.WorldRight, owner.WorldTop, owner.WorldBottom, width, height);
     shape.PenColor = own;
 }
@@ -91,8 +93,9 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
     std::int64_t lastPointY = -9999;
-    // Texts go on top, in list order: gathered on the way, so the list is walked once.
-    std::vector<TQShape*> texts;
+    // Texts go on top, in list order: gathered on the way, so the list is walked once. A list of a million
+    // texts is mapped on its own, so that it goes back to the system when the paint ends.
+    std::vector<TQShape*, TLargeBlockAllocator<TQShape*>> texts;
     for (const auto& shape : Shapes) {
         if (drawn >= MaxShapesPerRebuild)
             break;

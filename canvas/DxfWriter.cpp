@@ -138,7 +138,7 @@ void WriteEntity(TDxfText& dxf, const TQShape& shape, std::string_view layer)
         dxf.Group(0, "TEXT");
         dxf.Group(8, layer);
         dxf.Point(t->X, t->Y);
-        dxf.Real(40, t->Height > 0 ? t->Height : 2.5);
+        dxf.Real(40, t->Height > 0 ? double(t->Height) : 2.5);
         dxf.Group(1, t->Caption.View());
         if (t->Angle != 0)
             dxf.Real(50, t->Angle);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas/CompactInt.h"
+#include "canvas/CompactValue.h"
 #include "canvas/ShapeExtras.h"
 #include "canvas/ShapeMemory.h"
 #include "canvas/ShapeString.h"
@@ -31,7 +32,10 @@ private:
 // a drawing holds millions of shapes. What few shapes set and nothing draws (TShapeExtras) is kept out of line.
 class TQShape {
 public:
-    virtual ~TQShape() = default;
+    TQShape() = default;
+    TQShape(const TQShape& other);
+    TQShape& operator=(const TQShape& other);
+    virtual ~TQShape();
     // Shapes live in the slots of ShapeMemory.h.
     static void* operator new(std::size_t bytes) { return AllocateShapeSlot(bytes); }
     static void operator delete(void* shape, std::size_t bytes) noexcept { FreeShapeSlot(shape, bytes); }
@@ -41,19 +45,32 @@ public:
     double MaxX = 0;
     double MaxY = 0;
     int Id = 0;       // unique within the canvas
-    int LayerId = 0;
     TColor PenColor = clBlack;
     TColor BrushColor = clWhite;
+    TCompactInt LayerId = 0;
     TShapeKind Kind;  // 1 rectangle, 3 line, 5/6/8/10 polyline, 10 arc, 11 text, 17 point, 19 circle, 20 ellipse
     TBrushStyle BrushStyle = bsClear;
     bool Selected : 1 = false; // selected shapes draw in red
     bool Visible : 1 = true;   // invisible shapes are neither drawn nor hit
+
+protected:
+    // The styles of a text shape (TQText makes them its own), here to share the byte of the bits above: the
+    // fields of a text then fill the end of this class.
+    bool Bold : 1 = false;
+    bool Italic : 1 = false;
+    bool OnLightBackground : 1 = true; // set by the canvas for each paint: luma above 128
+
+private:
+    bool FHasExtras : 1 = false; // the extras lie in a table beside the shapes under the shape's address
+
+public:
     TCompactInt PenWidth = 1;  // pixels
     TCompactInt PenStyle = 0;  // stored and saved; outlines are always solid
 
     // The attributes kept out of line: a shape without any reads the defaults of TShapeExtras.
-    const TShapeExtras& Extras() const { return FExtras.Get(); }
-    TShapeExtras& EditExtras() { return FExtras.Edit(); }
+    const TShapeExtras& Extras() const;
+    // The shape's extras, made when it has none.
+    TShapeExtras& EditExtras();
     // The free text of any shape, not what a text shape draws: a text shape keeps it in place (it has one
     // nearly always), every other shape among its extras.
     std::string_view FreeText() const;
@@ -97,7 +114,7 @@ protected:
     void RotatePoints(TPointRefs points, double degrees, double cx, double cy);
 
 private:
-    TShapeExtrasLink FExtras;
+    void ForgetExtras() noexcept;
 };
 
 // A marker of a fixed pixel size at a world point.
@@ -193,21 +210,21 @@ public:
 class TQText : public TQShape {
 public:
     TQText() { Kind = 11; }
+    using TQShape::Bold;
+    using TQShape::Italic;
+    // Whether the background the text is drawn on is light: a pale text turns black only on a light one; on a
+    // dark one a white text stays white.
+    using TQShape::OnLightBackground;
     TCompactInt FontIndex = 0; // font-table index given at creation
     TCompactInt Align = 0;     // 0 left, 1 centre, 2 right of the anchor
+    TCompactInt Justify = 0;   // 0 top, 1 middle, 2 bottom at the anchor
+    TCompactDouble<0.0> Angle;           // degrees counter-clockwise
+    TCompactDouble<10.0> Height = 10.0;  // font size in points
+    TCompactFontName FontName;
     double X = 0; // anchor
     double Y = 0;
     TShapeString Caption;
     TShapeString Text;   // the free text (FreeText), in place
-    double Angle = 0;    // degrees counter-clockwise
-    double Height = 10.0; // font size in points
-    TShapeString FontName = "Arial";
-    TCompactInt Justify = 0;   // 0 top, 1 middle, 2 bottom at the anchor
-    bool Bold = false;
-    bool Italic = false;
-    // The background the text is drawn on, set by the canvas for each paint: a pale text turns black only
-    // on a light one (luma above 128); on a dark one a white text stays white.
-    TColor Background = clWhite;
 
     void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
               int height) const override;

@@ -1,57 +1,77 @@
 #include "canvas/ShapeExtras.h"
 
+#include "canvas/QuarexShapes.h"
 #include "canvas/SideTable.h"
 
 namespace {
 
-using TExtrasTable = TSideTable<TShapeExtrasLink, TShapeExtras>;
+// Shapes are made on the heap and never move, so the shape's address names its extras.
+using TExtrasTable = TSideTable<TQShape, TShapeExtras>;
 
 } // namespace
 
-TShapeExtrasLink::TShapeExtrasLink(const TShapeExtrasLink& other)
+TQShape::TQShape(const TQShape& other)
 {
     *this = other;
 }
 
-TShapeExtrasLink& TShapeExtrasLink::operator=(const TShapeExtrasLink& other)
+TQShape& TQShape::operator=(const TQShape& other)
 {
     if (this == &other)
         return *this;
-    TExtrasTable& table = TExtrasTable::Instance();
-    const std::lock_guard guard(table.Lock);
-    if (other.FLinked) {
-        const TShapeExtras copy = table.Values.at(&other);
-        table.Values[this] = copy;
-    } else if (FLinked) {
-        table.Values.erase(this);
-    }
-    FLinked = other.FLinked;
+    MinX = other.MinX;
+    MinY = other.MinY;
+    MaxX = other.MaxX;
+    MaxY = other.MaxY;
+    Id = other.Id;
+    PenColor = other.PenColor;
+    BrushColor = other.BrushColor;
+    LayerId = other.LayerId;
+    Kind = other.Kind;
+    BrushStyle = other.BrushStyle;
+    Selected = other.Selected;
+    Visible = other.Visible;
+    Bold = other.Bold;
+    Italic = other.Italic;
+    OnLightBackground = other.OnLightBackground;
+    PenWidth = other.PenWidth;
+    PenStyle = other.PenStyle;
+    if (other.FHasExtras)
+        EditExtras() = other.Extras();
+    else
+        ForgetExtras();
     return *this;
 }
 
-TShapeExtrasLink::~TShapeExtrasLink()
+TQShape::~TQShape()
 {
-    if (!FLinked)
-        return;
-    TExtrasTable& table = TExtrasTable::Instance();
-    const std::lock_guard guard(table.Lock);
-    table.Values.erase(this);
+    ForgetExtras();
 }
 
-const TShapeExtras& TShapeExtrasLink::Get() const
+const TShapeExtras& TQShape::Extras() const
 {
     static const TShapeExtras defaults;
-    if (!FLinked)
+    if (!FHasExtras)
         return defaults;
     TExtrasTable& table = TExtrasTable::Instance();
     const std::lock_guard guard(table.Lock);
     return table.Values.at(this);
 }
 
-TShapeExtras& TShapeExtrasLink::Edit()
+TShapeExtras& TQShape::EditExtras()
 {
     TExtrasTable& table = TExtrasTable::Instance();
     const std::lock_guard guard(table.Lock);
-    FLinked = true;
+    FHasExtras = true;
     return table.Values[this];
+}
+
+void TQShape::ForgetExtras() noexcept
+{
+    if (!FHasExtras)
+        return;
+    TExtrasTable& table = TExtrasTable::Instance();
+    const std::lock_guard guard(table.Lock);
+    table.Values.erase(this);
+    FHasExtras = false;
 }

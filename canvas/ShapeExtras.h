@@ -11,21 +11,3 @@ struct TShapeExtras {
     TShapeString Notes;
     TShapeString Text;               // the free text of a shape that is no text shape
 };
-
-// The link of one shape to its extras, which lie in a table beside the shapes under the link's own address: a
-// copy of the shape copies them, the end of the shape drops them.
-class TShapeExtrasLink {
-public:
-    TShapeExtrasLink() = default;
-    TShapeExtrasLink(const TShapeExtrasLink& other);
-    TShapeExtrasLink& operator=(const TShapeExtrasLink& other);
-    ~TShapeExtrasLink();
-
-    // The shape's extras; the defaults when it has none.
-    const TShapeExtras& Get() const;
-    // The shape's extras, made when it has none.
-    TShapeExtras& Edit();
-
-private:
-    bool FLinked = false;
-};

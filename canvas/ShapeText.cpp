@@ -55,7 +55,7 @@ void TQText::Draw(TCanvas* canvas, double left, double right, double top, double
         return;
     canvas->Font->Name = FontName;
     canvas->Font->Size = FontPoints(Height);
-    canvas->Font->Color = !Selected && IsPale(PenColor) && ColorLuma(Background) > 128 ? clBlack : DrawColor();
+    canvas->Font->Color = !Selected && IsPale(PenColor) && OnLightBackground ? clBlack : DrawColor();
     TFontStyles style = canvas->Font->Style;
     style = Bold ? style << fsBold : style >> fsBold;
     style = Italic ? style << fsItalic : style >> fsItalic;
@@ -101,6 +101,6 @@ void TQText::Scale(double sx, double sy, double cx, double cy)
 // The text turns about its own anchor, wherever the centre of rotation is.
 void TQText::Rotate(double degrees, double, double)
 {
-    Angle += degrees;
+    Angle = Angle + degrees;
     UpdateBounds();
 }
