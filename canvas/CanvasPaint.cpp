@@ -93,9 +93,11 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
     std::int64_t lastPointY = -9999;
-    // Texts go on top, in list order: gathered on the way, so the list is walked once. A list of a million
-    // texts is mapped on its own, so that it goes back to the system when the paint ends.
+    // Texts go on top, in list order: gathered on the way, so the list is walked once. Made at its largest at
+    // once: a large list is then mapped on its own and goes back to the system when the paint ends, where the
+    // smaller arrays of its growth would stay in the heap.
     std::vector<TQShape*, TLargeBlockAllocator<TQShape*>> texts;
+    texts.reserve(Shapes.size());
     for (const auto& shape : Shapes) {
         if (drawn >= MaxShapesPerRebuild)
             break;

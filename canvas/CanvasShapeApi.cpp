@@ -68,7 +68,7 @@ long TQuarexCanvas::TextAdd(int layer, const UnicodeString& text, double x, doub
     label.X = x;
     label.Y = y;
     label.Caption = text;
-    label.Text = text;
+    label.SetFreeText(text);
     label.FontIndex = fontIndex;
     // The bounds follow the default Arial 10 until the text is next moved, scaled or rotated.
     const long id = AddCreatedShape(std::move(created), layer, TLayerStyle::PenColor);

@@ -81,7 +81,7 @@ void TDxfReader::AddText(const TDxfEntityStyle& style, const std::string& text, 
     shape->X = x;
     shape->Y = y;
     shape->Caption = RepairUtf8(text);
-    shape->Text = shape->Caption;
+    shape->SetFreeText(shape->Caption.View());
     shape->FontIndex = -1;
     shape->Height = 10;
     shape->UpdateBounds();

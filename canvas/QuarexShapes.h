@@ -62,6 +62,7 @@ protected:
 
 private:
     bool FHasExtras : 1 = false; // the extras lie in a table beside the shapes under the shape's address
+    bool FFreeTextIsCaption : 1 = false; // a text's free text is its caption, as a new label's is
 
 public:
     TCompactInt PenWidth = 1;  // pixels
@@ -71,8 +72,8 @@ public:
     const TShapeExtras& Extras() const;
     // The shape's extras, made when it has none.
     TShapeExtras& EditExtras();
-    // The free text of any shape, not what a text shape draws: a text shape keeps it in place (it has one
-    // nearly always), every other shape among its extras.
+    // The free text of any shape, not what a text shape draws: among the shape's extras, but for a text whose
+    // free text is its caption (a label made by TextAdd), which then follows the caption.
     std::string_view FreeText() const;
     void SetFreeText(std::string_view text);
 
@@ -224,7 +225,6 @@ public:
     double X = 0; // anchor
     double Y = 0;
     TShapeString Caption;
-    TShapeString Text;   // the free text (FreeText), in place
 
     void Draw(TCanvas* canvas, double left, double right, double top, double bottom, int width,
               int height) const override;

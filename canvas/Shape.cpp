@@ -6,17 +6,22 @@
 
 std::string_view TQShape::FreeText() const
 {
-    if (const auto* text = dynamic_cast<const TQText*>(this))
-        return text->Text.View();
+    if (FFreeTextIsCaption)
+        if (const auto* text = dynamic_cast<const TQText*>(this))
+            return text->Caption.View();
     return Extras().Text.View();
 }
 
 void TQShape::SetFreeText(std::string_view value)
 {
-    if (auto* text = dynamic_cast<TQText*>(this))
-        text->Text = value;
-    else
+    const auto* text = dynamic_cast<const TQText*>(this);
+    FFreeTextIsCaption = text && text->Caption == value;
+    if (FFreeTextIsCaption) {
+        if (FHasExtras)
+            EditExtras().Text = std::string_view();
+    } else {
         EditExtras().Text = value;
+    }
 }
 
 TColor TQShape::DrawColor() const

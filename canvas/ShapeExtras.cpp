@@ -34,6 +34,7 @@ TQShape& TQShape::operator=(const TQShape& other)
     Bold = other.Bold;
     Italic = other.Italic;
     OnLightBackground = other.OnLightBackground;
+    FFreeTextIsCaption = other.FFreeTextIsCaption;
     PenWidth = other.PenWidth;
     PenStyle = other.PenStyle;
     if (other.FHasExtras)

@@ -9,5 +9,5 @@ struct TShapeExtras {
     int BrushMode = 0;               // stored only
     int ZOrder = 0;                  // stored only; the canvas's list order is the drawing order
     TShapeString Notes;
-    TShapeString Text;               // the free text of a shape that is no text shape
+    TShapeString Text;               // the free text, unless a text's is its caption
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -46,6 +47,8 @@ TCanvasJob::~TCanvasJob()
         menu->Enabled = true;
     // A job started from another window while one ran (a save during an import) leaves the outer one running.
     FNav->CanvasJobRunning = FOuterJobRunning;
+    // The job's own arrays (the points read, the lines of a file) are gone by now: their memory goes back.
+    ReturnFreeHeap();
 }
 
 void TCanvasJob::Show(double part)

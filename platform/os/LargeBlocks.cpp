@@ -1,5 +1,6 @@
 #include "platform/os/LargeBlocks.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -47,4 +48,9 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept
         ::operator delete(block);
     else
         munmap(block, MappedBytes(bytes));
+}
+
+void ReturnFreeHeap() noexcept
+{
+    malloc_trim(0);
 }

@@ -33,3 +33,7 @@ struct TLargeBlockAllocator {
         return true;
     }
 };
+
+// Gives the free pages of the heap back to the system: after a long job that made and dropped many arrays
+// (an import of millions of points), the freed ones would otherwise stay resident.
+void ReturnFreeHeap() noexcept;

@@ -155,7 +155,7 @@ TEST_F(ShapeApi, TextTakesTheFontButKeepsTheBoundsOfArialTen)
     canvas.DefaultTextJustify = 2;
     auto& text = As<TQText>(canvas.TextAdd(0, "Hello", 100, 200, 1));
     EXPECT_EQ(text.Caption, "Hello");
-    EXPECT_EQ(text.Text, "Hello");
+    EXPECT_EQ(text.FreeText(), "Hello");
     EXPECT_EQ(text.FontName, "Times New Roman");
     EXPECT_EQ(text.Height, 20);
     EXPECT_TRUE(text.Bold);
