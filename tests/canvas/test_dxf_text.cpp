@@ -39,7 +39,7 @@ TEST_F(DxfImport, TextIsLeftBottomArialWithTheLayersColour)
                                                  "90", "1", "  Depth 12  ", "72", "1"}));
     EXPECT_EQ(text.Kind, 11);
     EXPECT_EQ(text.Caption, "Depth 12");
-    EXPECT_EQ(text.Text, "Depth 12");
+    EXPECT_EQ(text.FreeText(), "Depth 12");
     EXPECT_EQ(text.X, 5);
     EXPECT_EQ(text.Y, 6);
     EXPECT_EQ(text.Height, 3.5);

@@ -32,7 +32,7 @@ void DrawFixedDrawing(TQuarexCanvas& canvas)
     canvas.DrawPoint(10.125, -20.5, soundings);
     canvas.DrawPoint(-3, 1234567.891, soundings);
     auto* wreck = static_cast<TQText*>(canvas.FindShape(canvas.TextAdd(notes, "Wreck 1912", 5, 6, 0)));
-    wreck->Text = "free text, not shown";
+    wreck->SetFreeText("free text, not shown");
     auto* north = static_cast<TQText*>(canvas.FindShape(canvas.TextAdd(notes, "N", 7.5, 8, 0)));
     north->Height = 0;
     north->Angle = 90;
