@@ -59,7 +59,7 @@ bool ImportXyzPoints(const std::filesystem::path& xyz)
                                                   return false;
                                               const double seconds = Seconds(start);
                                               const size_t shapes = canvas->Shapes.size();
-                                              std::printf("canvas XYZ import: %7.2f s  (%zu point shapes, %.0f "
+                                              std::printf("canvas XYZ import: %7.2f s  (%zu point shapes, %.1f "
                                                           "bytes each, peak %.1f MB)\n",
                                                           seconds, shapes,
                                                           static_cast<double>(bench::ResidentBytes() - before) /
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     const double importSeconds = Seconds(start);
     const size_t shapes = FNav->fcad->Shapes.size();
     const double perShape = static_cast<double>(bench::ResidentBytes() - residentBefore) / std::max<size_t>(shapes, 1);
-    std::printf("import:            %7.2f s  (%zu shapes, %.0f bytes each, peak %.1f MB)\n", importSeconds, shapes,
+    std::printf("import:            %7.2f s  (%zu shapes, %.1f bytes each, peak %.1f MB)\n", importSeconds, shapes,
                 perShape, bench::PeakResidentBytes() / 1e6);
 
     start = Clock::now();
