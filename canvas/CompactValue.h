@@ -75,17 +75,18 @@ private:
     bool FOutOfLine = false;
 };
 
-// The default of a double field, told apart bit for bit: -0 is not 0.
-template <double Value_>
+// The whole-number default of a double field, told apart bit for bit: -0 is not 0. (A whole number, as clang
+// takes no double as a template argument yet.)
+template <int Whole>
 struct TExactDouble {
-    static constexpr double Value() { return Value_; }
+    static constexpr double Value() { return Whole; }
     static bool Is(double value)
     {
-        return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(Value_);
+        return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(Value());
     }
 };
 
-template <double Default>
+template <int Default>
 using TCompactDouble = TCompactValue<double, TExactDouble<Default>>;
 
 // The font of a text, unless another is given.

@@ -219,8 +219,8 @@ public:
     TCompactInt FontIndex = 0; // font-table index given at creation
     TCompactInt Align = 0;     // 0 left, 1 centre, 2 right of the anchor
     TCompactInt Justify = 0;   // 0 top, 1 middle, 2 bottom at the anchor
-    TCompactDouble<0.0> Angle;           // degrees counter-clockwise
-    TCompactDouble<10.0> Height = 10.0;  // font size in points
+    TCompactDouble<0> Angle;           // degrees counter-clockwise
+    TCompactDouble<10> Height = 10.0;  // font size in points
     TCompactFontName FontName;
     double X = 0; // anchor
     double Y = 0;
