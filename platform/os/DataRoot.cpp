@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -27,8 +29,9 @@ bool PrivateFolder(const String& path)
 
 // Stands in for a missing home folder: $TMPDIR/XQM-<user id> (else /tmp), made for this user alone. A shared
 // folder would let other users read the logs or plant a mapping file that points a port elsewhere. When that
-// name is taken by something else, a new folder is made for this run.
-String PrivateHomeFolder()
+// name is taken by something else, a new folder is made for this run. Empty, with the system's reason in
+// `reason`, when no folder of the user's own can be had.
+String PrivateHomeFolder(String& reason)
 {
     const char* tmp = std::getenv("TMPDIR");
     const String base = WithTrailingSlash(tmp && *tmp ? tmp : "/tmp");
@@ -39,8 +42,15 @@ String PrivateHomeFolder()
     String unique = folder + "-XXXXXX";
     if (::mkdtemp(unique.data()))
         return unique;
-    return folder;
+    const int error = errno;
+    reason = folder + " belongs to another user or is open to others, and no other folder could be made in " +
+             base + ": " + std::strerror(error);
+    return {};
 }
+
+// Where nothing can ever be made: every write below it fails and is said with its file, rather than going
+// to a folder that another user controls.
+constexpr const char* NoFolder = "/dev/null";
 
 String HomeFolder()
 {
@@ -54,9 +64,18 @@ String HomeFolder()
     static std::once_flag once;
     static String folder;
     std::call_once(once, [] {
-        folder = PrivateHomeFolder();
-        std::fprintf(stderr, "There is no home folder: the data root is in %s/XQM/, readable by this user only.\n",
-                     folder.c_str());
+        String reason;
+        folder = PrivateHomeFolder(reason);
+        if (!folder.empty()) {
+            std::fprintf(stderr, "There is no home folder: the data root is in %s/XQM/, readable by this user only.\n",
+                         folder.c_str());
+            return;
+        }
+        folder = NoFolder;
+        std::fprintf(stderr,
+                     "There is no home folder and no folder of this user's own could be made (%s). Nothing can be "
+                     "written: set XQM_ROOT to a folder of your own.\n",
+                     reason.c_str());
     });
     return folder;
 }

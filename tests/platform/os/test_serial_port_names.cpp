@@ -288,6 +288,17 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
     root = rootOfNobody();
     EXPECT_EQ(root.rfind(own + "-", 0), 0u) << root;
     expectPrivate(root);
+
+    // The name taken and nothing else can be made there: the planted folder is still not used, and no folder
+    // can be made below the root the program gets.
+    fs::remove_all(root);
+    fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    root = rootOfNobody();
+    EXPECT_NE(root.rfind(tmp.string(), 0), 0u) << root;
+    std::error_code error;
+    EXPECT_FALSE(fs::create_directories(fs::path(root) / "2026-12-13" / "LOG", error)) << root;
+    EXPECT_TRUE(fs::is_empty(planted));
     fs::remove_all(tmp);
 }
 
