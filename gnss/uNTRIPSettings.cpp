@@ -437,7 +437,7 @@ void TfrmNTRIPSettings::SaveSettings()
     try {
         // The password is stored in this file: no other user may read it.
         RestrictToOwner(IniPath);
-        TIniFile ini(IniPath);
+        TMemIniFile ini(IniPath);
         ini.WriteString(Section, "Server", edtServer->Text);
         ini.WriteString(Section, "Port", edtPort->Text);
         ini.WriteString(Section, "Username", edtUsername->Text);
@@ -450,6 +450,7 @@ void TfrmNTRIPSettings::SaveSettings()
         ini.WriteInteger(Section, "OutputBaud", boxOutputBaud->ItemIndex);
         ini.WriteBool(Section, "OutputEnabled", chkOutputPort->Checked);
         ini.WriteBool(Section, "AutoConnect", AutoConnect);
+        ini.UpdateFile();
     } catch (const Exception&) {
         AddLog("Error saving settings");
     }

@@ -121,7 +121,7 @@ void TfIOMonitor::FormCloseQuery(TObject*, bool& CanClose)
 
 void TfIOMonitor::WriteSettings()
 {
-    TIniFile ini(MonitorIniFileName());
+    TMemIniFile ini(MonitorIniFileName());
     const auto combos = PortCombos();
     for (size_t i = 0; i < combos.size(); ++i)
         ini.WriteString(Section, ComboKeys[i].Key, combos[i]->Text);
@@ -140,4 +140,5 @@ void TfIOMonitor::WriteSettings()
     ini.WriteInteger(Section, "FontColor", mTerminal->Font->Color);
     ini.WriteInteger(Section, "FontStyle", FontStyleBits(mTerminal->Font->Style));
     ini.WriteInteger(Section, "BackColor", mTerminal->Color);
+    ini.UpdateFile();
 }

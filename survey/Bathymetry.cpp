@@ -263,10 +263,11 @@ void TOffsets::AppendReport()
 
 void TOffsets::StoreValues()
 {
-    TIniFile ini(VelmoraIniFileName());
+    TMemIniFile ini(VelmoraIniFileName());
     for (int i = 0; i < 8; ++i)
         ini.WriteString(Section, Keys[i].Written, EditOf(static_cast<TOffsetsField>(i))->Text);
     ini.WriteString(Section, "Time         ", time->Caption);
+    ini.UpdateFile();
 }
 
 void TOffsets::BitBtn3Click(TObject*)

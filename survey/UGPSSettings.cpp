@@ -236,28 +236,31 @@ void TFGPS::FormShow(TObject*)
 }
 
 // Setting the box stores every setting, notes them in the events log, puts the grid on the map and locks
-// the four settings tabs; clearing it stores the lock state alone and unlocks them. A file that cannot be
-// written stops the save at that write, with its message; the tabs keep their state.
+// the four settings tabs; clearing it stores the lock state alone and unlocks them. The settings go into the
+// file in one replacement, so that a kill or a full disk half-way leaves the old ones or the new ones; a file
+// that cannot be written stops the save with its message, and the tabs keep their state.
 void TFGPS::LockStateCheck1Click(TObject*)
 {
     if (FRestoringLock)
         return;
     try {
-        const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
-        ini->WriteBool(LockSection, LockKey, LockStateCheck1->Checked);
+        TMemIniFile ini(VelmoraIniFileName());
+        ini.WriteBool(LockSection, LockKey, LockStateCheck1->Checked);
         if (!LockStateCheck1->Checked) {
+            ini.UpdateFile();
             SetSettingsTabsEnabled(true);
             return;
         }
-        WritePortSection(*ini, false);
-        WritePortSection(*ini, true);
-        ini->WriteBool(SensorSection, SensorEnabledKey, SensorEnabled->Checked);
-        ini->WriteString(SensorSection, "cSBESMessage", cSBESMessage->Text);
-        ini->WriteString(SensorSection, "eSBESFormat", eSBESFormat->Text);
-        ini->WriteBool(GyroSection, GyroEnabledKey, GyroEnabled->Checked);
-        WriteGeodeticSection(*ini);
+        WritePortSection(ini, false);
+        WritePortSection(ini, true);
+        ini.WriteBool(SensorSection, SensorEnabledKey, SensorEnabled->Checked);
+        ini.WriteString(SensorSection, "cSBESMessage", cSBESMessage->Text);
+        ini.WriteString(SensorSection, "eSBESFormat", eSBESFormat->Text);
+        ini.WriteBool(GyroSection, GyroEnabledKey, GyroEnabled->Checked);
+        WriteGeodeticSection(ini);
+        WriteDisplaySections(ini);
+        ini.UpdateFile();
         NoteSettingsSaved();
-        WriteDisplaySections(*ini);
         DeriveGlobals();
         ApplyGridSettings();
         if (FGPSLinks.fcad)

@@ -199,10 +199,11 @@ void TfRunline1::bGenerateClick(TObject*)
         return;
     }
     GenerateRunlines();
-    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
-    ini->WriteString(Section, "Spacing", eSpacing->Text);
-    ini->WriteString(Section, "Length", eLength->Text);
-    ini->WriteBool(Section, "Perpendicular", rbPerpendicular->Checked);
+    TMemIniFile ini(VelmoraIniFileName());
+    ini.WriteString(Section, "Spacing", eSpacing->Text);
+    ini.WriteString(Section, "Length", eLength->Text);
+    ini.WriteBool(Section, "Perpendicular", rbPerpendicular->Checked);
+    ini.UpdateFile();
 }
 
 void TfRunline1::bClearClick(TObject*)

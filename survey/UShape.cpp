@@ -78,12 +78,13 @@ void TFShape::FormCreate(TObject*)
 
 void TFShape::BitBtn1Click(TObject*)
 {
-    TIniFile ini(VelmoraIniFileName());
+    TMemIniFile ini(VelmoraIniFileName());
     ini.WriteString(Section, "Number of circles", edAmount->Text);
     ini.WriteString(Section, "Cirecle offset interval", edInterval->Text);
     ini.WriteString(Section, "Radious of first circle", edRadious->Text);
     ini.WriteString(Section, "Arrow length to bow", edBArrow->Text);
     ini.WriteString(Section, "Left right offset of arrow", edLArrow->Text);
+    ini.UpdateFile();
     Hide();
 }
 

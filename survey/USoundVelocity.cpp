@@ -227,12 +227,13 @@ void TfSVP::FormShow(TObject*)
 
 void TfSVP::FormCloseQuery(TObject*, bool& CanClose)
 {
-    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
-    ini->WriteBool(Section, "cUseSVP", cUseSVP->Checked);
-    ini->WriteString(Section, "eSearchString", eSearchString->Text);
-    ini->WriteString(Section, "eMaxDepth", eMaxDepth->Text);
-    ini->WriteBool(Section, "rSVFirst", rSVFirst->Checked);
-    ini->WriteBool(Section, "rDFirst", rDFirst->Checked);
+    TMemIniFile ini(VelmoraIniFileName());
+    ini.WriteBool(Section, "cUseSVP", cUseSVP->Checked);
+    ini.WriteString(Section, "eSearchString", eSearchString->Text);
+    ini.WriteString(Section, "eMaxDepth", eMaxDepth->Text);
+    ini.WriteBool(Section, "rSVFirst", rSVFirst->Checked);
+    ini.WriteBool(Section, "rDFirst", rDFirst->Checked);
+    ini.UpdateFile();
     CanClose = true;
 }
 

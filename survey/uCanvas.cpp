@@ -51,9 +51,10 @@ void TfCanvas::FormShow(TObject*)
 
 void TfCanvas::FormCloseQuery(TObject*, bool& CanClose)
 {
-    TIniFile ini(VelmoraIniFileName());
+    TMemIniFile ini(VelmoraIniFileName());
     ini.WriteInteger(Section, "DataWidth", DataWidth);
     ini.WriteInteger(Section, "Interval", Interval);
+    ini.UpdateFile();
     SaveFormPlacement(this);
     CanClose = true;
 }

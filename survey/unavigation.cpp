@@ -323,7 +323,7 @@ void TFNav::FormCloseQuery(TObject*, bool& CanClose)
 
 void TFNav::WriteView()
 {
-    TIniFile ini(VelmoraIniFileName());
+    TMemIniFile ini(VelmoraIniFileName());
     ini.WriteFloat(CanvasSection, "PlanWorldLeft", fcad->WorldLeft);
     ini.WriteFloat(CanvasSection, "PlanWorldRight", fcad->WorldRight);
     ini.WriteFloat(CanvasSection, "PlanWorldTop", fcad->WorldTop);
@@ -331,4 +331,5 @@ void TFNav::WriteView()
     ini.WriteBool(CanvasSection, "GridAutoScale", fcad->GridAutoScale);
     ini.WriteInteger(CanvasSection, "DepthSpeedDisplayMode", fcad->DepthSpeedDisplayMode);
     ini.WriteInteger(CanvasSection, "GGAOverlayPosition", fcad->GGAOverlayPosition);
+    ini.UpdateFile();
 }

@@ -120,7 +120,7 @@ void TNavset::FormShow(TObject*)
 
 void TNavset::FormCloseQuery(TObject*, bool& CanClose)
 {
-    TIniFile ini(VelmoraIniFileName());
+    TMemIniFile ini(VelmoraIniFileName());
     ini.WriteString(Section, "VesselWidth", VesselWidth->Text);
     ini.WriteString(Section, "TrackWidth", TrackWidth->Text);
     ini.WriteString(Section, "TrackDistance", TrackDistance->Text);
@@ -131,6 +131,7 @@ void TNavset::FormCloseQuery(TObject*, bool& CanClose)
     ini.WriteInteger(Section, "BackgroundColor", fcadColor->Selected);
     ini.WriteBool(Section, "cLineOrDot", cLineOrDot->Checked);
     ini.WriteString(Section, "edDepthAlert", edDepthAlert1->Text);
+    ini.UpdateFile();
     SaveFormPlacement(this);
     CanClose = true;
 }

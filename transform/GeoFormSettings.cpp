@@ -136,7 +136,7 @@ void TGeoForm::FormShow(TObject*)
 
 void TGeoForm::WriteSettings()
 {
-    TIniFile ini(ZentovaIniFileName());
+    TMemIniFile ini(ZentovaIniFileName());
     ini.WriteString("Affine", "FileName", AffFileName->Text);
     for (const auto& [key, label] : AffineParameters(*this))
         ini.WriteString("Affine", key, label->Caption);
@@ -165,6 +165,7 @@ void TGeoForm::WriteSettings()
     ini.WriteString("Voskel", "ZeroDepthClean", ZeroDepth->Text);
 
     ini.WriteString("PageControl", "ActivePageIndex", IntToStr(TabDatum->ActivePageIndex));
+    ini.UpdateFile();
 }
 
 void TGeoForm::FormCloseQuery(TObject*, bool& CanClose)

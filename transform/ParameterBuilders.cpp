@@ -76,8 +76,9 @@ void LoadTmParameters(TEdit* CM, TEdit* RL, TEdit* SF, TEdit* FE, TEdit* FN)
 
 void SaveTmParameters(TEdit* CM, TEdit* RL, TEdit* SF, TEdit* FE, TEdit* FN)
 {
-    TIniFile ini(ZentovaIniFileName());
+    TMemIniFile ini(ZentovaIniFileName());
     const std::array<TEdit*, 5> edits{CM, RL, SF, FE, FN};
     for (size_t i = 0; i < edits.size(); ++i)
         ini.WriteString(TmSection, TmKeys[i], edits[i]->Text);
+    ini.UpdateFile();
 }

@@ -56,6 +56,8 @@ String OneLine(const String& value)
 
 TIniFile::TIniFile(const String& fileName) : FFileName(fileName) {}
 
+TIniFile::TIniFile(const String& fileName, bool gathered) : FFileName(fileName), FGathered(gathered) {}
+
 TIniFile::FileStamp TIniFile::StampOfFile() const
 {
     FileStamp stamp;
@@ -72,6 +74,8 @@ TIniFile::FileStamp TIniFile::StampOfFile() const
 
 const std::vector<String>& TIniFile::Lines() const
 {
+    if (FGathered && FLoaded)
+        return FLines;
     const FileStamp stamp = StampOfFile();
     if (FLoaded && stamp == FStamp)
         return FLines;
@@ -136,18 +140,42 @@ bool TIniFile::FindValue(const String& section, const String& ident, String& val
     return true;
 }
 
-void TIniFile::Save(std::vector<String> lines)
+void TIniFile::PutInFile(const std::vector<String>& lines)
 {
     String contents;
     for (const String& line : lines)
         contents += line + "\r\n";
     if (!WriteFileAtomically(FFileName, contents)) {
+        const int error = errno;
+        throw EIniFileException("Unable to write to " + FFileName + ": " + SysErrorMessage(error));
+    }
+}
+
+void TIniFile::Save(std::vector<String> lines)
+{
+    if (FGathered) {
+        FLines = std::move(lines);
+        FLoaded = true;
+        FPending = true;
+        return;
+    }
+    try {
+        PutInFile(lines);
+    } catch (const EIniFileException&) {
         FLoaded = false;
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SysErrorMessage(errno));
+        throw;
     }
     FLines = std::move(lines);
     FStamp = StampOfFile();
     FLoaded = true;
+}
+
+void TIniFile::UpdateFile()
+{
+    if (!FPending)
+        return;
+    PutInFile(FLines);
+    FPending = false;
 }
 
 String TIniFile::ReadString(const String& section, const String& ident, const String& defaultValue) const

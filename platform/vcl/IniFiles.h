@@ -50,8 +50,13 @@ public:
 
     void EraseSection(const String& section);
     void DeleteKey(const String& section, const String& ident);
-    // Writes are immediate, so there is nothing left to flush.
-    void UpdateFile() {}
+    // Puts the gathered writes of a TMemIniFile in the file, in one replacement; raises EIniFileException when
+    // it cannot, and the writes stay gathered. A TIniFile's writes are immediate: nothing is left to put.
+    void UpdateFile();
+
+protected:
+    // gathered: writes stay in memory until UpdateFile.
+    TIniFile(const String& fileName, bool gathered);
 
 private:
     // Lines [First, End) of a section's body; Header is the index of its "[name]" line, -1 when missing.
@@ -76,10 +81,23 @@ private:
     // The raw value of a key, or false when the key is missing.
     bool FindValue(const String& section, const String& ident, String& value) const;
     void Save(std::vector<String> lines);
+    void PutInFile(const std::vector<String>& lines);
     FileStamp StampOfFile() const;
 
     String FFileName;
+    bool FGathered = false;
+    bool FPending = false;
     mutable std::vector<String> FLines;
     mutable FileStamp FStamp;
     mutable bool FLoaded = false;
+};
+
+// The settings of a window saved together: its writes are gathered in memory and UpdateFile puts them in the
+// file in one replacement, so that a kill, a power cut or a full disk half-way through a save leaves the old
+// settings or the new ones, never a mix (a new axis beside the old datum's shifts). The file is read at the
+// first call and later changes by others are not seen; writes that UpdateFile did not put in the file are lost
+// with the object.
+class TMemIniFile : public TIniFile {
+public:
+    explicit TMemIniFile(const String& fileName) : TIniFile(fileName, true) {}
 };

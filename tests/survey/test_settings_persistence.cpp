@@ -3,6 +3,8 @@
 #include "tests/survey/SettingsWindowTesting.h"
 
 #include "platform/vcl/IniFiles.h"
+#include "tests/support/FileReplacements.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -189,6 +191,33 @@ TEST_F(SettingsPersistence, LockSavesNotesAndLocksAndUnlockWritesOnlyItsState)
     expected.replace(expected.find("Lock Settings=1"), 15, "Lock Settings=0");
     EXPECT_EQ(IniText(), expected);
     EXPECT_TRUE(SettingsTabsEnabled(true));
+}
+
+// The save puts the file in place once, whole: a kill or a full disk half-way leaves the settings before the
+// save, never the new port beside the old datum.
+TEST_F(SettingsPersistence, SaveIsOneReplacementAndAFullDiskLeavesTheOldSettingsWhole)
+{
+    TFGPS& w = Create();
+    w.Port->Text = "COM3";
+    w.edSMA->Text = "6378388";
+    w.edIF->Text = "0.00336700336700337";
+    EXPECT_EQ(CountReplacements(IniFile(), [&] { w.LockStateCheck1->Checked = true; }), 1);
+    EXPECT_EQ(CountReplacements(IniFile(), [&] { w.LockStateCheck1->Checked = false; }), 1);
+    const std::string before = IniText();
+
+    w.Port->Text = "COM5";  // written first
+    w.edNameOfDatum->Text = std::string(400, 'D');  // grows the file past the room left
+    WithFileSizeLimit(before.size() + 64, [&] { w.LockStateCheck1->Checked = true; });
+    EXPECT_EQ(IniText(), before);
+    ASSERT_FALSE(Answerer::Requests().empty());
+    EXPECT_NE(Answerer::Requests().back().Text.find("Unable to write"), String::npos);
+    EXPECT_TRUE(SettingsTabsEnabled(true));
+
+    w.LockStateCheck1->Checked = false;
+    w.LockStateCheck1->Checked = true;  // room again: the same save goes through whole
+    TFGPS& again = Create();
+    EXPECT_EQ(String(again.Port->Text), "COM5");
+    EXPECT_EQ(String(again.edNameOfDatum->Text), std::string(400, 'D'));
 }
 
 TEST_F(SettingsPersistence, StoredLockStartsLockedWithoutWriting)

@@ -11,6 +11,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
 #include "platform/vcl/UserInput.h"
+#include "tests/support/FileReplacements.h"
 #include "tests/transform/TransformTesting.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/SVP.h"
@@ -208,7 +209,10 @@ TEST_F(ZentovaStart, ShowCloseShowRestoresEveryValue)
     GeoForm->eDatum7->Color = clLime;
     GeoForm->Panel1->Width = 300;
     GeoForm->TabDatum->ActivePageIndex = 7;
-    ASSERT_TRUE(GeoForm->CloseQuery());
+    // One replacement of the whole file: a kill half-way leaves the old settings, never a mix of datums.
+    bool closed = false;
+    EXPECT_EQ(CountReplacements(ZentovaIniFileName(), [&] { closed = GeoForm->CloseQuery(); }), 1);
+    ASSERT_TRUE(closed);
 
     // The file holds the keys as the program has always spelled them.
     EXPECT_EQ(Ini("BlueDatum", "InverseFlatening"), "V2 X");

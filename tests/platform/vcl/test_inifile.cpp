@@ -2,6 +2,10 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Graphics.h"
@@ -215,6 +219,68 @@ TEST_F(IniFileTest, FailedWriteRaises)
         EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI: " + SysErrorMessage(ENOENT));
     }
     EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
+}
+
+TEST_F(IniFileTest, MemIniFileGathersWritesUntilUpdateFile)
+{
+    Given("; settings\r\n[Datum]\r\nName=WGS84\r\na=6378137\r\n");
+    TMemIniFile ini(FPath);
+    ini.WriteString("Datum", "Name", "ED50");
+    ini.WriteString("Datum", "a", "6378388");
+    ini.WriteString("Lock", "Lock Settings", "1");
+    ini.DeleteKey("Datum", "none");
+    EXPECT_EQ(ini.ReadString("Datum", "Name", ""), "ED50") << "the object reads what it gathered";
+    EXPECT_EQ(Contents(), "; settings\r\n[Datum]\r\nName=WGS84\r\na=6378137\r\n") << "nothing written yet";
+    struct stat before {};
+    ASSERT_EQ(::stat(FPath.c_str(), &before), 0);
+
+    ini.UpdateFile();
+    EXPECT_EQ(Contents(), "; settings\r\n[Datum]\r\nName=ED50\r\na=6378388\r\n[Lock]\r\nLock Settings=1\r\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(FPath.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file is replaced, not rewritten in place";
+    EXPECT_EQ(TIniFile(FPath).ReadString("Datum", "a", ""), "6378388");
+
+    // A failed update says why and keeps the writes, so that the save can be tried again.
+    TMemIniFile elsewhere(FDir + "none/x.INI");
+    elsewhere.WriteString("A", "k", "v");
+    try {
+        elsewhere.UpdateFile();
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(String(e.what()), "Unable to write to " + FDir + "none/x.INI: " + SysErrorMessage(ENOENT));
+    }
+    ASSERT_TRUE(ForceDirectories(FDir + "none"));
+    elsewhere.UpdateFile();
+    EXPECT_EQ(TIniFile(FDir + "none/x.INI").ReadString("A", "k", ""), "v");
+}
+
+// Saves of a whole datum killed at random moments: the file holds the old settings or the new ones, never
+// an axis of one beside the flattening of the other.
+TEST_F(IniFileTest, KilledSavesLeaveTheOldOrTheNewSettings)
+{
+    const auto save = [this](char set) {
+        TMemIniFile ini(FPath);
+        for (int key = 0; key < 20; ++key)
+            ini.WriteString("Datum", "k" + IntToStr(key), String(200, set));
+        ini.UpdateFile();
+    };
+    save('a');
+    for (int kill = 0; kill < 30; ++kill) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int round = 0;; ++round)
+                save(round % 2 ? 'c' : 'b');
+        }
+        ::usleep(static_cast<useconds_t>(1000 + 997 * kill % 15000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const TIniFile ini(FPath);
+        const String first = ini.ReadString("Datum", "k0", "");
+        ASSERT_EQ(first.size(), 200u);
+        for (int key = 1; key < 20; ++key)
+            ASSERT_EQ(ini.ReadString("Datum", "k" + IntToStr(key), ""), first) << "mixed at kill " << kill;
+    }
 }
 
 // XQM_INI_DIR, XDG_CONFIG_HOME and HOME set for one test and restored afterwards.
