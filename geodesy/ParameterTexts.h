@@ -37,8 +37,8 @@ String ComposeDatumPair(const String& nameA, const String& nameB, const String& 
 String ComposeEllipsoidPair(const String& nameA, const String& nameB, const String& first, const String& second,
                             const String& aA, const String& f_1A, const String& aB, const String& f_1B);
 
-// TmParameterText "CM RL SF FE FN": the central meridian and reference latitude (D, DM or DMS texts) as
-// decimal degrees in general form, then the scale factor, false easting and false northing texts as typed.
+// TmParameterText "CM RL SF FE FN": the central meridian and reference latitude (D, DM or DMS texts, read by
+// ReadAngleText; 0 when they are no angle, which the callers refuse first) as decimal degrees in general form, then the scale factor, false easting and false northing texts as typed.
 String ComposeTmParameters(const String& cm, const String& rl, const String& sf, const String& fe,
                            const String& fn);
 
