@@ -96,7 +96,7 @@ AngleReading ReadAngleText(std::string_view text, AngleAxis axis)
     SkipSeparators(rest);
     while (!rest.empty()) {
         if (parts.Hemisphere != 0)
-            return Refused("has text after its hemisphere letter");
+            return Refused("has text after its hemisphere letter", true);
         if (IsHemisphereLetter(rest[0]) && parts.Count > 0 && EndsField(rest.substr(1))) {
             parts.Hemisphere = rest[0];
             rest.remove_prefix(1);
@@ -104,7 +104,7 @@ AngleReading ReadAngleText(std::string_view text, AngleAxis axis)
             continue;
         }
         if (parts.Count == 3)
-            return Refused("holds more than degrees, minutes and seconds");
+            return Refused("holds more than degrees, minutes and seconds", true);
         long double value = 0;
         const std::size_t length = ReadLeadingNumber(rest, value);
         std::size_t end = length;

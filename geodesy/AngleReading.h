@@ -20,7 +20,7 @@ enum class AngleAxis { Latitude, Longitude, Either };
 struct AngleReading {
     long double Degrees = 0; // signed decimal degrees, computed in 80 bits
     int Fields = 0;          // 1 degrees, 2 degrees and minutes, 3 degrees, minutes and seconds
-    bool NotNumber = false;  // the text holds no number where the angle starts, or a field that is none
+    bool NotNumber = false;  // the text is no D, DM or DMS text: no number, a field that is none, too many
     String Fault;            // why the text is no angle ("minutes 75 are not below 60"); empty when read
     bool Read() const { return Fault.empty(); }
 };

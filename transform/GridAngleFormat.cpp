@@ -22,8 +22,7 @@ void ToggleGridAngleFormat(TStringGrid* grid)
     for (int r = 1; r < rows; ++r) {
         for (int c = 1; c <= 2; ++c) {
             String& text = cells.Ref(c, r);
-            if (AngleFieldCount(text) > 0)
-                text = AngleTextInForm(text, *form, ToggleDegreeDecimals);
+            text = AngleTextInForm(text, *form, ToggleDegreeDecimals);
         }
     }
 }
