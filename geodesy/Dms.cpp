@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "geodesy/AngleReading.h"
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
 
@@ -54,9 +53,9 @@ std::optional<AngleForm> NextPairForm(const String& latitude, const String& long
     return AngleForm::DegreesMinutes;
 }
 
-String AngleTextInForm(const String& text, AngleForm form, int degreeDecimals)
+String AngleTextInForm(const String& text, AngleAxis axis, AngleForm form, int degreeDecimals)
 {
-    const AngleReading angle = ReadAngleText(text, AngleAxis::Either);
+    const AngleReading angle = ReadAngleText(text, axis);
     if (!angle.Read())
         return text;
     if (form == AngleForm::Degrees)

@@ -7,6 +7,7 @@
 // keep their sign through the texts.
 #include <optional>
 
+#include "geodesy/AngleReading.h"
 #include "platform/vcl/Types.h"
 
 // Writes decimal degrees as DMS (selector exactly "DMS" or "dms"; seconds with USec decimals) or DM ("DM" or
@@ -27,7 +28,7 @@ int AngleFieldCount(const String& text);
 // neither text holds a number.
 std::optional<AngleForm> NextPairForm(const String& latitude, const String& longitude);
 
-// An angle text (read with ReadAngleText, hemisphere letters included) rewritten in `form`: decimal degrees
-// fixed with `degreeDecimals` decimals, or the FormatDms text of its value rounded to 15 significant digits. A
-// text that is no angle stays as it is.
-String AngleTextInForm(const String& text, AngleForm form, int degreeDecimals);
+// An angle text (read with ReadAngleText on its axis, hemisphere letters included) rewritten in `form`: decimal
+// degrees fixed with `degreeDecimals` decimals, or the FormatDms text of its value rounded to 15 significant
+// digits. A text that is no angle stays as it is.
+String AngleTextInForm(const String& text, AngleAxis axis, AngleForm form, int degreeDecimals);

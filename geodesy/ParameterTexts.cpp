@@ -75,5 +75,6 @@ std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, c
     if (!form)
         return std::nullopt;
     const int decimals = *form == AngleForm::Degrees ? DegreeDecimals() : 0;
-    return std::pair{AngleTextInForm(latitude, *form, decimals), AngleTextInForm(longitude, *form, decimals)};
+    return std::pair{AngleTextInForm(latitude, AngleAxis::Latitude, *form, decimals),
+                     AngleTextInForm(longitude, AngleAxis::Longitude, *form, decimals)};
 }

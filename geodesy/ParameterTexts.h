@@ -45,6 +45,7 @@ String ComposeTmParameters(const String& cm, const String& rl, const String& sf,
 // The next form of a latitude/longitude pair of angle texts in the cycle D -> DM -> DMS -> D. The pair is in DMS
 // form when either text holds three numbers, in DM form when either holds exactly two, else in D form. DMS
 // texts become decimal degrees fixed with the UDeg decimals; D and DM texts become DM and DMS texts (FormatDms)
-// of their value rounded to 15 significant digits. A text without a number counts as 0. Nothing (no change)
+// of their value rounded to 15 significant digits (angles read by ReadAngleText, hemisphere letters included).
+// A text that is no angle stays as it is, never becoming some other angle. Nothing (no change)
 // when neither text holds a number. EConvertError when the precision text needed is not an integer.
 std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, const String& longitude);

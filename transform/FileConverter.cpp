@@ -322,11 +322,6 @@ struct TBlock {
     TBlockCounts Counts;
 };
 
-bool Blank(std::string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
 void ConvertBlock(const TPrepared& p, TBlock& block)
 {
     block.Records.clear();

@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const String latitude = text.substr(0, tab);
     const String longitude = tab == String::npos ? String() : text.substr(tab + 1);
     if (const auto form = NextPairForm(latitude, longitude))
-        AngleTextInForm(latitude, *form, 4);
+        AngleTextInForm(latitude, AngleAxis::Latitude, *form, 4);
     return 0;
 }

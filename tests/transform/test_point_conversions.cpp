@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "geodesy/Dms.h"
+#include "geodesy/AngleReading.h"
 #include "tests/transform/ConversionTesting.h"
 
 using namespace conversion_test;
@@ -155,7 +155,7 @@ TEST_F(PointConversions, ForwardAndBackReturnTheStartOnEveryTab)
         Choose(GeoForm->*c.tab.rightSelector, DatumChoice::A);
         std::vector<long double> start;
         for (const String& text : c.start)
-            start.push_back(c.tab.leftKind == Kind::Geographic && start.size() < 2 ? ParseDms(text) : Value(text));
+            start.push_back(c.tab.leftKind == Kind::Geographic && start.size() < 2 ? ReadAngleText(text, AngleAxis::Either).Degrees : Value(text));
         Convert(c.tab, true, c.start);
         Convert(c.tab, false, PointOf(Edits(c.tab.right)));
         ExpectPoint(Edits(c.tab.left), c.tab.leftKind, start, "round trip", c.degreeTolerance);
