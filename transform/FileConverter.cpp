@@ -656,6 +656,12 @@ String ConversionCountsText(const TConversionReport& report)
         text += " " + std::to_string(report.BeyondSeriesWidth) + " points lie more than "
                 + std::to_string(static_cast<int>(TmSeriesHalfWidthDegrees))
                 + " degrees of longitude from the central meridian, where the projection is not accurate.";
+    return text;
+}
+
+String ConversionMessageText(const TConversionReport& report)
+{
+    String text = ConversionCountsText(report);
     for (const String& warning : report.Findings.Warnings())
         text += "\n" + warning;
     return text;

@@ -86,5 +86,7 @@ String ConversionFailureMessage(const TFileConversion& conversion, const TConver
 
 // The counts of a completed conversion, e.g. "600005 lines read: 600000 converted, 4 skipped (the first is
 // line 1), 1 blank."; with a second sentence on the points beyond the projection's series width when there
-// are any, and the warnings of the findings, each on a line of its own.
+// are any.
 String ConversionCountsText(const TConversionReport& report);
+// The counts and, each on a line of its own, what the findings warn about, for a message.
+String ConversionMessageText(const TConversionReport& report);

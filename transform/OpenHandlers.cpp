@@ -286,9 +286,9 @@ void TGeoForm::ConvertLargeFile(int memberNumber, const String& fileName, long l
         // Points beyond the projection's accurate width, refused lines and decimal commas are not left to a
         // status line alone.
         if (report.BeyondSeriesWidth > 0 || !report.Findings.Warnings().empty())
-            ShowMessage("Converted: " + conversion.OutputFile + "\n" + counts);
+            ShowMessage("Converted: " + conversion.OutputFile + "\n" + ConversionMessageText(report));
         return;
     }
     ShowMessage("Conversion complete.\n" + IntToStr(report.Records) + " points converted.\nOutput: "
-                + conversion.OutputFile + "\n" + counts);
+                + conversion.OutputFile + "\n" + ConversionMessageText(report));
 }

@@ -103,8 +103,9 @@ void Check(const TLineForms& forms, const std::vector<FormCase>& cases)
         TCoordinateLine line;
         String reason;
         ASSERT_EQ(ReadCoordinateLine(c.line, forms, line, &reason), c.read) << c.line << ": " << reason;
-        if (c.read == TLineRead::Refused)
+        if (c.read == TLineRead::Refused) {
             EXPECT_EQ(reason, c.id) << c.line;
+        }
         if (c.read != TLineRead::Point)
             continue;
         EXPECT_EQ(line.HasId, c.hasId) << c.line;

@@ -82,11 +82,12 @@ TEST_F(GridAngleFormat, FormIsJudgedFromRowOne)
     EXPECT_EQ(Cells(1)[2], "north"); // no number: left as it is
     EXPECT_EQ(Cells(2)[2], "7.000000000");
 
-    // More than three numbers count as three; the angle comes from the first three.
+    // More than three numbers are no angle: the cell stays as it is, never read as some other angle.
     Grid->RowCount = 2;
     Fill({{"10 30 0 99", "5"}});
     ToggleGridAngleFormat(Grid);
-    EXPECT_EQ(Cells(1), (Column{"10.500000000"}));
+    EXPECT_EQ(Cells(1), (Column{"10 30 0 99"}));
+    EXPECT_EQ(Cells(2), (Column{"5  0.000000"}));
 }
 
 TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)

@@ -268,7 +268,8 @@ TEST_F(PointConversions, RefusedConversionsSayWhyAndClearTheOutputs)
          "Latitude \"28 75\" is no angle: its minutes 75 are not below 60."},
         {"negative seconds", [] {}, {"40", "30 10 -5", "10"},
          "Longitude \"30 10 -5\" is no angle: its seconds -5 are negative."},
-        {"hemisphere letter glued", [] {}, {"40", "29 0 36E", "10"}, "Longitude \"29 0 36E\" is not a number"},
+        {"hemisphere of the other axis", [] {}, {"40 0 36E", "29 0 36E", "10"},
+         "Latitude \"40 0 36E\" is no angle: its letter E is no hemisphere of a latitude."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
