@@ -1,7 +1,7 @@
 // A mixed coordinate file read on both paths of the open buttons: loaded into each geographic grid and converted
 // there, and converted straight to a file. Both paths take and refuse the same lines for the same reasons, and
-// every point lands within a millimetre of PROJ (cs2cs), whatever the precision window held when the file was
-// opened.
+// every point lands within a millimetre of PROJ (cs2cs, and cct where heights change between two geographic
+// systems), whatever the precision window held when the file was opened.
 #include <cmath>
 #include <sstream>
 
@@ -15,14 +15,21 @@
 #include "transform/UnitOutput.h"
 
 using namespace conversion_test;
+using namespace transform_test;
 
 namespace {
 
 // Datum B "LOCAL" as PROJ writes it: the rotations of the coordinate frame convention change sign in PROJ's
-// position vector convention.
+// position vector convention of +towgs84.
 const std::string LocalProj = "+proj=longlat +ellps=intl "
                               "+towgs84=-106.8686,52.2978,-103.7239,0.3366,-0.457,1.8422,-1.2747";
-const std::string WgsProj = "+proj=longlat +datum=WGS84";
+// Between two geographic systems cs2cs keeps the height; cct's pipeline through X, Y, Z does not.
+const std::string LocalHelmert = "+proj=helmert +x=-106.8686 +y=52.2978 +z=-103.7239 +rx=-0.3366 +ry=0.457 "
+                                 "+rz=-1.8422 +s=-1.2747 +convention=coordinate_frame";
+const std::string LocalToWgs = "cct -d 10 +proj=pipeline +step +proj=cart +ellps=intl +step " + LocalHelmert +
+                               " +step +inv +proj=cart +ellps=WGS84";
+const std::string WgsToLocal = "cct -d 10 +proj=pipeline +step +proj=cart +ellps=WGS84 +step +inv " +
+                               LocalHelmert + " +step +inv +proj=cart +ellps=intl";
 
 // One line of the mixed file and, for a point, its latitude, longitude (degrees) and height as a person reads
 // them.
@@ -71,24 +78,28 @@ const std::vector<String> MixedFindings{
     "Line 8 looks like numbers written with decimal commas. A comma separates two numbers in these files: write "
     "the decimals with '.'."};
 
-// The points of the file converted by cs2cs from `from` to `to`: three numbers each, as cs2cs writes them
-// (longitude, latitude, height; or X, Y, Z; or easting, northing, height).
-std::vector<std::array<double, 3>> Cs2cs(const std::string& from, const std::string& to,
-                                        const std::vector<TMixedLine>& points, const std::string& scratch)
+// The points of the file run through PROJ's `command` (cs2cs or cct with its systems): three numbers of each
+// output line, as PROJ writes them (longitude, latitude, height; or X, Y, Z; or easting, northing, height).
+// `atHeightZero`: the TM tab takes the datum step at height 0, so PROJ is given that height.
+std::vector<std::array<double, 3>> Proj(const std::string& command, const std::vector<TMixedLine>& points,
+                                       bool atHeightZero, const std::string& scratch)
 {
     {
         std::ofstream out(scratch);
         out.precision(15);
         for (const TMixedLine& p : points)
-            out << p.lon << ' ' << p.lat << ' ' << p.height << '\n';
+            out << p.lon << ' ' << p.lat << ' ' << (atHeightZero ? 0 : p.height) << '\n';
     }
-    const auto [output, status] = RunCommand("cs2cs -f %.10f " + from + " +to " + to + " < '" + scratch + "'");
+    const auto [output, status] = RunCommand(command + " < '" + scratch + "'");
     EXPECT_EQ(status, 0);
     std::vector<std::array<double, 3>> results;
     std::istringstream lines(output);
-    std::array<double, 3> r{};
-    while (lines >> r[0] >> r[1] >> r[2])
-        results.push_back(r);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::array<double, 3> r{};
+        if (fields >> r[0] >> r[1] >> r[2])
+            results.push_back(r);
+    }
     EXPECT_EQ(results.size(), points.size()) << output;
     return results;
 }
@@ -133,15 +144,14 @@ protected:
 
 TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWithinAMillimetreOfProj)
 {
-    if (RunCommand("command -v cs2cs >/dev/null").second != 0)
-        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    if (RunCommand("command -v cs2cs >/dev/null && command -v cct >/dev/null").second != 0)
+        GTEST_SKIP() << "PROJ's cs2cs and cct are not installed";
     const String input = Folder->File("mixed.txt");
     WriteBytes(input, MixedFile());
     std::vector<TMixedLine> points;
     for (const TMixedLine& line : MixedLines())
         if (line.point)
             points.push_back(line);
-    const std::string utm39 = "+proj=utm +zone=39 +datum=WGS84";
 
     struct Case {
         const char* name;
@@ -152,29 +162,30 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         TEdit* TGeoForm::*input;
         TEdit* TGeoForm::*output;
         ConversionChain chain;
-        std::string from, to;
+        bool fromLocal; // the points of the file lie on datum B
+        std::string proj;
         TOutput kind;
     };
     const Case cases[] = {
         {"ECEF Trans", 1, &TGeoForm::ecefDMSgrd, &TGeoForm::ecefECEFgrd, &TGeoForm::SpeedButton3, &TGeoForm::Datum1,
-         &TGeoForm::Datum2, ConversionChain::GeographicToEcef, LocalProj, "+proj=geocent +datum=WGS84",
-         TOutput::Ecef},
+         &TGeoForm::Datum2, ConversionChain::GeographicToEcef, true,
+         "cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84", TOutput::Ecef},
         {"Datum Trans forward", 3, &TGeoForm::datumTrGrid1, &TGeoForm::datumTrGrid2, &TGeoForm::SpeedButton7,
-         &TGeoForm::Datum3, &TGeoForm::Datum4, ConversionChain::GeographicToGeographic, LocalProj, WgsProj,
+         &TGeoForm::Datum3, &TGeoForm::Datum4, ConversionChain::GeographicToGeographic, true, LocalToWgs,
          TOutput::Geographic},
         {"Datum Trans reverse", 4, &TGeoForm::datumTrGrid2, &TGeoForm::datumTrGrid1, &TGeoForm::SpeedButton8,
-         &TGeoForm::Datum4, &TGeoForm::Datum3, ConversionChain::GeographicToGeographic, WgsProj, LocalProj,
+         &TGeoForm::Datum4, &TGeoForm::Datum3, ConversionChain::GeographicToGeographic, false, WgsToLocal,
          TOutput::Geographic},
         {"TM/UTM/GK Trans", 5, &TGeoForm::utmDMS, &TGeoForm::utmEN, &TGeoForm::SpeedButton11, &TGeoForm::Datum5,
-         &TGeoForm::Datum6, ConversionChain::GeographicToGrid, LocalProj, utm39, TOutput::Grid},
+         &TGeoForm::Datum6, ConversionChain::GeographicToGrid, true,
+         "cs2cs -f %.10f " + LocalProj + " +to +proj=utm +zone=39 +datum=WGS84", TOutput::Grid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The input panel names the datum of the file's points: LOCAL, or WGS84 for the reverse datum member.
-        const bool fromLocal = c.from == LocalProj;
-        Choose(GeoForm->*c.input, fromLocal ? DatumChoice::B : DatumChoice::A);
-        Choose(GeoForm->*c.output, fromLocal ? DatumChoice::A : DatumChoice::B);
-        const auto expected = Cs2cs(c.from, c.to, points, Folder->File("cs2cs.txt"));
+        Choose(GeoForm->*c.input, c.fromLocal ? DatumChoice::B : DatumChoice::A);
+        Choose(GeoForm->*c.output, c.fromLocal ? DatumChoice::A : DatumChoice::B);
+        const auto expected = Proj(c.proj, points, c.kind == TOutput::Grid, Folder->File("proj.txt"));
 
         // The grid path: opened with the coarse precision a user sets for the output, converted with the
         // precision of the comparison.
