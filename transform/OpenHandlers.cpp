@@ -7,14 +7,12 @@
 #include <memory>
 
 #include "geodesy/EngineSettings.h"
-#include "geodesy/NumberText.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
-#include "transform/CoordinateFields.h"
 #include "transform/CoordinateLines.h"
 #include "transform/FileConverter.h"
 #include "transform/GridFileReaders.h"
