@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/PeerRounds.h"
-#include "geodesy/Dms.h"
+#include "geodesy/AngleReading.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "transform/FileConverter.h"
@@ -125,10 +125,11 @@ int main(int argc, char** argv)
         double pe = 0, pn = 0, pz = 0;
         theirs >> pe >> pn >> pz;
         largest = std::max({largest, std::fabs(std::stod(e) - pe), std::fabs(std::stod(n) - pn)});
-        // The single-point conversion: the angles through ParseDms in the general form, GeoToGrid, read back
+        // The single-point conversion: the angles through the angle reader in the general form, GeoToGrid, read back
         // with "%Lf" and written with the metre decimals.
         const TFilePoint& p = points[static_cast<std::size_t>(i)];
-        const String text = GeneralText(ParseDms(p.lat)) + " " + GeneralText(ParseDms(p.lon));
+        const String text = GeneralText(ReadAngleText(p.lat, AngleAxis::Latitude).Degrees) + " " +
+                            GeneralText(ReadAngleText(p.lon, AngleAxis::Longitude).Degrees);
         std::array<long double, 2> grid{};
         ReadAllNumbers(GeoToGrid(text, WgsToLocal, Tm27, LocalEllipsoids), grid, NumberWidth::Extended);
         if (e != FixedText(grid[0], 3) || n != FixedText(grid[1], 3)) {

@@ -6,56 +6,38 @@
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
 
-namespace {
-
-// The whole-degree field, "-0" for angles between −1° and 0 so that they keep their sign.
-String DegreeField(long double value, long double wholeDegrees)
-{
-    if (value < 0 && wholeDegrees == 0)
-        return "-0";
-    return GeneralText(wholeDegrees);
-}
-
-} // namespace
-
-long double ParseDms(const String& text)
-{
-    std::array<long double, 3> v{};
-    const int count = ReadNumbers(text, v, NumberWidth::Extended);
-    const auto [d, m, s] = v;
-    const long double sign = std::signbit(d) ? -1 : 1;
-    switch (count) {
-    case 3:
-        return d + sign * (m / 60) + sign * (s / 3600);
-    case 2:
-        return d + sign * (m / 60);
-    case 1:
-        return d;
-    default:
-        return 0;
-    }
-}
-
 String FormatDms(long double value, const String& selector)
 {
     const bool dms = selector == "DMS" || selector == "dms";
     const bool dm = selector == "DM" || selector == "dm";
     if (!dms && !dm)
         return String();
-    const long double degrees = truncl(value);
-    const long double minutes = fabsl((value - degrees) * 60);
+    // The last field is rounded first; a field that rounds to 60 carries into the one before, so the text
+    // always reads back ("41  0.000000", never "40  60.000000").
+    const int decimals = dm ? MinuteDecimals() : SecondDecimals();
+    const long double magnitude = fabsl(value);
+    long double degrees = truncl(magnitude);
+    long double minutes = (magnitude - degrees) * 60;
+    long double last = dm ? minutes : (minutes - truncl(minutes)) * 60;
+    minutes = dm ? 0 : truncl(minutes);
+    const String sixty = FixedText(60, decimals);
+    String lastText = FixedText(last, decimals);
+    if (lastText == sixty) {
+        lastText = FixedText(0, decimals);
+        if (dm || ++minutes == 60) {
+            minutes = 0;
+            ++degrees;
+        }
+    }
+    const String degreeField = (value < 0 ? "-" : "") + GeneralText(degrees);
     if (dm)
-        return DegreeField(value, degrees) + FieldSeparator + FixedText(minutes, MinuteDecimals());
-    const long double wholeMinutes = truncl(minutes);
-    const long double seconds = (minutes - wholeMinutes) * 60;
-    return DegreeField(value, degrees) + FieldSeparator + GeneralText(wholeMinutes) + FieldSeparator
-           + FixedText(seconds, SecondDecimals());
+        return degreeField + FieldSeparator + lastText;
+    return degreeField + FieldSeparator + GeneralText(minutes) + FieldSeparator + lastText;
 }
 
 int AngleFieldCount(const String& text)
 {
-    std::array<long double, 3> fields{};
-    return ReadNumbers(text, fields, NumberWidth::Extended);
+    return ReadAngleText(text, AngleAxis::Either).Fields;
 }
 
 std::optional<AngleForm> NextPairForm(const String& latitude, const String& longitude)
@@ -71,13 +53,16 @@ std::optional<AngleForm> NextPairForm(const String& latitude, const String& long
     return AngleForm::DegreesMinutes;
 }
 
-String AngleTextInForm(const String& text, AngleForm form, int degreeDecimals)
+String AngleTextInForm(const String& text, AngleAxis axis, AngleForm form, int degreeDecimals)
 {
+    const AngleReading angle = ReadAngleText(text, axis);
+    if (!angle.Read())
+        return text;
     if (form == AngleForm::Degrees)
-        return FixedText(ParseDms(text), degreeDecimals);
+        return FixedText(angle.Degrees, degreeDecimals);
     // Through the general form, read back with the engine's reader (which takes the '.' GeneralText writes
     // whatever the program's decimal separator).
     std::array<long double, 1> value{};
-    ReadNumbers(GeneralText(ParseDms(text)), value, NumberWidth::Extended);
+    ReadNumbers(GeneralText(angle.Degrees), value, NumberWidth::Extended);
     return FormatDms(value[0], form == AngleForm::DegreesMinutesSeconds ? "DMS" : "DM");
 }

@@ -7,23 +7,20 @@
 // keep their sign through the texts.
 #include <optional>
 
+#include "geodesy/AngleReading.h"
 #include "platform/vcl/Types.h"
-
-// Reads a D, DM or DMS text into decimal degrees ("%Lf" up to three times): d ± m/60 ± s/3600, the minutes
-// and seconds subtracted when the degree field carries a minus sign (also "-0"). Minutes and seconds are not
-// limited to below 60. A text without a leading number gives 0.
-long double ParseDms(const String& text);
 
 // Writes decimal degrees as DMS (selector exactly "DMS" or "dms"; seconds with USec decimals) or DM ("DM" or
 // "dm"; minutes with UMin decimals), fields separated by two blanks, whole degrees and minutes in the general
-// form. A field that rounds to 60 is written as 60 (nothing is carried into the next field). Any other selector
+// form. A field that rounds to 60 carries into the field before it ("10  59  59.99999" with 4 decimals is
+// "11  0  0.0000"), so every text reads back as an angle. Any other selector
 // gives the empty text. The decimals are read from the engine settings at each call.
 String FormatDms(long double value, const String& selector);
 
 // The three forms of an angle text, by how many numbers it starts with: one (D), two (DM) or three (DMS).
 enum class AngleForm { Degrees, DegreesMinutes, DegreesMinutesSeconds };
 
-// How many numbers an angle text starts with, up to the three of a DMS text; 0 for a text without a number.
+// How many numbers an angle text holds (ReadAngleText: 1 to 3); 0 for a text that is no angle.
 int AngleFieldCount(const String& text);
 
 // The form that follows a latitude/longitude pair's in the cycle D -> DM -> DMS -> D. The pair is in DMS form
@@ -31,6 +28,7 @@ int AngleFieldCount(const String& text);
 // neither text holds a number.
 std::optional<AngleForm> NextPairForm(const String& latitude, const String& longitude);
 
-// An angle text (D, DM or DMS, read with ParseDms) rewritten in `form`: decimal degrees fixed with
-// `degreeDecimals` decimals, or the FormatDms text of its value rounded to 15 significant digits.
-String AngleTextInForm(const String& text, AngleForm form, int degreeDecimals);
+// An angle text (read with ReadAngleText on its axis, hemisphere letters included) rewritten in `form`: decimal
+// degrees fixed with `degreeDecimals` decimals, or the FormatDms text of its value rounded to 15 significant
+// digits. A text that is no angle stays as it is.
+String AngleTextInForm(const String& text, AngleAxis axis, AngleForm form, int degreeDecimals);

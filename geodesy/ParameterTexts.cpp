@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "geodesy/AngleReading.h"
 #include "geodesy/Dms.h"
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
@@ -64,7 +65,8 @@ String ComposeEllipsoidPair(const String& nameA, const String& nameB, const Stri
 String ComposeTmParameters(const String& cm, const String& rl, const String& sf, const String& fe,
                            const String& fn)
 {
-    return JoinTexts({GeneralText(ParseDms(cm)), GeneralText(ParseDms(rl)), sf, fe, fn}, BlankSeparator);
+    return JoinTexts({GeneralText(ReadAngleText(cm, AngleAxis::Longitude).Degrees),
+                      GeneralText(ReadAngleText(rl, AngleAxis::Latitude).Degrees), sf, fe, fn}, BlankSeparator);
 }
 
 std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, const String& longitude)
@@ -73,5 +75,6 @@ std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, c
     if (!form)
         return std::nullopt;
     const int decimals = *form == AngleForm::Degrees ? DegreeDecimals() : 0;
-    return std::pair{AngleTextInForm(latitude, *form, decimals), AngleTextInForm(longitude, *form, decimals)};
+    return std::pair{AngleTextInForm(latitude, AngleAxis::Latitude, *form, decimals),
+                     AngleTextInForm(longitude, AngleAxis::Longitude, *form, decimals)};
 }

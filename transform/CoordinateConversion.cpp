@@ -3,25 +3,25 @@
 #include "geodesy/ZoneWidth.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <cmath>
 #include <span>
 #include <tuple>
 
-#include "geodesy/Dms.h"
+#include "geodesy/AngleReading.h"
 #include "geodesy/EngineSettings.h"
 #include "geodesy/Helmert.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/StdCtrls.h"
-#include "transform/CoordinateFields.h"
 #include "transform/ParameterBuilders.h"
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
 
 namespace {
 
-enum class Field { Angle, Number };
+enum class Field { Latitude, Longitude, Number };
 enum class Unit { Metres, Degrees };
 
 struct ChainShape {
@@ -33,7 +33,7 @@ struct ChainShape {
 const ChainShape& ShapeOf(ConversionChain chain)
 {
     static const ChainShape geographic{{"Latitude", "Longitude", "Height"},
-                                       {Field::Angle, Field::Angle, Field::Number},
+                                       {Field::Latitude, Field::Longitude, Field::Number},
                                        {}};
     static const ChainShape ecef{{"X", "Y", "Z"}, {Field::Number, Field::Number, Field::Number}, {}};
     static const std::vector<Unit> toGeographic{Unit::Degrees, Unit::Degrees, Unit::Metres};
@@ -42,17 +42,18 @@ const ChainShape& ShapeOf(ConversionChain chain)
         {geographic.inputNames, geographic.inputs, toEcef},
         {ecef.inputNames, ecef.inputs, toGeographic},
         {geographic.inputNames, geographic.inputs, toGeographic},
-        {{"Latitude", "Longitude"}, {Field::Angle, Field::Angle}, {Unit::Metres, Unit::Metres}},
+        {{"Latitude", "Longitude"}, {Field::Latitude, Field::Longitude}, {Unit::Metres, Unit::Metres}},
         {{"Easting", "Northing"}, {Field::Number, Field::Number}, {Unit::Degrees, Unit::Degrees}},
         {ecef.inputNames, ecef.inputs, toEcef},
     };
     return shapes[static_cast<int>(chain)];
 }
 
+// One number and nothing else, finite as a double ("1e999" is none).
 std::optional<long double> NumberOf(const String& text)
 {
     std::array<long double, 1> value{};
-    if (ReadNumberFields(text, value) != 1)
+    if (ReadNumberFields(text, value) != 1 || fabsl(value[0]) > DBL_MAX)
         return std::nullopt;
     return value[0];
 }
@@ -62,17 +63,23 @@ bool IsNumberText(const String& text)
     return NumberOf(text).has_value();
 }
 
-bool IsAngleText(const String& text)
+// The angle of a latitude or longitude field, or why it is none: "<name> "<text>" is ..." follows the reason.
+AngleReading ReadAngleField(const String& text, Field kind)
 {
-    std::array<long double, 3> fields{};
-    return ReadNumberFields(text, fields) >= 1;
+    return ReadAngleText(text, kind == Field::Latitude ? AngleAxis::Latitude : AngleAxis::Longitude);
 }
 
-// What is wrong with the minutes and seconds of an angle text ("28 75"); "" when nothing is.
-String AngleTextFault(const String& text)
+// What is wrong with a field: "" when it reads.
+String FieldFault(const String& text, Field kind)
 {
-    std::array<long double, 3> fields{};
-    return AnglePartsFault(fields.data(), ReadNumberFields(text, fields));
+    if (kind == Field::Number)
+        return IsNumberText(text) ? String() : String("is not a number.");
+    const AngleReading angle = ReadAngleField(text, kind);
+    if (angle.Read())
+        return {};
+    if (angle.NotNumber)
+        return "is not a number (degrees; degrees and minutes; or degrees, minutes and seconds).";
+    return "is no angle: its " + angle.Fault + ".";
 }
 
 String SideName(PanelSide side)
@@ -136,18 +143,16 @@ bool PairRunsBackwards(ConversionChain chain)
 void RequireTmParameters()
 {
     const std::vector<std::tuple<TEdit*, String, Field>> fields{
-        {fTMParameters->CM, "Central Meridian", Field::Angle},
-        {fTMParameters->RL, "Reference Latitude", Field::Angle},
+        {fTMParameters->CM, "Central Meridian", Field::Longitude},
+        {fTMParameters->RL, "Reference Latitude", Field::Latitude},
         {fTMParameters->SF, "Scale Factor", Field::Number},
         {fTMParameters->FE, "False Easting", Field::Number},
         {fTMParameters->FN, "False Northing", Field::Number}};
     for (const auto& [edit, caption, kind] : fields) {
-        if (kind == Field::Angle ? !IsAngleText(edit->Text) : !IsNumberText(edit->Text))
-            throw Exception("TM parameters: the " + caption + " \"" + edit->Text
-                            + "\" is not a number.\nClick the TM parameters to mend it.");
-        if (kind == Field::Angle && !AngleTextFault(edit->Text).empty())
-            throw Exception("TM parameters: the " + caption + " \"" + edit->Text + "\" is no angle: its "
-                            + AngleTextFault(edit->Text) + ".\nClick the TM parameters to mend it.");
+        const String fault = FieldFault(edit->Text, kind);
+        if (!fault.empty())
+            throw Exception("TM parameters: the " + caption + " \"" + edit->Text + "\" " + fault
+                            + "\nClick the TM parameters to mend it.");
     }
 }
 
@@ -192,7 +197,7 @@ TCoordinateConversion::TCoordinateConversion(ConversionChain chain, TEdit* input
                                               fd->WGSa, fd->WGSf_1, fd->LOCa, fd->LOCf_1);
         FTmParameters = ComposeTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF,
                                             fTMParameters->FE, fTMParameters->FN);
-        FCentralMeridian = ParseDms(fTMParameters->CM->Text);
+        FCentralMeridian = ReadAngleField(fTMParameters->CM->Text, Field::Longitude).Degrees;
     }
 }
 
@@ -212,17 +217,13 @@ String TCoordinateConversion::InputText(const std::vector<String>& fields) const
     String text;
     for (std::size_t i = 0; i < shape.inputs.size(); ++i) {
         const String field = i < fields.size() ? fields[i] : String();
-        const bool angle = shape.inputs[i] == Field::Angle;
-        if (angle ? !IsAngleText(field) : !IsNumberText(field))
-            throw EPointNotConverted(shape.inputNames[i] + " \"" + field + "\" is not a number"
-                                     + (angle ? " (degrees; degrees and minutes; or degrees, minutes and seconds)."
-                                              : "."));
-        if (angle && !AngleTextFault(field).empty())
-            throw EPointNotConverted(shape.inputNames[i] + " \"" + field + "\" is no angle: its " +
-                                     AngleTextFault(field) + ".");
+        const Field kind = shape.inputs[i];
+        const String fault = FieldFault(field, kind);
+        if (!fault.empty())
+            throw EPointNotConverted(shape.inputNames[i] + " \"" + field + "\" " + fault);
         if (i > 0)
             text += BlankSeparator;
-        text += angle ? GeneralText(ParseDms(field)) : field;
+        text += kind == Field::Number ? field : GeneralText(ReadAngleField(field, kind).Degrees);
     }
     return text;
 }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "geodesy/AngleReading.h"
+#include "platform/vcl/LeadingNumber.h"
+#include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateFields.h"
 
 namespace {
@@ -33,33 +36,91 @@ std::string_view UpToNul(const char* data, std::size_t length)
     return {data, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : length};
 }
 
-// Which ID form a count of fields read after an ID names: the angle fields of a geographic line, or 0.
-int GeographicIdForm(int count, const TLineForms& forms)
+// The fields of a geographic ID form: 8 (d m s), 6 (d m) or 4 (degrees), counting the ID; the angle fields.
+int GeographicIdForm(int count)
 {
-    switch (count) {
-    case 8:
-        return 3;
-    case 6:
-        return forms.DegreesMinutesWithId ? 2 : 0;
-    case 4:
-        return 1;
-    default:
-        return 0;
-    }
+    return count == 8 ? 3 : count == 6 ? 2 : count == 4 ? 1 : 0;
 }
 
 int GeographicNumbersForm(int count, const TLineForms& forms)
 {
-    switch (count) {
-    case 7:
-        return 3;
-    case 5:
-        return forms.DegreesMinutesWithoutId ? 2 : 0;
-    case 3:
-        return 1;
-    default:
-        return 0;
+    return count == 7 ? 3 : count == 5 ? 2 : count == 3 || (count == 2 && forms.WithoutHeight) ? 1 : 0;
+}
+
+// One field of a line: a number (with the hemisphere letter glued to it in a geographic line), a hemisphere
+// letter alone, or any other text; Huge for a field that is written as a number but is no finite double.
+enum class TFieldKind { Number, Letter, Huge, Other };
+
+struct TField {
+    TFieldKind Kind = TFieldKind::Other;
+    std::string_view Text; // the number without its letter
+    double Value = 0;
+    char Hemisphere = 0;
+};
+
+TField ReadField(std::string_view text, bool geographic)
+{
+    TField field;
+    field.Text = text;
+    if (ReadDecimalField(text, field.Value)) {
+        field.Kind = TFieldKind::Number;
+    } else if (geographic && text.size() == 1 && IsHemisphereLetter(text[0])) {
+        field.Kind = TFieldKind::Letter;
+        field.Hemisphere = text[0];
+    } else if (geographic && text.size() > 1 && IsHemisphereLetter(text.back()) &&
+               ReadDecimalField(text.substr(0, text.size() - 1), field.Value)) {
+        field.Kind = TFieldKind::Number;
+        field.Text = text.substr(0, text.size() - 1);
+        field.Hemisphere = text.back();
+    } else if (LeadingNumberLength(text) == text.size() ||
+               (geographic && IsHemisphereLetter(text.back()) &&
+                LeadingNumberLength(text.substr(0, text.size() - 1)) == text.size() - 1)) {
+        field.Kind = TFieldKind::Huge;
     }
+    return field;
+}
+
+// The next field of the line from `at` on; false at its end.
+bool NextField(std::string_view chunk, std::size_t& at, std::string_view& field)
+{
+    while (at < chunk.size() && IsFieldSeparator(chunk[at]))
+        ++at;
+    if (at == chunk.size())
+        return false;
+    const std::size_t start = at;
+    while (at < chunk.size() && !IsFieldSeparator(chunk[at]))
+        ++at;
+    field = chunk.substr(start, at - start);
+    return true;
+}
+
+// True when any field from `at` on is a number.
+bool HoldsNumber(std::string_view chunk, std::size_t at, bool geographic)
+{
+    std::string_view text;
+    while (NextField(chunk, at, text))
+        if (ReadField(text, geographic).Kind != TFieldKind::Other)
+            return true;
+    return false;
+}
+
+String Quoted(std::string_view text)
+{
+    return "\"" + String(text) + "\"";
+}
+
+// What a point of the kind is made of, for the reason of a line of no form.
+const char* PointMadeOf(TCoordinateKind kind)
+{
+    switch (kind) {
+    case TCoordinateKind::Geographic:
+        return "latitude, longitude and height";
+    case TCoordinateKind::Projected:
+        return "easting and northing, with an elevation or without";
+    case TCoordinateKind::Ecef:
+        return "X, Y and Z";
+    }
+    return "";
 }
 
 } // namespace
@@ -168,77 +229,161 @@ long long CountLineChunks(std::FILE* file, std::size_t blockSize)
     return count;
 }
 
-bool ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TCoordinateLine& line)
+TLineRead ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TCoordinateLine& line,
+                             String* reason)
 {
-    const int limit = forms.Kind == TCoordinateKind::Geographic ? 8 : 4;
-    const auto scan = ScanFields<double>(chunk, limit);
+    const bool geographic = forms.Kind == TCoordinateKind::Geographic;
+    const int limit = geographic ? 8 : 4;
     line = TCoordinateLine{};
+    const auto refuse = [&](const String& why) {
+        if (reason)
+            *reason = why;
+        return TLineRead::Refused;
+    };
+
+    // The first field, then the numbers after it (hemisphere letters joined to the number before them), up to
+    // the most fields of the forms; reading stops at a field that is no number.
+    std::array<TField, 8> fields;
+    int count = 0;
+    std::size_t at = 0;
+    std::string_view text;
+    std::string_view stop; // the field reading stopped at, when it was not the end of the line or the limit
+    while (count < limit && NextField(chunk, at, text)) {
+        TField field = ReadField(text, geographic);
+        if (field.Kind == TFieldKind::Huge)
+            return refuse(Quoted(text) + " is not a number");
+        if (count == 0) {
+            fields[0] = field;
+            ++count;
+            continue;
+        }
+        if (field.Kind == TFieldKind::Letter && fields[static_cast<std::size_t>(count - 1)].Kind ==
+                                                    TFieldKind::Number &&
+            fields[static_cast<std::size_t>(count - 1)].Hemisphere == 0) {
+            fields[static_cast<std::size_t>(count - 1)].Hemisphere = field.Hemisphere;
+            continue;
+        }
+        if (field.Kind != TFieldKind::Number) {
+            stop = text;
+            break;
+        }
+        fields[static_cast<std::size_t>(count++)] = field;
+    }
+    if (count == 0)
+        return TLineRead::Blank;
+    const bool firstIsNumber = fields[0].Kind == TFieldKind::Number;
+    // A letter after the limit still belongs to the last number.
+    if (count == limit && fields[static_cast<std::size_t>(limit - 1)].Hemisphere == 0 && NextField(chunk, at, text)) {
+        const TField next = ReadField(text, geographic);
+        if (next.Kind == TFieldKind::Letter)
+            fields[static_cast<std::size_t>(limit - 1)].Hemisphere = next.Hemisphere;
+    }
+    if (!firstIsNumber && count == 1 && !HoldsNumber(chunk, at, geographic))
+        return TLineRead::Title;
+
     int first = 1; // index of the first coordinate among the fields
     int numbers = 0;
-
     switch (forms.Kind) {
     case TCoordinateKind::Geographic: {
-        int angleFields = GeographicIdForm(scan.Count, forms);
-        if (angleFields == 0) {
-            if (!scan.FirstIsNumber)
-                return false;
-            angleFields = GeographicNumbersForm(scan.Count, forms);
-            if (angleFields == 0)
-                return false;
+        int angleFields = GeographicIdForm(count);
+        if (angleFields == 0 && firstIsNumber) {
+            angleFields = GeographicNumbersForm(count, forms);
             first = 0;
         }
-        line.AngleFields = angleFields;
-        numbers = 2 * angleFields + 1;
-        line.NegativeDegrees = {NegativeDegreesField(scan.Fields[static_cast<std::size_t>(first)]),
-                                NegativeDegreesField(scan.Fields[static_cast<std::size_t>(first + angleFields)])};
+        if (angleFields > 0) {
+            line.AngleFields = angleFields;
+            numbers = std::min(2 * angleFields + 1, count - first);
+        }
         break;
     }
     case TCoordinateKind::Projected:
-        if (scan.Count == 4) {
+        if (count == 4) {
             numbers = 3;
-        } else if (scan.Count == 3) {
-            first = scan.FirstIsNumber ? 0 : 1;
-            numbers = scan.FirstIsNumber ? 3 : 2;
-        } else if (scan.Count == 2 && scan.FirstIsNumber) {
+        } else if (count == 3) {
+            first = firstIsNumber ? 0 : 1;
+            numbers = firstIsNumber ? 3 : 2;
+        } else if (count == 2 && firstIsNumber) {
             first = 0;
             numbers = 2;
-        } else {
-            return false;
         }
-        line.HasElevation = numbers == 3;
         break;
     case TCoordinateKind::Ecef:
-        if (scan.Count == 4) {
+        if (count == 4) {
             numbers = 3;
-        } else if (scan.Count == 3 && scan.FirstIsNumber) {
+        } else if (count == 3 && firstIsNumber) {
             first = 0;
             numbers = 3;
-        } else {
-            return false;
         }
         break;
     }
+    if (numbers == 0) {
+        if (!stop.empty())
+            return refuse(Quoted(stop) + " is not a number");
+        const int read = firstIsNumber ? count : count - 1;
+        return refuse(IntToStr(read) + (read == 1 ? " number" : " numbers") + (firstIsNumber ? "" : " after the ID") +
+                      ": a point is " + PointMadeOf(forms.Kind));
+    }
+
     line.HasId = first == 1;
     if (line.HasId)
-        line.Id = scan.Fields[0];
-    for (int i = 0; i < numbers; ++i)
-        line.Numbers[static_cast<std::size_t>(i)] = scan.Values[static_cast<std::size_t>(first + i)];
-    return true;
+        line.Id = fields[0].Text;
+    line.HasElevation = numbers == 3 || numbers == 2 * line.AngleFields + 1;
+    for (int i = 0; i < numbers; ++i) {
+        const TField& field = fields[static_cast<std::size_t>(first + i)];
+        line.Numbers[static_cast<std::size_t>(i)] = field.Value;
+        line.Texts[static_cast<std::size_t>(i)] = field.Text;
+        const bool endsAngle = geographic && (i == line.AngleFields - 1 || i == 2 * line.AngleFields - 1);
+        if (field.Hemisphere != 0 && !endsAngle)
+            return refuse(String("letter ") + field.Hemisphere + " does not end the latitude or the longitude");
+    }
+    if (geographic) {
+        for (int which = 0; which < 2; ++which) {
+            const int start = which * line.AngleFields;
+            AngleParts parts;
+            parts.Count = line.AngleFields;
+            for (int i = 0; i < parts.Count; ++i)
+                parts.Values[static_cast<std::size_t>(i)] = line.Numbers[static_cast<std::size_t>(start + i)];
+            parts.MinusDegrees = line.Texts[static_cast<std::size_t>(start)][0] == '-';
+            parts.Hemisphere = fields[static_cast<std::size_t>(first + start + parts.Count - 1)].Hemisphere;
+            const AngleReading angle =
+                ReadAngleParts(parts, which == 0 ? AngleAxis::Latitude : AngleAxis::Longitude);
+            if (!angle.Read())
+                return refuse((which == 0 ? "latitude " : "longitude ") + angle.Fault);
+            line.Angles[static_cast<std::size_t>(which)] = static_cast<double>(angle.Degrees);
+            line.Hemispheres[static_cast<std::size_t>(which)] = parts.Hemisphere;
+        }
+    }
+    return TLineRead::Point;
 }
 
-double LineAngle(const TCoordinateLine& line, int which)
+bool LooksLikeDecimalCommas(std::string_view line)
 {
-    const std::size_t at = static_cast<std::size_t>(which * line.AngleFields);
-    long double degrees = line.Numbers[at];
-    const bool negative = line.NegativeDegrees[static_cast<std::size_t>(which)];
-    for (int field = 1; field < line.AngleFields; ++field) {
-        const long double part = line.Numbers[at + static_cast<std::size_t>(field)] / (field == 1 ? 60.0L : 3600.0L);
-        degrees = negative ? degrees - part : degrees + part;
+    int fields = 0;
+    bool commaNumber = false;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i == line.size())
+            break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        std::string_view field = line.substr(start, i - start);
+        ++fields;
+        if (field[0] == '-' || field[0] == '+')
+            field.remove_prefix(1);
+        const std::size_t comma = field.find(',');
+        commaNumber = commaNumber ||
+                      (comma != std::string_view::npos && comma > 0 && comma + 1 < field.size() &&
+                       field.find_first_not_of("0123456789", 0) == comma &&
+                       field.find_first_not_of("0123456789", comma + 1) == std::string_view::npos);
     }
-    return static_cast<double>(degrees);
+    return commaNumber && fields > 1;
 }
 
 double LineHeight(const TCoordinateLine& line)
 {
-    return line.Numbers[static_cast<std::size_t>(line.AngleFields > 0 ? 2 * line.AngleFields : 2)];
+    return line.HasElevation ? line.Numbers[static_cast<std::size_t>(line.AngleFields > 0 ? 2 * line.AngleFields : 2)]
+                             : 0;
 }

@@ -7,15 +7,18 @@
 // several chunks, each counted and parsed as a line of its own. A line ends at LF, CR LF or a CR alone.
 // A chunk's text ends at a NUL character, as a C string does.
 //
-// Line forms, tried in this order; a line of no form is skipped. The first field of a line is taken as a point
-// ID when the count of fields fits an ID form (so a projected line of four numbers is an ID and three numbers);
-// otherwise the line is read again as numbers only (fields as in CoordinateFields.h):
-// - geographic: ID + 7 numbers (ID, lat d m s, lon d m s, height), ID + 5 (ID, lat d m, lon d m, height: only
-//   where the forms allow degrees and minutes), ID + 3 (ID, lat, lon in degrees, height); then 7, 5 (degrees
-//   and minutes without ID: only where allowed) and 3 numbers. A point always has a height.
+// Line forms, tried in this order. The first field of a line is taken as a point ID when the count of fields
+// fits an ID form (so a projected line of four numbers is an ID and three numbers); otherwise the line is read
+// again as numbers only (fields as in CoordinateFields.h):
+// - geographic: ID + 7 numbers (ID, lat d m s, lon d m s, height), ID + 5 (ID, lat d m, lon d m, height),
+//   ID + 3 (ID, lat, lon in degrees, height); then 7, 5 and 3 numbers without ID, and 2 (lat, lon without
+//   height) where the forms allow it. Each angle is read by ReadAngleText's rules (geodesy/AngleReading.h): a
+//   hemisphere letter may end it, glued to its last number or after a blank.
 // - projected: ID + 3 numbers (ID, easting, northing, elevation); 3 fields: 3 numbers (E, N, elevation) or an ID
 //   that is not a number and E, N; 2 numbers (E, N).
 // - ECEF: ID + 3 numbers (ID, X, Y, Z); 3 numbers (X, Y, Z).
+// Every path that reads these files (grid loads, previews, direct conversions) reads a line here, so a line
+// gives the same point, or the same refusal with the same reason, on each of them.
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -64,28 +67,40 @@ long long CountLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
 
 enum class TCoordinateKind { Geographic, Projected, Ecef };
 
-// The forms one reader accepts: its kind and, for geographic files, whether degrees-and-minutes lines are points.
+// The forms one reader accepts: its kind and, for geographic files, whether latitude and longitude without a
+// height are a point.
 struct TLineForms {
     TCoordinateKind Kind = TCoordinateKind::Geographic;
-    bool DegreesMinutesWithId = false;    // ID, lat d m, lon d m, height
-    bool DegreesMinutesWithoutId = false; // lat d m, lon d m, height
+    bool WithoutHeight = false;
 };
 
 // One accepted line.
 struct TCoordinateLine {
     bool HasId = false;
-    std::string_view Id;               // the whole first field when HasId
-    std::array<double, 7> Numbers{};   // the numbers after the ID (or all of them), in line order
-    int AngleFields = 0;               // geographic: 1 degrees, 2 d m, 3 d m s per angle
-    std::array<bool, 2> NegativeDegrees{}; // geographic: the degrees of latitude, longitude written with '-'
-    bool HasElevation = false;         // projected: a third number
+    std::string_view Id;                   // the whole first field when HasId
+    std::array<double, 7> Numbers{};       // the numbers after the ID (or all of them), in line order
+    std::array<std::string_view, 7> Texts; // the same as the line writes them, hemisphere letters left off
+    int AngleFields = 0;                   // geographic: 1 degrees, 2 d m, 3 d m s per angle
+    std::array<char, 2> Hemispheres{};     // geographic: the letter ending the latitude, longitude; 0 when none
+    std::array<double, 2> Angles{};        // geographic: latitude and longitude in decimal degrees
+    bool HasElevation = false;             // a third value: height, elevation or Z
 };
 
-// Reads a chunk by the forms; false when it has none of them.
-bool ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TCoordinateLine& line);
+enum class TLineRead {
+    Point,
+    Blank,   // nothing but separators
+    Title,   // no number at all: a title or a note, passed over without a word
+    Refused, // the reason says why
+};
 
-// The decimal degrees of a geographic line's latitude (0) or longitude (1): d + m/60 + s/3600, or
-// d − m/60 − s/3600 when the degrees are written with a minus sign (also "-0"); computed in 80 bits.
-double LineAngle(const TCoordinateLine& line, int which);
+// Reads a chunk by the forms. `reason` (when given) receives why a refused line is no point, e.g. "latitude
+// minutes 60 are not below 60" or '"1e999" is not a number' (a number beyond a double is none).
+TLineRead ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TCoordinateLine& line,
+                             String* reason = nullptr);
+
+// A line whose fields look like numbers written with decimal commas ("41,5 29,5"): a blank-separated field of
+// digits, one comma and digits, beside another field. Such a comma separates two numbers in these files.
+bool LooksLikeDecimalCommas(std::string_view line);
+
 // The height of a geographic line; the third value (elevation, Z) of the others.
 double LineHeight(const TCoordinateLine& line);

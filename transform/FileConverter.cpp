@@ -37,10 +37,10 @@ struct TMember {
     bool Reverse = false; // members 10 and 12
 };
 
-const TLineForms GeographicForms{TCoordinateKind::Geographic, false, false};
-const TLineForms TmGeographicForms{TCoordinateKind::Geographic, true, false};
-const TLineForms ProjectedForms{TCoordinateKind::Projected, false, false};
-const TLineForms EcefForms{TCoordinateKind::Ecef, false, false};
+// A point of a geographic file needs its height here: every record carries one.
+const TLineForms GeographicForms{TCoordinateKind::Geographic};
+const TLineForms ProjectedForms{TCoordinateKind::Projected};
+const TLineForms EcefForms{TCoordinateKind::Ecef};
 
 std::optional<TMember> MemberOf(int member)
 {
@@ -49,7 +49,7 @@ std::optional<TMember> MemberOf(int member)
     case 2: return TMember{EcefForms, TStep::EcefToGeo};
     case 3:
     case 4: return TMember{GeographicForms, TStep::GeoToGeo};
-    case 5: return TMember{TmGeographicForms, TStep::GeoToGrid};
+    case 5: return TMember{GeographicForms, TStep::GeoToGrid};
     case 6: return TMember{ProjectedForms, TStep::GridToGeo};
     case 7:
     case 8: return TMember{EcefForms, TStep::EcefToEcef};
@@ -192,6 +192,7 @@ struct TBlockCounts {
     long long Blank = 0;
     long long FirstSkippedLine = 0;
     long long BeyondSeriesWidth = 0;
+    TLineFindings Findings;
 };
 
 // Appends a datum chain's result: X, Y, Z, or latitude, longitude and height on the chain's target ellipsoid.
@@ -215,15 +216,22 @@ bool AddChainResult(const TPrepared& p, const std::optional<Point3>& ecef, bool 
     return true;
 }
 
-// Converts one accepted line and appends its record; false when the engine gives no result.
-bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& out, TBlockCounts& counts)
+// Why a point of 0, 0 gives no record, in the words of the grid conversions.
+const char* const EmptyGeographicRow = "latitude and longitude 0 0 are taken for an empty row";
+const char* const EmptyGridRow = "easting and northing 0 0 are taken for an empty row";
+const char* const NotConverted = "the point could not be converted";
+
+// Converts one accepted line and appends its record; false, with `reason`, when it gives none.
+bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& out, TBlockCounts& counts,
+                 const char*& reason)
 {
     const int deg = p.DegreeDecimals;
     const int dist = p.DistanceDecimals;
     const std::size_t mark = out.size();
     TRecord record(out, p.Separator, line);
-    auto fail = [&] {
+    auto fail = [&](const char* why = NotConverted) {
         out.resize(mark);
+        reason = why;
         return false;
     };
     switch (p.Member.Step) {
@@ -235,7 +243,7 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
         const bool geographicInput = p.Member.Step == TStep::GeoToEcef || p.Member.Step == TStep::GeoToGeo;
         const Point3 ecef =
             geographicInput
-                ? GeodeticToEcefPoint(LineAngle(line, 0), LineAngle(line, 1), LineHeight(line), chain.From.a,
+                ? GeodeticToEcefPoint(line.Angles[0], line.Angles[1], LineHeight(line), chain.From.a,
                                       chain.From.f)
                 : Point3{line.Numbers[0], line.Numbers[1], line.Numbers[2]};
         const bool geographicOutput = p.Member.Step == TStep::GeoToGeo || p.Member.Step == TStep::EcefToGeo;
@@ -244,10 +252,10 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
         break;
     }
     case TStep::GeoToGrid: {
-        const double lat = LineAngle(line, 0);
-        const double lon = LineAngle(line, 1);
+        const double lat = line.Angles[0];
+        const double lon = line.Angles[1];
         if (lat == 0 && lon == 0)
-            return fail();
+            return fail(EmptyGeographicRow);
         const auto grid = GeoToGridPoint(*p.Grid, lat, lon);
         if (!grid)
             return fail();
@@ -259,7 +267,7 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
     }
     case TStep::GridToGeo: {
         if (line.Numbers[0] == 0 && line.Numbers[1] == 0)
-            return fail();
+            return fail(EmptyGridRow);
         const auto geographic = GridToGeoPoint(*p.Grid, line.Numbers[0], line.Numbers[1]);
         if (!geographic)
             return fail();
@@ -314,25 +322,34 @@ struct TBlock {
     TBlockCounts Counts;
 };
 
-bool Blank(std::string_view line)
-{
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
 void ConvertBlock(const TPrepared& p, TBlock& block)
 {
     block.Records.clear();
     block.Records.reserve(block.Lines.size() * 48);
     block.Counts = {};
+    TLineFindings& findings = block.Counts.Findings;
     TCoordinateLine line;
+    String reason;
     for (std::size_t i = 0; i < block.Lines.size(); ++i) {
-        if (ReadCoordinateLine(block.Lines[i], p.Member.Forms, line)
-            && ConvertLine(p, line, block.Records, block.Counts))
-            ++block.Counts.Records;
-        else if (Blank(block.Lines[i]))
+        const long long number = block.FirstLine + static_cast<long long>(i);
+        if (findings.DecimalCommaLine == 0 && LooksLikeDecimalCommas(block.Lines[i]))
+            findings.NoteDecimalCommas(number);
+        const TLineRead read = ReadCoordinateLine(block.Lines[i], p.Member.Forms, line, &reason);
+        if (read == TLineRead::Point) {
+            const char* failure = nullptr;
+            if (ConvertLine(p, line, block.Records, block.Counts, failure)) {
+                ++block.Counts.Records;
+                continue;
+            }
+            findings.Refuse(number, failure);
+        } else if (read == TLineRead::Refused) {
+            findings.Refuse(number, reason);
+        } else if (read == TLineRead::Blank) {
             ++block.Counts.Blank;
-        else if (block.Counts.FirstSkippedLine == 0)
-            block.Counts.FirstSkippedLine = block.FirstLine + static_cast<long long>(i);
+            continue;
+        }
+        if (block.Counts.FirstSkippedLine == 0)
+            block.Counts.FirstSkippedLine = number;
     }
 }
 
@@ -517,6 +534,7 @@ private:
             FReport.BeyondSeriesWidth += block.Counts.BeyondSeriesWidth;
             if (FReport.FirstSkippedLine == 0)
                 FReport.FirstSkippedLine = block.Counts.FirstSkippedLine;
+            FReport.Findings.Append(block.Counts.Findings);
             FLinesWritten += lines;
             block.State = TBlock::TState::Free;
             FChanged.notify_all();
@@ -638,5 +656,13 @@ String ConversionCountsText(const TConversionReport& report)
         text += " " + std::to_string(report.BeyondSeriesWidth) + " points lie more than "
                 + std::to_string(static_cast<int>(TmSeriesHalfWidthDegrees))
                 + " degrees of longitude from the central meridian, where the projection is not accurate.";
+    return text;
+}
+
+String ConversionMessageText(const TConversionReport& report)
+{
+    String text = ConversionCountsText(report);
+    for (const String& warning : report.Findings.Warnings())
+        text += "\n" + warning;
     return text;
 }

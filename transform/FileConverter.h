@@ -16,8 +16,11 @@
 // Each point is computed from the numbers of its line at their full precision, whatever the display
 // precision; only the record follows the decimals (TextRounding.h), the engine's results read as the
 // single-point conversions read them. Geographic degrees, minutes and seconds become d + m/60 + s/3600,
-// minutes and seconds subtracted when the degrees carry a minus sign. Lines of no form, and points the engine
-// gives no result for, leave no record; the report counts them and names the first. The TM members also count
+// minutes and seconds subtracted when the degrees carry a minus sign, a hemisphere letter read as its sign: a
+// line is read as the grid loads read it (ReadCoordinateLine). Lines of no form, and points the engine gives no
+// result for, leave no record; the report counts them, names the first, and says what a grid load says: the
+// refused lines with the first ones' reasons and the first line that looks like decimal commas (LineFindings.h).
+// The TM members also count
 // the points further from the central meridian than the projection's series hold (geodesy/ZoneWidth.h); those
 // are converted all the same.
 //
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
+#include "transform/LineFindings.h"
 
 struct TFileConversion {
     int Member = 0; // 1 to 12
@@ -70,6 +74,7 @@ struct TConversionReport {
     long long FirstSkippedLine = 0;  // its line number from 1; 0 when none
     long long Blank = 0;             // empty lines, or blanks and tabs only
     long long BeyondSeriesWidth = 0; // TM members: points further from the central meridian than the series hold
+    TLineFindings Findings;          // the refused lines and their reasons, decimal commas
     int Error = 0;                   // errno of a failed open, read or write
 };
 
@@ -83,3 +88,5 @@ String ConversionFailureMessage(const TFileConversion& conversion, const TConver
 // line 1), 1 blank."; with a second sentence on the points beyond the projection's series width when there
 // are any.
 String ConversionCountsText(const TConversionReport& report);
+// The counts and, each on a line of its own, what the findings warn about, for a message.
+String ConversionMessageText(const TConversionReport& report);

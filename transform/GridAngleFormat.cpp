@@ -22,8 +22,8 @@ void ToggleGridAngleFormat(TStringGrid* grid)
     for (int r = 1; r < rows; ++r) {
         for (int c = 1; c <= 2; ++c) {
             String& text = cells.Ref(c, r);
-            if (AngleFieldCount(text) > 0)
-                text = AngleTextInForm(text, *form, ToggleDegreeDecimals);
+            text = AngleTextInForm(text, c == 1 ? AngleAxis::Latitude : AngleAxis::Longitude, *form,
+                                   ToggleDegreeDecimals);
         }
     }
 }

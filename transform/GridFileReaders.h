@@ -1,13 +1,14 @@
 #pragma once
 // The readers that fill a grid of the main window from a coordinate text file, one point per line.
 //
-// A line ends at LF, CR LF or a CR alone. Each line is read whole, its commas and TABs taken as blanks
-// (NormalizeSeparators), and matched against the line forms of its reader; a line that matches none is skipped
-// and takes no row. A line's fields are its first field (any text: the point ID, or a number) followed by the
-// numbers after it; counting stops at the first field that is not a decimal number ('.' decimal point, optional
-// sign and exponent; "36E" or "12m" are no numbers) or at the most fields of the reader's forms, and fields
-// beyond are ignored. A line of numbers only is read without an ID whenever its count allows it. An ID is kept
-// whole, however long.
+// A line ends at LF, CR LF or a CR alone. Each line is read whole, its commas and TABs taken as blanks. The
+// ECEF, projected and geographic readers read a line as every other reader of coordinate files does
+// (ReadCoordinateLine, CoordinateLines.h): a line that is no point takes no row, and is named with its reason
+// unless it is blank or holds no number at all (a title). A line's fields are its first field (any text: the
+// point ID, or a number) followed by the numbers after it; counting stops at the first field that is not a
+// decimal number ('.' decimal point, optional sign and exponent; "12m", "nan" or "1e999" are no numbers) or at
+// the most fields of the reader's forms, and fields beyond are ignored. A line of numbers only is read without
+// an ID whenever its count allows it. An ID is kept whole, however long.
 //
 // | reader                 | cols | fields of a line                                   | cells written          |
 // |------------------------|------|----------------------------------------------------|------------------------|
@@ -18,15 +19,15 @@
 // |                        |      | ID E N (ID not a number)                           | 0-2                    |
 // |                        |      | E N                                                | 1-2                    |
 // | LoadGeographicFile     | 4    | ID, lat d m s, lon d m s, H / ID, lat d m, lon d m, H / ID, lat, lon, H | 0-3 |
+// |                        |      | (an angle may end with its hemisphere letter)      |                        |
 // |                        |      | the same without ID / lat lon (decimal degrees)    | 1-3 / 1-2              |
 // | LoadControlPointFile   | 5    | ID x y X Y                                         | 0-4                    |
 // | LoadHelmertControlFile | 7    | ID Xwgs Ywgs Zwgs Xloc Yloc Zloc                   | 0-6                    |
 //
-// Cell texts, with the decimals of the precision window when the reader starts: metres fixed with UDist
-// decimals; decimal degrees fixed with UDeg; a d m s text as whole degrees, whole minutes and seconds with UDeg
-// decimals, a d m text as whole degrees and minutes with UDeg decimals, single blanks between. Degrees written
-// "-0" keep their sign ("-0 30 0.00000000"), so points just west of Greenwich or south of the equator stay
-// there. Minutes or seconds outside [0, 60) make no angle: such a geographic line is refused by its number.
+// Cell texts: every field as the file writes it, so a loaded point keeps every digit of its file whatever the
+// precision window says (the window formats only what the program computes). An angle cell holds the angle's
+// numbers, single blanks between, and its hemisphere letter glued to the last ("41 0 36N"). Minutes or seconds
+// outside [0, 60) make no angle: such a geographic line is refused by its number.
 //
 // A reader sets the grid's column count, then one row per accepted line after the title row (row 0, never
 // written); cells a line form does not write keep their text, so callers clear the grid first (ClearGrid).
@@ -35,16 +36,18 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
+#include "transform/CoordinateLines.h"
 #include "transform/LoadCounts.h"
 
+class TGridCells;
 class TStringGrid;
 
 // What one load did; its counts' Points are the lines that became rows.
 struct TGridLoad : TLoadCounts {
     bool Opened = false; // false: the file could not be opened, and Error says why
     String Error;
-    // What the reader warns about, each once: refused angles (by line), lines that look like decimal commas,
-    // values that cannot be angles in a geographic file.
+    // What the reader warns about, each once: refused lines (the first ones with their reasons), lines that
+    // look like decimal commas, values that cannot be angles in a geographic file.
     std::vector<String> Warnings;
 };
 
@@ -56,6 +59,11 @@ TGridLoad LoadGeographicFile(const String& fileName, TStringGrid* grid);
 // The fit tabs want at least three points.
 TGridLoad LoadControlPointFile(const String& fileName, TStringGrid* grid);
 TGridLoad LoadHelmertControlFile(const String& fileName, TStringGrid* grid);
+
+// Writes an accepted line into `row`: the ID (when the line has one), the coordinates and the height, elevation
+// or Z (when it has one), as the line writes them; other cells keep their text. The large files' preview shows
+// its rows so too.
+void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row);
 
 // True when the file can be opened for reading.
 bool CanReadFile(const String& fileName);

@@ -1,16 +1,13 @@
 #include "transform/KmzExport.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 #include "exchange/KmlDocumentFile.h"
+#include "geodesy/AngleReading.h"
 #include "exchange/KmlText.h"
-#include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/CoordinateFields.h"
 
 namespace {
 
@@ -29,12 +26,12 @@ TRowKind ReadGridPoint(const TGridPointTexts& texts, TGridPoint& point)
 {
     if (texts.Latitude.empty() && texts.Longitude.empty())
         return TRowKind::Blank;
-    const long double lat = ParseAngleText(texts.Latitude);
-    const long double lon = ParseAngleText(texts.Longitude);
-    if (std::isnan(lat) || std::isnan(lon))
+    const AngleReading lat = ReadAngleText(texts.Latitude, AngleAxis::Latitude);
+    const AngleReading lon = ReadAngleText(texts.Longitude, AngleAxis::Longitude);
+    if (!lat.Read() || !lon.Read())
         return TRowKind::Refused;
-    point.Latitude = static_cast<double>(lat);
-    point.Longitude = static_cast<double>(lon);
+    point.Latitude = static_cast<double>(lat.Degrees);
+    point.Longitude = static_cast<double>(lon.Degrees);
     return TRowKind::Point;
 }
 
@@ -82,37 +79,6 @@ void AddPlacemark(String& kml, const String& name, bool hasName, const char* sty
 constexpr long long RowsPerReport = 4096;
 
 } // namespace
-
-long double ParseAngleText(const String& text)
-{
-    constexpr long double NoAngle = std::numeric_limits<long double>::quiet_NaN();
-    String s = StringReplace(Trim(text), "\xC2\xB0", " "); // the degree sign in UTF-8
-    for (char& c : s)
-        if (c == '"' || c == '\'' || c == ',' || c == ':' || c == ';' || c == '\t')
-            c = ' ';
-    const bool southOrWest = s.find_first_of("SsWw") != String::npos;
-
-    // Up to three numbers, blanks between; a letter glued to a number ends it and the numbers ("36E").
-    long double parts[3] = {};
-    int fields = 0;
-    std::string_view rest(s);
-    while (fields < 3) {
-        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-        const std::size_t length = ReadLeadingNumber(rest, parts[fields]);
-        if (length == 0 || !std::isfinite(parts[fields]))
-            break;
-        ++fields;
-        rest.remove_prefix(length);
-        if (!rest.empty() && rest[0] != ' ')
-            break;
-    }
-    if (fields == 0 || !AnglePartsFault(parts, fields).empty())
-        return NoAngle;
-    const bool minus = s[0] == '-';
-    const long double r = std::fabs(parts[0]) + parts[1] / 60 + parts[2] / 3600;
-    const double stored = static_cast<double>(r);
-    return southOrWest || minus ? -stored : stored;
-}
 
 String KmlDegrees(double value)
 {

@@ -8,13 +8,6 @@
 
 #include "platform/vcl/Types.h"
 
-// An angle text in decimal degrees: "41.5", "41 30", "41 30 15.5 N", "41°30'15.5\"", "-0 30 0". Quotes,
-// apostrophes, commas, colons, semicolons and degree signs separate like blanks; S, s, W or w anywhere make it
-// negative, as does a minus sign on the degrees. A letter glued to a number ends it ("29 0 36E" is 29.01).
-// NaN when the text is empty or does not start with a number, and when minutes or seconds are negative or
-// not below 60 ("46 75").
-long double ParseAngleText(const String& text);
-
 // The angle as the KML coordinates carry it: fixed point with eight decimals, '.' whatever the locale.
 String KmlDegrees(double value);
 
@@ -32,8 +25,8 @@ struct TKmzExportResult {
     TKmzOutcome Outcome = TKmzOutcome::NoPoints;
     String ArchivePath;
     long long Points = 0; // qualifying rows written
-    // Rows left out because an angle cell holds no angle (rows with both cells empty are no rows): their
-    // count and the first one's row number (from 1) and texts.
+    // Rows left out because an angle cell holds no angle by ReadAngleText (rows with both cells empty are no
+    // rows): their count and the first one's row number (from 1) and texts.
     long long Refused = 0;
     long long FirstRefusedRow = 0;
     String FirstRefusedAngles;

@@ -7,14 +7,12 @@
 #include <memory>
 
 #include "geodesy/EngineSettings.h"
-#include "geodesy/NumberText.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
-#include "transform/CoordinateFields.h"
 #include "transform/CoordinateLines.h"
 #include "transform/FileConverter.h"
 #include "transform/GridFileReaders.h"
@@ -55,8 +53,8 @@ struct TOpenMember {
     EditField Output = nullptr;
 };
 
-const TLineForms Geographic{TCoordinateKind::Geographic, false, false};
-const TLineForms TmGeographic{TCoordinateKind::Geographic, true, true};
+// The preview shows the lines the direct conversion takes.
+const TLineForms Geographic{TCoordinateKind::Geographic};
 const TLineForms Projected{TCoordinateKind::Projected};
 const TLineForms Ecef{TCoordinateKind::Ecef};
 
@@ -82,7 +80,7 @@ const TOpenMember Members[] = {
      Geographic, LoadGeographicFile, GeographicOpen,
      "Convert directly to Geographic file (reverse datum transformation)?", GeographicSave, TParameters::Datums,
      ConversionChain::GeographicToGeographic, &TGeoForm::Datum4, PanelSide::Right, &TGeoForm::Datum3},
-    {&TGeoForm::sGeoFileOpen, &TGeoForm::Grutm01, &TGeoForm::sGeoFileOpenClick, &TGeoForm::utmDMS, TmGeographic,
+    {&TGeoForm::sGeoFileOpen, &TGeoForm::Grutm01, &TGeoForm::sGeoFileOpenClick, &TGeoForm::utmDMS, Geographic,
      LoadGeographicFile, GeographicOpen, "Convert directly to UTM file?", "Save Output UTM File", TParameters::Tm,
      ConversionChain::GeographicToGrid, &TGeoForm::Datum5, PanelSide::Left, &TGeoForm::Datum6},
     {&TGeoForm::sUTMFileOpen, &TGeoForm::Grutm02, &TGeoForm::sUTMFileOpenClick, &TGeoForm::utmEN, Projected,
@@ -120,30 +118,6 @@ TPanel* StripOf(TGroupBox* box)
         if (auto* strip = dynamic_cast<TPanel*>(box->Controls(i)))
             return strip;
     return nullptr;
-}
-
-// Writes one accepted preview line into `row` of the grid: the ID when the line has one, the coordinates, and
-// the height, elevation or Z when it has one.
-void PutPreviewRow(TStringGrid* grid, int row, const TCoordinateLine& line, TCoordinateKind kind, int degrees,
-                   int metres)
-{
-    if (line.HasId)
-        grid->Cells[0][row] = String(line.Id);
-    if (kind == TCoordinateKind::Geographic) {
-        const int fields = line.AngleFields;
-        for (int angle = 0; angle < 2; ++angle) {
-            long double values[3] = {};
-            for (int i = 0; i < fields; ++i)
-                values[i] = line.Numbers[static_cast<std::size_t>(angle * fields + i)];
-            grid->Cells[1 + angle][row] =
-                AngleCellText(values, line.NegativeDegrees[static_cast<std::size_t>(angle)], fields, degrees);
-        }
-        grid->Cells[3][row] = FixedText(LineHeight(line), metres);
-        return;
-    }
-    const int values = kind == TCoordinateKind::Ecef || line.HasElevation ? 3 : 2;
-    for (int i = 0; i < values; ++i)
-        grid->Cells[1 + i][row] = FixedText(line.Numbers[static_cast<std::size_t>(i)], metres);
 }
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -219,15 +193,12 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
     }
 
     grid->RowCount = PreviewRows + 1;
-    const bool geographic = member.PreviewForms.Kind == TCoordinateKind::Geographic;
-    const int degrees = geographic ? DegreeDecimals() : 0;
-    const int metres = DistanceDecimals();
     TLineChunks chunks(file.get(), 1 << 16);
     std::string_view chunk;
     TCoordinateLine line;
     for (int row = 1; row <= PreviewRows && chunks.Next(chunk);)
-        if (ReadCoordinateLine(chunk, member.PreviewForms, line))
-            PutPreviewRow(grid, row++, line, member.PreviewForms.Kind, degrees, metres);
+        if (ReadCoordinateLine(chunk, member.PreviewForms, line) == TLineRead::Point)
+            PutLineCells(line, grid->Texts(), row++);
     file.reset();
     Status->Panels->Items[2]->Text = fileName + " (" + IntToStr(lines) + " lines - PREVIEW ONLY)";
     Status->Update();
@@ -310,11 +281,12 @@ void TGeoForm::ConvertLargeFile(int memberNumber, const String& fileName, long l
         Status->Panels->Items[2]->Text = "Converted: " + conversion.OutputFile + " - " + counts;
         Status->Update();
         Application->ProcessMessages();
-        // Points beyond the projection's accurate width are not left to a status line alone.
-        if (report.BeyondSeriesWidth > 0)
-            ShowMessage("Converted: " + conversion.OutputFile + "\n" + counts);
+        // Points beyond the projection's accurate width, refused lines and decimal commas are not left to a
+        // status line alone.
+        if (report.BeyondSeriesWidth > 0 || !report.Findings.Warnings().empty())
+            ShowMessage("Converted: " + conversion.OutputFile + "\n" + ConversionMessageText(report));
         return;
     }
     ShowMessage("Conversion complete.\n" + IntToStr(report.Records) + " points converted.\nOutput: "
-                + conversion.OutputFile + "\n" + counts);
+                + conversion.OutputFile + "\n" + ConversionMessageText(report));
 }

@@ -15,8 +15,8 @@
 
 namespace {
 const TLineForms AllForms[] = {
-    {TCoordinateKind::Geographic, false, false},
-    {TCoordinateKind::Geographic, true, true},
+    {TCoordinateKind::Geographic},
+    {TCoordinateKind::Geographic, true},
     {TCoordinateKind::Projected},
     {TCoordinateKind::Ecef},
 };
@@ -42,13 +42,17 @@ void CheckChunks(const std::uint8_t* data, std::size_t size, std::size_t blockSi
         after = at + chunk.size();
         for (const TLineForms& forms : AllForms) {
             TCoordinateLine line;
-            if (!ReadCoordinateLine(chunk, forms, line))
+            String reason;
+            const TLineRead read = ReadCoordinateLine(chunk, forms, line, &reason);
+            if (read == TLineRead::Refused && reason.empty())
+                std::abort();
+            if (read != TLineRead::Point)
                 continue;
             if (line.HasId && chunk.find(line.Id) == std::string_view::npos)
                 std::abort();
             if (forms.Kind == TCoordinateKind::Geographic
-                && (line.AngleFields < 1 || line.AngleFields > 3 || !std::isfinite(LineAngle(line, 0))
-                    || !std::isfinite(LineAngle(line, 1))))
+                && (line.AngleFields < 1 || line.AngleFields > 3 || !std::isfinite(line.Angles[0])
+                    || !std::isfinite(line.Angles[1])))
                 std::abort();
         }
     }

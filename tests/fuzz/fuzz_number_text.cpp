@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/AngleReading.h"
 #include "geodesy/Dms.h"
 #include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
@@ -35,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FixedText(values[i], i % 19);
         }
     }
-    ParseDms(text);
+    ReadAngleText(text, AngleAxis::Either);
     AngleFieldCount(text);
     const size_t tab = text.find('\t');
     const String latitude = text.substr(0, tab);
     const String longitude = tab == String::npos ? String() : text.substr(tab + 1);
     if (const auto form = NextPairForm(latitude, longitude))
-        AngleTextInForm(latitude, *form, 4);
+        AngleTextInForm(latitude, AngleAxis::Latitude, *form, 4);
     return 0;
 }

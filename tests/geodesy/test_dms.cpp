@@ -3,26 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "geodesy/AngleReading.h"
 #include "geodesy/Dms.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
 using namespace geodesy_test;
 
 namespace {
-
-TEST(ParseDms, ReadsDDmAndDmsTexts)
-{
-    struct Case {
-        const char* text;
-        long double degrees;
-    };
-    for (const Case c : {Case{"-30  44  55.876", -30 - 44 / 60.0L - 55.876L / 3600}, Case{"30 30", 30.5L},
-                         Case{"30  44  55.876", 30 + 44 / 60.0L + 55.876L / 3600}, Case{"-12.25", -12.25L},
-                         Case{"0 30 0", 0.5L}, Case{"46 75", 47.25L}, Case{"", 0}, Case{"north", 0},
-                         Case{"-0  30.000000", -0.5L}, Case{"-0  30  36.0000", -0.51L}}) {
-        EXPECT_NEAR(ParseDms(c.text), c.degrees, 1e-15L) << '"' << c.text << '"';
-    }
-}
 
 TEST(FormatDms, WritesDmsAndDmWithThePrecisionDecimals)
 {
@@ -33,7 +20,7 @@ TEST(FormatDms, WritesDmsAndDmWithThePrecisionDecimals)
     };
     for (const Case c : {Case{-30.7486L, "DMS", "-30  44  54.9600"}, Case{30.5L, "DM", "30  30.000000"},
                          Case{30.5L, "dm", "30  30.000000"}, Case{30.5L, "dms", "30  30  0.0000"},
-                         Case{10.9999999999L, "DMS", "10  59  60.0000"}, Case{-0.5L, "DM", "-0  30.000000"},
+                         Case{10.9999999999L, "DMS", "11  0  0.0000"}, Case{-0.5L, "DM", "-0  30.000000"},
                          Case{-0.51L, "DMS", "-0  30  36.0000"}, Case{0.25L, "DMS", "0  15  0.0000"},
                          Case{30.5L, "D", ""}, Case{30.5L, "Dms", ""}, Case{30.5L, "", ""}}) {
         EXPECT_EQ(FormatDms(c.degrees, c.selector), c.text) << (double)c.degrees << ' ' << c.selector;
@@ -44,12 +31,35 @@ TEST(FormatDms, WritesDmsAndDmWithThePrecisionDecimals)
 }
 
 // Angles between −1° and 0° keep their sign through the texts.
-TEST(FormatDms, RoundTripsThroughParseDms)
+TEST(FormatDms, RoundTripsThroughTheAngleReader)
 {
     ScopedEngineSettings fine(Precision("3", "8", "10", "8"));
     for (const long double degrees : {-0.5L, -0.0001L, -0.999L, 0.75L, -179.123456L, 45.000001L}) {
-        EXPECT_NEAR(ParseDms(FormatDms(degrees, "DMS")), degrees, 1e-11L) << (double)degrees;
-        EXPECT_NEAR(ParseDms(FormatDms(degrees, "DM")), degrees, 1e-11L) << (double)degrees;
+        EXPECT_NEAR(ReadAngleText(FormatDms(degrees, "DMS"), AngleAxis::Either).Degrees, degrees, 1e-11L)
+            << (double)degrees;
+        EXPECT_NEAR(ReadAngleText(FormatDms(degrees, "DM"), AngleAxis::Either).Degrees, degrees, 1e-11L)
+            << (double)degrees;
+    }
+}
+
+// A field that rounds to 60 carries into the unit before it, also across the degree, so the text reads back.
+TEST(FormatDms, RoundingCarriesIntoTheNextUnit)
+{
+    ScopedEngineSettings settings(Precision("3", "8", "6", "4"));
+    struct Case {
+        long double degrees;
+        const char* selector;
+        const char* text;
+    };
+    for (const Case c : {Case{40 + 59 / 60.0L + 59.99999L / 3600, "DMS", "41  0  0.0000"},
+                         Case{40 + 59.99999999L / 60, "DM", "41  0.000000"},
+                         Case{-(40 + 59 / 60.0L + 59.99999L / 3600), "DMS", "-41  0  0.0000"},
+                         Case{40 + 58 / 60.0L + 59.99999L / 3600, "DMS", "40  59  0.0000"},
+                         Case{-(59 / 60.0L + 59.99999L / 3600), "DMS", "-1  0  0.0000"},
+                         Case{40 + 59 / 60.0L + 59.99994L / 3600, "DMS", "40  59  59.9999"}}) {
+        const String text = FormatDms(c.degrees, c.selector);
+        EXPECT_EQ(text, c.text) << c.selector;
+        EXPECT_TRUE(ReadAngleText(text, AngleAxis::Either).Read()) << text;
     }
 }
 

@@ -104,8 +104,9 @@ TEST(NextAngleForm, MovesBothTextsToTheSameForm)
     for (const Case& c : {
              Case{"10  30  0", "20.5", "10.50000000", "20.50000000"}, // either in DMS: both to D
              Case{"10.5", "20  30", "10  30  0.0000", "20  30  0.0000"}, // either in DM: both to DMS
-             Case{"", "20.25", "0  0.000000", "20  15.000000"},           // no number counts as 0
-             Case{"north", "20  15", "0  0  0.0000", "20  15  0.0000"},
+             Case{"", "20.25", "", "20  15.000000"},                      // no angle stays as it is
+             Case{"north", "20  15", "north", "20  15  0.0000"},
+             Case{"41 60 0", "29 0 36E", "41 60 0", "29.01000000"},
          }) {
         const auto next = NextAngleForm(c.latitude, c.longitude);
         ASSERT_TRUE(next) << c.latitude << " / " << c.longitude;

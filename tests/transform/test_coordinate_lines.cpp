@@ -80,24 +80,33 @@ TEST(LineChunks, CountAcrossBlocksOfAnyLength)
 
 struct FormCase {
     const char* line;
-    bool accepted;
+    TLineRead read;
     bool hasId;
-    const char* id;
+    const char* id;       // the ID of a point; the reason of a refused line
     int angleFields;
     std::vector<double> numbers;
 };
 
-FormCase Rejected(const char* line)
+FormCase Refused(const char* line, const char* reason)
 {
-    return {line, false, false, "", 0, {}};
+    return {line, TLineRead::Refused, false, reason, 0, {}};
+}
+
+FormCase Passed(const char* line, TLineRead read)
+{
+    return {line, read, false, "", 0, {}};
 }
 
 void Check(const TLineForms& forms, const std::vector<FormCase>& cases)
 {
     for (const FormCase& c : cases) {
         TCoordinateLine line;
-        ASSERT_EQ(ReadCoordinateLine(c.line, forms, line), c.accepted) << c.line;
-        if (!c.accepted)
+        String reason;
+        ASSERT_EQ(ReadCoordinateLine(c.line, forms, line, &reason), c.read) << c.line << ": " << reason;
+        if (c.read == TLineRead::Refused) {
+            EXPECT_EQ(reason, c.id) << c.line;
+        }
+        if (c.read != TLineRead::Point)
             continue;
         EXPECT_EQ(line.HasId, c.hasId) << c.line;
         EXPECT_EQ(std::string(line.Id), c.id) << c.line;
@@ -107,71 +116,93 @@ void Check(const TLineForms& forms, const std::vector<FormCase>& cases)
     }
 }
 
+const TLineRead Point = TLineRead::Point;
+
 TEST(CoordinateLines, GeographicForms)
 {
-    const TLineForms others{TCoordinateKind::Geographic, false, false};
-    const TLineForms tm{TCoordinateKind::Geographic, true, true};
+    const TLineForms forms{TCoordinateKind::Geographic};
+    const TLineForms grid{TCoordinateKind::Geographic, true};
     const std::string longId(600, 'P');
-    Check(others, {
-                      {"P1 41 30 10.5 29 15 20 100", true, true, "P1", 3, {41, 30, 10.5, 29, 15, 20, 100}},
-                      {"P1\t41.5,29.25 100", true, true, "P1", 1, {41.5, 29.25, 100}},
-                      {"41 30 10.5 29 15 20 100", true, false, "", 3, {41, 30, 10.5, 29, 15, 20, 100}},
-                      {"41.5 29.25 100", true, false, "", 1, {41.5, 29.25, 100}},
-                      {"7 41.5 29.25 100", true, true, "7", 1, {41.5, 29.25, 100}},
-                      Rejected("P1 41 30 29 15 100"),
-                      Rejected("41 30 29 15 100"),
-                      Rejected("41.5 29.25"),
-                      Rejected("Point Latitude Longitude Height"),
-                      Rejected("P1 41.5 29.25 1e9999"),
-                      Rejected(""),
-                  });
-    Check(tm, {
-                  {"P1 41 30 29 15 100", true, true, "P1", 2, {41, 30, 29, 15, 100}},
-                  {"41 30 29 15 100", true, false, "", 2, {41, 30, 29, 15, 100}},
-              });
+    const char* const geographicCount = ": a point is latitude, longitude and height";
+    Check(forms, {
+                     {"P1 41 30 10.5 29 15 20 100", Point, true, "P1", 3, {41, 30, 10.5, 29, 15, 20, 100}},
+                     {"P1\t41.5,29.25 100", Point, true, "P1", 1, {41.5, 29.25, 100}},
+                     {"41 30 10.5 29 15 20 100", Point, false, "", 3, {41, 30, 10.5, 29, 15, 20, 100}},
+                     {"41.5 29.25 100", Point, false, "", 1, {41.5, 29.25, 100}},
+                     {"7 41.5 29.25 100", Point, true, "7", 1, {41.5, 29.25, 100}},
+                     {"P1 41 30 29 15 100", Point, true, "P1", 2, {41, 30, 29, 15, 100}},
+                     {"41 30 29 15 100", Point, false, "", 2, {41, 30, 29, 15, 100}},
+                     {"P6 41 0 36N 29 0 36E 1", Point, true, "P6", 3, {41, 0, 36, 29, 0, 36, 1}},
+                     {"41 0 36 S 29 0 36 W 1", Point, false, "", 3, {41, 0, 36, 29, 0, 36, 1}},
+                     {"P1 41 30 10.5 29 15 20 100 note", Point, true, "P1", 3, {41, 30, 10.5, 29, 15, 20, 100}},
+                     Refused("41.5 29.25", (std::string("2 numbers") + geographicCount).c_str()),
+                     Refused("P1 41.5 29.25 1e9999", "\"1e9999\" is not a number"),
+                     Refused("X 1e999 29 5", "\"1e999\" is not a number"),
+                     Refused("X nan 29 5", "\"nan\" is not a number"),
+                     Refused("-1e400 29 5", "\"-1e400\" is not a number"),
+                     Refused("P1 41 60 0 29 0 0 5", "latitude minutes 60 are not below 60"),
+                     Refused("P1 41 0 60 29 0 0 5", "latitude seconds 60 are not below 60"),
+                     Refused("P1 41 -5 0 29 0 0 5", "latitude minutes -5 are negative"),
+                     Refused("P1 41 0 36E 29 0 36N 5", "latitude letter E is no hemisphere of a latitude"),
+                     Refused("P1 -41 0 36S 29 0 36E 5", "latitude minus sign and hemisphere letter S both give its side"),
+                     Refused("P1 41 0N 36 29 0 36E 5", "letter N does not end the latitude or the longitude"),
+                     Refused("P1 41.5 29.25 100 7", (std::string("4 numbers after the ID") + geographicCount).c_str()),
+                     Passed("Point Latitude Longitude Height", TLineRead::Title),
+                     Passed("", TLineRead::Blank),
+                     Passed(" \t, ", TLineRead::Blank),
+                 });
+    Check(grid, {{"41.5 29.25", Point, false, "", 1, {41.5, 29.25}}});
     TCoordinateLine line;
     const std::string longLine = longId + " 41.5 29.25 100";
-    ASSERT_TRUE(ReadCoordinateLine(longLine, others, line));
+    ASSERT_EQ(ReadCoordinateLine(longLine, forms, line), Point);
     EXPECT_EQ(std::string(line.Id), longId) << "an ID is read whole";
 }
 
 TEST(CoordinateLines, ProjectedAndEcefForms)
 {
-    Check({TCoordinateKind::Projected}, {
-                                            {"P1 500000 4500000 12.5", true, true, "P1", 0, {500000, 4500000, 12.5}},
-                                            {"1 500000 4500000 12.5", true, true, "1", 0, {500000, 4500000, 12.5}},
-                                            {"P1 500000 4500000", true, true, "P1", 0, {500000, 4500000}},
-                                            {"500000 4500000 12.5", true, false, "", 0, {500000, 4500000, 12.5}},
-                                            {"500000,4500000", true, false, "", 0, {500000, 4500000}},
-                                            Rejected("P1 500000"),
-                                            Rejected("Point Easting Northing"),
-                                        });
+    Check({TCoordinateKind::Projected},
+          {
+              {"P1 500000 4500000 12.5", Point, true, "P1", 0, {500000, 4500000, 12.5}},
+              {"1 500000 4500000 12.5", Point, true, "1", 0, {500000, 4500000, 12.5}},
+              {"P1 500000 4500000", Point, true, "P1", 0, {500000, 4500000}},
+              {"500000 4500000 12.5", Point, false, "", 0, {500000, 4500000, 12.5}},
+              {"500000,4500000", Point, false, "", 0, {500000, 4500000}},
+              Refused("P1 500000", "1 number after the ID: a point is easting and northing, with an elevation or without"),
+              Refused("P1 500000E 4500000", "\"500000E\" is not a number"),
+              Passed("Point Easting Northing", TLineRead::Title),
+          });
     Check({TCoordinateKind::Ecef}, {
-                                       {"P1 4000000 2000000 4500000", true, true, "P1", 0, {4e6, 2e6, 4.5e6}},
-                                       {"4000000 2000000 4500000", true, false, "", 0, {4e6, 2e6, 4.5e6}},
-                                       Rejected("P1 4000000 2000000"),
-                                       Rejected("4000000 2000000"),
+                                       {"P1 4000000 2000000 4500000", Point, true, "P1", 0, {4e6, 2e6, 4.5e6}},
+                                       {"4000000 2000000 4500000", Point, false, "", 0, {4e6, 2e6, 4.5e6}},
+                                       Refused("P1 4000000 2000000", "2 numbers after the ID: a point is X, Y and Z"),
+                                       Refused("4000000 2000000", "2 numbers: a point is X, Y and Z"),
+                                       Refused("P1 1e3080 2 3", "\"1e3080\" is not a number"),
                                    });
     TCoordinateLine line;
-    ASSERT_TRUE(ReadCoordinateLine("500000 4500000 12.5", {TCoordinateKind::Projected}, line));
+    ASSERT_EQ(ReadCoordinateLine("500000 4500000 12.5", {TCoordinateKind::Projected}, line), Point);
     EXPECT_TRUE(line.HasElevation);
-    ASSERT_TRUE(ReadCoordinateLine("P 500000 4500000", {TCoordinateKind::Projected}, line));
+    ASSERT_EQ(ReadCoordinateLine("P 500000 4500000", {TCoordinateKind::Projected}, line), Point);
     EXPECT_FALSE(line.HasElevation);
 }
 
-TEST(CoordinateLines, DegreesCarryTheSignOfTheirField)
+// The sign of the degrees, or the hemisphere letter, gives the side: minutes and seconds go with it.
+TEST(CoordinateLines, DegreesCarryTheSignOfTheirFieldOrHemisphere)
 {
-    const TLineForms forms{TCoordinateKind::Geographic, true, true};
+    const TLineForms forms{TCoordinateKind::Geographic};
     struct Case {
         const char* line;
         double latitude;
+        double longitude;
     };
-    for (const Case& c : {Case{"-41 30 0 29 0 0 0", -41.5}, Case{"-0 30 0 29 0 0 0", -0.5}, Case{"0 30 0 29 0 0 0", 0.5},
-                          Case{"-0 30 29 0 0", -0.5}, Case{"41 30 36 29 0 0 0", 41.51}, Case{"-41.5 29 0", -41.5}}) {
+    for (const Case& c : {Case{"-41 30 0 29 0 0 0", -41.5, 29}, Case{"-0 30 0 29 0 0 0", -0.5, 29},
+                          Case{"0 30 0 29 0 0 0", 0.5, 29}, Case{"-0 30 29 0 0", -0.5, 29},
+                          Case{"41 30 36 29 0 0 0", 41.51, 29}, Case{"-41.5 29 0", -41.5, 29},
+                          Case{"41 30 0S 29 0 36W 0", -41.5, -29.01}, Case{"P 41 30 0 s 29 0 36 e 0", -41.5, 29.01},
+                          Case{"41.5N 29.5E 0", 41.5, 29.5}}) {
         TCoordinateLine line;
-        ASSERT_TRUE(ReadCoordinateLine(c.line, forms, line)) << c.line;
-        EXPECT_DOUBLE_EQ(LineAngle(line, 0), c.latitude) << c.line;
-        EXPECT_EQ(LineAngle(line, 1), 29) << c.line;
+        ASSERT_EQ(ReadCoordinateLine(c.line, forms, line), Point) << c.line;
+        EXPECT_DOUBLE_EQ(line.Angles[0], c.latitude) << c.line;
+        EXPECT_DOUBLE_EQ(line.Angles[1], c.longitude) << c.line;
     }
 }
 

@@ -53,7 +53,7 @@ TEST_F(SelectorControls, AngleTogglesCycleDegreesMinutesSecondsKeepingTheSign)
         {"negative zero degrees", GeoForm->BitBtn5, GeoForm->North1, GeoForm->East1, {"-0.5", "10"},
          {{"-0  30.000000", "10  0.000000"}, {"-0  30  0.0000", "10  0  0.0000"}, {"-0.50000000", "10.00000000"}}},
         {"empty longitude", GeoForm->BitBtn8, GeoForm->North2, GeoForm->East2, {"12.5", ""},
-         {{"12  30.000000", "0  0.000000"}}},
+         {{"12  30.000000", ""}}},
         {"nothing to toggle", GeoForm->BitBtn9, GeoForm->North3, GeoForm->East3, {"", "abc"}, {{"", "abc"}}},
     };
     for (const Case& c : cases) {

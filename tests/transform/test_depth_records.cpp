@@ -2,7 +2,7 @@
 // from them.
 #include <gtest/gtest.h>
 
-#include "geodesy/Dms.h"
+#include "geodesy/AngleReading.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/DepthRecords.h"
 
@@ -124,7 +124,7 @@ TEST_F(DepthTab, RecordsFillTheTmGridFromItsFirstRow)
     EXPECT_EQ(Row(7), (std::vector<String>{"", "33 43.96000000", "-118 15.94000000", "-18.900"}));
     EXPECT_EQ(Row(8), (std::vector<String>{"", "-0 30.00000000", "9 0.50000000", "-10.750"}));
     // The grid's text reads back with its sign for the TM conversion.
-    EXPECT_DOUBLE_EQ(static_cast<double>(ParseDms(Row(8)[1])), -0.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(ReadAngleText(Row(8)[1], AngleAxis::Latitude).Degrees), -0.5);
 }
 
 TEST_F(DepthTab, EmptyMemoStillSwitchesToTheTmTab)

@@ -8,6 +8,7 @@
 #include "tests/geodesy/FitTesting.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/FitTabTesting.h"
+#include "transform/GridFileReaders.h"
 
 using namespace transform_test;
 
@@ -137,6 +138,37 @@ TEST_F(FitTabs, NoisyAffineFitAgreesWithGdaltransform)
     }
     // The residuals have a few metres, and the labels carry 15 digits whatever UDist says.
     EXPECT_GT(GeoForm->A0->Caption.Get().size(), 10u);
+}
+
+// Control points opened while the precision window says 0 decimals of metres keep every digit of their file:
+// the fit equals the reference fit of the full numbers.
+TEST_F(FitTabs, ControlPointsOpenedWithoutDecimalsFitAsTheirFile)
+{
+    std::string file;
+    for (const auto& control : ReferenceLines("geodesy/affine-gdaltransform.txt", "control")) {
+        for (const String& field : control)
+            file += field + " ";
+        file += "\n";
+    }
+    const auto adjusted = ReferenceLines("geodesy/affine-gdaltransform.txt", "adjusted");
+    const ScratchFolder folder;
+    WriteBytes(folder.File("control.txt"), file);
+    FormUnits->UDist->Text = "0";
+    ASSERT_EQ(LoadControlPointFile(folder.File("control.txt"), GeoForm->AffineGr).Points, 7);
+    FormUnits->UDist->Text = "6";
+    GeoForm->SpeedButton17->Click();
+    ASSERT_EQ(Reports.size(), 1u);
+    const std::vector<String>& report = Reports[0];
+    const auto first = std::find(report.begin(), report.end(), "ADJUSTED COORDINATES");
+    ASSERT_NE(first, report.end());
+    for (size_t i = 0; i < adjusted.size(); ++i) {
+        const String& line = *(first + 2 + long(i));
+        const size_t tab = line.find('\t');
+        const size_t second = line.find('\t', tab + 1);
+        ASSERT_NE(second, String::npos) << line;
+        EXPECT_NEAR(StrToFloat(line.substr(tab + 1, second - tab - 1)), StrToFloat(adjusted[i][1]), 1e-3) << line;
+        EXPECT_NEAR(StrToFloat(line.substr(second + 1)), StrToFloat(adjusted[i][2]), 1e-3) << line;
+    }
 }
 
 TEST_F(FitTabs, SimilarityRotationsOfZeroAndNinetyDegrees)

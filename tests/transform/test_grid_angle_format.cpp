@@ -82,11 +82,27 @@ TEST_F(GridAngleFormat, FormIsJudgedFromRowOne)
     EXPECT_EQ(Cells(1)[2], "north"); // no number: left as it is
     EXPECT_EQ(Cells(2)[2], "7.000000000");
 
-    // More than three numbers count as three; the angle comes from the first three.
+    // More than three numbers are no angle: the cell stays as it is, never read as some other angle.
     Grid->RowCount = 2;
     Fill({{"10 30 0 99", "5"}});
     ToggleGridAngleFormat(Grid);
-    EXPECT_EQ(Cells(1), (Column{"10.500000000"}));
+    EXPECT_EQ(Cells(1), (Column{"10 30 0 99"}));
+    EXPECT_EQ(Cells(2), (Column{"5  0.000000"}));
+}
+
+// Rounding carries into the next unit, so every text the toggle writes reads back; hemisphere letters are read
+// as their side, and a text that is no angle is never turned into one.
+TEST_F(GridAngleFormat, RoundingCarriesAndHemispheresKeepTheirSide)
+{
+    Grid->RowCount = 4;
+    Fill({{"40 59 59.99999", "29 0 36E"}, {"40 59 59.99999 S", "29 0 36W"}, {"41 60 0", "29 0 36N"}});
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1), (Column{"40.999999997", "-40.999999997", "41 60 0"}));
+    EXPECT_EQ(Cells(2), (Column{"29.010000000", "-29.010000000", "29 0 36N"}));
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1), (Column{"41  0.000000", "-41  0.000000", "41 60 0"}));
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1), (Column{"41  0  0.0000", "-41  0  0.0000", "41 60 0"}));
 }
 
 TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)

@@ -85,42 +85,45 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
          {"No X Y Z", "P7 1.0 2.0 3.0", "P7 1.0 2.0 3.0 99", "1.5,2.5\t3.5", "P8 1 2", "1 2", "",
           "P9 1e3 -2.5E-1 +3", "P10 1e5000 2 3", "P11 nan 2 3", "P12 0x10 2 3", "P13 . 2 3", "P14 1e 2 3",
           "1 2 3E", "P15 1 2E 3"},
-         {{"P7", "1.000", "2.000", "3.000"},
-          {"P7", "1.000", "2.000", "3.000"},
-          {"", "1.500", "2.500", "3.500"},
-          {"P9", "1000.000", "-0.250", "3.000"}}},
+         {{"P7", "1.0", "2.0", "3.0"},
+          {"P7", "1.0", "2.0", "3.0"},
+          {"", "1.5", "2.5", "3.5"},
+          {"P9", "1e3", "-2.5E-1", "+3"}}},
         {"projected", LoadProjectedFile,
          {"No Easting Northing Elevation", "P1,4500.25,3000.5,12.0", "P1\t4500.25 3000.5,12.0", "4500,25 3000,50",
           "12 4500.5 3000.25", "P2 4500.5 3000.25", "4500.5 3000.25", "P3 4500.5", "P4 12m 5 6", "4500.5"},
-         {{"P1", "4500.250", "3000.500", "12.000"},
-          {"P1", "4500.250", "3000.500", "12.000"},
-          {"4500", "25.000", "3000.000", "50.000"},
-          {"", "12.000", "4500.500", "3000.250"},
-          {"P2", "4500.500", "3000.250", ""},
-          {"", "4500.500", "3000.250", ""}}},
+         {{"P1", "4500.25", "3000.5", "12.0"},
+          {"P1", "4500.25", "3000.5", "12.0"},
+          {"4500", "25", "3000", "50"},
+          {"", "12", "4500.5", "3000.25"},
+          {"P2", "4500.5", "3000.25", ""},
+          {"", "4500.5", "3000.25", ""}}},
         {"geographic", LoadGeographicFile,
          {"No Latitude Longitude Height", "7 40 30 15.5 -3 10 5.25 120.5", "P1 40 30.5 -3 10.25 120.5",
           "P2 40.5 -3.25 120.5", "40 30 15.5 -3 10 5.25 120.5", "40 30.5 -3 10.25 120.5", "40.5 -3.25 120.5",
           "40.5 -3.25", "P3 40.5 -3.25", "P4 40 30 15.5 -3 10 5.25", "P5 40 30 -3 10", "P6 40 30 15.5N 3 10 5.25E 1",
-          "40.5N 3.25E"},
-         {{"7", "40 30 15.50000000", "-3 10 5.25000000", "120.500"},
-          {"P1", "40 30.50000000", "-3 10.25000000", "120.500"},
-          {"P2", "40.50000000", "-3.25000000", "120.500"},
-          {"", "40 30 15.50000000", "-3 10 5.25000000", "120.500"},
-          {"", "40 30.50000000", "-3 10.25000000", "120.500"},
-          {"", "40.50000000", "-3.25000000", "120.500"},
-          {"", "40.50000000", "-3.25000000", ""}}},
+          "40.5 N 3.25W", "P7 40 30 15.5 S 3 10 5.25 W 1"},
+         {{"7", "40 30 15.5", "-3 10 5.25", "120.5"},
+          {"P1", "40 30.5", "-3 10.25", "120.5"},
+          {"P2", "40.5", "-3.25", "120.5"},
+          {"", "40 30 15.5", "-3 10 5.25", "120.5"},
+          {"", "40 30.5", "-3 10.25", "120.5"},
+          {"", "40.5", "-3.25", "120.5"},
+          {"", "40.5", "-3.25", ""},
+          {"P6", "40 30 15.5N", "3 10 5.25E", "1"},
+          {"", "40.5N", "3.25W", ""},
+          {"P7", "40 30 15.5S", "3 10 5.25W", "1"}}},
         {"control points", LoadControlPointFile,
          {"No X(E)old Y(N)old X(E)new Y(N)new", "C1 100 200 1100 1200", "C2 100 200 1100",
-          "C3,100,200,1100,1200,9", "101 201 1101 1201 0"},
-         {{"C1", "100.000", "200.000", "1100.000", "1200.000"},
-          {"C3", "100.000", "200.000", "1100.000", "1200.000"},
-          {"101", "201.000", "1101.000", "1201.000", "0.000"}}},
+          "C3,100,200,1100,1200,9", "101 201 1101 1201 0", "C4 1e999 200 1100 1200"},
+         {{"C1", "100", "200", "1100", "1200"},
+          {"C3", "100", "200", "1100", "1200"},
+          {"101", "201", "1101", "1201", "0"}}},
         {"Helmert control points", LoadHelmertControlFile,
-         {"No Xwgs Ywgs Zwgs Xloc Yloc Zloc", "H1 1 2 3 4 5 6", "H2 1 2 3 4 5", "H3 1 2 3 4 5 6 7", "H4 1 2 3 4 5 6"},
-         {{"H1", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"},
-          {"H3", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"},
-          {"H4", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"}}},
+         {"No Xwgs Ywgs Zwgs Xloc Yloc Zloc", "H1 1 2 3 4 5 6", "H2 1 2 3 4 5", "H3 1 2 3 4 5 6 7", "H4 1 2 3 4 5 6.25"},
+         {{"H1", "1", "2", "3", "4", "5", "6"},
+          {"H3", "1", "2", "3", "4", "5", "6"},
+          {"H4", "1", "2", "3", "4", "5", "6.25"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reader);
@@ -128,25 +131,31 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
     }
 }
 
-TEST_F(GridFileReaders, ReadersUseThePrecisionOfTheMoment)
+// A loaded cell keeps every digit of its file: the precision window formats only what the program computes,
+// so a precision of 0 or 2 decimals moves no loaded point.
+TEST_F(GridFileReaders, CellsKeepEveryDigitWhateverThePrecision)
 {
-    FormUnits->UDist->Text = "1";
+    FormUnits->UDist->Text = "0";
     FormUnits->UDeg->Text = "2";
-    EXPECT_EQ(Read(LoadGeographicFile, {"P1 40 30 15.125 -3 10 5.5 120.25", "40.125 -3.5"}),
-              (std::vector<Row>{{"P1", "40 30 15.13", "-3 10 5.50", "120.3"}, {"", "40.13", "-3.50", ""}}));
+    EXPECT_EQ(Read(LoadGeographicFile, {"P1 40 30 15.123456789 -3 10 5.5 120.2549", "40.123456789012 -3.5"}),
+              (std::vector<Row>{{"P1", "40 30 15.123456789", "-3 10 5.5", "120.2549"},
+                                {"", "40.123456789012", "-3.5", ""}}));
+    EXPECT_EQ(Read(LoadProjectedFile, {"P1 512345.6789 4512345.4321 12.25"}),
+              (std::vector<Row>{{"P1", "512345.6789", "4512345.4321", "12.25"}}));
+    EXPECT_EQ(Read(LoadEcefFile, {"4200000.123456 300000.654321 4700000.5"}),
+              (std::vector<Row>{{"", "4200000.123456", "300000.654321", "4700000.5"}}));
+    EXPECT_EQ(Read(LoadControlPointFile, {"C1 100.4567 200.4 1100.45 1200.5"}),
+              (std::vector<Row>{{"C1", "100.4567", "200.4", "1100.45", "1200.5"}}));
+    // Not even an unreadable precision stops a load.
     FormUnits->UDist->Text = "x";
-    ClearGrid(Grid);
-    EXPECT_THROW(LoadEcefFile(WriteFile("e.txt", "1 2 3\n"), Grid), EConvertError);
-    EXPECT_EQ(Grid->RowCount, 9);
+    EXPECT_EQ(Read(LoadEcefFile, {"1 2 3"}), (std::vector<Row>{{"", "1", "2", "3"}}));
 }
 
-// Degrees written "-0" are west of Greenwich or south of the equator; a whole-degree text of "0" would move
-// the point to the other side.
+// Degrees written "-0" are west of Greenwich or south of the equator, and keep their sign in the cell.
 TEST_F(GridFileReaders, NegativeZeroDegreesKeepTheirSign)
 {
     EXPECT_EQ(Read(LoadGeographicFile, {"P1 51 28 38.1 -0 0 5.3 12", "-0 30.5 -0 10.25 4"}),
-              (std::vector<Row>{{"P1", "51 28 38.10000000", "-0 0 5.30000000", "12.000"},
-                                {"", "-0 30.50000000", "-0 10.25000000", "4.000"}}));
+              (std::vector<Row>{{"P1", "51 28 38.1", "-0 0 5.3", "12"}, {"", "-0 30.5", "-0 10.25", "4"}}));
 }
 
 // A line is read whole: a long line is one line, whatever its length, and an ID is kept whole.
@@ -155,10 +164,10 @@ TEST_F(GridFileReaders, LongLinesAreOneLineAndLongIdsStayWhole)
     const std::string padded = "P1 4500.5 3000.25 12" + std::string(222, ' ') + "99 98 97";
     ASSERT_EQ(padded.size(), 250u);
     EXPECT_EQ(Read(LoadProjectedFile, {padded, "P2 1 2 3"}),
-              (std::vector<Row>{{"P1", "4500.500", "3000.250", "12.000"}, {"P2", "1.000", "2.000", "3.000"}}));
+              (std::vector<Row>{{"P1", "4500.5", "3000.25", "12"}, {"P2", "1", "2", "3"}}));
 
     const std::string id(240, 'Q');
-    EXPECT_EQ(Read(LoadEcefFile, {id + " 1 2 3"}), (std::vector<Row>{{id, "1.000", "2.000", "3.000"}}));
+    EXPECT_EQ(Read(LoadEcefFile, {id + " 1 2 3"}), (std::vector<Row>{{id, "1", "2", "3"}}));
 }
 
 TEST_F(GridFileReaders, FileWithoutAcceptedLinesLeavesOnlyTheTitleRow)
@@ -249,8 +258,7 @@ TEST_F(GridFileReaders, AnglePartsOutOfRangeAreRefusedByLine)
                                                                    "P5 41 30 0 29 15 -0.5 5\n"
                                                                    "41 59.999 29 0 1\n"),
                                               Grid);
-    EXPECT_EQ(Points(Grid), (std::vector<Row>{{"P2", "41 30 0.00000000", "29 15 0.00000000", "5.000"},
-                                              {"", "41 59.99900000", "29 0.00000000", "1.000"}}));
+    EXPECT_EQ(Points(Grid), (std::vector<Row>{{"P2", "41 30 0", "29 15 0", "5"}, {"", "41 59.999", "29 0", "1"}}));
     EXPECT_EQ(load.Warnings, (std::vector<String>{"4 lines refused:"
                                                   "\nLine 1: latitude minutes 75 are not below 60."
                                                   "\nLine 3: latitude seconds 60 are not below 60."
@@ -287,15 +295,13 @@ TEST_F(GridFileReaders, DecimalCommasAreWarnedAboutOnce)
         EXPECT_EQ(load.Warnings, expected);
     }
     // Read as today: four numbers, the ID form.
-    EXPECT_EQ(Read(LoadProjectedFile, {"4500,25 3000,50"}), (std::vector<Row>{{"4500", "25.000", "3000.000", "50.000"}}));
+    EXPECT_EQ(Read(LoadProjectedFile, {"4500,25 3000,50"}), (std::vector<Row>{{"4500", "25", "3000", "50"}}));
 }
 
 // A line ends at LF, CR LF or a CR alone: a file written with CR line ends loads every point.
 TEST_F(GridFileReaders, EveryLineEndEndsALine)
 {
-    const std::vector<Row> expected = {{"P1", "1.000", "2.000", "3.000"},
-                                       {"P2", "4.000", "5.000", "6.000"},
-                                       {"", "7.000", "8.000", "9.000"}};
+    const std::vector<Row> expected = {{"P1", "1", "2", "3"}, {"P2", "4", "5", "6"}, {"", "7", "8", "9"}};
     struct Case {
         const char* text;
         int lines;

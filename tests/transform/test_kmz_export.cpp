@@ -15,44 +15,6 @@ using namespace transform_test;
 
 namespace {
 
-TEST(ParseAngleText, ReadsDegreesMinutesSecondsAndHemispheres)
-{
-    struct Case {
-        const char* text;
-        double degrees;
-    };
-    const Case cases[] = {
-        {"41 30 15.5", 41.50430556},
-        {"29 0 36", 29.01},
-        {"41\xC2\xB0" "30'15.5\"N", 41.50430556},
-        {"41 30 00 S", -41.5},
-        {"-41.5", -41.5},
-        {"29 15 30 W", -29.25833333},
-        {"41,5", 41.08333333},
-        {"-0 30 0", -0.5},
-        {"  12.25\t", 12.25},
-        {"41:30;0", 41.5},
-        // A hemisphere letter glued to the last number ends it; a stream would take "36E" for an exponent.
-        {"29 0 36E", 29.01},
-        {"29 0 36e", 29.01},
-        {"41 30 15.5N", 41.50430556},
-        {"29.5E", 29.5},
-        {"29 15 30W", -29.25833333},
-        {"1.5e1", 15},
-        {"29 59.5", 29.99166667},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_NEAR(static_cast<double>(ParseAngleText(c.text)), c.degrees, 5e-9);
-    }
-    EXPECT_EQ(KmlDegrees(static_cast<double>(ParseAngleText("-0 30 0"))), "-0.50000000");
-    // Nothing to read, or a text that starts with a letter, is no angle: such a row is not exported at 0°.
-    // Minutes or seconds of 60 or more, or negative after the degrees, are no angle ("46 75" is not 47.25).
-    for (const char* text : {"", "   ", "N 41 30", "abc", "\xC2\xB0", "46 75", "28,75", "41 30 60", "41 -30",
-                             "41 30 -15", "29 60E"})
-        EXPECT_TRUE(std::isnan(ParseAngleText(text))) << text;
-}
-
 // Rows made from their number, so no list of them takes memory: name, latitude, longitude, height.
 TGridPointTexts GeneratedRow(long long row)
 {

@@ -361,7 +361,7 @@ TEST_F(MainWindowGrids, SimilarityAndHelmertControlPoints)
     Answerer::QueueAnswer({mrOk, helmert});
     GeoForm->SpeedButton52->Click();
     EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "File: " + helmert + " (3 lines read, 3 converted, 0 skipped)");
-    EXPECT_EQ(RowOf(GeoForm->helmStrGrd, 3), (Row{"H3", "1.000", "2.000", "3.000", "4.000", "5.000", "6.000"}));
+    EXPECT_EQ(RowOf(GeoForm->helmStrGrd, 3), (Row{"H3", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(Answerer::Requests().size(), 1u);
 
     // After a file conversion titled the dialog its own way, the control points get the dialog's title back.

@@ -68,12 +68,13 @@ TEST_F(OpenHandlers, EveryMemberClearsItsGridAndLoadsASmallFile)
     const char* geographic = "P1 41 30 0 29 15 0 100\n41.5 29.25 100\nPoint Lat Lon H\n";
     const char* ecef = "P1 4208830.125 2334850.5 4171267.25\n4208830 2334850 4171267\nPoint X Y Z\n";
     const char* projected = "P1 455000.125 4542000.25 75.5\n455000 4542000\nPoint E N H\n";
-    const Row dms = {"P1", "41 30 0.00000000", "29 15 0.00000000", "100.000"};
-    const Row degrees = {"", "41.50000000", "29.25000000", "100.000"};
-    const Row xyz1 = {"P1", "4208830.125", "2334850.500", "4171267.250"};
-    const Row xyz2 = {"", "4208830.000", "2334850.000", "4171267.000"};
-    const Row en1 = {"P1", "455000.125", "4542000.250", "75.500"};
-    const Row en2 = {"", "455000.000", "4542000.000", ""};
+    // Every cell as the file writes it.
+    const Row dms = {"P1", "41 30 0", "29 15 0", "100"};
+    const Row degrees = {"", "41.5", "29.25", "100"};
+    const Row xyz1 = {"P1", "4208830.125", "2334850.5", "4171267.25"};
+    const Row xyz2 = {"", "4208830", "2334850", "4171267"};
+    const Row en1 = {"P1", "455000.125", "4542000.25", "75.5"};
+    const Row en2 = {"", "455000", "4542000", ""};
     const char* geoTitle = "Open Geographic Coordinate File";
     const char* ecefTitle = "Open ECEF Coordinate File";
     const char* utmTitle = "Open UTM Coordinate File";
@@ -189,25 +190,26 @@ TEST_F(OpenHandlers, PreviewShowsTheFirstFivePointsOfEachKind)
         {5, &TGeoForm::utmDMS,
          "Point Latitude Longitude Height\nA 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n-0 30 0 -29 0 0 40\n"
          "C 41.5 29.25\n41.5 29.25 50\nD 1 2 3\n",
-         {{"A", "41 30 0.00000000", "29 15 0.00000000", "10.000"},
-          {"B", "41 30.00000000", "29 15.00000000", "20.000"},
-          {"", "41 30.00000000", "29 15.00000000", "30.000"},
-          {"", "-0 30 0.00000000", "-29 0 0.00000000", "40.000"},
-          {"", "41.50000000", "29.25000000", "50.000"}}},
+         {{"A", "41 30 0", "29 15 0", "10"},
+          {"B", "41 30", "29 15", "20"},
+          {"", "41 30", "29 15", "30"},
+          {"", "-0 30 0", "-29 0 0", "40"},
+          {"", "41.5", "29.25", "50"}}},
         {1, &TGeoForm::ecefDMSgrd, "A 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n41.5 29.25 50\n",
-         {{"A", "41 30 0.00000000", "29 15 0.00000000", "10.000"},
-          {"", "41.50000000", "29.25000000", "50.000"},
-          {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}},
+         {{"A", "41 30 0", "29 15 0", "10"},
+          {"B", "41 30", "29 15", "20"},
+          {"", "41 30", "29 15", "30"},
+          {"", "41.5", "29.25", "50"},
+          {"", "", "", ""}}},
         {6, &TGeoForm::utmEN, "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000 4542000 2.5\n1 455000 4542000 3\n"
                               "C 455000\n455000 4542000\n",
-         {{"A", "455000.000", "4542000.000", "1.500"},
-          {"B", "455000.000", "4542000.000", ""},
-          {"", "455000.000", "4542000.000", "2.500"},
-          {"1", "455000.000", "4542000.000", "3.000"},
-          {"", "455000.000", "4542000.000", ""}}},
+         {{"A", "455000", "4542000", "1.5"},
+          {"B", "455000", "4542000", ""},
+          {"", "455000", "4542000", "2.5"},
+          {"1", "455000", "4542000", "3"},
+          {"", "455000", "4542000", ""}}},
         {2, &TGeoForm::ecefECEFgrd, "A 1 2 3\nB 1 2\n4 5 6\n",
-         {{"A", "1.000", "2.000", "3.000"}, {"", "4.000", "5.000", "6.000"}, {"", "", "", ""}, {"", "", "", ""},
-          {"", "", "", ""}}},
+         {{"A", "1", "2", "3"}, {"", "4", "5", "6"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
@@ -290,9 +292,13 @@ TEST_F(OpenHandlers, TheTmMembersReportInTheStatusBar)
     save.FilterIndex = 3;
     Answerer::QueueAnswer(save);
     GeoForm->sGeoFileOpen->Click();
-    ASSERT_EQ(Answerer::Requests().size(), 3u) << "no message: the status bar says it: "
-                                                << Answerer::Requests().back().Text;
-    EXPECT_EQ(Status(), "Converted: " + output + " - 500002 lines read: 1 converted, 1 skipped (the first is line 2), 500000 blank.");
+    // The counts go to the status bar; the refused line is said as the grid conversion says it.
+    const String counts = "500002 lines read: 1 converted, 1 skipped (the first is line 2), 500000 blank.";
+    EXPECT_EQ(Status(), "Converted: " + output + " - " + counts);
+    ASSERT_EQ(Answerer::Requests().size(), 4u);
+    EXPECT_EQ(Answerer::Requests()[3].Text, "Converted: " + output + "\n" + counts
+                                                 + "\n1 line refused:\nLine 2: latitude and longitude 0 0 are "
+                                                   "taken for an empty row.");
     std::array<long double, 2> grid{};
     ReadAllNumbers(GeoToGrid("41 27", String(Wgs84Datum) + " " + Wgs84Datum, "27 0 0.9996 500000 0",
                              "6378137 0.00335281066474748 6378137 0.00335281066474748"),

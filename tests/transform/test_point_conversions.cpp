@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "geodesy/Dms.h"
+#include "geodesy/AngleReading.h"
 #include "tests/transform/ConversionTesting.h"
 
 using namespace conversion_test;
@@ -155,7 +155,7 @@ TEST_F(PointConversions, ForwardAndBackReturnTheStartOnEveryTab)
         Choose(GeoForm->*c.tab.rightSelector, DatumChoice::A);
         std::vector<long double> start;
         for (const String& text : c.start)
-            start.push_back(c.tab.leftKind == Kind::Geographic && start.size() < 2 ? ParseDms(text) : Value(text));
+            start.push_back(c.tab.leftKind == Kind::Geographic && start.size() < 2 ? ReadAngleText(text, AngleAxis::Either).Degrees : Value(text));
         Convert(c.tab, true, c.start);
         Convert(c.tab, false, PointOf(Edits(c.tab.right)));
         ExpectPoint(Edits(c.tab.left), c.tab.leftKind, start, "round trip", c.degreeTolerance);
@@ -268,7 +268,8 @@ TEST_F(PointConversions, RefusedConversionsSayWhyAndClearTheOutputs)
          "Latitude \"28 75\" is no angle: its minutes 75 are not below 60."},
         {"negative seconds", [] {}, {"40", "30 10 -5", "10"},
          "Longitude \"30 10 -5\" is no angle: its seconds -5 are negative."},
-        {"hemisphere letter glued", [] {}, {"40", "29 0 36E", "10"}, "Longitude \"29 0 36E\" is not a number"},
+        {"hemisphere of the other axis", [] {}, {"40 0 36E", "29 0 36E", "10"},
+         "Latitude \"40 0 36E\" is no angle: its letter E is no hemisphere of a latitude."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
