@@ -673,6 +673,10 @@ void TGeoForm::BuildKmzTab()
 void TGeoForm::BindPaneHandlers()
 {
     TabDatum->OnChange = Bind(&TGeoForm::TabDatumChange);
+    for (int i = 0; i < TabDatum->PageCount(); ++i) {
+        TTabSheet* page = TabDatum->Pages(i);
+        page->OnHide = [this, page](TObject*) { KeepPageStatus(page); };
+    }
     TabDatum->OnResize = Bind(&TGeoForm::TabDatumResize);
     ECEF->OnResize = Bind(&TGeoForm::ECEFResize);
     ECEF->OnShow = Bind(&TGeoForm::ECEFShow);
