@@ -11,16 +11,21 @@ namespace {
 
 constexpr std::array<int, 9> CodePages = {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
 
+// What iconv_open gives when it has no tables for a pair.
+const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+
+std::string IconvName(int codePage)
+{
+    return "CP" + std::to_string(codePage);
+}
+
 // A converter from UTF-8 to one code page; without the system's tables for it, no character fits.
 class TCodePageConverter {
 public:
-    explicit TCodePageConverter(int codePage)
-        : FHandle(::iconv_open(("CP" + std::to_string(codePage)).c_str(), "UTF-8"))
-    {
-    }
+    explicit TCodePageConverter(int codePage) : FHandle(::iconv_open(IconvName(codePage).c_str(), "UTF-8")) {}
     ~TCodePageConverter()
     {
-        if (FHandle != Invalid())
+        if (FHandle != NoConverter)
             ::iconv_close(FHandle);
     }
     TCodePageConverter(const TCodePageConverter&) = delete;
@@ -29,7 +34,7 @@ public:
     // The byte of one UTF-8 character beyond ASCII; false when the page lacks it.
     bool Encode(const std::string& character, char& byte)
     {
-        if (FHandle == Invalid())
+        if (FHandle == NoConverter)
             return false;
         std::string in = character;
         char* inPtr = in.data();
@@ -46,7 +51,6 @@ public:
     }
 
 private:
-    static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
     iconv_t FHandle;
 };
 
@@ -119,4 +123,39 @@ std::string EncodeInCodePage(const std::string& text, int codePage)
         encoded += held ? std::string(1, byte) : EscapeUnicode(character);
     });
     return encoded;
+}
+
+int CodePageOfName(std::string_view name)
+{
+    for (const int page : CodePages)
+        if (name == CodePageName(page))
+            return page;
+    return 0;
+}
+
+std::string TextFromCodePage(const std::string& text, int codePage)
+{
+    if (codePage == 0 || RepairUtf8(text) == text)
+        return text;
+    const iconv_t handle = ::iconv_open("UTF-8", IconvName(codePage).c_str());
+    if (handle == NoConverter)
+        return text;
+    std::string decoded;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            decoded += c;
+            continue;
+        }
+        // A byte that the page leaves undefined reads as U+FFFD.
+        char in = c, out[4];
+        char* inPtr = &in;
+        char* outPtr = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        if (::iconv(handle, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            decoded += "\xEF\xBF\xBD";
+        else
+            decoded.append(out, outPtr);
+    }
+    ::iconv_close(handle);
+    return decoded;
 }

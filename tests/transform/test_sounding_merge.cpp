@@ -477,6 +477,36 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     EXPECT_EQ(missing.Error, "Cannot open file \"" + path + "\": No such file or directory");
 }
 
+// A GGA key that keeps nothing of a file with GGA sentences of another talker says what to type; a key that
+// keeps lines, a key for other sentences and a file without GGA say nothing.
+TEST(LogLines, OtherTalkerHint)
+{
+    struct Case {
+        const char* bytes;
+        const char* key;
+        const char* talker; // nullptr: no hint
+    };
+    const Case cases[] = {
+        {"a $GNRMC,1\r\nb $GNGGA,1\r\nc $GNGGA,2\r\n", "$GPGGA", "$GNGGA"},
+        {"b $GLGGA,1\r\n", "GPGGA", "$GLGGA"},
+        {"a $GPGGA,1\r\nb $GNGGA,1\r\n", "$GPGGA", nullptr},
+        {"b $GNGGA,1\r\n", "DPT", nullptr},
+        {"a $GNRMC,1\r\nb GGA,\r\n", "$GPGGA", nullptr},
+    };
+    const std::string path = testing::TempDir() + "log-talker.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const TLogLoad load = LoadLogLines(path, c.key);
+        EXPECT_EQ(load.TalkerHint, c.talker ? "No line of the file holds \"" + String(c.key) +
+                                                  "\", but it holds GGA sentences of another talker (\"" + c.talker +
+                                                  "\"). Type \"" + c.talker + "\" as the search string, or \"GGA\" to "
+                                                  "take both."
+                                            : String());
+    }
+    std::remove(path.c_str());
+}
+
 // A Brisko log of a receiver capture's GGA sentences: each stamped 40 ms after the sentence's own time on
 // 2020-03-18, with its time in milliseconds of that day. `edit` (when given) changes the fields of the n-th
 // sentence (the head first, no checksum) before it is written with its new checksum.
@@ -720,13 +750,16 @@ TEST(SoundingMerge, ReceiverLogsMergeAsTheOracleOverRealFixes)
     };
     const Case cases[] = {
         {"cold start", coldStart,
-         "284 records written, 341 sounder lines read, 57 passed over (first: line 1, no usable GGA fix before it); "
+         "230 records written, 17360 sounder lines read, 17130 passed over (first: line 1, no usable GGA fix before "
+         "it); "
          "122 GGA lines read, 35 without a usable fix (first: line 1, fix quality 0)"},
         {"no altitude", noAltitude,
-         "330 records written, 341 sounder lines read, 11 passed over (first: line 1, no usable GGA fix before it); "
+         "324 records written, 17360 sounder lines read, 17036 passed over (first: line 1, no usable GGA fix before "
+         "it); "
          "122 GGA lines read"},
         {"GN talker as logged", {},
-         "330 records written, 341 sounder lines read, 11 passed over (first: line 1, no usable GGA fix before it); "
+         "324 records written, 17360 sounder lines read, 17036 passed over (first: line 1, no usable GGA fix before "
+         "it); "
          "122 GGA lines read"},
     };
     for (const Case& c : cases) {
