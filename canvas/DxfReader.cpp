@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "canvas/DxfCodePage.h"
+#include "canvas/DxfUnicode.h"
 #include "canvas/DxfValues.h"
 #include "platform/vcl/CaughtErrors.h"
 #include "platform/vcl/Dialogs.h"
@@ -109,6 +111,9 @@ int TDxfReader::ReadAll()
     FirstBlock = Canvas.Blocks.size();
     // Each pass reads from the first byte, so the sections are taken in this order wherever they stand.
     File.Rewind();
+    if (File.SeekSection("HEADER"))
+        ReadHeader();
+    File.Rewind();
     if (File.SeekSection("TABLES"))
         ReadLayerTable();
     File.Rewind();
@@ -118,6 +123,29 @@ int TDxfReader::ReadAll()
     if (File.SeekSection("ENTITIES"))
         ReadEntities();
     return ShapesAdded;
+}
+
+void TDxfReader::ReadHeader()
+{
+    std::string variable;
+    int codePage = 0;
+    bool unicode = false;
+    int code = 0;
+    std::string_view value;
+    while (File.ReadPair(code, value)) {
+        if (code == 9)
+            variable = value;
+        else if (variable == "$DWGCODEPAGE")
+            codePage = CodePageOfName(value);
+        else if (variable == "$ACADVER")
+            unicode = value >= "AC1021";
+    }
+    TextCodePage = unicode ? 0 : codePage;
+}
+
+std::string TDxfReader::TextValue(const std::string& value) const
+{
+    return DecodeUnicodeEscapes(TextFromCodePage(value, TextCodePage));
 }
 
 void TDxfReader::ScanRecords(const std::function<bool(std::string_view type)>& handle)

@@ -50,12 +50,18 @@ private:
     // The blocks of this import start here in the canvas's block list: an INSERT draws only these, never a
     // block of the same name from an earlier drawing.
     size_t FirstBlock = 0;
+    // The code page that the header names for the texts of an R12 drawing ($DWGCODEPAGE); 0 when it names none
+    // or the drawing is of R2007 or later, whose texts are UTF-8.
+    int TextCodePage = 0;
 
     // The record scan of the TABLES and BLOCKS passes: every record type after a code "0" goes to handle, which
     // returns true when it read the record's pairs (the next line is then the next type at once) and false
     // to go back to scanning. Ends at "ENDSEC" or the end of the file.
     // Pairs are read as pairs throughout, so a value "0" (a layer named 0) is never taken for a record start.
     void ScanRecords(const std::function<bool(std::string_view type)>& handle);
+    void ReadHeader();
+    // A TEXT's or MTEXT's value as UTF-8: in the drawing's code page, "\U+XXXX" escapes read.
+    std::string TextValue(const std::string& value) const;
     void ReadLayerTable();
     void ReadBlocks();
     void ReadEntities();

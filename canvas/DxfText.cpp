@@ -112,7 +112,7 @@ void TDxfReader::ReadText()
         default: break;
         }
     }
-    AddText(style, DecodeUnicodeEscapes(text), x, y, height, rotation);
+    AddText(style, TextValue(text), x, y, height, rotation);
 }
 
 // A long MTEXT comes as code 3 chunks followed by the last chunk in code 1. The entity's own position is its
@@ -141,7 +141,7 @@ void TDxfReader::ReadMText()
         default: break;
         }
     }
-    std::string text = DecodeUnicodeEscapes(StripMTextCodes(chunks + last));
+    std::string text = TextValue(StripMTextCodes(chunks + last));
     TrimBlanks(text);
     AddText(style, text, x, y, height, rotation);
 }

@@ -156,20 +156,27 @@ void RequireTmParameters()
     }
 }
 
+String DatumNamesProblem()
+{
+    for (const auto& [name, letter] : {std::pair{fd->TargetDatumName, "A"}, std::pair{fd->SourceDatumName, "B"}}) {
+        if (Trim(name->Text).empty())
+            return String("Datum ") + letter +
+                   " has no name, so the datum selectors cannot name it.\nName both datums in the datum window "
+                   "(Settings > Datum...).";
+    }
+    if (fd->TargetDatumName->Text == fd->SourceDatumName->Text)
+        return "Datums A and B are both named \"" + fd->TargetDatumName->Text +
+               "\", so the datum selectors cannot tell them apart.\nGive them different names in the datum window "
+               "(Settings > Datum...).";
+    return {};
+}
+
 TCoordinateConversion::TCoordinateConversion(ConversionChain chain, TEdit* inputSelector, PanelSide inputSide,
                                              TEdit* outputSelector)
     : FChain(chain)
 {
-    for (const auto& [name, letter] : {std::pair{fd->TargetDatumName, "A"}, std::pair{fd->SourceDatumName, "B"}}) {
-        if (Trim(name->Text).empty())
-            throw Exception(String("Datum ") + letter
-                            + " has no name, so the datum selectors cannot name it.\nName both datums in the datum "
-                              "window (Settings > Datum...).");
-    }
-    if (fd->TargetDatumName->Text == fd->SourceDatumName->Text)
-        throw Exception("Datums A and B are both named \"" + fd->TargetDatumName->Text
-                        + "\", so the datum selectors cannot tell them apart.\nGive them different names in the "
-                          "datum window (Settings > Datum...).");
+    if (const String problem = DatumNamesProblem(); !problem.empty())
+        throw Exception(problem);
     RequireDatumChosen(inputSelector, inputSide);
     RequireDatumChosen(outputSelector, inputSide == PanelSide::Left ? PanelSide::Right : PanelSide::Left);
     for (const String& name : {inputSelector->Text.Get(), outputSelector->Text.Get()}) {

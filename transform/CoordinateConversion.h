@@ -38,6 +38,10 @@ class EPointNotConverted : public Exception {
 // Refuses TM parameters of the TM window that are not numbers: Exception naming the parameter at fault.
 void RequireTmParameters();
 
+// Why datums A and B of the datum window cannot be told apart by a selector (a datum without a name, both of
+// one name), with what to mend; "" when they can.
+String DatumNamesProblem();
+
 class TCoordinateConversion {
 public:
     // Reads datums A and B of the datum window `fd`, the TM window's parameters (TM chains only) and the

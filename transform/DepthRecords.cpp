@@ -57,7 +57,7 @@ TLoadCounts AddDepthPointLines(const TStrings& records, long double tide, TStrin
     return counts;
 }
 
-bool LoadDepthLinesToGrid(const TStrings& pointLines, TStringGrid* grid)
+bool LoadDepthMemoToGrid(const TStrings& pointLines, TStringGrid* grid)
 {
     const int lines = pointLines.Count();
     grid->ColCount = 4;

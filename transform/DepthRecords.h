@@ -40,4 +40,4 @@ TLoadCounts AddDepthPointLines(const TStrings& records, long double tide, TStrin
 // latitude and longitude as degrees and minutes with the degree decimals, column 3 the value with the distance
 // decimals (both read from the precision window first; EConvertError when one is not an integer). A number
 // that does not scan keeps the one of the line before (0 on the first line). Returns true.
-bool LoadDepthLinesToGrid(const TStrings& lines, TStringGrid* grid);
+bool LoadDepthMemoToGrid(const TStrings& lines, TStringGrid* grid);

@@ -210,6 +210,9 @@ TGeoForm::TGeoForm(TComponent* AOwner) : TForm(AOwner)
 
 TGeoForm::~TGeoForm()
 {
+    // The pages are freed after the form's own members: a page hidden then must not reach the status texts.
+    for (int i = 0; i < TabDatum->PageCount(); ++i)
+        TabDatum->Pages(i)->OnHide = nullptr;
     delete CadXList;
     delete CadYList;
     delete CadKindList;
@@ -673,6 +676,10 @@ void TGeoForm::BuildKmzTab()
 void TGeoForm::BindPaneHandlers()
 {
     TabDatum->OnChange = Bind(&TGeoForm::TabDatumChange);
+    for (int i = 0; i < TabDatum->PageCount(); ++i) {
+        TTabSheet* page = TabDatum->Pages(i);
+        page->OnHide = [this, page](TObject*) { KeepPageStatus(page); };
+    }
     TabDatum->OnResize = Bind(&TGeoForm::TabDatumResize);
     ECEF->OnResize = Bind(&TGeoForm::ECEFResize);
     ECEF->OnShow = Bind(&TGeoForm::ECEFShow);

@@ -66,7 +66,9 @@ void TGeoForm::Contents1Click(TObject*)
         ShowMessage("The help document was not found at \"" + document + "\".");
         return;
     }
-    ShellOpen(document);
+    if (!ShellOpen(document))
+        ShowMessage("No program to show the help document could be started. Open \"" + document +
+                    "\" with a PDF viewer.");
 }
 
 void TGeoForm::GrParDblClick(TObject*)
@@ -212,6 +214,14 @@ void TGeoForm::ThemePreviewTimerTick(TObject*)
 void TGeoForm::TabDatumChange(TObject*)
 {
     HelpContext = 30 + 10 * TabDatum->ActivePageIndex;
+}
+
+void TGeoForm::KeepPageStatus(TTabSheet* hidden)
+{
+    // The page shown shows before the hidden one hides, so it is the active page already.
+    TStatusPanel* panel = Status->Panels->Items[2];
+    FPageStatus[hidden] = panel->Text;
+    panel->Text = FPageStatus[TabDatum->ActivePage];
 }
 
 void TGeoForm::TabDatumResize(TObject*)

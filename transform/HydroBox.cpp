@@ -40,6 +40,6 @@ void TGeoForm::SpeedButtonHBClick(TObject*)
     const long double tide = StrToFloat(ODCTide->Text);
     const TLoadCounts counts = AddDepthPointLines(*ODCMemo->Lines, tide, *TempMemo->Lines);
     TabDatum->ActivePageIndex = 2;
-    LoadDepthLinesToGrid(*TempMemo->Lines, utmDMS);
+    LoadDepthMemoToGrid(*TempMemo->Lines, utmDMS);
     Status->Panels->Items[2]->Text = "Depth records: " + LoadCountsText(counts);
 }

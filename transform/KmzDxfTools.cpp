@@ -135,12 +135,9 @@ void ResetKmzGrid(TStringGrid* grid)
 // the parameter builders run from A to B whatever the selector says.
 String SelectorProblem(TEdit* selector)
 {
-    const String nameA = fd->TargetDatumName->Text;
-    const String nameB = fd->SourceDatumName->Text;
-    if (nameA == nameB)
-        return "Datums A and B carry the same name \"" + nameA +
-               "\". Give one of them another name in the datum window first.";
-    if (selector->Text != nameA && selector->Text != nameB)
+    if (const String problem = DatumNamesProblem(); !problem.empty())
+        return problem;
+    if (selector->Text != fd->TargetDatumName->Text && selector->Text != fd->SourceDatumName->Text)
         return "Click \"Datum Name\" to select the datum of the coordinates first.";
     return {};
 }
@@ -329,7 +326,7 @@ void TGeoForm::bDXFOpenClick(TObject*)
     }
     switch (end) {
     case TDxfPreviewEnd::Binary:
-        ShowMessage("Binary DXF files are not supported.");
+        ShowMessage("Failed to load DXF file: " + path + "\nBinary DXF files are not supported.");
         return;
     case TDxfPreviewEnd::LineTooLong:
         ShowMessage("Failed to load DXF file: " + path + "\nLine " + IntToStr(file.LongLineNumber()) +

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "canvas/DxfUnicode.h"
+#include "canvas/DxfCodePage.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -28,7 +28,7 @@ void Vertex(String& dxf, const std::array<double, 3>& v)
     Group(dxf, "30", DxfCoordinate(v[2]));
 }
 
-void WriteFeature(String& dxf, const TFeature& feature, TDxfFeatureCounts& counts)
+void WriteFeature(String& dxf, const TFeature& feature, int codePage, TDxfFeatureCounts& counts)
 {
     if (feature.Vertices.empty())
         return;
@@ -58,7 +58,7 @@ void WriteFeature(String& dxf, const TFeature& feature, TDxfFeatureCounts& count
         Group(dxf, "8", "LABELS");
         Vertex(dxf, feature.Vertices.front());
         Group(dxf, "40", "2.0");
-        Group(dxf, "1", DxfTextValue(feature.Name));
+        Group(dxf, "1", DxfTextValue(feature.Name, codePage));
     }
 }
 
@@ -78,19 +78,27 @@ String DxfCoordinate(double value)
     return text == "-0.000" ? String("0.000") : text;
 }
 
-String DxfTextValue(const String& text)
+String DxfTextValue(const String& text, int codePage)
 {
     String plain = text;
     for (char& c : plain)
         if (static_cast<unsigned char>(c) < ' ' || c == '\x7F')
             c = ' ';
-    return EscapeUnicode(plain);
+    return EncodeInCodePage(plain, codePage);
 }
 
 String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProjector& project,
                         TDxfFeatureCounts& counts)
 {
-    String dxf = "0\r\nSECTION\r\n2\r\nHEADER\r\n0\r\nENDSEC\r\n"
+    // The labels decide the drawing's code page before any of them is written.
+    std::vector<std::string> labels;
+    for (const TPlacemarkRow& row : rows)
+        if (IsFeatureKind(row[0]))
+            labels.push_back(Trim(row[1]));
+    const int codePage = DrawingCodePage(labels);
+    String dxf = "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n9\r\n$DWGCODEPAGE\r\n3\r\n" +
+                 CodePageName(codePage) +
+                 "\r\n0\r\nENDSEC\r\n"
                  "0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nENDSEC\r\n"
                  "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
     counts = {};
@@ -99,7 +107,7 @@ String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProje
     for (const TPlacemarkRow& row : rows) {
         const int number = StrToIntDef(row[2], -1);
         if (number != lastNumber) {
-            WriteFeature(dxf, pending, counts);
+            WriteFeature(dxf, pending, codePage, counts);
             pending.Vertices.clear();
         }
         if (!IsFeatureKind(row[0]))
@@ -115,7 +123,7 @@ String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProje
         if (const auto grid = project(lat, lon))
             pending.Vertices.push_back({grid->first, grid->second, static_cast<double>(alt)});
     }
-    WriteFeature(dxf, pending, counts);
+    WriteFeature(dxf, pending, codePage, counts);
     dxf += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
     return dxf;
 }

@@ -5,6 +5,19 @@
 
 #include "platform/vcl/SysUtils.h"
 
+namespace {
+
+// The head of the first GGA sentence in the text ("$GNGGA"), empty when there is none.
+String FirstGgaHead(std::string_view text)
+{
+    for (size_t at = text.find("GGA,"); at != std::string_view::npos; at = text.find("GGA,", at + 1))
+        if (at >= 3 && text[at - 3] == '$')
+            return String(text.substr(at - 3, 6));
+    return String();
+}
+
+} // namespace
+
 String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed)
 {
     int dropped = 0;
@@ -53,6 +66,13 @@ TLogLoad LoadLogLines(const String& fileName, const String& key)
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    if (load.Points == 0 && key.find("GGA") != String::npos) {
+        const String head = FirstGgaHead(bytes.c_str());
+        if (!head.empty())
+            load.TalkerHint = "No line of the file holds \"" + key + "\", but it holds GGA sentences of another "
+                              "talker (\"" + head + "\"). Type \"" + head + "\" as the search string, or \"GGA\" "
+                              "to take both.";
     }
     return load;
 }

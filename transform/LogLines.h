@@ -18,6 +18,9 @@ struct TLogLoad : TLoadCounts {
     bool Opened = false; // false: the file could not be read, and Error says why
     String Error;
     String Text; // the lines kept, as FilterLogLines gives them
+    // When a GGA key ("$GPGGA") kept no line but the file holds GGA sentences of another talker ("$GNGGA"):
+    // what to type instead. Empty otherwise.
+    String TalkerHint;
 };
 
 // Reads the file as raw bytes and keeps the lines that contain `key` (every line for an empty key) as

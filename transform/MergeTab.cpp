@@ -118,6 +118,8 @@ void TGeoForm::LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, 
     memo->Text = load.Text;
     count->Caption = prefix + IntToStr(memo->Lines->Count());
     Status->Panels->Items[2]->Text = fileName + " (" + LoadCountsText(load) + ")";
+    if (!load.TalkerHint.empty())
+        ShowMessage(load.TalkerHint);
 }
 
 void TGeoForm::SpeedButton55Click(TObject*)
@@ -147,8 +149,17 @@ void TGeoForm::SpeedButton60Click(TObject*)
 
 void TGeoForm::bConvertUTMClick(TObject*)
 {
-    if (SonarMemo->Lines->Count() == 0 || GPSMemo->Lines->Count() == 0)
+    // Nothing to merge is said, with what to load.
+    String missing;
+    if (GPSMemo->Lines->Count() == 0)
+        missing += "There are no GGA lines: load a GGA log with \"NMEA GGA\".";
+    if (SonarMemo->Lines->Count() == 0)
+        missing += String(missing.empty() ? "" : "\n") +
+                   "There are no sounder lines: load a sounder log with \"NMEA SENSOR\".";
+    if (!missing.empty()) {
+        ShowMessage("Nothing to merge.\n" + missing);
         return;
+    }
     // Every setting is read before anything runs: a text that is not a number stops the merge with its error
     // and no file is touched.
     TMergeSettings settings;

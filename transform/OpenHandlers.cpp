@@ -179,7 +179,7 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
     }
     const long long lines = CountLineChunks(file.get());
     if (lines == 0) {
-        ShowMessage("Input file is empty");
+        ShowMessage("Input file \"" + fileName + "\" is empty");
         return;
     }
     std::rewind(file.get());

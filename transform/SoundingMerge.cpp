@@ -128,6 +128,21 @@ struct TStampedFix {
     TGgaFix Fix;
 };
 
+// Why a GGA line takes no part in the bracket search, empty when it does; `fix` then holds its time and fix.
+String GgaLineUnusable(const String& line, TStampedFix& fix)
+{
+    size_t rest = 0;
+    if (!ScanStampTime(line, fix.Time, &rest))
+        return "its date and time stamp does not read";
+    if (LoggedChecksumWrong(line, rest))
+        return "its checksum is wrong";
+    if (!ScanGgaSentence(line, rest, fix.Fix))
+        return "its time, position or fix quality does not read";
+    if (fix.Fix.Fix <= 0)
+        return "fix quality " + IntToStr(fix.Fix.Fix);
+    return String();
+}
+
 } // namespace
 
 bool ScanStampTime(const String& line, long long& ms, size_t* rest)
@@ -183,14 +198,12 @@ bool ScanGgaSentence(const String& line, size_t offset, TGgaFix& fix)
     while (!sentence.empty() && IsBlank(sentence.front()))
         sentence.remove_prefix(1);
     const std::vector<std::string_view> fields = NmeaFields(sentence);
-    if (fields.size() < 10 || fields[0].size() < 3 || fields[0].substr(fields[0].size() - 3) != "GGA")
+    if (fields.size() < 7 || fields[0].size() < 3 || fields[0].substr(fields[0].size() - 3) != "GGA")
         return false;
-    long double utc = 0, hdop = 0, altitude = 0;
-    int satellites = 0;
+    long double utc = 0;
     TGgaFix read;
     if (!FieldNumber(fields[1], utc) || !FieldAngle(fields[2], fields[3], 'N', 'S', read.Latitude) ||
-        !FieldAngle(fields[4], fields[5], 'E', 'W', read.Longitude) || !FieldInteger(fields[6], read.Fix) ||
-        !FieldInteger(fields[7], satellites) || !FieldNumber(fields[8], hdop) || !FieldNumber(fields[9], altitude))
+        !FieldAngle(fields[4], fields[5], 'E', 'W', read.Longitude) || !FieldInteger(fields[6], read.Fix))
         return false;
     fix = read;
     return true;
@@ -248,38 +261,43 @@ String MergeHeader(const String& processedOn, const String& tideText, const Stri
            "\r\nTime: UTC\r\n";
 }
 
+void TMergeLogCounts::Take(const String& reason)
+{
+    Count(reason.empty());
+    if (FirstSkipped == Lines)
+        FirstSkipReason = reason;
+}
+
 String MergeCountsText(const TMergeCounts& counts)
 {
+    const auto first = [](const TMergeLogCounts& log) {
+        return log.FirstSkipped > 0 ? " (first: line " + IntToStr(log.FirstSkipped) + ", " + log.FirstSkipReason + ")"
+                                    : String();
+    };
     String text = IntToStr(counts.Points) + " records written, " + IntToStr(counts.Lines) + " sounder lines read, " +
-                  IntToStr(counts.Skipped()) + " passed over";
-    if (counts.FirstSkipped > 0)
-        text += " (first: line " + IntToStr(counts.FirstSkipped) + ", " + counts.FirstSkipReason + ")";
+                  IntToStr(counts.Skipped()) + " passed over" + first(counts) + "; " + IntToStr(counts.Gga.Lines) +
+                  " GGA lines read";
+    if (counts.Gga.Skipped() > 0)
+        text += ", " + IntToStr(counts.Gga.Skipped()) + " without a usable fix" + first(counts.Gga);
     return text;
 }
 
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
                             String& output, const std::function<void(int)>& progress)
 {
-    // Every GGA line that can take part in a bracket, read once. A line without a usable position (no fix
-    // yet, a field missing) is passed over, so the fixes on either side of it still bracket.
+    TMergeCounts counts;
+    // Every GGA line that can take part in a bracket, read once. A line without a usable fix (no position, a
+    // field missing, quality 0) is passed over, so the fixes on either side of it still bracket.
     std::vector<TStampedFix> fixes;
     fixes.reserve(gga.Count());
     for (int i = 0; i < gga.Count(); ++i) {
-        const String line = gga.Strings(i);
         TStampedFix fix{0, i, {}};
-        size_t rest = 0;
-        if (ScanStampTime(line, fix.Time, &rest) && !LoggedChecksumWrong(line, rest) &&
-            ScanGgaSentence(line, rest, fix.Fix))
+        const String reason = GgaLineUnusable(gga.Strings(i), fix);
+        counts.Gga.Take(reason);
+        if (reason.empty())
             fixes.push_back(fix);
     }
 
-    TMergeCounts counts;
-    // A line passed over is counted with its reason; the first one's reason is kept to be said.
-    const auto passOver = [&counts](const String& reason) {
-        counts.Count(false);
-        if (counts.FirstSkipped == counts.Lines)
-            counts.FirstSkipReason = reason;
-    };
     size_t k = 0;
     for (int p = 0; p < sonar.Count(); ++p) {
         if (progress)
@@ -288,7 +306,7 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
         long long t = 0;
         size_t rest = 0;
         if (!ScanStampTime(line, t, &rest)) {
-            passOver("its date and time stamp does not read");
+            counts.Take("its date and time stamp does not read");
             continue;
         }
         // The last fix at or before t and the first one after it.
@@ -301,24 +319,24 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
             before = i;
         }
         if (before == fixes.size() || after == fixes.size()) {
-            passOver(before == fixes.size() ? "no GGA fix before it" : "no GGA fix after it");
+            counts.Take(before == fixes.size() ? "no usable GGA fix before it" : "no usable GGA fix after it");
             continue;
         }
         const TStampedFix& first = fixes[before];
         const TStampedFix& second = fixes[after];
         if (second.Time - first.Time > settings.GapLimit) {
-            passOver("its GGA fixes are " + IntToStr(second.Time - first.Time) + " ms apart, more than " +
+            counts.Take("its usable GGA fixes are " + IntToStr(second.Time - first.Time) + " ms apart, more than " +
                      IntToStr(settings.GapLimit) + " ms");
             continue;
         }
         k = before;
         if (LoggedChecksumWrong(line, rest)) {
-            passOver("its checksum is wrong");
+            counts.Take("its checksum is wrong");
             continue;
         }
         double depth = 0;
         if (!ScanSounderDepth(line, rest, settings.SensorType, depth)) {
-            passOver("no \"" + settings.SensorType + "\" depth in it");
+            counts.Take("no \"" + settings.SensorType + "\" depth in it");
             continue;
         }
 
@@ -342,7 +360,7 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
         output += FixedText(velocity, settings.DistanceDecimals);
         output += " Fix " + std::to_string(first.Fix.Fix) + ",Raw_SBES_Begin->," + line +
                   ",<-Raw_SBES_End,Raw_GPS_Begin->," + gga.Strings(first.Line) + ",<-Raw_GPS_End\r\n";
-        counts.Count(true);
+        counts.Take(String());
     }
     return counts;
 }

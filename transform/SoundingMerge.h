@@ -31,8 +31,8 @@ struct TGgaFix {
 };
 
 // Reads the GGA sentence of a stamped line: a head ending in "GGA", UTC time, latitude ddmm.mmmm and N or S,
-// longitude dddmm.mmmm and E or W, fix quality, satellites, HDOP and altitude, every one present. False when
-// any is missing or is not a number.
+// longitude dddmm.mmmm and E or W and the fix quality, every one present. False when any is missing or is not a
+// number. The fields after the quality (satellites, HDOP, altitude) are not needed: receivers leave them empty.
 bool ScanGgaSentence(const String& line, size_t offset, TGgaFix& fix);
 
 // The depth in metres of a stamped sounder line for the sentence type "SMT", "DPT" or "DBT" (the field after
@@ -66,21 +66,31 @@ struct TMergeSettings {
 String MergeHeader(const String& processedOn, const String& tideText, const String& draftText,
                    const String& soundVelocityText, bool profileUsed);
 
-// What a merge did with the sounder lines: Lines read, Points merged into records, and the first line passed
-// over (its number from 1) with the reason in plain words.
-struct TMergeCounts : TLoadCounts {
+// What a merge did with a log: Lines read, Points taken, and the first line passed over (its number from 1)
+// with the reason in plain words.
+struct TMergeLogCounts : TLoadCounts {
     String FirstSkipReason;
+    // Counts the next line, taken when `reason` is empty.
+    void Take(const String& reason);
 };
 
-// "3 records written, 5 sounder lines read, 2 passed over (first: line 2, no GGA fix after it)"; "... 0 passed
-// over" when every line gave a record.
+// What a merge did with both logs: Points of the sounder counts are the records written, Points of the GGA
+// counts the fixes that took part in the bracket search.
+struct TMergeCounts : TMergeLogCounts {
+    TMergeLogCounts Gga;
+};
+
+// "3 records written, 5 sounder lines read, 2 passed over (first: line 2, no usable GGA fix after it); 40 GGA
+// lines read, 35 without a usable fix (first: line 1, fix quality 0)"; "... 0 passed over" when every sounder
+// line gave a record, and the GGA part ends at "lines read" when every GGA line was a usable fix.
 String MergeCountsText(const TMergeCounts& counts);
 
 // Appends one record line (CR LF ended) to `output` per sounder line that has a usable GGA pair and a depth, in
 // the order of `sonar`. A sounder line whose stamp does not scan or whose checksum is wrong gives no record;
-// a GGA line whose stamp does not scan, whose checksum is wrong or whose sentence holds no usable position
-// takes no part in the bracket search: the usable fixes on either side of it bracket, within the gap limit. The
-// sounder lines are taken to be in time order. `progress` (when given) is told each sounder line's index
-// before it is merged. Returns the counts; Points is the number of records.
+// a GGA line whose stamp does not scan, whose checksum is wrong, whose sentence holds no usable position or
+// whose fix quality is 0 ("fix not available": the receiver repeats a stale position) takes no part in the
+// bracket search: the usable fixes on either side of it bracket, within the gap limit. The sounder lines are
+// taken to be in time order. `progress` (when given) is told each sounder line's index before it is merged.
+// Returns the counts of both logs.
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
                             String& output, const std::function<void(int)>& progress = {});

@@ -12,6 +12,7 @@
 // The conversion grids are not built with the window: they are made at the first show and again by a purge,
 // and other code reaches them through their fields at the moment of use, never through a kept pointer.
 #include <array>
+#include <map>
 #include <vector>
 
 #include "platform/vcl/Buttons.h"
@@ -671,10 +672,14 @@ private:
     // Writes every setting of the close handler; EIniFileException when the file cannot be written.
     void WriteSettings();
     void ShowPage(TTabSheet* page);
+    // Panel 2 of the status bar tells of the page it was written on: a page that hides keeps its text, and the
+    // page shown gets its own back (empty when it wrote none).
+    void KeepPageStatus(TTabSheet* hidden);
 
     // While the theme dialog is open: its list and the index whose style was applied last.
     TListBox* FThemePreviewList = nullptr;
     int FThemePreviewIndex = -1;
+    std::map<const TTabSheet*, String> FPageStatus;
 };
 
 extern TGeoForm* GeoForm;

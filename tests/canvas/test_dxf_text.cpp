@@ -111,6 +111,34 @@ TEST_F(DxfImport, TextBytesAreReadAsUtf8WithReplacementCharacters)
               "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// An R12 drawing's texts are bytes of the code page its header names ($DWGCODEPAGE), as Zentova writes its
+// labels; UTF-8 stays UTF-8, and from R2007 on the texts are UTF-8 whatever the header says.
+TEST_F(DxfImport, TextBytesAreReadInTheHeadersCodePage)
+{
+    struct Case {
+        const char* version;
+        const char* codePage;
+        std::string text;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"AC1009", "ANSI_1252", "Caf\xE9", "Caf\xC3\xA9"},
+        {"AC1009", "ANSI_1254", "A\xF0l\xFD \\U+00C7", "A\xC4\x9Fl\xC4\xB1 \xC3\x87"},
+        {"AC1009", "ANSI_1251", "\xCC\xEE\xF1\xEA\xE2\xE0", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
+        {"AC1009", "ANSI_1252", "M\xC3\xBCller", "M\xC3\xBCller"},
+        {"AC1009", "ANSI_932", "a\xE9z", "a\xEF\xBF\xBDz"},
+        {"AC1021", "ANSI_1252", "a\xE9z", "a\xEF\xBF\xBDz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.codePage);
+        const std::string header = DxfSection("HEADER", DxfLines({"9", "$ACADVER", "1", c.version, "9",
+                                                                  "$DWGCODEPAGE", "3", c.codePage}));
+        ASSERT_TRUE(Load(header + DxfEntities(DxfLines({"0", "TEXT", "1", c.text}))));
+        ASSERT_EQ(Canvas.Shapes.size(), 1u);
+        EXPECT_EQ(dynamic_cast<const TQText&>(*Canvas.Shapes.front()).Caption, c.caption);
+    }
+}
+
 TEST_F(DxfImport, ViewFitsTheTextsBoundsOfHeightTen)
 {
     ASSERT_TRUE(Load(DxfEntities(DxfLines({"0", "TEXT", "1", "ABCDE", "40", "2.5"}))));

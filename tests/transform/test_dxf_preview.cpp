@@ -126,7 +126,8 @@ TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
         std::string Path;
         std::string Message;
     } cases[] = {
-        {DxfData + "bin_dxf_r12.dxf", "Binary DXF files are not supported."},
+        {DxfData + "bin_dxf_r12.dxf",
+         "Failed to load DXF file: " + DxfData + "bin_dxf_r12.dxf\nBinary DXF files are not supported."},
         {longLine, "Failed to load DXF file: " + longLine + "\nLine 8 is longer than 1048576 bytes."},
         {Folder->Path(), "Failed to load DXF file: " + Folder->Path() + "\nIs a directory"},
     };

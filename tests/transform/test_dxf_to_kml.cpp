@@ -160,6 +160,22 @@ TEST_F(DxfToKml, NothingLoadedAndTheDefaultName)
     EXPECT_EQ(dialog.Filter, "KML Files (*.kml)|*.kml|KMZ Files (*.kmz)|*.kmz");
 }
 
+// On a first start neither datum has a name: the export says so as the conversion tabs do, before any dialog.
+class DxfToKmlFirstStart : public ZentovaKmzDxf {};
+
+TEST_F(DxfToKmlFirstStart, UnnamedDatumIsSaidAsOnTheConversionTabs)
+{
+    ASSERT_EQ(fd->TargetDatumName->Text, "");
+    GeoForm->CadXList->Add("500000.000");
+    GeoForm->CadYList->Add("4500000.000");
+    GeoForm->CadKindList->Add("POINT");
+    GeoForm->CadIdList->Add("0");
+    GeoForm->bDXFtoKMZ->Click();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Datum A has no name, so the datum selectors cannot name it.\n"
+                                                   "Name both datums in the datum window (Settings > Datum...)."});
+    EXPECT_EQ(Answerer::Requests().size(), 1u) << "no save dialog";
+}
+
 // Parameters that are not numbers stop the export before the save dialog: nothing is asked, nothing written.
 TEST_F(DxfToKml, TmParametersThatDoNotConvertWriteNothing)
 {

@@ -284,6 +284,7 @@ TEST_F(GridConversions, ConvertedTabsDraw)
     SetPoint({GeoForm->North3, GeoForm->East3}, {"46   12.123456789", "52   55   33.233"});
     GeoForm->SpeedButton9->Click();
     GeoForm->SpeedButton13->Click();
+    GeoForm->TabDatum->ActivePage = GeoForm->TabUTM;
     Fill(GeoForm->utmDMS, {{"P1", "30", "52", "1.5"}, {"P2", "46  12", "52  55  33.2", "2"}, {"P3", "x", "52", "3"}});
     GeoForm->SpeedButton11->Click();
     const char* keep = std::getenv("XQM_RENDER_DIR");
@@ -297,6 +298,9 @@ TEST_F(GridConversions, ConvertedTabsDraw)
                               + ".png");
     }
     EXPECT_FALSE(GeoForm->Easting->Text.Get().empty());
+    // The TM tab's count stays with the TM tab.
+    EXPECT_NE(StatusText(), "2 of 3 rows converted");
+    GeoForm->TabDatum->ActivePage = GeoForm->TabUTM;
     EXPECT_EQ(StatusText(), "2 of 3 rows converted");
 }
 

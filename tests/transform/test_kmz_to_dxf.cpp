@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas/DxfCodePage.h"
 #include "tests/support/CNumbers.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmzToDxf.h"
@@ -154,7 +155,7 @@ TEST_F(KmzToDxf, RefusalsAndTheKeptSourcePath)
     GeoForm->bKMZtoDXF->Click();
     const std::vector<std::string> refused = Messages();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_NE(refused[0].find("same name"), std::string::npos) << refused[0];
+    EXPECT_NE(refused[0].find("are both named \"WGS84\""), std::string::npos) << refused[0];
     GeoForm->eDatum7->Click();
     EXPECT_EQ(Messages(), refused);
     EXPECT_FALSE(FileExists(kml + ".dxf"));
@@ -211,12 +212,83 @@ TEST_F(KmzToDxf, SelectorTogglesBetweenTheDatums)
     EXPECT_EQ(GeoForm->eDatum7->Color.Get(), fd->SourceDatumName->Color.Get());
 }
 
-TEST(DxfTextValue, ControlCharactersBecomeBlanksAndNonAsciiEscapes)
+// The code page of the labels: the first that holds them all, else the one that lacks the fewest characters,
+// which go as escapes.
+TEST(DxfTextValue, ControlCharactersBecomeBlanksAndLabelsTakeTheirCodePage)
 {
-    EXPECT_EQ(DxfTextValue("a\r\nb\tc"), "a  b c");
-    EXPECT_EQ(DxfTextValue("\xC4\xB0skele"), "\\U+0130skele");
+    EXPECT_EQ(DxfTextValue("a\r\nb\tc", 1252), "a  b c");
+    const std::string cafe = "Caf\xC3\xA9", agli = "A\xC4\x9Fl\xC4\xB1", moskva = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0";
+    struct Case {
+        std::vector<std::string> labels;
+        int codePage;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {{"P1", ""}, 1252, {"P1", ""}},
+        {{cafe}, 1252, {"Caf\xE9"}},
+        {{agli}, 1254, {"A\xF0l\xFD"}},
+        {{cafe, agli}, 1254, {"Caf\xE9", "A\xF0l\xFD"}},
+        {{"\xC4\xB0skele", "\xC3\xA9"}, 1254, {"\xDDskele", "\xE9"}},
+        {{cafe, moskva}, 1251, {"Caf\\U+00E9", "\xCC\xEE\xF1\xEA\xE2\xE0"}},
+        {{"bad \xFF byte"}, 1252, {"bad \\U+FFFD byte"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels.front());
+        ASSERT_EQ(DrawingCodePage(c.labels), c.codePage);
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(DxfTextValue(c.labels[i], c.codePage), c.values[i]);
+    }
+    EXPECT_EQ(CodePageName(1254), "ANSI_1254");
     EXPECT_EQ(DxfCoordinate(1234.5678), "1234.568");
     EXPECT_EQ(DxfCoordinate(-0.0001), "0.000");
+}
+
+// Labels beyond ASCII, written through the button: ezdxf and ogrinfo read back the placemarks' names.
+TEST_F(KmzToDxf, LabelsBeyondAsciiReadBackByEzdxfAndOgrinfo)
+{
+    if (!HaveEzdxf())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    const std::string cafe = "Caf\xC3\xA9", agli = "A\xC4\x9Fl\xC4\xB1";
+    struct Case {
+        const char* file;
+        std::vector<std::string> names;
+        const char* codePage;
+    };
+    const Case cases[] = {{"cafe.kml", {cafe}, "ANSI_1252"},
+                          {"agli.kml", {agli}, "ANSI_1254"},
+                          {"both.kml", {cafe, agli}, "ANSI_1254"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string placemarks;
+        for (size_t i = 0; i < c.names.size(); ++i)
+            placemarks += "<Placemark><name>" + c.names[i] + "</name><Point><coordinates>27." + std::to_string(i) +
+                          ",41.0</coordinates></Point></Placemark>";
+        const std::string kml = Folder->File(c.file);
+        WriteBytes(kml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml><Document>" + placemarks +
+                            "</Document></kml>");
+        OpenKmz(kml);
+        GeoForm->bKMZtoDXF->Click();
+        Messages();
+        const std::string dxf = kml + ".dxf";
+        EXPECT_NE(ReadBytes(dxf).find(std::string("\r\n9\r\n$DWGCODEPAGE\r\n3\r\n") + c.codePage + "\r\n"),
+                  std::string::npos);
+
+        std::vector<std::string> ezdxfTexts;
+        for (const std::string& line : Describe(dxf, Folder->Path()))
+            if (line.rfind("TEXT LABELS ", 0) == 0)
+                ezdxfTexts.push_back(line.substr(line.find(" 2.0 ") + 5));
+        EXPECT_EQ(ezdxfTexts, c.names);
+
+        const auto [info, status] = RunCommand("ogrinfo -ro -al '" + dxf + "' 2>&1");
+        ASSERT_EQ(status, 0) << info;
+        std::vector<std::string> ogrTexts;
+        std::istringstream lines(info);
+        const std::string field = "  Text (String) = ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(field, 0) == 0 && line.size() > field.size())
+                ogrTexts.push_back(line.substr(field.size()));
+        EXPECT_EQ(ogrTexts, c.names) << info;
+    }
 }
 
 } // namespace

@@ -382,6 +382,25 @@ TEST_F(ZentovaStart, EveryTabSetsItsHelpContext)
     }
 }
 
+// What a page wrote in panel 2 of the status bar stays with that page: another page shows its own text, and
+// coming back shows the first one's again, whether a tab or a menu command changed the page.
+TEST_F(ZentovaStart, StatusTextStaysWithItsPage)
+{
+    StartZentova();
+    TStatusPanel* panel = GeoForm->Status->Panels->Items[2];
+    GeoForm->TabDatum->ActivePage = GeoForm->TabUTM;
+    panel->Text = "12 of 12 rows converted";
+    GeoForm->EarthCenteredEarthFixedCoordinateTransformation1->Click();
+    EXPECT_EQ(panel->Text, "");
+    panel->Text = "ecef.txt (3 lines read, 3 converted, 0 skipped)";
+    GeoForm->TabDatum->ActivePage = GeoForm->SMTab;
+    EXPECT_EQ(panel->Text, "");
+    GeoForm->UTMTransformation1->Click();
+    EXPECT_EQ(panel->Text, "12 of 12 rows converted");
+    GeoForm->TabDatum->ActivePage = GeoForm->ECEF;
+    EXPECT_EQ(panel->Text, "ecef.txt (3 lines read, 3 converted, 0 skipped)");
+}
+
 TEST_F(ZentovaStart, ToolsMenuItemsSelectTheirPages)
 {
     StartZentova();
@@ -446,12 +465,20 @@ TEST_F(ZentovaStart, HelpDocumentIsOpenedFromBesideTheProgram)
     std::filesystem::create_directory(folder);
     WriteBytes(document, "%PDF-1.4\n");
     GeoForm->Contents1->Click();
+    // Without a program to show it, the document's place is said.
+    SetShellLauncher([&](const std::vector<String>& argv) {
+        started.push_back(argv);
+        return false;
+    });
+    GeoForm->Contents1->Click();
     std::filesystem::remove_all(folder);
     SetShellLauncher({});
-    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(started.size(), 2u);
     ASSERT_EQ(started[0].size(), 2u);
     EXPECT_EQ(started[0][1], document);
-    EXPECT_EQ(Answerer::Requests().size(), 1u);
+    ASSERT_EQ(Answerer::Requests().size(), 2u);
+    EXPECT_EQ(Answerer::Requests()[1].Text, "No program to show the help document could be started. Open \"" +
+                                                document + "\" with a PDF viewer.");
 }
 
 TEST_F(ZentovaStart, ShowHelpTogglesItsCheck)

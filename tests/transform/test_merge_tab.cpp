@@ -212,7 +212,8 @@ TEST_F(MergeTab, ProcessSaysTheSounderLinesItPassedOver)
                                GeoForm->SonarMemo->Text;
     GeoForm->bConvertUTM->Click();
     EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
-              "2 records written, 3 sounder lines read, 1 passed over (first: line 1, no GGA fix before it) - " +
+              "2 records written, 3 sounder lines read, 1 passed over (first: line 1, no usable GGA fix before it); 2 "
+              "GGA lines read - " +
                   MergedFile());
     Application->ProcessMessages();
     std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
@@ -263,14 +264,56 @@ TEST_F(MergeTab, RefusedOrFailedRunKeepsTheOldFile)
     }
 }
 
-TEST_F(MergeTab, EmptyLogMergesNothing)
+// "Process" without the lines of a log says which log is missing and writes nothing.
+TEST_F(MergeTab, EmptyLogMergesNothingAndSaysWhy)
 {
+    const String noGga = "There are no GGA lines: load a GGA log with \"NMEA GGA\".";
+    const String noSounder = "There are no sounder lines: load a sounder log with \"NMEA SENSOR\".";
+    GeoForm->bConvertUTM->Click();
     Answerer::QueueAnswer({mrOk, GGALog});
     GeoForm->SpeedButton55->Click();
     GeoForm->bConvertUTM->Click();
+    GeoForm->GPSMemo->Lines->Clear();
+    GeoForm->SonarMemo->Text = Sounding;
+    GeoForm->bConvertUTM->Click();
+    const std::vector<TDialogRequest> requests = Answerer::Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].Text, "Nothing to merge.\n" + noGga + "\n" + noSounder);
+    EXPECT_EQ(requests[2].Text, "Nothing to merge.\n" + noSounder);
+    EXPECT_EQ(requests[3].Text, "Nothing to merge.\n" + noGga);
     EXPECT_FALSE(std::filesystem::exists(MergedFile()));
     EXPECT_TRUE(Launched.empty());
     EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+}
+
+// A GN-talker receiver's log loaded with the design's "$GPGGA": the load keeps nothing and says what to type;
+// "GGA" then takes its lines and the merge runs.
+TEST_F(MergeTab, OtherTalkerIsSaidWithWhatToType)
+{
+    const String gnFirst = "2024-03-01 093015000 " + NmeaSentenceOf("GNGGA,093015.00,4100.1000,N,02900.2000,E,1,08,1.1,,,,,,");
+    const String gnSecond = "2024-03-01 093016000 " + NmeaSentenceOf("GNGGA,093016.00,4100.1100,N,02900.2200,E,1,08,1.1,,,,,,");
+    WriteBytes(GGALog, "2024-03-01 093014900 " + NmeaSentenceOf("GNRMC,093014.90,A") + "\r\n" + gnFirst + "\r\n" +
+                           gnSecond + "\r\n");
+    Answerer::QueueAnswer({mrOk, GGALog});
+    GeoForm->SpeedButton55->Click();
+    EXPECT_EQ(GeoForm->GPSMemo->Lines->Count(), 0);
+    ASSERT_EQ(Answerer::Requests().size(), 2u);
+    EXPECT_EQ(Answerer::Requests()[1].Text,
+              "No line of the file holds \"$GPGGA\", but it holds GGA sentences of another talker (\"$GNGGA\"). "
+              "Type \"$GNGGA\" as the search string, or \"GGA\" to take both.");
+
+    GeoForm->GGAFormat->Text = "GGA";
+    Answerer::QueueAnswer({mrOk, GGALog});
+    GeoForm->SpeedButton55->Click();
+    EXPECT_EQ(Answerer::Requests().size(), 3u);
+    EXPECT_EQ(GeoForm->GPSMemo->Text, gnFirst + "\r\n" + gnSecond + "\r\n");
+    GeoForm->SensorFormatString->Text = "DPT";
+    GeoForm->SonarMemo->Text = Sounding;
+    GeoForm->bConvertUTM->Click();
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              "1 records written, 1 sounder lines read, 0 passed over; 2 GGA lines read - " + MergedFile());
+    EXPECT_NE(ReadBytes(MergedFile()).find("\r\n41 0.10500000 29 0.21000000 -12.340 12.340 1500.000 Fix 1,"),
+              String::npos);
 }
 
 TEST_F(MergeTab, UseSvpShowsTheProfileAndTakesItsVelocities)

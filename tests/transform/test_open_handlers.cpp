@@ -133,6 +133,17 @@ TEST_F(OpenHandlers, LoadSaysItsCountsAndWarnings)
               "Line 4 holds a latitude beyond 90 or a longitude beyond 180 degrees.");
 }
 
+// A file without a line is said by its name, whichever button opened it.
+TEST_F(OpenHandlers, EmptyFileIsSaidByItsName)
+{
+    Answerer::UseScript();
+    for (const int member : {5, 1}) {
+        const String name = File("empty-" + std::to_string(member) + ".txt", "");
+        Open(member, name);
+        EXPECT_EQ(Answerer::Requests().back().Text, "Input file \"" + name + "\" is empty");
+    }
+}
+
 TEST_F(OpenHandlers, TheLineCountDecidesBetweenGridAndPreview)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -243,23 +244,37 @@ TEST(SoundingMerge, UnreadableStampsAndWrongChecksumsTakeNoPart)
     EXPECT_NE(records[1].find(",Raw_SBES_Begin->," + noChecksum + ","), String::npos);
 }
 
-// A GGA line without a position (no fix yet, a field missing) is passed over: the fixes on either side bracket
-// the soundings beside it, as long as they lie within the gap limit themselves.
-TEST(SoundingMerge, FixWithoutAPositionIsPassedOver)
+// A GGA line without a fix (no position, a field missing, quality 0 on the receiver's stale position) is passed
+// over: the fixes on either side bracket the soundings beside it, as long as they lie within the gap limit
+// themselves. A fix without satellites, HDOP or altitude is a fix.
+TEST(SoundingMerge, GgaWithoutAFixIsPassedOver)
 {
-    const String noFix = Stamped(Day, "093016000", NmeaSentenceOf("GPGGA,093016.00,,,,,0,00,99.9,,M,,M,,"));
-    const String noAltitude = Stamped(Day, "093016500", NmeaSentenceOf("GPGGA,093016.50,4100.0500,N,02900.0500,E,4,12,0.8,,M,,M,,"));
-    const std::vector<String> sonar = {Dpt(Day, "093015500", "10"), Dpt(Day, "093016500", "10")};
+    const String noPosition = Stamped(Day, "093015800", NmeaSentenceOf("GPGGA,093015.80,,,,,0,00,99.9,,M,,M,,"));
+    const String stale = Stamped(Day, "093016000", NmeaSentenceOf("GPGGA,093016.00,4200.0000,N,03000.0000,E,0,00,99.9,35.2,M,,M,,"));
+    const String noQuality = Stamped(Day, "093016200", NmeaSentenceOf("GPGGA,093016.20,4200.0000,N,03000.0000,E,,00,99.9,35.2,M,,M,,"));
+    const String noAltitude = Stamped(Day, "093016500", NmeaSentenceOf("GPGGA,093016.50,4100.0500,N,02900.0500,E,1,,,,,,"));
+    const std::vector<String> sonar = {Dpt(Day, "093015500", "10"), Dpt(Day, "093016100", "10"),
+                                       Dpt(Day, "093016500", "10")};
     const String before = Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E");
-    const std::vector<String> records =
-        Merge(sonar, {before, noFix, noAltitude, Gga(Day, "093017000", "4100.2000", "N", "02900.2000", "E")});
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(Position(records[0]), std::make_pair(String("41 0.05000000"), String("29 0.05000000")));
-    EXPECT_EQ(Position(records[1]), std::make_pair(String("41 0.15000000"), String("29 0.15000000")));
+    const std::vector<String> gga = {before, noPosition, stale, noQuality, noAltitude,
+                                     Gga(Day, "093017000", "4100.2000", "N", "02900.2000", "E")};
+    String output;
+    EXPECT_EQ(MergeCountsText(MergeInto(sonar, gga, output)),
+              "3 records written, 3 sounder lines read, 0 passed over; 6 GGA lines read, 3 without a usable fix "
+              "(first: line 2, its time, position or fix quality does not read)");
+    const std::vector<String> records = Merge(sonar, gga);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(Position(records[0]), std::make_pair(String("41 0.01666667"), String("29 0.01666667")));
+    EXPECT_EQ(Position(records[1]), std::make_pair(String("41 0.03666667"), String("29 0.03666667")));
+    EXPECT_NE(records[1].find(" Fix 4,Raw_SBES_Begin->,"), String::npos);
     EXPECT_NE(records[1].find(",Raw_GPS_Begin->," + before + ","), String::npos);
+    EXPECT_EQ(Position(records[2]), std::make_pair(String("41 0.05000000"), String("29 0.05000000")));
+    EXPECT_NE(records[2].find(" Fix 1,Raw_SBES_Begin->," + sonar[2] + ",<-Raw_SBES_End,Raw_GPS_Begin->," +
+                              noAltitude + ","),
+              String::npos);
 
     // Usable fixes further apart than the limit still bracket nothing.
-    EXPECT_TRUE(Merge(sonar, {before, noFix, Gga(Day, "093018001", "4100.2000", "N", "02900.2000", "E")}).empty());
+    EXPECT_TRUE(Merge(sonar, {before, stale, Gga(Day, "093018001", "4100.2000", "N", "02900.2000", "E")}).empty());
 }
 
 // A sounder line of each kind that gives no record, between two that do: each is counted and the first one is
@@ -280,21 +295,22 @@ TEST(SoundingMerge, PassedOverLinesAreCountedWithTheFirstOnesReason)
     };
     const std::vector<Case> cases = {
         {"2024-03-01 09:30:15.600 " + NmeaSentenceOf("SDDPT,12.00,0.5"), "its date and time stamp does not read"},
-        {Dpt(Day, "093014000", "12.00"), "no GGA fix before it"},
+        {Dpt(Day, "093014000", "12.00"), "no usable GGA fix before it"},
         {wrongChecksum, "its checksum is wrong"},
         {Dpt(Day, "093015800", ""), "no \"DPT\" depth in it"},
-        {Dpt(Day, "093018000", "12.00"), "its GGA fixes are 5000 ms apart, more than 3000 ms"},
-        {Dpt(Day, "093023000", "12.00"), "no GGA fix after it"},
+        {Dpt(Day, "093018000", "12.00"), "its usable GGA fixes are 5000 ms apart, more than 3000 ms"},
+        {Dpt(Day, "093023000", "12.00"), "no usable GGA fix after it"},
     };
     String alone;
     EXPECT_EQ(MergeCountsText(MergeInto({merged, mergedToo}, gga, alone)),
-              "2 records written, 2 sounder lines read, 0 passed over");
+              "2 records written, 2 sounder lines read, 0 passed over; 4 GGA lines read");
     std::vector<String> log = {merged};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         String output;
         EXPECT_EQ(MergeCountsText(MergeInto({merged, c.line, mergedToo}, gga, output)),
-                  String("2 records written, 3 sounder lines read, 1 passed over (first: line 2, ") + c.reason + ")");
+                  String("2 records written, 3 sounder lines read, 1 passed over (first: line 2, ") + c.reason +
+                      "); 4 GGA lines read");
         EXPECT_EQ(output, alone);
         log.push_back(c.line);
     }
@@ -302,7 +318,7 @@ TEST(SoundingMerge, PassedOverLinesAreCountedWithTheFirstOnesReason)
     String output;
     EXPECT_EQ(MergeCountsText(MergeInto(log, gga, output)),
               "2 records written, 8 sounder lines read, 6 passed over (first: line 2, its date and time stamp does "
-              "not read)");
+              "not read); 4 GGA lines read");
     EXPECT_EQ(output, alone);
 }
 
@@ -461,17 +477,62 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     EXPECT_EQ(missing.Error, "Cannot open file \"" + path + "\": No such file or directory");
 }
 
-// Brisko's log of the receiver's GGA sentences and a sounder logged the same way: each record lies between its
-// two fixes in time and in position, and every sounding with a pair gets its record.
-TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
+// A GGA key that keeps nothing of a file with GGA sentences of another talker says what to type; a key that
+// keeps lines, a key for other sentences and a file without GGA say nothing.
+TEST(LogLines, OtherTalkerHint)
 {
-    std::ifstream capture(std::string(XQM_TEST_DATA) + "/nmea/nmea-rtk.log", std::ios::binary);
-    ASSERT_TRUE(capture);
-    TStringList gga;
-    std::vector<long long> fixTimes;
+    struct Case {
+        const char* bytes;
+        const char* key;
+        const char* talker; // nullptr: no hint
+    };
+    const Case cases[] = {
+        {"a $GNRMC,1\r\nb $GNGGA,1\r\nc $GNGGA,2\r\n", "$GPGGA", "$GNGGA"},
+        {"b $GLGGA,1\r\n", "GPGGA", "$GLGGA"},
+        {"a $GPGGA,1\r\nb $GNGGA,1\r\n", "$GPGGA", nullptr},
+        {"b $GNGGA,1\r\n", "DPT", nullptr},
+        {"a $GNRMC,1\r\nb GGA,\r\n", "$GPGGA", nullptr},
+    };
+    const std::string path = testing::TempDir() + "log-talker.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const TLogLoad load = LoadLogLines(path, c.key);
+        EXPECT_EQ(load.TalkerHint, c.talker ? "No line of the file holds \"" + String(c.key) +
+                                                  "\", but it holds GGA sentences of another talker (\"" + c.talker +
+                                                  "\"). Type \"" + c.talker + "\" as the search string, or \"GGA\" to "
+                                                  "take both."
+                                            : String());
+    }
+    std::remove(path.c_str());
+}
+
+// A Brisko log of a receiver capture's GGA sentences: each stamped 40 ms after the sentence's own time on
+// 2020-03-18, with its time in milliseconds of that day. `edit` (when given) changes the fields of the n-th
+// sentence (the head first, no checksum) before it is written with its new checksum.
+struct TStampedLog {
+    TStringList Lines;
+    std::vector<long long> Times;
+};
+
+// The Brisko stamp of a time of 2020-03-18, in milliseconds of the day.
+String StampOfDay(long long ms)
+{
+    const TDateTime stamp = EncodeDate(2020, 3, 18) + EncodeTime(static_cast<int>(ms / 3600000),
+                                                                 static_cast<int>(ms / 60000 % 60),
+                                                                 static_cast<int>(ms / 1000 % 60),
+                                                                 static_cast<int>(ms % 1000));
+    return FormatDateTime("yyyy-mm-dd hhnnsszzz", stamp);
+}
+
+using TFieldEdit = std::function<void(int n, std::vector<std::string>& fields)>;
+
+TStampedLog StampedCapture(const std::string& name, const TFieldEdit& edit = {})
+{
+    std::ifstream capture(std::string(XQM_TEST_DATA) + "/nmea/" + name, std::ios::binary);
+    EXPECT_TRUE(capture) << name;
+    TStampedLog log;
     std::string sentence;
-    long long day = 0;
-    ASSERT_TRUE(ScanStampTime("2020-03-18 000000000", day));
     while (std::getline(capture, sentence)) {
         while (!sentence.empty() && (sentence.back() == '\r' || sentence.back() == '\n'))
             sentence.pop_back();
@@ -479,29 +540,62 @@ TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
             continue;
         const int hhmmss = std::stoi(sentence.substr(7, 6));
         const int hundredths = std::stoi(sentence.substr(14, 2));
-        const TDateTime received = EncodeDate(2020, 3, 18) +
-                                   EncodeTime(hhmmss / 10000, hhmmss / 100 % 100, hhmmss % 100, hundredths * 10 + 40);
-        gga.Add(FormatDateTime("yyyy-mm-dd hhnnsszzz", received) + " " + sentence);
-        long long t = 0;
-        ASSERT_TRUE(ScanStampTime(gga[gga.Count() - 1], t));
-        fixTimes.push_back(t);
+        if (edit) {
+            std::vector<std::string> fields;
+            std::stringstream body(sentence.substr(1, sentence.find('*') - 1));
+            for (std::string field; std::getline(body, field, ',');)
+                fields.push_back(field);
+            edit(log.Lines.Count(), fields);
+            std::string edited;
+            for (const std::string& field : fields)
+                edited += (edited.empty() ? "" : ",") + field;
+            sentence = NmeaSentenceOf(edited);
+        }
+        const long long ms = (hhmmss / 10000 * 3600LL + hhmmss / 100 % 100 * 60 + hhmmss % 100) * 1000 +
+                             hundredths * 10 + 40;
+        log.Lines.Add(StampOfDay(ms) + " " + sentence);
+        log.Times.push_back(ms);
     }
+    return log;
+}
+
+// A sounding every 37 ms from 200 ms before the first fix to 200 ms after the last.
+TStampedLog SoundingsAlong(const TStampedLog& gga)
+{
+    TStampedLog sonar;
+    for (long long t = gga.Times.front() - 200; t < gga.Times.back() + 200; t += 37) {
+        sonar.Lines.Add(StampOfDay(t) + " " + NmeaSentenceOf("SDDPT,8.20,0.4"));
+        sonar.Times.push_back(t);
+    }
+    return sonar;
+}
+
+// The signed decimal degrees of a record's "d m" text.
+long double RecordDegrees(const String& whole, const String& minutes)
+{
+    const long double value = std::fabs(StrToFloat(whole)) + StrToFloat(minutes) / 60;
+    return whole[0] == '-' ? -value : value;
+}
+
+// Brisko's log of the receiver's GGA sentences and a sounder logged the same way: each record lies between its
+// two fixes in time and in position, and every sounding with a pair gets its record.
+TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
+{
+    const TStampedLog capture = StampedCapture("nmea-rtk.log");
+    const TStringList& gga = capture.Lines;
+    const std::vector<long long>& fixTimes = capture.Times;
     ASSERT_GE(gga.Count(), 100);
     EXPECT_EQ(gga[0].substr(0, 20), "2020-03-18 132819640");
+    long long stamped = 0, day = 0;
+    ASSERT_TRUE(ScanStampTime(gga[0], stamped) && ScanStampTime("2020-03-18 000000000", day));
+    EXPECT_EQ(stamped - day, fixTimes[0]);
 
-    TStringList sonar;
-    std::vector<long long> soundingTimes;
-    for (long long t = fixTimes.front() - 200; t < fixTimes.back() + 200; t += 37) {
-        const long long ms = t - day;
-        const TDateTime stamp = EncodeDate(2020, 3, 18) + EncodeTime(static_cast<int>(ms / 3600000),
-                                                                     static_cast<int>(ms / 60000 % 60),
-                                                                     static_cast<int>(ms / 1000 % 60),
-                                                                     static_cast<int>(ms % 1000));
-        sonar.Add(FormatDateTime("yyyy-mm-dd hhnnsszzz", stamp) + " " + NmeaSentenceOf("SDDPT,8.20,0.4"));
-        long long scanned = 0;
-        ASSERT_TRUE(ScanStampTime(sonar[sonar.Count() - 1], scanned));
-        ASSERT_EQ(scanned, t);
-        soundingTimes.push_back(t);
+    const TStampedLog sounder = SoundingsAlong(capture);
+    const TStringList& sonar = sounder.Lines;
+    const std::vector<long long>& soundingTimes = sounder.Times;
+    for (int i = 0; i < sonar.Count(); ++i) {
+        ASSERT_TRUE(ScanStampTime(sonar[i], stamped));
+        ASSERT_EQ(stamped - day, soundingTimes[static_cast<size_t>(i)]);
     }
 
     TMergeSettings settings = DptSettings();
@@ -521,11 +615,6 @@ TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
     ASSERT_EQ(static_cast<size_t>(records.Count()), bracketed.size());
     ASSERT_GT(bracketed.size(), 200u);
 
-    const auto degrees = [](const String& whole, const String& minutes) {
-        const long double d = StrToFloat(whole);
-        const long double value = std::fabs(d) + StrToFloat(minutes) / 60;
-        return whole[0] == '-' ? -value : value;
-    };
     for (int r = 0; r < records.Count(); ++r) {
         SCOPED_TRACE(records[r]);
         const String record = records[r];
@@ -549,8 +638,8 @@ TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
         fields.Delimiter = ' ';
         fields.StrictDelimiter = true;
         fields.SetDelimitedText(record);
-        const long double latitude = degrees(fields[0], fields[1]);
-        const long double longitude = degrees(fields[2], fields[3]);
+        const long double latitude = RecordDegrees(fields[0], fields[1]);
+        const long double longitude = RecordDegrees(fields[2], fields[3]);
         const long double slack = 1e-10L; // the 8 decimals of the minutes
         EXPECT_GE(latitude, std::min(first.Latitude, second.Latitude) - slack);
         EXPECT_LE(latitude, std::max(first.Latitude, second.Latitude) + slack);
@@ -558,6 +647,138 @@ TEST(SoundingMerge, BriskoLogsOfAReceiverAndASounder)
         EXPECT_LE(longitude, std::max(first.Longitude, second.Longitude) + slack);
         EXPECT_LT(longitude, -93); // west
     }
+}
+
+// The records a merge_asof over the fixes of quality above 0 gives, read apart from the merge: the last such fix
+// at or before each sounding (backward, exact matches allowed) and the first after it (forward, none exact),
+// at most `gapLimit` apart, the position interpolated in degrees.
+struct TOracleRecord {
+    size_t Sounding;
+    long double Latitude, Longitude;
+    int Quality;
+    String Gga;
+};
+
+std::vector<TOracleRecord> MergeAsofOracle(const TStampedLog& gga, const TStampedLog& sonar, long long gapLimit,
+                                           bool anyQuality = false)
+{
+    struct Fix {
+        long long time;
+        long double latitude, longitude;
+        int quality;
+        String line;
+    };
+    const auto angle = [](const std::string& value, const std::string& hemisphere) {
+        const long double ddmm = std::stold(value);
+        const long double degrees = std::floor(ddmm / 100) + std::fmod(ddmm, 100.0L) / 60;
+        return hemisphere == "S" || hemisphere == "W" ? -degrees : degrees;
+    };
+    std::vector<Fix> fixes;
+    for (int i = 0; i < gga.Lines.Count(); ++i) {
+        std::vector<std::string> f;
+        std::stringstream fields(std::string(gga.Lines[i]));
+        for (std::string field; std::getline(fields, field, ',');)
+            f.push_back(field);
+        if (f.size() < 7 || f[2].empty() || f[4].empty() || f[6].empty() || (!anyQuality && std::stoi(f[6]) <= 0))
+            continue;
+        fixes.push_back({gga.Times[static_cast<size_t>(i)], angle(f[2], f[3]), angle(f[4], f[5]), std::stoi(f[6]),
+                         gga.Lines[i]});
+    }
+    std::vector<TOracleRecord> records;
+    for (size_t s = 0; s < sonar.Times.size(); ++s) {
+        const long long t = sonar.Times[s];
+        const auto after = std::find_if(fixes.begin(), fixes.end(), [t](const Fix& fix) { return fix.time > t; });
+        if (after == fixes.begin() || after == fixes.end())
+            continue;
+        const Fix& first = *(after - 1);
+        if (after->time - first.time > gapLimit)
+            continue;
+        const long double f = static_cast<long double>(t - first.time) / (after->time - first.time);
+        records.push_back({s, first.latitude + (after->latitude - first.latitude) * f,
+                           first.longitude + (after->longitude - first.longitude) * f, first.quality, first.line});
+    }
+    return records;
+}
+
+// The merge's records, each against the oracle's: the same soundings, the same earlier fix, the same position
+// to the 8 decimals of the minutes.
+void ExpectOracleRecords(const String& output, const TStampedLog& sonar, const std::vector<TOracleRecord>& expected)
+{
+    TStringList records;
+    records.SetText(output);
+    ASSERT_EQ(static_cast<size_t>(records.Count()), expected.size());
+    for (int r = 0; r < records.Count(); ++r) {
+        const TOracleRecord& oracle = expected[static_cast<size_t>(r)];
+        SCOPED_TRACE(records[r]);
+        TStringList fields;
+        fields.Delimiter = ' ';
+        fields.StrictDelimiter = true;
+        fields.SetDelimitedText(records[r]);
+        EXPECT_NEAR(static_cast<double>(RecordDegrees(fields[0], fields[1]) - oracle.Latitude), 0, 1e-9);
+        EXPECT_NEAR(static_cast<double>(RecordDegrees(fields[2], fields[3]) - oracle.Longitude), 0, 1e-9);
+        EXPECT_NE(records[r].find(" Fix " + IntToStr(oracle.Quality) + ",Raw_SBES_Begin->," +
+                                  sonar.Lines[static_cast<int>(oracle.Sounding)] +
+                                  ",<-Raw_SBES_End,Raw_GPS_Begin->," + oracle.Gga + ",<-Raw_GPS_End"),
+                  String::npos);
+    }
+}
+
+// A receiver's cold start (its stale position at quality 0, 240 m off, then real fixes), a receiver that leaves
+// the altitude out, and a GN-talker receiver as it logs: the merge gives the records the oracle gives over the
+// fixes of quality above 0, and says what it passed over.
+TEST(SoundingMerge, ReceiverLogsMergeAsTheOracleOverRealFixes)
+{
+    const int coldLines = 35;
+    const auto coldStart = [&](int n, std::vector<std::string>& fields) {
+        if (n < coldLines) {
+            fields[2] = "4134.6275"; // 0.1295' (239.8 m) north of the first real fix
+            fields[4] = "09345.0343";
+            fields[6] = "0";
+            fields[7] = "00";
+        }
+    };
+    const auto noAltitude = [](int, std::vector<std::string>& fields) {
+        fields.resize(15);
+        std::fill(fields.begin() + 9, fields.end(), "");
+        fields[7] = "03";
+        fields[8] = "10.5";
+    };
+    struct Case {
+        const char* name;
+        TFieldEdit edit;
+        const char* counts;
+    };
+    const Case cases[] = {
+        {"cold start", coldStart,
+         "230 records written, 17360 sounder lines read, 17130 passed over (first: line 1, no usable GGA fix before "
+         "it); "
+         "122 GGA lines read, 35 without a usable fix (first: line 1, fix quality 0)"},
+        {"no altitude", noAltitude,
+         "324 records written, 17360 sounder lines read, 17036 passed over (first: line 1, no usable GGA fix before "
+         "it); "
+         "122 GGA lines read"},
+        {"GN talker as logged", {},
+         "324 records written, 17360 sounder lines read, 17036 passed over (first: line 1, no usable GGA fix before "
+         "it); "
+         "122 GGA lines read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TStampedLog gga = StampedCapture("nmea-rtk.log", c.edit);
+        const TStampedLog sonar = SoundingsAlong(gga);
+        TMergeSettings settings = DptSettings();
+        settings.GapLimit = 3 * 100;
+        String output;
+        const TMergeCounts counts = MergeSoundings(sonar.Lines, gga.Lines, settings, output);
+        EXPECT_EQ(MergeCountsText(counts), c.counts);
+        const std::vector<TOracleRecord> expected = MergeAsofOracle(gga, sonar, settings.GapLimit);
+        ASSERT_GT(expected.size(), 200u);
+        ExpectOracleRecords(output, sonar, expected);
+    }
+    // The cold start's stale fixes would have placed soundings: the oracle over every quality gives more.
+    const TStampedLog cold = StampedCapture("nmea-rtk.log", coldStart);
+    const TStampedLog sonar = SoundingsAlong(cold);
+    EXPECT_GT(MergeAsofOracle(cold, sonar, 300, true).size(), MergeAsofOracle(cold, sonar, 300).size() + 30);
 }
 
 } // namespace
