@@ -396,7 +396,8 @@ TEST_F(NTRIPSettingsTest, AutomaticConnectionOnTheNextStart)
     ASSERT_TRUE(PumpUntil([&] { return Form->Caption == "Quarex NTRIP Client - Receiving Data"; }));
     ASSERT_TRUE(PumpUntil([&] { return Form->Client->BytesReceived == 3000; }));
     Form->tmrUpdateTimer(nullptr);
-    EXPECT_EQ(Form->lblBytesReceivedValue->Caption, FormatFloat("###,###,###,##0", 3000));
+    // 3000 bytes with the desktop's thousands separator ("3,000" on an English desktop).
+    EXPECT_EQ(Form->lblBytesReceivedValue->Caption, String("3") + FormatSettings.ThousandSeparator + "000");
     EXPECT_EQ(Form->pbProgress->Position, 60);
     EXPECT_NE(caster.Received(0).find("Authorization: Basic YWxpY2U6czNjcmV0\r\n"), std::string::npos);
     for (const std::string& text : LogTexts())

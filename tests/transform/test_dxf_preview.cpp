@@ -87,8 +87,7 @@ protected:
 
 TEST_F(DxfPreview, RowsOfRealAndEzdxfDrawingsEqualEzdxfs)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is missing";
+    XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
     WriteBytes(Folder->File("make.py"), MakeDrawings);
     ASSERT_EQ(RunCommand("/usr/bin/python3 '" + Folder->File("make.py") + "' '" + Folder->Path() + "'").second, 0);
     const std::vector<std::string> drawings = {
