@@ -353,8 +353,9 @@ TEST_F(NTRIPSettingsTest, FirstGGACarriesAGivenPosition)
     Form->boxMountpoint->Items->Add("MP1");
     Form->boxMountpoint->ItemIndex = 0;
     Form->btnConnect->Click();
+    // The GGA after the header goes before the data is handed over; the client counts what it sends.
     ASSERT_TRUE(PumpUntil([&] { return Form->Client->BytesReceived == 2; }));
-    PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(Form->Client->BytesSent.load(), 0);
     EXPECT_EQ(caster.Received(0).find("$GPGGA"), std::string::npos);
     Form->UpdateVesselPosition(-33.5, -70.25, 12.0);
     ASSERT_TRUE(PumpUntil([&] { return caster.Received(0).find("*") != std::string::npos; }));
