@@ -622,7 +622,11 @@ TEST_F(NTRIPClientTest, NoGGABeforeAPositionIsKnown)
     // The first position: one GGA with it, without waiting for more corrections.
     Client.SetPosition(48.1173, 11.5166667, 545.4);
     ASSERT_TRUE(PumpUntil([&] { return caster.Received(0).find("\r\n", caster.Received(0).find("$GPGGA")) != std::string::npos; }));
-    PumpUntil([] { return false; }, 300);
+    // Everything the client counts as sent (the GGAs, not the request) has arrived: a second GGA would be in it.
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string received = caster.Received(0);
+        return static_cast<int64_t>(received.size() - received.find("$GPGGA")) == Client.BytesSent.load();
+    }));
     EXPECT_EQ(Count(caster.Received(0), "$GPGGA"), 1);
     EXPECT_NE(caster.Received(0).find(",4807.0380,N,01131.0000,E,1,10,1.0,545.4,M,"), std::string::npos);
 }
