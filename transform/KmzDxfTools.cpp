@@ -355,8 +355,9 @@ void TGeoForm::bDXFOpenClick(TObject*)
     Status->Panels->Items[2]->Text = path;
     String loaded = "Loaded " + IntToStr(CadXList->Count()) + " vertices from DXF file.";
     if (refused.Entities > 0)
-        loaded += " " + IntToStr(refused.Entities) + " entities skipped: a coordinate that is not a finite number " +
-                  "(first: line " + IntToStr(static_cast<long long>(refused.FirstLine)) + ").";
+        loaded += " " + IntToStr(refused.Entities) + (refused.Entities == 1 ? " entity" : " entities") +
+                  " skipped: a coordinate that is not a finite number (first: line " +
+                  IntToStr(static_cast<long long>(refused.FirstLine)) + ").";
     ShowMessage(loaded);
 }
 
