@@ -278,22 +278,16 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPrevie
         case 10:
         case 20:
         case 11:
-        case 21:
-            if (entity == TEntity::Point || entity == TEntity::Line || entity == TEntity::Vertex) {
-                const bool before = entityRefused;
-                const double number = CoordinateNumber(value, entityRefused);
-                if (entityRefused && !before)
-                    refusedLine = file.LineNumber();
-                if (code == 10)
-                    x = number;
-                else if (code == 20)
-                    y = number;
-                else if (entity == TEntity::Line && !inPolyline)
-                    (code == 11 ? x : y) = number; // codes 11 and 21 are read for a LINE only
-            } else if (code == 10 || code == 20) {
-                (code == 10 ? x : y) = ValueNumber(value);
-            }
+        case 21: {
+            // Codes 11 and 21 are a LINE's end and nothing else.
+            if ((code == 11 || code == 21) && !(entity == TEntity::Line && !inPolyline))
+                break;
+            const bool before = entityRefused;
+            (code == 10 || code == 11 ? x : y) = CoordinateNumber(value, entityRefused);
+            if (entityRefused && !before)
+                refusedLine = file.LineNumber();
             break;
+        }
         default:
             break;
         }
