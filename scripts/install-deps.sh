@@ -11,7 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core locales-all
   proj-bin geographiclib-tools gdal-bin python3-ezdxf libxml2-utils unzip unrtf poppler-utils
   clang libclang-rt-14-dev
-  rtklib
+  rtklib gpsd-clients
 )
 
 missing=()

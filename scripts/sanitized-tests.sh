@@ -17,6 +17,9 @@ mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XQM_TEST_LC_NUMERIC=${XQM_TEST_LC_NUMERIC:-de_DE.UTF-8}
 export LSAN_OPTIONS="suppressions=$root/tests/programs/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
+# AddressSanitizer reserves terabytes of address space, so no ulimit -v here: it ends a program whose resident
+# memory passes 4 GB itself (XQM_TEST_MEMORY_KB as in test.sh).
+export ASAN_OPTIONS="hard_rss_limit_mb=$(( ${XQM_TEST_MEMORY_KB:-4194304} / 1024 ))"
 export seed logs
 
 # run_whole PROGRAM: runs it in its own folder, as ctest does; prints its name when it failed.

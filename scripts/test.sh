@@ -10,6 +10,8 @@ df -h "$root" | tail -n 1
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
+# install-deps.sh installed every outside tool the tests compare with: a test that finds one missing fails here.
+export XQM_REQUIRE_TOOLS=1
 fuzz_seconds=${XQM_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" -gt 0 ]; then
   "$root/scripts/fuzz.sh" "$fuzz_seconds" > "${XQM_BUILD_DIR:-$root/build}/fuzz.log" 2>&1 \
@@ -20,9 +22,12 @@ fi
 "$root/scripts/sanitized-programs.sh" > "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log" 2>&1 \
   || { tail -n 60 "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log"; echo "a program failed under the sanitizers" >&2; exit 1; }
 cd "${XQM_BUILD_DIR:-$root/build}"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# Each test process may map 4 GB at most (XQM_TEST_MEMORY_KB), so a fault that makes a program grow without end
+# fails that test at once, alone, instead of taking the machine's memory from every other test.
+memory_kb=${XQM_TEST_MEMORY_KB:-4194304}
+(ulimit -v "$memory_kb" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 # Again as on a desktop with a decimal comma. No number stored, sent or shown may change.
-XQM_TEST_LOCALE=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300
+(ulimit -v "$memory_kb" && XQM_TEST_LOCALE=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300)
 # Each test program whole and shuffled under AddressSanitizer and UndefinedBehaviorSanitizer, with LC_NUMERIC
 # set to the decimal comma inside every test (as a library may do at any time).
 "$root/scripts/sanitized-tests.sh"

@@ -30,6 +30,10 @@ bool ScanOdcRecord(const String& line, TOdcRecord& record)
                     &read.LatitudeMinutes, &afterLetter, &read.LongitudeDegrees, &read.LongitudeMinutes,
                     &read.Depth) != 5)
         return false;
+    // "nan", "inf" and a number beyond a double ("1e3080") read, but are no value of a record.
+    for (const long double value : {read.LatitudeMinutes, read.LongitudeMinutes, read.Depth})
+        if (!std::isfinite(static_cast<double>(value)))
+            return false;
     // The hemisphere letters end the skipped head and the two characters after the latitude.
     read.South = line[afterHead - 1] == 'S';
     read.West = line[afterLetter - 1] == 'W';

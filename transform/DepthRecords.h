@@ -24,7 +24,7 @@ struct TOdcRecord {
     bool West = false;
 };
 
-// False when the line does not hold all five numbers of a record.
+// False when the line does not hold all five numbers of a record, or one of them is not a finite number.
 bool ScanOdcRecord(const String& line, TOdcRecord& record);
 
 // The point line of a record: latitude degrees, minutes, longitude degrees, minutes and tide - depth, separated

@@ -39,7 +39,7 @@ std::string_view Trimmed(std::string_view text)
 }
 
 // A trimmed value as a number: [sign] digits [. digits] [e|E [sign] digits], at least one digit before the
-// exponent, nothing else; 0 otherwise.
+// exponent, nothing else; 0 otherwise. A number beyond the range of a double ("1e3080") gives no finite value.
 double ValueNumber(std::string_view text)
 {
     size_t i = 0;
@@ -74,6 +74,15 @@ double ValueNumber(std::string_view text)
     if (result.ec != std::errc())
         return DxfNumber(String(text)); // beyond the range of a double: as the wide reading takes it
     return negative ? -value : value;
+}
+
+// The value of a coordinate's line; notes the entity as refused when it is no finite number.
+double CoordinateNumber(std::string_view text, bool& refused)
+{
+    const double value = ValueNumber(text);
+    if (!std::isfinite(value))
+        refused = true;
+    return value;
 }
 
 // Whether text holds "POLYGON" in any case.
@@ -166,8 +175,10 @@ void TCadListWriter::AppendPoint(double x, double y)
     FMaxY = std::max(FMaxY, y);
 }
 
-TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxfPreviewProgress& progress)
+TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPreviewRefused& refused,
+                              const TDxfPreviewProgress& progress)
 {
+    refused = {};
     file.Rewind();
     if (file.IsBinary())
         return TDxfPreviewEnd::Binary;
@@ -180,13 +191,32 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxf
     bool inPolyline = false;
     int polylineNumber = 0;
     TCadKind polylineKind = ckLine;
+    // A coordinate of the current entity is no finite number: the entity leaves no row. A LINE's start waits
+    // for its end so that the two go in or stay out together.
+    bool entityRefused = false;
+    std::uint64_t refusedLine = 0;
+    bool lineStartWaiting = false;
+    double startX = 0, startY = 0;
+    const auto appendLineStart = [&] {
+        if (lineStartWaiting && !entityRefused)
+            writer.Append(startX, startY, ckLine, counter);
+        lineStartWaiting = false;
+    };
 
     const auto nextEntity = [&](TEntity next) {
         // The pending entity first.
-        if (entity == TEntity::Point && !inPolyline)
+        appendLineStart();
+        const bool givesRows = inPolyline ? entity == TEntity::Vertex
+                                          : entity == TEntity::Point || entity == TEntity::Line;
+        if (givesRows && entityRefused) {
+            if (refused.Entities++ == 0)
+                refused.FirstLine = refusedLine;
+        } else if (entity == TEntity::Point && !inPolyline) {
             writer.Append(x, y, ckPoint, counter++);
-        else if (entity == TEntity::Vertex && inPolyline)
+        } else if (entity == TEntity::Vertex && inPolyline) {
             writer.Append(x, y, polylineKind, polylineNumber);
+        }
+        entityRefused = false;
         if (next == TEntity::SeqEnd) {
             ++counter;
             inPolyline = false;
@@ -246,23 +276,33 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxf
                 polylineKind = ckPolygon;
             break;
         case 10:
-            x = ValueNumber(value);
-            break;
         case 20:
-            y = ValueNumber(value);
+        case 11:
+        case 21: {
+            // Codes 11 and 21 are a LINE's end and nothing else.
+            if ((code == 11 || code == 21) && !(entity == TEntity::Line && !inPolyline))
+                break;
+            const bool before = entityRefused;
+            (code == 10 || code == 11 ? x : y) = CoordinateNumber(value, entityRefused);
+            if (entityRefused && !before)
+                refusedLine = file.LineNumber();
             break;
+        }
         default:
             break;
         }
-        // A LINE's start goes in at its code 20; codes 11 and 21, read only here, give its end.
+        // A LINE's start is taken at its code 20; codes 11 and 21 give its end.
         if (entity == TEntity::Line && !inPolyline) {
             if (code == 20) {
-                writer.Append(x, y, ckLine, counter);
-            } else if (code == 11) {
-                x = ValueNumber(value);
+                appendLineStart();
+                startX = x;
+                startY = y;
+                lineStartWaiting = true;
             } else if (code == 21) {
-                y = ValueNumber(value);
-                writer.Append(x, y, ckLine, counter++);
+                appendLineStart();
+                if (!entityRefused)
+                    writer.Append(x, y, ckLine, counter);
+                ++counter;
             }
         }
     }

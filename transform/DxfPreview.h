@@ -40,16 +40,25 @@ private:
 // How reading a drawing into the preview ended.
 enum class TDxfPreviewEnd { Read, Binary, LineTooLong, ReadFailed };
 
+// The entities left out because a coordinate of theirs is no finite number (a number beyond the range of a
+// double, "1e3080"): how many, and the line of the first such value (from 1).
+struct TDxfPreviewRefused {
+    int Entities = 0;
+    std::uint64_t FirstLine = 0;
+};
+
 // Told now and then how many bytes of the drawing were read.
 using TDxfPreviewProgress = std::function<void(std::uint64_t bytesRead)>;
 
 // Reads the POINT, LINE and POLYLINE entities of the ENTITIES section of an ASCII DXF drawing, taken as
 // pairs of lines (group code, value) straight from the file, rewound first. Entities are numbered 0, 1,
 // 2 ... in file order; a LINE gives its two ends, a POLYLINE each VERTEX, a POINT itself. A polyline on a
-// layer whose name holds "POLYGON" in any case is a polygon. Values that are not numbers count as 0.
-// A binary drawing, a line longer than TDxfFile::MaxLineBytes (the file's LongLineNumber says which) or a
-// failed read (its ReadError) ends the reading with what it read so far in the lists.
-TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, const TDxfPreviewProgress& progress = {});
+// layer whose name holds "POLYGON" in any case is a polygon. Values that are not numbers count as 0; an
+// entity with a coordinate that reads as no finite number leaves no row and is counted in `refused` (a
+// VERTEX for itself). A binary drawing, a line longer than TDxfFile::MaxLineBytes (the file's LongLineNumber
+// says which) or a failed read (its ReadError) ends the reading with what it read so far in the lists.
+TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPreviewRefused& refused,
+                              const TDxfPreviewProgress& progress = {});
 
 // How the preview maps the world onto a paint box of W x H pixels: the extents plus a tenth of their span on
 // each side fitted into the box less 40 pixels, times the zoom, centred on the extents' centre moved by the

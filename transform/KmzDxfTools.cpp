@@ -314,13 +314,14 @@ void TGeoForm::bDXFOpenClick(TObject*)
     TCadIdList ids;
     double minX = CadMinX, maxX = CadMaxX, minY = CadMinY, maxY = CadMaxY;
     TDxfPreviewEnd end;
+    TDxfPreviewRefused refused;
     {
         // The window keeps painting while the progress window shows how far the file is read.
         TProgressLoop progress(100, true);
         std::error_code error;
         const double percentPerByte = 100.0 / std::max<double>(1, std::filesystem::file_size(path, error));
         TCadListWriter writer(&xs, &ys, &kinds, &ids, minX, maxX, minY, maxY);
-        end = ReadDxfPreview(file, writer, [&](std::uint64_t bytesRead) {
+        end = ReadDxfPreview(file, writer, refused, [&](std::uint64_t bytesRead) {
             progress.Running(static_cast<long long>(bytesRead * percentPerByte));
         });
     }
@@ -349,7 +350,12 @@ void TGeoForm::bDXFOpenClick(TObject*)
     ResetCadView();
     DxfPath = path;
     Status->Panels->Items[2]->Text = path;
-    ShowMessage("Loaded " + IntToStr(CadXList->Count()) + " vertices from DXF file.");
+    String loaded = "Loaded " + IntToStr(CadXList->Count()) + " vertices from DXF file.";
+    if (refused.Entities > 0)
+        loaded += " " + IntToStr(refused.Entities) + (refused.Entities == 1 ? " entity" : " entities") +
+                  " skipped: a coordinate that is not a finite number (first: line " +
+                  IntToStr(static_cast<long long>(refused.FirstLine)) + ").";
+    ShowMessage(loaded);
 }
 
 void TGeoForm::bDXFtoKMZClick(TObject*)

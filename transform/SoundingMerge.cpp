@@ -59,7 +59,8 @@ bool ReadDigits(std::string_view text, size_t& i, int count, int& value)
     return true;
 }
 
-// The whole field as a number ('.' as the decimal point); false for an empty field or one with anything else.
+// The whole field as a number ('.' as the decimal point); false for an empty field, one with anything else and
+// one that is no finite number, also as a double ("1e3080").
 bool FieldNumber(std::string_view field, long double& value)
 {
     if (field.empty() || field.size() > 40 || IsBlank(field.front()))
@@ -70,7 +71,7 @@ bool FieldNumber(std::string_view field, long double& value)
     char* end = nullptr;
     const TCLocaleScope cLocale;
     value = std::strtold(buffer, &end);
-    return end == buffer + field.size() && std::isfinite(value);
+    return end == buffer + field.size() && std::isfinite(static_cast<double>(value));
 }
 
 bool FieldInteger(std::string_view field, int& value)

@@ -137,8 +137,7 @@ protected:
     void SetUp() override
     {
         DxfImport::SetUp();
-        if (!HaveEzdxf())
-            GTEST_SKIP() << "python3-ezdxf is not installed";
+        XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
         WriteBytes(Folder.File("make.py"), MakeDrawings);
         WriteBytes(Folder.File("read.py"), ReadDrawing);
         const auto [output, status] = RunCommand("/usr/bin/python3 '" + Folder.File("make.py") + "' '" +

@@ -127,8 +127,7 @@ TEST_F(DxfWriter, FixedDrawingIsWrittenAsTheGoldenFile)
 
 TEST_F(DxfWriter, FixedDrawingReadsBackInEzdxf)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
     const String path = SavedFixedDrawing();
 
     // One line per header value, layer and entity, with the coordinates that matter for its kind.
@@ -170,8 +169,7 @@ for e in doc.modelspace():
 
 TEST_F(DxfWriter, FixedDrawingReadsBackInGdal)
 {
-    if (!HaveOgrinfo())
-        GTEST_SKIP() << "gdal-bin is not installed";
+    XQM_SKIP_WITHOUT_TOOL(HaveOgrinfo(), "gdal-bin");
     const String path = SavedFixedDrawing();
     const auto [output, status] = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
     ASSERT_EQ(status, 0) << output;
@@ -447,7 +445,8 @@ TEST_F(DxfWriter, TextsAndLayerNamesBeyondAsciiReadBackEverywhere)
     ASSERT_EQ(target.Shapes.size(), 1u);
     EXPECT_EQ(dynamic_cast<const TQText&>(*target.Shapes[0]).Caption, name);
 
-    if (HaveEzdxf()) {
+    XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
+    {
         const auto [output, status] = RunCommand(
             "/usr/bin/python3 -c 'import sys, ezdxf.recover\n"
             "for e in ezdxf.recover.readfile(sys.argv[1])[0].modelspace(): print(e.dxf.layer + \"|\" + e.dxf.text)' '" +
@@ -455,15 +454,14 @@ TEST_F(DxfWriter, TextsAndLayerNamesBeyondAsciiReadBackEverywhere)
         EXPECT_EQ(status, 0) << output;
         EXPECT_EQ(output, name + "|" + name + "\n");
     }
-    if (HaveOgrinfo()) {
-        const auto [output, status] = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
-        EXPECT_EQ(status, 0) << output;
-        const String escaped = "\\U+015Ei\\U+015Fli \\U+00D6l\\U+00E7\\U+00FCm";
-        for (const String field : {"Layer", "Text"}) {
-            const bool decoded = output.find(field + " (String) = " + name + "\n") != String::npos;
-            const bool asWritten = output.find(field + " (String) = " + escaped + "\n") != String::npos;
-            EXPECT_TRUE(decoded || asWritten) << field << ": " << output;
-        }
+    XQM_SKIP_WITHOUT_TOOL(HaveOgrinfo(), "gdal-bin");
+    const auto [output, status] = RunCommand("ogrinfo -ro -al '" + path + "' 2>&1");
+    EXPECT_EQ(status, 0) << output;
+    const String escaped = "\\U+015Ei\\U+015Fli \\U+00D6l\\U+00E7\\U+00FCm";
+    for (const String field : {"Layer", "Text"}) {
+        const bool decoded = output.find(field + " (String) = " + name + "\n") != String::npos;
+        const bool asWritten = output.find(field + " (String) = " + escaped + "\n") != String::npos;
+        EXPECT_TRUE(decoded || asWritten) << field << ": " << output;
     }
 }
 

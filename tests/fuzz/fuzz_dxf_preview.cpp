@@ -1,8 +1,8 @@
 // libFuzzer entry for the DXF reader of the tab "KMZ DXF Tools": any bytes, loaded as the open button loads a
 // drawing and read into the preview lists, must neither crash nor trip a sanitizer nor run unbounded; the four
-// lists stay parallel, every row has a known kind and an entity number, the extents hold every finite vertex
-// read back from its text, and the view maps every vertex to a pixel at the zooms and box sizes the window
-// allows.
+// lists stay parallel, every row has a known kind and an entity number, every vertex is finite and the
+// extents hold it read back from its text, and the view maps every vertex to a pixel at the zooms and box
+// sizes the window allows.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,11 +15,11 @@ namespace {
 // A private folder for the input, made once per process and removed at its exit.
 const TFuzzFolder Folder("fuzz_dxf_preview");
 
-// Whether value lies in [low, high] but for the rounding of the three-decimal text.
+// Whether value is finite and lies in [low, high] but for the rounding of the three-decimal text.
 bool Within(double value, double low, double high)
 {
-    return !std::isfinite(value) || (value >= low - 0.0005 - std::abs(low) * 1e-15 &&
-                                     value <= high + 0.0005 + std::abs(high) * 1e-15);
+    return std::isfinite(value) && value >= low - 0.0005 - std::abs(low) * 1e-15 &&
+           value <= high + 0.0005 + std::abs(high) * 1e-15;
 }
 } // namespace
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCadIdList ids;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     TCadListWriter writer(&xs, &ys, &kinds, &ids, minX, maxX, minY, maxY);
-    ReadDxfPreview(file, writer);
+    TDxfPreviewRefused refused;
+    ReadDxfPreview(file, writer, refused);
 
     const int n = xs.Count();
     if (ys.Count() != n || kinds.Count() != n || ids.Count() != n)

@@ -14,9 +14,9 @@ namespace {
 const String Wgs84Pair = "6378137 0.0033528106647474 6378137 0.0033528106647474";
 const String Utm39 = "51 0 0.9996 500000 0";
 
-String TmText(const std::vector<long double>& row) // CM k0 FE FN of a tmerc_proj.txt row
+String TmText(const std::vector<long double>& row) // CM lat0 k0 FE FN of a tmerc_proj.txt row
 {
-    return JoinGeneral({row[0], 0, row[1], row[2], row[3]}, BlankSeparator);
+    return JoinGeneral({row[0], row[1], row[2], row[3], row[4]}, BlankSeparator);
 }
 
 // Longitude difference in (−180, 180].
@@ -37,29 +37,31 @@ TEST(GeodeticToTm, ProjectsTheReferencePoint)
 }
 
 // Reference: tests/data/geodesy/tmerc_proj.txt, PROJ's exact tmerc, points up to 3° from the central meridian
-// at latitudes -80..80 and points across the antimeridian from their central meridian; tolerance 1 mm.
+// at latitudes -80..80 on grids with reference latitudes 0, 49 and -33, and points across the antimeridian
+// from their central meridian; tolerance 1 mm.
 TEST(GeodeticToTm, AgreesWithExactTransverseMercatorWithinThreeDegrees)
 {
     for (const auto& row : ReadTable("tmerc_proj.txt")) {
-        ASSERT_EQ(row.size(), 8u);
-        const String point = JoinGeneral({row[4], row[5]}, BlankSeparator);
+        ASSERT_EQ(row.size(), 9u);
+        const String point = JoinGeneral({row[5], row[6]}, BlankSeparator);
         const auto en = Numbers(GeodeticToTm(point, TmText(row), Wgs84Pair));
         ASSERT_EQ(en.size(), 2u) << point;
-        EXPECT_NEAR(en[0], row[6], 1e-3) << point << " / " << TmText(row);
-        EXPECT_NEAR(en[1], row[7], 1e-3) << point << " / " << TmText(row);
+        EXPECT_NEAR(en[0], row[7], 1e-3) << point << " / " << TmText(row);
+        EXPECT_NEAR(en[1], row[8], 1e-3) << point << " / " << TmText(row);
     }
 }
 
-// The inverse returns the starting point to 1e-8 degrees; across the antimeridian the longitude comes back
-// as CM plus the offset, the same meridian.
+// The inverse takes PROJ's grid point back to its geographic point to 1e-8 degrees, whatever the reference
+// latitude; across the antimeridian the longitude comes back as CM plus the offset, the same meridian.
 TEST(TmToGeodetic, RoundTripsWithinThreeDegrees)
 {
     for (const auto& row : ReadTable("tmerc_proj.txt")) {
-        const String grid = JoinGeneral({row[6], row[7]}, BlankSeparator);
+        ASSERT_EQ(row.size(), 9u);
+        const String grid = JoinGeneral({row[7], row[8]}, BlankSeparator);
         const auto latLon = Numbers(TmToGeodetic(grid, TmText(row), Wgs84Pair));
         ASSERT_EQ(latLon.size(), 2u) << grid;
-        EXPECT_NEAR(latLon[0], row[4], 1e-8) << grid << " / " << TmText(row);
-        EXPECT_NEAR(LongitudeDifference(latLon[1], row[5]), 0, 1e-8) << grid << " / " << TmText(row);
+        EXPECT_NEAR(latLon[0], row[5], 1e-8) << grid << " / " << TmText(row);
+        EXPECT_NEAR(LongitudeDifference(latLon[1], row[6]), 0, 1e-8) << grid << " / " << TmText(row);
     }
 }
 

@@ -1,11 +1,18 @@
 // Replays every capture of tests/data/nmea through a pseudo-terminal into the component, in reads that
 // split sentences, and compares what the component reported with the capture's golden file
-// (<capture>.events). XQM_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
+// (<capture>.events). XQM_UPDATE_GOLDEN=1 rewrites the golden files from the current output, so their
+// positions are checked against gpsd's own decoder as well.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/gnss/SerialGPSFixture.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
@@ -107,6 +114,41 @@ TEST_F(SerialGPSTest, CapturesReplayToTheirGoldenReports)
         for (size_t i = 0; i < report.size(); ++i)
             ASSERT_EQ(report[i], expected[i]) << "report line " << i + 1;
     }
+}
+
+// The first positions gpsd's decoder (gpsdecode) reports for the RTK capture are the golden file's, to the
+// rounding of the ninth decimal of a degree and the millimetre of the altitude above sea level.
+TEST(NmeaGolden, PositionsAgreeWithGpsdecode)
+{
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v gpsdecode >/dev/null").second == 0, "gpsd-clients");
+    const fs::path capture = CaptureFolder / "nmea-rtk.log";
+    const auto [json, status] = RunCommand("gpsdecode < '" + capture.string() + "'");
+    ASSERT_EQ(status, 0) << json;
+    std::vector<std::array<double, 3>> golden;
+    for (const std::string& line : FileLines(fs::path(capture).concat(".events"))) {
+        std::istringstream fields(line);
+        std::string kind;
+        std::array<double, 3> p{};
+        if (fields >> kind && kind == "position" && fields >> p[0] >> p[1] >> p[2])
+            golden.push_back(p);
+    }
+    const auto number = [](const std::string& report, const char* key) {
+        const size_t at = report.find(std::string("\"") + key + "\":");
+        return at == std::string::npos ? NAN : std::strtod(report.c_str() + at + std::strlen(key) + 3, nullptr);
+    };
+    size_t checked = 0;
+    std::istringstream reports(json);
+    for (std::string report; checked < 3 && std::getline(reports, report);) {
+        if (report.find("\"class\":\"TPV\"") == std::string::npos || report.find("\"lat\":") == std::string::npos)
+            continue;
+        const double lat = number(report, "lat"), lon = number(report, "lon"), alt = number(report, "altMSL");
+        const bool found = std::any_of(golden.begin(), golden.end(), [&](const std::array<double, 3>& p) {
+            return std::fabs(p[0] - lat) < 2e-9 && std::fabs(p[1] - lon) < 2e-9 && std::fabs(p[2] - alt) < 1e-3;
+        });
+        EXPECT_TRUE(found) << report;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3u) << json;
 }
 
 }  // namespace

@@ -475,9 +475,10 @@ TEST_F(NTRIPClientTest, ReconnectsStopAtTheLimit)
     Client.ReconnectTimer->Interval = 20;
     ConnectTo(caster);
     ASSERT_TRUE(PumpUntil([&] { return LogHas("Reconnect attempt 2/2") && bool(Client.Worker->Finished); }));
-    PumpUntil([] { return false; }, 200);
-    EXPECT_EQ(caster.Connections(), 3);
+    ASSERT_TRUE(PumpUntil([&] { return caster.Connections() == 3; }));
+    // With the worker ended and no reconnect armed, no fourth connection can come.
     EXPECT_FALSE(bool(Client.ReconnectTimer->Enabled));
+    EXPECT_FALSE(LogHas("Reconnect attempt 3/2"));
 }
 
 TEST_F(NTRIPClientTest, DisconnectDuringTheReconnectWaitPreventsIt)
@@ -489,7 +490,8 @@ TEST_F(NTRIPClientTest, DisconnectDuringTheReconnectWaitPreventsIt)
     ConnectTo(caster);
     ASSERT_TRUE(PumpUntil([&] { return bool(Client.ReconnectTimer->Enabled); }));
     Client.Disconnect();
-    PumpUntil([] { return false; }, 300);
+    // The armed reconnect is disarmed at once: nothing is left that could connect again.
+    EXPECT_FALSE(bool(Client.ReconnectTimer->Enabled));
     EXPECT_EQ(caster.Connections(), 1);
     EXPECT_FALSE(LogHas("Reconnect attempt 1/10"));
 }
@@ -612,14 +614,19 @@ TEST_F(NTRIPClientTest, NoGGABeforeAPositionIsKnown)
     TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::SendBytes("ICY 200 OK\r\nab"),
                              TCasterStep::HoldOpen()}});
     ConnectTo(caster);
+    // The worker uploads the GGA owed after the header before it hands the first data over, and counts what it
+    // sends: with the data here, the count says no GGA went.
     ASSERT_TRUE(PumpUntil([&] { return Data == "ab"; }));
-    PumpUntil([] { return false; }, 400);
-    EXPECT_EQ(caster.Received(0).find("$GPGGA"), std::string::npos);
     EXPECT_EQ(Client.BytesSent.load(), 0);
+    EXPECT_EQ(caster.Received(0).find("$GPGGA"), std::string::npos);
     // The first position: one GGA with it, without waiting for more corrections.
     Client.SetPosition(48.1173, 11.5166667, 545.4);
     ASSERT_TRUE(PumpUntil([&] { return caster.Received(0).find("\r\n", caster.Received(0).find("$GPGGA")) != std::string::npos; }));
-    PumpUntil([] { return false; }, 300);
+    // Everything the client counts as sent (the GGAs, not the request) has arrived: a second GGA would be in it.
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string received = caster.Received(0);
+        return static_cast<int64_t>(received.size() - received.find("$GPGGA")) == Client.BytesSent.load();
+    }));
     EXPECT_EQ(Count(caster.Received(0), "$GPGGA"), 1);
     EXPECT_NE(caster.Received(0).find(",4807.0380,N,01131.0000,E,1,10,1.0,545.4,M,"), std::string::npos);
 }

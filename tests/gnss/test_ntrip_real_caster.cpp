@@ -309,7 +309,12 @@ TEST_P(NTRIPCasterCases, StoppedCasterThatComesBackResumesTheStream)
     // Down for 2.4 reconnect waits (12 s at the program's 5 s): two reconnects fail, the third succeeds.
     Caster->Stop();
     ASSERT_TRUE(PumpUntil([&] { return !Client.Connected; }));
-    PumpUntil([] { return false; }, ReconnectMs * 24 / 10);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return LogCount("Reconnect attempt ") >= 2 &&
+                   std::count(Statuses.begin(), Statuses.end(), "4 Failed to connect to 127.0.0.1") >= 2;
+        },
+        ReconnectMs * 5));
     ASSERT_TRUE(Caster->Start());
     ASSERT_TRUE(PumpUntil([&] { return Client.Connected.load(); }));
     EXPECT_GE(LogCount("Reconnect attempt "), 2);
@@ -327,7 +332,7 @@ TEST_P(NTRIPCasterCases, CasterGoneForGoodEndsAfterTheLastAttempt)
     ASSERT_TRUE(PumpUntil([&] { return Client.Connected.load(); }));
     Caster->Stop();
     ASSERT_TRUE(PumpUntil([&] { return Statuses.back() == "4 Reconnect stopped after 3 attempts"; }));
-    PumpUntil([] { return false; }, 3 * ReconnectMs);
+    // No reconnect is armed any more, so no fourth attempt can come.
     EXPECT_EQ(LogCount("Reconnect attempt "), 3);
     EXPECT_EQ(Logs.back(), "Reconnect stopped after 3 attempts");
     EXPECT_EQ(Client.Status.load(), nsError);
@@ -353,11 +358,13 @@ TEST_P(NTRIPCasterCases, NoGGAUntilTheFirstPosition)
     const std::string stream = Testglo().substr(0, 5000);
     Caster->Serve(stream);
     EXPECT_EQ(ReceiverGets(stream.size()), stream);
-    PumpUntil([] { return false; }, 500);
+    // The client counts what it sends; the GGA after the header goes before any data is handed over.
+    EXPECT_EQ(Client.BytesSent.load(), 0);
     EXPECT_EQ(Caster->Uploads(), "");
     Client.SetPosition(48.1173, 11.5166667, 545.4);
     ASSERT_TRUE(PumpUntil([&] { return Count(Caster->Uploads(), "\r\n") == 1; }));
-    PumpUntil([] { return false; }, 300);
+    // Everything the client counts as sent has arrived: a second GGA would be among it.
+    ASSERT_TRUE(PumpUntil([&] { return static_cast<int64_t>(Caster->Uploads().size()) == Client.BytesSent.load(); }));
     const std::string uploads = Caster->Uploads();
     EXPECT_EQ(Count(uploads, "$GPGGA,"), 1);
     EXPECT_NE(uploads.find(",4807.0380,N,01131.0000,E,1,10,1.0,545.4,M,0.0,M,,*"), std::string::npos) << uploads;

@@ -353,8 +353,9 @@ TEST_F(NTRIPSettingsTest, FirstGGACarriesAGivenPosition)
     Form->boxMountpoint->Items->Add("MP1");
     Form->boxMountpoint->ItemIndex = 0;
     Form->btnConnect->Click();
+    // The GGA after the header goes before the data is handed over; the client counts what it sends.
     ASSERT_TRUE(PumpUntil([&] { return Form->Client->BytesReceived == 2; }));
-    PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(Form->Client->BytesSent.load(), 0);
     EXPECT_EQ(caster.Received(0).find("$GPGGA"), std::string::npos);
     Form->UpdateVesselPosition(-33.5, -70.25, 12.0);
     ASSERT_TRUE(PumpUntil([&] { return caster.Received(0).find("*") != std::string::npos; }));
@@ -396,7 +397,8 @@ TEST_F(NTRIPSettingsTest, AutomaticConnectionOnTheNextStart)
     ASSERT_TRUE(PumpUntil([&] { return Form->Caption == "Quarex NTRIP Client - Receiving Data"; }));
     ASSERT_TRUE(PumpUntil([&] { return Form->Client->BytesReceived == 3000; }));
     Form->tmrUpdateTimer(nullptr);
-    EXPECT_EQ(Form->lblBytesReceivedValue->Caption, FormatFloat("###,###,###,##0", 3000));
+    // 3000 bytes with the desktop's thousands separator ("3,000" on an English desktop).
+    EXPECT_EQ(Form->lblBytesReceivedValue->Caption, String("3") + FormatSettings.ThousandSeparator + "000");
     EXPECT_EQ(Form->pbProgress->Position, 60);
     EXPECT_NE(caster.Received(0).find("Authorization: Basic YWxpY2U6czNjcmV0\r\n"), std::string::npos);
     for (const std::string& text : LogTexts())

@@ -7,6 +7,7 @@
 #include "gnss/RtcmMessageNames.h"
 #include "gnss/RtcmReport.h"
 #include "tests/gnss/RtcmTesting.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(Rtcm3Captures, CaptureReport,
                          [](const testing::TestParamInfo<const char*>& info) {
                              return "capture" + std::to_string(info.index);
                          });
+
+// The golden report's station and receiver, as gpsd's decoder (gpsdecode) reads the capture's message 1033.
+TEST(RtcmGolden, StationAndReceiverAgreeWithGpsdecode)
+{
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v gpsdecode >/dev/null").second == 0, "gpsd-clients");
+    const auto [json, status] = RunCommand("gpsdecode < '" + (CaptureFolder / "rtcm3.2.log").string() + "'");
+    ASSERT_EQ(status, 0);
+    const size_t at = json.find("\"type\":1033,");
+    ASSERT_NE(at, std::string::npos) << json.substr(0, 2000);
+    const std::string message = json.substr(at, json.find('}', at) - at);
+    EXPECT_NE(message.find("\"station_id\":633,"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"receiver\":\"JAVAD TRE_G3TH DELTA\""), std::string::npos) << message;
+    const std::string golden = ReadBytes(CaptureFolder / "rtcm3.2.log.report");
+    EXPECT_NE(golden.find("Station ID: 633\r\n"), std::string::npos);
+    EXPECT_NE(golden.find("Receiver Type: JAVAD TRE_G3TH DELTA\r\n"), std::string::npos);
+}
 
 TEST_F(Report, BufferWithoutFramesGivesTheSkeleton)
 {

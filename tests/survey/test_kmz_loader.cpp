@@ -632,8 +632,7 @@ std::vector<std::string> OgrinfoSummary(const std::string& path)
 // UTF-16 with its byte order mark, read as ogrinfo reads them.
 TEST_F(KmzLoader, GdalExportsAndUtf16TextsReadAsOgrinfoReadsThem)
 {
-    if (!HaveOgrinfo())
-        GTEST_SKIP() << "gdal-bin is not installed";
+    XQM_SKIP_WITHOUT_TOOL(HaveOgrinfo(), "gdal-bin");
     std::string kml = (KmlData / "gdal_libkml_placemarks.kml").string();
     const auto [formats, status] = RunCommand("ogrinfo --formats");
     if (status == 0 && formats.find("LIBKML") != std::string::npos) {

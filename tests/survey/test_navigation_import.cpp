@@ -235,13 +235,11 @@ TEST_F(NavigationImport, ExportedDrawingPassesEzdxfAuditAndOgrinfoCountsItsShape
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(Answerer::Requests().back().Filter, "AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
 
-    if (HaveOgrinfo()) {
-        const auto [output, status] = RunCommand("ogrinfo -ro -so -al '" + path + "' 2>&1");
-        ASSERT_EQ(status, 0) << output;
-        EXPECT_NE(output.find("Feature Count: 5"), std::string::npos) << output;
-    }
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is not installed";
+    XQM_SKIP_WITHOUT_TOOL(HaveOgrinfo(), "gdal-bin");
+    const auto [output, infoStatus] = RunCommand("ogrinfo -ro -so -al '" + path + "' 2>&1");
+    ASSERT_EQ(infoStatus, 0) << output;
+    EXPECT_NE(output.find("Feature Count: 5"), std::string::npos) << output;
+    XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
     const auto [audit, status] = RunCommand(
         "/usr/bin/python3 -c 'import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
         "a = doc.audit()\nprint(len(a.errors), len(doc.modelspace()))' '" + path + "'");

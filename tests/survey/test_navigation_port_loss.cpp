@@ -270,7 +270,9 @@ TEST_F(NavigationPortLoss, CorrectionsStoppedAreSaid)
         "NTRIP corrections have stopped: no connection to 127.0.0.1:" + std::to_string(caster.Port()) +
         "/MP1 after 2 reconnect attempts.";
     ASSERT_TRUE(PumpUntil([&] { return Said().find(message) != std::string::npos; }, 10000)) << Said();
-    PumpUntil([] { return false; }, 200);
+    // The chain has ended: no worker runs and no reconnect is armed, so nothing can say it again.
+    ASSERT_TRUE(PumpUntil([&] { return !client->Worker || bool(client->Worker->Finished); }));
+    EXPECT_FALSE(bool(client->ReconnectTimer->Enabled));
     EXPECT_EQ(CountOf(Said(), message), 1u);
     EXPECT_EQ(CountOf(Events(), message), 1u);
     EXPECT_TRUE(FMsg->Visible);

@@ -1,18 +1,14 @@
 // The main window's sounder lines: the depths each message type reads, their correction, the shallow-water
 // alarm, the survey CSV logs and the lines that must give no depth and no row.
-#include <sys/mount.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/vcl/FileWrite.h"
 #include "survey/SounderMessageTypes.h"
 #include "tests/support/PtyPair.h"
+#include "tests/survey/FullDisk.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"
@@ -257,7 +253,9 @@ TEST_F(NavigationSounder, ProfileTakesTheLineOfTheRoundedDepth)
         SCOPED_TRACE(c.raw);
         Line(NmeaSentenceOf("SDDPT," + std::string(FloatToStr(c.raw)) + ",0.5"));
         EXPECT_DOUBLE_EQ(TrueDepthHigh, c.raw * c.velocity / 1500);
-        EXPECT_EQ(Fields(CoordinatesRows().back())[12], std::string(FloatToStrF(c.velocity, ffFixed, 15, 2)));
+        const std::vector<std::string> rows = CoordinatesRows();
+        ASSERT_GE(rows.size(), 2u) << "the line wrote no row";
+        EXPECT_EQ(Fields(rows.back())[12], std::string(FloatToStrF(c.velocity, ffFixed, 15, 2)));
     }
     EXPECT_EQ(FMsg->Msg->Lines->Count(), 1) << Messages();
     EXPECT_NE(Messages().find("outside the sound velocity profile"), std::string::npos);
@@ -341,12 +339,7 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
     const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
     const std::string events = std::string(DataPaths.LogFolder) + "2025-03-07 Events.log";
     std::filesystem::create_directories(logFolder);
-    bool mounted = false;
-    // A failed assertion must not leave the tmpfs on the scratch folder.
-    const std::unique_ptr<bool, std::function<void(bool*)>> unmount(&mounted, [&](bool* on) {
-        if (*on)
-            ::umount(logFolder.c_str());
-    });
+    std::optional<survey_test::TFullDisk> disk;
     struct TFault {
         const char* name;
         std::function<void()> begin;
@@ -363,33 +356,13 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
                               std::filesystem::rename(Folder / "LOG kept", logFolder);
                           },
                           "its folder cannot be made: Not a directory"};
-    const TFault full{"full disk",
-                      [&] {
-                          if (mounted) {
-                              // Fill what the tmpfs has left.
-                              std::ofstream filler(logFolder / "filler", std::ios::binary);
-                              const std::string block(4096, 'x');
-                              while (filler.write(block.data(), block.size()))
-                                  ;
-                          } else {
-                              SimulateDiskFull(0);
-                          }
-                      },
-                      [&] {
-                          if (mounted)
-                              std::filesystem::remove(logFolder / "filler");
-                          else
-                              SimulateDiskFull(-1);
-                      },
-                      "No space left on device"};
+    const TFault full{"full disk", [&] { disk->Fill(); }, [&] { disk->Free(); }, "No space left on device"};
 
     for (const TFault* fault : {&replaced, &full}) {
         SCOPED_TRACE(fault->name);
         if (fault == &full) {
             std::filesystem::remove_all(logFolder);
-            std::filesystem::create_directories(logFolder);
-            mounted = ::mount("tmpfs", logFolder.c_str(), "tmpfs", 0, "size=64k") == 0;
-            std::printf("full disk: %s\n", mounted ? "a 64 KiB tmpfs" : "the simulated full disk");
+            disk.emplace(logFolder);
         }
         std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
         FMsg->Msg->Lines->Clear();
@@ -413,6 +386,13 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
                 << std::string(FNav->pNotRecording->Hint);
             EXPECT_TRUE(FMsg->Visible);
             EXPECT_FALSE(FMsg->Timer1->Enabled) << "the message stays while the gap lasts";
+            if (fault == &full) {
+                // A full disk is no held file: the day's file keeps its name, no "_1" file is made.
+                size_t coordinateFiles = 0;
+                for (const auto& entry : std::filesystem::directory_iterator(logFolder))
+                    coordinateFiles += entry.path().filename().string().find("Coordinates") != std::string::npos;
+                EXPECT_EQ(coordinateFiles, 1u);
+            }
             if (spell == 0)
                 survey_test::SaveWindowShot(FNav, fault == &full ? "not-recording-full" : "not-recording");
             fault->end();
@@ -445,10 +425,7 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
         EXPECT_NE(log.find("Recording again", start), std::string::npos) << log;
         EXPECT_NE(log.find("NOT RECORDING", log.find("Recording again", start)), std::string::npos)
             << "the second spell: " << log;
-        if (mounted) {
-            ASSERT_EQ(::umount(logFolder.c_str()), 0);
-            mounted = false;
-        }
+        disk.reset();
     }
 }
 

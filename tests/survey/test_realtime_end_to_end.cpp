@@ -403,8 +403,9 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
 
 // A row table through the real handlers: each row's Easting and Northing are PROJ's for the row's own latitude
 // and longitude, whatever map tick came before it and whichever projection the choice box names when it is
-// written; before the run's first fix a row has no position and goes to the coordinates log only; a fix older
-// than 2 s keeps its position with GPS quality 0.
+// written; before the run's first fix a row has no position and goes to the coordinates log only, as does a row
+// whose grid position cannot be computed (never with 0.00, 0.00 in "Simple XYZ.csv"); a fix older than 2 s
+// keeps its position with GPS quality 0.
 TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
 {
     const std::pair<TCustomEdit*, const char*> lambert[] = {
@@ -426,6 +427,7 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
         double lat, lon;
         int quality;
         bool lambert;
+        bool grid = true;
     };
     std::vector<TExpected> expected;
 
@@ -459,21 +461,25 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
     FGPS->cbUseLCCProjection->Checked = true;
     sound(5.6);
     expected.push_back({"Lambert chosen during the run", true, 41.6, -93.2, 4, true});
+    const size_t lambertRow = expected.size() - 1;
     tick();
     EXPECT_GT(std::fabs(GridNorthing - tmNorthing), 1000) << "the next tick is on Lambert's grid";
+    gnssWithoutTick(ggaLine(-90, -93.2));
+    sound(5.7);
+    expected.push_back({"the far pole, where Lambert's cone has no grid position", true, -90, -93.2, 4, true, false});
     FNav->Realtime->Click();
 
-    // A row without a position is projected at the first fix's, unused.
+    // A row without a grid position is projected at the first fix's, unused.
     std::vector<std::pair<double, double>> points;
     for (const TExpected& e : expected)
-        points.push_back(e.positioned ? std::pair{e.lon, e.lat} : std::pair{-93.5, 41.5});
+        points.push_back(e.positioned && e.grid ? std::pair{e.lon, e.lat} : std::pair{-93.5, 41.5});
     const auto utm = survey_test::Cs2cs("+proj=utm +zone=15 +ellps=WGS84", points);
     const auto lcc = survey_test::Cs2cs(
         "+proj=lcc +lat_1=40 +lat_2=43 +lat_0=41 +lon_0=-93 +x_0=500000 +y_0=100000 +ellps=WGS84", points);
     ASSERT_EQ(utm.size(), expected.size());
     ASSERT_EQ(lcc.size(), expected.size());
-    EXPECT_NEAR(GridEasting, lcc.back().E, 0.01);
-    EXPECT_NEAR(GridNorthing, lcc.back().N, 0.01);
+    EXPECT_NEAR(GridEasting, lcc[lambertRow].E, 0.01);
+    EXPECT_NEAR(GridNorthing, lcc[lambertRow].N, 0.01);
 
     const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
     const auto xyz = CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv");
@@ -491,6 +497,11 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
         }
         EXPECT_NEAR(CNumber(row[1]), expected[i].lat, 1e-9);
         EXPECT_NEAR(CNumber(row[2]), expected[i].lon, 1e-9);
+        if (!expected[i].grid) {
+            EXPECT_EQ(row[3], "");
+            EXPECT_EQ(row[4], "");
+            continue;
+        }
         const survey_test::TGridPoint& grid = expected[i].lambert ? lcc[i] : utm[i];
         EXPECT_NEAR(CNumber(row[3]), grid.E, 0.01);
         EXPECT_NEAR(CNumber(row[4]), grid.N, 0.01);
@@ -499,9 +510,11 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
         EXPECT_EQ(xyz[simple][1], row[4]);
         ++simple;
     }
-    EXPECT_EQ(xyz.size(), simple) << "a row without a position is in the coordinates log only";
-    for (const auto& row : rows)
-        EXPECT_FALSE(std::stoi(row[14]) > 0 && (row[1].empty() || CNumber(row[1]) == 0 || row[3].empty()));
+    EXPECT_EQ(xyz.size(), simple) << "a row without a grid position is in the coordinates log only";
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_FALSE(std::stoi(rows[i][14]) > 0 &&
+                     (rows[i][1].empty() || CNumber(rows[i][1]) == 0 || (rows[i][3].empty() && expected[i].grid)))
+            << expected[i].name;
 }
 
 // A position far outside the grid's zone is said once per run, in the message window and the events log.

@@ -87,8 +87,7 @@ protected:
 
 TEST_F(DxfPreview, RowsOfRealAndEzdxfDrawingsEqualEzdxfs)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is missing";
+    XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
     WriteBytes(Folder->File("make.py"), MakeDrawings);
     ASSERT_EQ(RunCommand("/usr/bin/python3 '" + Folder->File("make.py") + "' '" + Folder->Path() + "'").second, 0);
     const std::vector<std::string> drawings = {
@@ -174,6 +173,21 @@ TEST_F(DxfPreview, NumberingLayersAndThreeDecimals)
     EXPECT_DOUBLE_EQ(GeoForm->CadMaxX, 1234.5678);
     EXPECT_DOUBLE_EQ(GeoForm->CadMinY, -0.0004);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 8 vertices from DXF file."});
+}
+
+// A coordinate beyond a double's range is no finite number: its POINT, LINE or VERTEX leaves no row and is
+// counted in the one message, with the line of the first; the extents stay those of the rows.
+TEST_F(DxfPreview, EntitiesWithANonFiniteCoordinateAreSkippedAndSaidOnce)
+{
+    OpenDxf(WriteDxf("huge.dxf", "0\nPOINT\n10\n1e3080\n20\n2\n"
+                                 "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n-1e400\n"
+                                 "0\nPOLYLINE\n0\nVERTEX\n10\n5\n20\n6\n0\nVERTEX\n10\n7\n20\n1e3080\n0\nSEQEND\n"
+                                 "0\nPOINT\n10\n9\n20\n9\n"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"5.000 6.000 LINE 1", "9.000 9.000 POINT 2"}));
+    EXPECT_DOUBLE_EQ(GeoForm->CadMinX, 5);
+    EXPECT_DOUBLE_EQ(GeoForm->CadMaxY, 9);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 2 vertices from DXF file. 3 entities skipped: a coordinate "
+                                                   "that is not a finite number (first: line 14)."});
 }
 
 // Codes 11 and 21 are a LINE's end and nothing else: in a point or a vertex they move nothing.

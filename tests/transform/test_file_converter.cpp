@@ -31,7 +31,6 @@ const String Local = "6378388 0.00336700336700337 -1.2 0.3 -0.5 0.8 -84 -107 -12
 const String LocalToWgs = Local + " " + Wgs84;
 const String WgsToLocal = Wgs84 + " " + Local;
 const String WgsEllipsoids = "6378137 0.00335281066474748 6378388 0.00336700336700337";
-const String LocalEllipsoids = "6378388 0.00336700336700337 6378137 0.00335281066474748";
 const String Tm27 = "27 0 0.9996 500000 0";
 
 // The conversion of one member with the parameters above: geographic input on the local datum, projected and
@@ -43,7 +42,7 @@ TFileConversion Conversion(int member, const std::string& input, const std::stri
     c.InputFile = input;
     c.OutputFile = output;
     c.DatumPair = member == 2 || member == 6 || member == 7 ? WgsToLocal : LocalToWgs;
-    c.EllipsoidPair = member == 6 ? WgsEllipsoids : WgsEllipsoids;
+    c.EllipsoidPair = WgsEllipsoids;
     c.TmParameters = Tm27;
     if (member == 9 || member == 10)
         c.FitParameters = {"1000.5", "0.9999", "0.0002", "-2000.25", "-0.0003", "1.0001"};

@@ -237,12 +237,20 @@ TEST_F(KmzExport, TmTabExportsUtmDms)
     TStringGrid* grid = GeoForm->utmDMS;
     grid->RowCount = 2;
     grid->Cells[0][1] = "A";
-    grid->Cells[1][1] = "41 0 0";
-    grid->Cells[2][1] = "29 0 0";
-    grid->Cells[3][1] = "0";
+    grid->Cells[1][1] = "41 30 15.5";
+    grid->Cells[2][1] = "29 0 36";
+    grid->Cells[3][1] = "12.4";
     Answerer::QueueAnswer({mrOk, Folder->File("tm")});
     GeoForm->SpeedButton79->Click();
-    EXPECT_TRUE(FileExists(Folder->File("tm.zvj.kmz")));
+    const std::string archive = Folder->File("tm.zvj.kmz");
+    const TKmzDocument document = ReadFirstKmlMember(archive, MaxKmlDocumentBytes);
+    ASSERT_EQ(document.Status, TKmzStatus::Ok);
+    // 41°30'15.5" = 41.504305556°, 29°0'36" = 29.01°; the height as the cell gives it.
+    EXPECT_NE(document.Bytes.find("<coordinates>29.01000000,41.50430556,12.4</coordinates>"), std::string::npos)
+        << document.Bytes;
+    XQM_SKIP_WITHOUT_TOOL(HaveOgrinfo(), "gdal-bin");
+    const std::string point = "POINT Z (29.01 41.50430556 12.4)";
+    EXPECT_EQ(OgrGeometries(archive), (std::vector<std::string>{point, point})) << "the row in both folders";
 }
 
 } // namespace

@@ -45,19 +45,23 @@ HELMERT_POINTS="
 } > helmert_cct.txt
 
 # Transverse Mercator on WGS-84 (PROJ's default tmerc: the exact Poder/Engsager algorithm). Columns:
-# CM k0 FE FN latitude longitude easting northing. Points up to 3 degrees from the central meridian, and
-# points across the antimeridian from their central meridian.
+# CM lat0 k0 FE FN latitude longitude easting northing. Points up to 3 degrees from the central meridian and
+# up to 90 degrees of latitude from the reference latitude, on grids with the equator as reference latitude and
+# on grids with reference latitudes 49 and -33 (whose northings carry the meridian arc of the reference
+# latitude), and points across the antimeridian from their central meridian.
 {
-    echo "# cct -d 9 +proj=tmerc +lat_0=0 +lon_0=CM +k=k0 +x_0=FE +y_0=FN +ellps=WGS84 (PROJ):"
-    echo "# CM k0 FE FN latitude longitude easting northing"
-    for zone in "51 0.9996 500000 0" "-3 1 400000 -100000" "147 0.9996 500000 10000000"; do
+    echo "# cct -d 9 +proj=tmerc +lat_0=lat0 +lon_0=CM +k=k0 +x_0=FE +y_0=FN +ellps=WGS84 (PROJ):"
+    echo "# CM lat0 k0 FE FN latitude longitude easting northing"
+    for zone in "51 0 0.9996 500000 0" "-3 0 1 400000 -100000" "147 0 0.9996 500000 10000000" \
+                "-2 49 0.9996012717 400000 -100000" "151 -33 1 300000 5000000"; do
         set -- $zone
-        for lat in -80 -60 -45 -30 -10 0 10 30 45 60 80; do
+        for lat in -80 -60 -45 -33 -30 -10 0 10 30 45 49 60 80; do
+            awk -v a="$lat" -v b="$2" 'BEGIN { exit !(a - b <= 90 && b - a <= 90) }' || continue
             for dlon in -3 -2 -1 -0.5 0 0.5 1 2 3; do
                 lon=$(awk -v c="$1" -v d="$dlon" 'BEGIN { print c + d }')
-                out=$(echo "$lon $lat 0 0" | cct -d 9 +proj=tmerc +lat_0=0 +lon_0="$1" +k="$2" +x_0="$3" \
-                      +y_0="$4" +ellps=WGS84 | awk '{print $1, $2}')
-                echo "$1 $2 $3 $4 $lat $lon $out"
+                out=$(echo "$lon $lat 0 0" | cct -d 9 +proj=tmerc +lat_0="$2" +lon_0="$1" +k="$3" +x_0="$4" \
+                      +y_0="$5" +ellps=WGS84 | awk '{print $1, $2}')
+                echo "$1 $2 $3 $4 $5 $lat $lon $out"
             done
         done
     done
@@ -65,7 +69,7 @@ HELMERT_POINTS="
         set -- $point
         out=$(echo "$2 $3 0 0" | cct -d 9 +proj=tmerc +lat_0=0 +lon_0="$1" +k=0.9996 +x_0=500000 +y_0=0 \
               +ellps=WGS84 | awk '{print $1, $2}')
-        echo "$1 0.9996 500000 0 $3 $2 $out"
+        echo "$1 0 0.9996 500000 0 $3 $2 $out"
     done
 } > tmerc_proj.txt
 

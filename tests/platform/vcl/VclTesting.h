@@ -36,6 +36,13 @@ inline void PumpFor(int ms)
     PumpUntil([] { return false; }, ms);
 }
 
+// Handles every event already waiting, without waiting for more: a check after it sees what was posted before.
+inline void PumpPending()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 class VclTest : public testing::Test {
 protected:
     void SetUp() override

@@ -66,7 +66,9 @@ TEST_F(Timers, AFailingTimerShowsOneMessageAtATime)
         return TDialogAnswer(mrOk);
     });
     EXPECT_TRUE(PumpUntil([&] { return shown > 0 && !timer.Enabled; }));
-    PumpFor(20);
+    // Both timers are stopped, so only a message already posted could still come.
+    EXPECT_FALSE(twin.Enabled);
+    PumpPending();
     EXPECT_EQ(shown, 1);
     EXPECT_GE(fails, 2);
     EXPECT_EQ(Answerer::Requests().back().Text, "Port COM3 is not available.");
