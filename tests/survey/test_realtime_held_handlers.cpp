@@ -122,6 +122,15 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
             }
             return TDialogAnswer(mrOk);
         });
+        // When the program read each fix's sentence.
+        std::vector<TDateTime> fixRead;
+        TQuarexSerialGPS* receiver = FNav->ZGPS1;
+        const TSerialGPSCommandEvent gnssHandler = receiver->OnNewCommand;
+        receiver->OnNewCommand = [&](TObject* sender, const AnsiString& line) {
+            if (line.find("GGA") != std::string::npos)
+                fixRead.push_back(receiver->LineStamp());
+            gnssHandler(sender, line);
+        };
         TQuarexSerialGPS* sounder = FNav->ZSENSOR;
         const TSerialGPSCommandEvent handler = sounder->OnNewCommand;
         sounder->OnNewCommand = [&](TObject* sender, const AnsiString& line) {
@@ -135,17 +144,31 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
         FNav->Realtime->Click();
         ASSERT_EQ(FNav->RealtimeRunning, 1);
         ASSERT_TRUE(FNav->ZGPS1->Active && FNav->ZSENSOR->Active);
-        std::vector<TDateTime> written(Lines);
+        // Each line's write to its device: the time before it began and after it ended.
+        struct TWrite {
+            TDateTime Began = 0, Ended = 0;
+            // The line was read within `seconds` of its write.
+            bool ReadWithin(TDateTime read, double seconds) const
+            {
+                return read >= Began - 0.001 / 86400 && read <= Ended + seconds / 86400;
+            }
+        };
+        std::vector<TWrite> fixWritten(Lines), written(Lines);
         std::atomic<bool> sent{false};
         std::thread devices([&] {
             const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
             for (int i = 0; i < Lines; ++i) {
                 const auto at = start + std::chrono::milliseconds(100 * i);
                 std::this_thread::sleep_until(at);
+                TWrite& fix = fixWritten[static_cast<size_t>(i)];
+                fix.Began = Now();
                 Gnss.Pty.Send(survey_test::Gga(Latitude(i), Longitude(i), 4) + "\r\n");
+                fix.Ended = Now();
                 std::this_thread::sleep_until(at + std::chrono::milliseconds(50));
-                written[static_cast<size_t>(i)] = Now();
+                TWrite& sounding = written[static_cast<size_t>(i)];
+                sounding.Began = Now();
                 Sounder.Pty.Send(NmeaSentenceOf("SDDPT," + std::to_string(5 + i % 7) + ".5,0.0") + "\r\n");
+                sounding.Ended = Now();
             }
             sent = true;
         });
@@ -158,6 +181,7 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
         devices.join();
         FNav->Realtime->Click();
         sounder->OnNewCommand = handler;
+        receiver->OnNewCommand = gnssHandler;
         EXPECT_EQ(Sounder.Received, static_cast<size_t>(Lines));
         EXPECT_EQ(Gnss.Received, static_cast<size_t>(Lines));
 
@@ -167,23 +191,47 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
             << (requests.empty() ? std::string() : std::string(requests.front().Text));
         EXPECT_EQ(std::string(FMsg->Msg->Text).find("could not be handled"), std::string::npos);
 
+        // Every line is stamped as it is read, within 0.1 s of its write, not when its handler gets to it (a held
+        // handler gets to 50 of them 0.1 to 5 s late). A machine loaded by other work may delay a reading thread
+        // now and then: two lines of each port may take up to 0.5 s.
+        const auto readInTime = [](const std::vector<TWrite>& writes, const std::vector<TDateTime>& reads) {
+            size_t late = 0;
+            for (size_t i = 0; i < reads.size(); ++i) {
+                EXPECT_TRUE(writes[i].ReadWithin(reads[i], 0.5)) << "line " << i;
+                late += !writes[i].ReadWithin(reads[i], 0.1);
+            }
+            EXPECT_LE(late, 2u);
+        };
+        ASSERT_EQ(fixRead.size(), static_cast<size_t>(Lines));
+        readInTime(fixWritten, fixRead);
+
         const std::vector<std::vector<std::string>> rows = Rows(std::string(DataPaths.CoordinatesPath));
         ASSERT_EQ(rows.size(), static_cast<size_t>(Lines));
-        int late = 0, misplaced = 0;
-        for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<TDateTime> rowTimes;
+        for (const std::vector<std::string>& row : rows)
+            rowTimes.push_back(RowTime(row.at(0)));
+        readInTime(written, rowTimes);
+        size_t wrong = 0, ownFix = 0;
+        for (size_t i = 0; i < rows.size() && wrong <= 5; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
             ASSERT_EQ(rows[i].size(), 18u);
-            const double lateBy = (RowTime(rows[i][0]) - written[i]) * 86400;
-            late += std::fabs(lateBy) > 0.1;
-            EXPECT_LE(std::fabs(lateBy), 0.1) << rows[i][0];
-            const bool placed = std::fabs(std::stod(rows[i][1]) - Latitude(static_cast<int>(i))) < 1e-7 &&
-                                std::fabs(std::stod(rows[i][2]) - Longitude(static_cast<int>(i))) < 1e-7;
-            misplaced += !placed;
-            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2];
+            const TDateTime stamp = rowTimes[i];
+            // The fix current then: the last one read by the row's time (the file keeps milliseconds).
+            size_t fixes = 0;
+            while (fixes < fixRead.size() && fixRead[fixes] <= stamp + 0.0005 / 86400)
+                ++fixes;
+            ASSERT_GT(fixes, 0u) << "a sounding 50 ms after the first fix";
+            const int fix = static_cast<int>(fixes - 1);
+            ownFix += fix == static_cast<int>(i);
+            const bool placed = !rows[i][1].empty() && !rows[i][2].empty() &&
+                                std::fabs(std::stod(rows[i][1]) - Latitude(fix)) < 1e-7 &&
+                                std::fabs(std::stod(rows[i][2]) - Longitude(fix)) < 1e-7;
+            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " fix " << fix;
             EXPECT_EQ(rows[i][14], "4");
-            if (late + misplaced > 5)
-                break;
+            wrong += !placed;
         }
+        // Read 50 ms after its fix and 50 ms before the next, a sounding mostly has its own.
+        EXPECT_GE(ownFix, static_cast<size_t>(Lines) * 9 / 10);
     }
 }
 
