@@ -5,6 +5,8 @@
 
 #include "gnss/NmeaChecksum.h"
 #include "gnss/NmeaFields.h"
+#include "platform/vcl/ExceptionRoute.h"
+#include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -12,7 +14,6 @@ namespace {
 constexpr int DefaultDelay = 50;
 constexpr int MonitorNoDataPeriod = 5000;
 constexpr int DefaultNoDataPeriod = 10000;
-constexpr size_t ReadChunk = 1023;
 constexpr size_t PartialLineLimit = 4097;
 constexpr size_t PartialLineKept = 2048;
 constexpr double KilometresPerNauticalMile = 1.852;
@@ -108,6 +109,8 @@ void TQuarexSerialGPS::Open()
     timeouts.WriteTotalTimeoutConstant = 1000;
     FPort->SetCommTimeouts(timeouts);
     FPort->PurgeComm(true, true);
+    FReceiver = std::make_unique<TSerialReceiver>(FPort);
+    ++FOpenings;
 
     Active = true;
     LineBuffer.clear();
@@ -144,6 +147,8 @@ void TQuarexSerialGPS::Close()
     if (!Active)
         return;
     if (Handle != INVALID_HANDLE_VALUE) {
+        FReceiver.reset();
+        FTaken.clear();
         FPort.reset();
         SerialClose(Handle);
         Handle = INVALID_HANDLE_VALUE;
@@ -189,29 +194,28 @@ int TQuarexSerialGPS::ValidBaudRate(int Rate)
 
 void TQuarexSerialGPS::PollTimerTick(TObject*)
 {
-    for (size_t taken = 0; taken < MaxBytesPerPoll;) {
-        // A handler of the previous lines may have closed the port.
-        if (!Active || Handle == INVALID_HANDLE_VALUE || !FPort)
+    Poll();
+}
+
+void TQuarexSerialGPS::Poll()
+{
+    if (FHandingOn || !Active || !FReceiver)
+        return;
+    FHandingOn = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FHandingOn};
+    const unsigned opening = FOpenings;
+    const bool answering = FReceiver->Take(MaxBytesPerPoll, FTaken);
+    while (!FTaken.empty()) {
+        // A handler of the previous lines may have closed the port (and opened it again).
+        if (!Active || FOpenings != opening)
             return;
-        unsigned errors = 0;
-        TSerialStatus status;
-        if (!FPort->ClearCommError(errors, status)) {
-            // The device is gone: polling its handle again would only fail again.
-            PollTimer->Enabled = false;
-            NoDataTimer->Enabled = false;
-            if (OnPortLost)
-                OnPortLost(this);
-            return;
-        }
-        if (status.InQueue <= 0)
-            return;
-        char buffer[ReadChunk + 1];
-        size_t read = 0;
-        if (!FPort->ReadFile(buffer, std::min(static_cast<size_t>(status.InQueue), ReadChunk), read) || read == 0)
-            return;
-        buffer[read] = '\0';
-        LineBuffer += buffer;  // up to the first NUL of the read
-        taken += read;
+        // Taken off before its lines are handled: a handler's exception leaves the later reads for the next poll.
+        const TReceivedBytes read = std::move(FTaken.front());
+        FTaken.pop_front();
+        LineBuffer += read.Bytes.c_str();  // up to the first NUL of the read
         DataSeen = true;
         if (FBuild == TSerialGPSBuild::Monitor) {
             NoDataTimer->Enabled = false;
@@ -219,11 +223,18 @@ void TQuarexSerialGPS::PollTimerTick(TObject*)
         } else {
             IdleLatch = false;
         }
-        ProcessBuffer();
+        ProcessBuffer(read.Time);
+    }
+    if (!answering && Active && FOpenings == opening) {
+        // The device is gone: polling its handle again would only fail again.
+        PollTimer->Enabled = false;
+        NoDataTimer->Enabled = false;
+        if (OnPortLost)
+            OnPortLost(this);
     }
 }
 
-void TQuarexSerialGPS::ProcessBuffer()
+void TQuarexSerialGPS::ProcessBuffer(TDateTime stamp)
 {
     // CR or LF ends a line: devices that end lines with CR alone get one line each; the LF of a CR LF then
     // ends an empty line, which is dropped.
@@ -232,14 +243,31 @@ void TQuarexSerialGPS::ProcessBuffer()
         LineBuffer.erase(0, end + 1);
         if (line.empty())
             continue;
+        FLineStamp = stamp;
         WriteLogLine(line);
-        if (OnNewCommand)
-            OnNewCommand(this, line);
-        if (line[0] == '$' && !NmeaChecksumWrong(line))
-            ParseNMEA(NmeaFields(line));
+        if (!OnLineFault) {
+            HandleLine(line);
+            continue;
+        }
+        // A fault of one line, also one that a guard inside its handlers caught, goes to the host and the next
+        // line is handled: a message box here would hold the port.
+        const TExceptionRoute route([this, &line](const Exception& e) { OnLineFault(this, line, e.Message); });
+        try {
+            HandleLine(line);
+        } catch (...) {
+            HandleCurrentException(this);
+        }
     }
     if (LineBuffer.size() >= PartialLineLimit)
         LineBuffer.erase(0, LineBuffer.size() - PartialLineKept);
+}
+
+void TQuarexSerialGPS::HandleLine(const AnsiString& Line)
+{
+    if (OnNewCommand)
+        OnNewCommand(this, Line);
+    if (Line[0] == '$' && !NmeaChecksumWrong(Line))
+        ParseNMEA(NmeaFields(Line));
 }
 
 void TQuarexSerialGPS::NoDataTimerTick(TObject*)
@@ -279,7 +307,7 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
     if (LogTime) {
         const char* stamp =
             FBuild == TSerialGPSBuild::Monitor ? "yyyy-mm-dd hhnnsszzz" : "yyyy-mm-dd hh:nn:ss.zzz";
-        text = FormatDateTime(stamp, Now()) + " " + Line;
+        text = FormatDateTime(stamp, FLineStamp) + " " + Line;
     }
     // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it.
     if (!LogFile->Append(text + "\r\n"))
@@ -361,4 +389,12 @@ void TQuarexSerialGPS::ChangeSpeed(double Speed)
     FSpeed = Speed;
     if (OnSpeedChange)
         OnSpeedChange(this, Speed);
+}
+
+size_t TQuarexSerialGPS::Waiting() const
+{
+    size_t waiting = FReceiver ? FReceiver->Waiting() : 0;
+    for (const TReceivedBytes& read : FTaken)
+        waiting += read.Bytes.size();
+    return waiting;
 }

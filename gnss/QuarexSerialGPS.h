@@ -15,8 +15,12 @@
 // Lines: CR or LF ends a line (CR LF is one end); every received line, trimmed of bytes <= 32 at both ends,
 // reaches OnNewCommand unless empty. A read
 // is taken up to its first NUL byte (the rest of that read is dropped). A partial line that reaches 4097
-// bytes is cut to its newest 2048. Each poll reads until the port's queue is empty (at most
-// MaxBytesPerPoll), so a slow timer loses nothing at the offered rates.
+// bytes is cut to its newest 2048. Each poll takes everything received (at most MaxBytesPerPoll), so a slow
+// timer loses nothing at the offered rates.
+//
+// The port is read on a thread of its own (SerialReceiver.h): each line is stamped with the time its end was
+// read, however late the main thread hands it on, and the handlers read that stamp through LineStamp. A fault
+// while a line is handled goes to OnLineFault when it is set, and the next line is handled.
 //
 // NMEA: a sentence with a checksum that is wrong (or not two hexadecimal digits after the '*') changes no
 // value; it still reaches OnNewCommand and the log. One without a checksum is read as it is. Any two-letter
@@ -26,14 +30,17 @@
 //
 // Input and output failures are silent: a port that does not open leaves Active false and Handle -1.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/os/SerialPort.h"
+#include "platform/os/SerialReceiver.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Timer.h"
 
 using TSerialGPSPortEvent = std::function<void(TObject* Sender, int Port)>;
@@ -43,6 +50,8 @@ using TSerialGPSPosition3DEvent =
     std::function<void(TObject* Sender, long double Latitude, long double Longitude, long double Altitude)>;
 // Speed over ground in km/h.
 using TSerialGPSSpeedEvent = std::function<void(TObject* Sender, long double Speed)>;
+// A line whose handling ended in an exception (also one a guard inside its handlers caught), with its message.
+using TSerialGPSLineFaultEvent = std::function<void(TObject* Sender, const AnsiString& Line, const String& Message)>;
 
 enum class TSerialGPSBuild { Navigation, Monitor };
 
@@ -73,6 +82,16 @@ public:
     static bool ChecksumWrong(const AnsiString& Sentence);
     // The rate when it is one of the offered rates (110 ... 230400, 14400 included), else 9600.
     static int ValidBaudRate(int Rate);
+
+    // Hands on the lines received so far, as a tick of PollTimer does; nothing while this component is handing
+    // on a line already (its lines keep their order). A host pairing another port's line with this port's data
+    // calls it first, so that everything read before that line has been handled.
+    void Poll();
+    // When (Now) the line being handed on was read from the port: its end's arrival, for OnNewCommand and the
+    // events its sentence raises. Now while no line is being handed on (a handler called directly).
+    TDateTime LineStamp() const { return FHandingOn ? FLineStamp : Now(); }
+    // Bytes received and not yet handed on (0 when closed).
+    size_t Waiting() const;
 
     // The current fix (navigation build); cleared by Close.
     int FixQuality() const { return FFixQuality; }
@@ -120,6 +139,8 @@ public:
     TNotifyEvent OnPortLost;
     TSerialGPSPosition3DEvent OnPosition3DChange;
     TSerialGPSSpeedEvent OnSpeedChange;
+    // Set by a host that reports a line's fault itself: the fault then never holds the port with a message box.
+    TSerialGPSLineFaultEvent OnLineFault;
 
     // Bytes one poll takes at most: 64 KiB is almost 3 s of a 230400 baud line, so a main thread that
     // stalls that long still loses nothing, and a flooding device cannot hold the main thread.
@@ -128,7 +149,9 @@ public:
 private:
     void PollTimerTick(TObject* Sender);
     void NoDataTimerTick(TObject* Sender);
-    void ProcessBuffer();
+    // Hands on the complete lines of LineBuffer, read at `stamp`.
+    void ProcessBuffer(TDateTime stamp);
+    void HandleLine(const AnsiString& Line);
     void WriteLogLine(const AnsiString& Line);
     // The fields of a sentence whose checksum is right or missing (NmeaFields).
     void ParseNMEA(const std::vector<std::string_view>& Views);
@@ -140,6 +163,11 @@ private:
 
     const TSerialGPSBuild FBuild;
     std::shared_ptr<ISerialPort> FPort;
+    std::unique_ptr<TSerialReceiver> FReceiver;
+    std::deque<TReceivedBytes> FTaken;  // reads taken from the receiver, not yet handed on
+    TDateTime FLineStamp = 0;
+    bool FHandingOn = false;
+    unsigned FOpenings = 0;  // counts the opens, so that a poll knows its port was closed under it
 
     double FLatitude = 0;
     double FLongitude = 0;

@@ -119,6 +119,9 @@ void TFNav::BindRealtimeEvents()
     };
     ZGPS1->OnSpeedChange = [this](TObject* Sender, long double Speed) { ZGPS1SpeedChange(Sender, Speed); };
     ZGPS1->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { ZGPS1NewCommand(Sender, Line); };
+    ZGPS1->OnLineFault = [this](TObject*, const AnsiString&, const String& Message) {
+        ReportLineFault("GNSS", Message);
+    };
     tMap->OnTimer = [this](TObject* Sender) { tMapTimer(Sender); };
     BindPortRecovery();
     OpenLogFolder1->OnClick = [](TObject*) {
@@ -143,6 +146,11 @@ void TFNav::ReportFailureOnce(const AnsiString& message)
         return;
     ReportedFailures.push_back(message);
     PostPortMessage(message, true);
+}
+
+void TFNav::ReportLineFault(const AnsiString& device, const String& message)
+{
+    ReportFailureOnce("A " + device + " line could not be handled (" + message + "); the next lines are handled.");
 }
 
 bool TFNav::ReadOffsetValues()
@@ -177,7 +185,7 @@ void TFNav::RealtimeClick(TObject*)
     if (RealtimeRunning == 0) {
         ReportedFailures.clear();
         // A run's rows never carry the position of the run before it.
-        RunFix = TRunFix();
+        RunFixes.Clear();
         // A survey must not start on offsets or a datum that cannot be read: every row would be wrong.
         bool readable = ReadOffsetValues();
         // Each run converts with the datum and projection in force at its start.
@@ -336,7 +344,7 @@ void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Lo
     VesselLongitude = static_cast<double>(Longitude);
     VesselAltitude = static_cast<double>(Altitude);
     VesselPositionValid = true;
-    RunFix = {true, VesselLatitude, VesselLongitude, VesselAltitude, Now()};
+    RunFixes.Add({VesselLatitude, VesselLongitude, VesselAltitude, ZGPS1->FixQuality(), ZGPS1->LineStamp()});
     if (frmNTRIPSettings)
         frmNTRIPSettings->UpdateVesselPosition(VesselLatitude, VesselLongitude, VesselAltitude);
 }
@@ -383,11 +391,12 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     if (Line.find("GGA") != AnsiString::npos) {
         // A GGA with the position that did not move it still renews the fix; the component reports only moves.
         double latitude = 0, longitude = 0;
-        if (RunFix.Known && NumberField(fields, 2, latitude) && NumberField(fields, 4, longitude))
-            RunFix.Time = Now();
         double quality = 0;
+        const bool qualityRead = NumberField(fields, 6, quality);
+        if (NumberField(fields, 2, latitude) && NumberField(fields, 4, longitude))
+            RunFixes.Renew(ZGPS1->LineStamp(), qualityRead ? static_cast<int>(quality) : ZGPS1->FixQuality());
         double altitude = 0;
-        if (NumberField(fields, 6, quality) && quality == 4 && NumberField(fields, 9, altitude)) {
+        if (qualityRead && quality == 4 && NumberField(fields, 9, altitude)) {
             double separation = 0;
             RtkElevation = NumberField(fields, 11, separation) ? altitude + separation : altitude;
             RtkTide = RtkElevation - AntennaHeight;

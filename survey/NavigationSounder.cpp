@@ -43,6 +43,9 @@ bool SingleFrequency(const TFGPS* settings)
 void TFNav::BindSounderEvents()
 {
     ZSENSOR->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { ZSENSORNewCommand(Sender, Line); };
+    ZSENSOR->OnLineFault = [this](TObject*, const AnsiString&, const String& Message) {
+        ReportLineFault("sounder", Message);
+    };
 }
 
 void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
@@ -119,36 +122,39 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
             fcad->SetBackColor(back);
         fcad->Repaint();
     }
-    RecordSounding(depths, settings.TypeText);
+    RecordSounding(ZSENSOR->LineStamp(), depths, settings.TypeText);
 }
 
-TRowPosition TFNav::RowPosition()
+TRowPosition TFNav::RowPosition(TDateTime lineStamp)
 {
     TRowPosition position;
-    if (!RunFix.Known)
+    TStampedFix fix;
+    if (!RunFixes.At(lineStamp, fix))
         return position;
     position.Known = true;
-    position.Latitude = RunFix.Latitude;
-    position.Longitude = RunFix.Longitude;
-    const bool fresh = (Now() - RunFix.Time) * 86400.0 <= FixMaxAgeSeconds;
-    position.Quality = fresh ? ZGPS1->FixQuality() : 0;
+    position.Latitude = fix.Latitude;
+    position.Longitude = fix.Longitude;
+    const bool fresh = (lineStamp - fix.Time) * 86400.0 <= FixMaxAgeSeconds;
+    position.Quality = fresh ? fix.Quality : 0;
     if (!MapCache.Filled && !RebuildMapCache())
         return position;
     TGridPosition grid;
-    position.GridKnown = ProjectPosition(RunFix.Latitude, RunFix.Longitude, RunFix.Altitude, grid);
+    position.GridKnown = ProjectPosition(fix.Latitude, fix.Longitude, fix.Altitude, grid);
     position.Easting = grid.Easting;
     position.Northing = grid.Northing;
     return position;
 }
 
-void TFNav::RecordSounding(const TSounderDepths& depths, const AnsiString& typeText)
+void TFNav::RecordSounding(TDateTime lineStamp, const TSounderDepths& depths, const AnsiString& typeText)
 {
     // A line without a high-frequency depth makes sure of the day's file and its header, and writes no row.
     String coordinates, xyz;
     if (GivesRow(depths)) {
-        const TRowPosition position = RowPosition();
+        // The receiver's sentences read before this line are handled first, so that its fix is among the run's.
+        ZGPS1->Poll();
+        const TRowPosition position = RowPosition(lineStamp);
         const TRowLevels levels{ManualTide, RtkElevation, RtkTide};
-        coordinates = CoordinatesRow(Now(), position, depths, typeText, levels);
+        coordinates = CoordinatesRow(lineStamp, position, depths, typeText, levels);
         xyz = SimpleXyzRow(position, depths, levels);
     }
     SurveyRecorder.SetPaths(DataPaths.CoordinatesPath, DataPaths.XyzFolder + DataPaths.DateText + " Simple XYZ.csv");

@@ -22,6 +22,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "survey/FixHistory.h"
 #include "survey/GridProjection.h"
 #include "survey/MapTickCache.h"
 #include "survey/SurveyRecorder.h"
@@ -244,9 +245,9 @@ public:
     void BindEchogramEvents();
     // The two survey logs of the program's run (NavigationSounder.cpp).
     TSurveyRecorder SurveyRecorder;
-    // Writes the sounding's rows with the position of the run's last fix; says a switch of file and a gap's start
-    // and end, and shows the "NOT RECORDING" panel while the gap lasts.
-    void RecordSounding(const TSounderDepths& depths, const AnsiString& typeText);
+    // Writes the sounding's rows, dated with the time its line was read and placed at the fix current then;
+    // says a switch of file and a gap's start and end, and shows the "NOT RECORDING" panel while the gap lasts.
+    void RecordSounding(TDateTime lineStamp, const TSounderDepths& depths, const AnsiString& typeText);
     // The events log entries of the survey logs' gaps, written in order once the events log can be written.
     std::vector<AnsiString> WaitingEventEntries;
     void SayRecording(const AnsiString& message);
@@ -364,18 +365,16 @@ public:
     // Binds the NTRIP client's end of reconnecting to a message of this window (the NTRIP window exists).
     void WatchCorrections();
 
-    // The run's last GNSS fix: none until the first position after the realtime start. A row whose fix is older
-    // than FixMaxAgeSeconds keeps its position with GPS quality 0.
-    struct TRunFix {
-        bool Known = false;
-        double Latitude = 0;
-        double Longitude = 0;
-        double Altitude = 0;
-        TDateTime Time = 0;  // of the last GGA that carried the position
-    } RunFix;
+    // The run's GNSS fixes with the times their sentences were read: none until the first position after the
+    // realtime start. A row whose fix is older than FixMaxAgeSeconds at its line's time keeps its position with
+    // GPS quality 0.
+    TFixHistory RunFixes;
     static constexpr double FixMaxAgeSeconds = 2;
-    // The position a row written now carries, its grid position projected from its own latitude and longitude.
-    TRowPosition RowPosition();
+    // The position of a row whose line was read at `lineStamp`: the fix current then, its grid position
+    // projected from its own latitude and longitude.
+    TRowPosition RowPosition(TDateTime lineStamp);
+    // Says a fault while a port's line was handled, once per text, and lets the next line go on.
+    void ReportLineFault(const AnsiString& device, const String& message);
 
     // ---- Map tick (NavigationMapTimer.cpp) -----------------------------------------------------------
     // One tick of tMap: grid position, heading, vessel, track, depth labels and boxes, status texts, latency.

@@ -79,6 +79,9 @@ public:
     // Reads at most count bytes; read is the number that arrived (0 when none are queued).
     virtual bool ReadFile(void* buffer, size_t count, size_t& read) = 0;
     virtual bool WriteFile(const void* buffer, size_t count, size_t& written) = 0;
+    // A descriptor that polls readable when bytes arrive or the device hangs up, for a reader that waits on
+    // the port (SerialReceiver.h); -1 when there is none, and the port is read only when asked.
+    virtual int WaitDescriptor() const { return -1; }
 };
 
 // Opens the device of a "COMn" name for reading and writing, exclusively. nullptr when it cannot be opened.

@@ -167,6 +167,8 @@ public:
         return true;
     }
 
+    int WaitDescriptor() const override { return FFd; }
+
 private:
     // Total time-out of a read or write of count bytes in ms; 0 means "none" (reads return at once,
     // writes wait until done).

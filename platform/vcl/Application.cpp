@@ -6,6 +6,7 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExceptionRoute.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
@@ -156,7 +157,9 @@ void TApplication::HandleException(TObject* Sender)
     if (!current)
         return;
     auto report = [&](Exception& e) {
-        if (OnException)
+        if (TExceptionRoute* route = TExceptionRoute::Current())
+            route->Report(e);
+        else if (OnException)
             OnException(Sender, &e);
         else
             ShowException(&e);

@@ -29,9 +29,13 @@ void TControlStrings::Store(const String& text)
 
 void TControlStrings::Changed()
 {
+    // Only the first change of an Add is its line: a handler of that change may change the lines again (a
+    // monitor that clears itself when full), and those changes are whole ones.
+    const bool appending = FAppending;
+    FAppending = false;
     if (UpdateCount() == 0 && !FStoring && FChanged) {
-        const String appended = FAppending ? Get(Count() - 1) : String();
-        FChanged(FAppending ? &appended : nullptr);
+        const String appended = appending ? Get(Count() - 1) : String();
+        FChanged(appending ? &appended : nullptr);
     }
     TStringList::Changed();
 }

@@ -318,9 +318,11 @@ void TStringList::Clear()
 int TStringList::Add(const String& s)
 {
     if (!FSorted) {
+        // The index is where the line went, whatever a change handler does to the list afterwards.
+        const int index = GetCount();
         FItems.push_back(s);
         Changed();
-        return GetCount() - 1;
+        return index;
     }
     int index = 0;
     if (Find(s, index)) {

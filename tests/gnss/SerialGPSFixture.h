@@ -64,13 +64,10 @@ protected:
     static void Poll(TQuarexSerialGPS& gps) { gps.PollTimer->OnTimer(gps.PollTimer); }
     static void NoDataTick(TQuarexSerialGPS& gps) { gps.NoDataTimer->OnTimer(gps.NoDataTimer); }
 
-    // Bytes waiting in the port of an open component.
+    // Bytes received by an open component and not yet handed on.
     static int Queued(const TQuarexSerialGPS& gps)
     {
-        const auto port = SerialPortOf(gps.Handle);
-        unsigned errors = 0;
-        TSerialStatus status;
-        return port && port->ClearCommError(errors, status) ? status.InQueue : -1;
+        return static_cast<int>(gps.Waiting());
     }
 
     // The receiver sends bytes (fewer than the 4096 a terminal queues); once all are queued, one poll.

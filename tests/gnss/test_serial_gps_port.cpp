@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/vcl/Answerer.h"
+#include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/SerialGPSFixture.h"
 
@@ -221,6 +224,79 @@ TEST_F(SerialGPSLogTest, EveryLineIsLoggedAndFlushedAtOnce)
             << "written before Close";
         gps->Close();
     }
+}
+
+// A line carries the time it was read from the port, not the time the main thread hands it on: the port is read
+// on a thread of its own. The handlers and the raw log see that time.
+TEST_F(SerialGPSLogTest, LinesCarryTheTimeTheyWereReadWhateverHoldsTheMainThread)
+{
+    const TDateTime start = EncodeDate(2024, 5, 17) + EncodeTime(14, 3, 9, 250);
+    std::atomic<double> clock{start};
+    SetNowClock([&clock] { return clock.load(); });
+    const fs::path log = Folder / "stamps.log";
+    auto gps = MakeGps();
+    gps->NMEALog = true;
+    gps->LogTime = true;
+    gps->LogFileName = log.string();
+    std::vector<TDateTime> stamps;
+    gps->OnNewCommand = [&](TObject*, const AnsiString&) { stamps.push_back(gps->LineStamp()); };
+    gps->Open();
+    const auto readByThePort = [&](size_t bytes) {
+        const auto port = SerialPortOf(gps->Handle);
+        unsigned errors = 0;
+        TSerialStatus status;
+        return WaitUntil([&] {
+            return port->ClearCommError(errors, status) && status.InQueue == 0 && gps->Waiting() >= bytes;
+        });
+    };
+    Pty.Send("$GPZDA,1\r\n$GPZDA,2\r\n$GPZDA,3");
+    ASSERT_TRUE(readByThePort(28));
+    // The main thread is held 5 s; the end of the third line comes meanwhile.
+    clock = start + 5.0 / 86400;
+    Pty.Send("\r\n");
+    ASSERT_TRUE(readByThePort(30));
+    clock = start + 7.0 / 86400;
+    Poll(*gps);
+    ASSERT_EQ(stamps.size(), 3u);
+    EXPECT_EQ(stamps[0], start);
+    EXPECT_EQ(stamps[1], start);
+    EXPECT_EQ(stamps[2], start + 5.0 / 86400) << "a line is read when its end is";
+    EXPECT_EQ(gps->LineStamp(), clock.load()) << "outside a line: now";
+    EXPECT_EQ(Contents(log), "2024-05-17 14:03:09.250 $GPZDA,1\r\n2024-05-17 14:03:09.250 $GPZDA,2\r\n"
+                             "2024-05-17 14:03:14.250 $GPZDA,3\r\n");
+    gps->Close();
+}
+
+// A fault while a line is handled, thrown by the handler or caught by a guard inside it, goes to OnLineFault
+// with the line and its message, and the next line is handled: no message box holds the port.
+TEST_F(SerialGPSTest, AFaultWhileALineIsHandledGoesToTheHostAndTheNextLineGoesOn)
+{
+    Answerer::UseScript();
+    auto gps = MakeGps();
+    std::vector<std::string> faults;
+    gps->OnLineFault = [&](TObject* sender, const AnsiString& line, const String& message) {
+        EXPECT_EQ(sender, gps.get());
+        faults.push_back(line + ": " + message);
+    };
+    const TNotifyEvent broken = [](TObject*) { throw Exception("inner fault"); };
+    gps->OnNewCommand = [&](TObject*, const AnsiString& line) {
+        Events.push_back("line " + line);
+        if (line == "$GPZDA,2")
+            throw Exception("outer fault");
+        if (line == "$GPZDA,3")
+            RaiseEvent(broken, nullptr);
+    };
+    gps->Open();
+    Feed(*gps, "$GPZDA,1\r\n$GPZDA,2\r\n$GPZDA,3\r\n" + ExampleGGA + "\r\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"$GPZDA,1", "$GPZDA,2", "$GPZDA,3", ExampleGGA}));
+    EXPECT_EQ(faults, (std::vector<std::string>{"$GPZDA,2: outer fault", "$GPZDA,3: inner fault"}));
+    EXPECT_EQ(gps->FixQuality(), 1) << "the sentence after the faults is read";
+    EXPECT_TRUE(Answerer::Requests().empty()) << Answerer::Requests().front().Text;
+
+    // Outside the handling of a line a guard shows its fault as always.
+    RaiseEvent(broken, nullptr);
+    EXPECT_EQ(Answerer::Requests().size(), 1u);
+    gps->Close();
 }
 
 // A program started while the port and the log are open (the monitor's File > New) inherits neither: the

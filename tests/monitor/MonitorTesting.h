@@ -116,10 +116,7 @@ protected:
 
     static int Queued(const TQuarexSerialGPS& gps)
     {
-        const auto port = SerialPortOf(gps.Handle);
-        unsigned errors = 0;
-        TSerialStatus status;
-        return port && port->ClearCommError(errors, status) ? status.InQueue : -1;
+        return static_cast<int>(gps.Waiting());
     }
 
     // The device sends bytes; once they are queued the component polls.

@@ -173,9 +173,10 @@ TEST_F(SettingsPorts, MonitorMemosKeepAHundredLinesAndHoldTheEchoWhileAButtonIsD
         while (memo->Lines->Count() < 100)
             memo->Lines->Add("$GPGGA");
         EXPECT_EQ(memo->Lines->Count(), 100);
-        memo->Lines->Add("$GPGGA");
+        EXPECT_EQ(memo->Lines->Add("$GPGGA"), 100);
         EXPECT_EQ(memo->Lines->Count(), 0);
     }
+    EXPECT_TRUE(Answerer::Requests().empty()) << "the line that fills a memo raises no error box";
 
     w.MemoSensor->OnMouseDown(w.MemoSensor, mbLeft, TShiftState(), 4, 4);
     EXPECT_EQ(EchoEnabled, 0);

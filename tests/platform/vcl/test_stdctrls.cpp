@@ -288,6 +288,30 @@ TEST_F(ControlTest, MemoLinesTravelBothWays)
     EXPECT_TRUE(editor->textCursor().atEnd());
 }
 
+// A log memo that empties itself from its own change event when it is full: the Add that filled it ends
+// normally (no error box), returns where its line went, and the widget shows the emptied memo.
+TEST_F(ControlTest, MemoClearedByItsOwnChangeEventKeepsTheAddWhole)
+{
+    auto* memo = Make<TMemo>();
+    int changes = 0;
+    memo->OnChange = [&](TObject*) {
+        ++changes;
+        if (memo->Lines->Count() > 3)
+            memo->Clear();
+    };
+    auto* editor = static_cast<QPlainTextEdit*>(WidgetOf(memo));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(memo->Lines->Add("line " + std::to_string(i)), i);
+    EXPECT_EQ(memo->Lines->Add("full"), 3);
+    EXPECT_EQ(memo->Lines->Count(), 0);
+    EXPECT_EQ(editor->toPlainText(), "");
+    EXPECT_EQ(changes, 5) << "three adds, the fourth and the clear it caused";
+    EXPECT_TRUE(Answerer::Requests().empty()) << Answerer::Requests().front().Text;
+
+    EXPECT_EQ(memo->Lines->Add("again"), 0);
+    EXPECT_EQ(editor->toPlainText(), "again");
+}
+
 TEST_F(ControlTest, FontColourColoursTheText)
 {
     auto* memo = Make<TMemo>();

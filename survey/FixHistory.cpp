@@ -1,0 +1,38 @@
+#include "survey/FixHistory.h"
+
+namespace {
+
+// A held handler catches up long before this; a sounding stamped earlier than every kept fix has none.
+constexpr double KeptDays = 600.0 / 86400.0;
+
+} // namespace
+
+void TFixHistory::Add(const TStampedFix& fix)
+{
+    if (!FFixes.empty() && FFixes.back().Time == fix.Time)
+        FFixes.back() = fix;
+    else
+        FFixes.push_back(fix);
+    while (FFixes.size() > 1 && FFixes.front().Time < fix.Time - KeptDays)
+        FFixes.pop_front();
+}
+
+void TFixHistory::Renew(TDateTime time, int quality)
+{
+    if (FFixes.empty())
+        return;
+    TStampedFix fix = FFixes.back();
+    fix.Time = time;
+    fix.Quality = quality;
+    Add(fix);
+}
+
+bool TFixHistory::At(TDateTime time, TStampedFix& fix) const
+{
+    for (auto newer = FFixes.rbegin(); newer != FFixes.rend(); ++newer)
+        if (newer->Time <= time) {
+            fix = *newer;
+            return true;
+        }
+    return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The run's GNSS fixes, each with the time its sentence was read from the port, so that a sounding is paired
+// with the fix that was current when its own line was read, however late its handler runs (a message box, a
+// long job, a busy map). The fixes of the last ten minutes are kept, and always the newest.
+#include <deque>
+
+#include "platform/vcl/Types.h"
+
+struct TStampedFix {
+    double Latitude = 0;   // WGS-84 degrees, north positive
+    double Longitude = 0;  // east positive
+    double Altitude = 0;   // metres, as the receiver sends it
+    int Quality = 0;       // GGA fix quality
+    TDateTime Time = 0;    // when the sentence was read
+};
+
+class TFixHistory {
+public:
+    void Clear() { FFixes.clear(); }
+    bool Empty() const { return FFixes.empty(); }
+
+    // A fix read at fix.Time. One read at the time of the newest replaces it: the last word on a sentence
+    // stands.
+    void Add(const TStampedFix& fix);
+    // A sentence read at `time` that repeats the newest fix's position, with its own quality; nothing before
+    // the first fix.
+    void Renew(TDateTime time, int quality);
+    // The fix current at `time`: the newest read at or before it. False when none was read by then.
+    bool At(TDateTime time, TStampedFix& fix) const;
+
+private:
+    std::deque<TStampedFix> FFixes;  // oldest first
+};

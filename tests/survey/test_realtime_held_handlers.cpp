@@ -1,0 +1,257 @@
+// A survey run at the devices' own pace through the real handlers and their timers, with the settings window
+// open so that the monitor memos fill and empty themselves: no error box, no line lost, and every row carries
+// the time its sounder line was read and the fix current then, also while a message box or a long job holds the
+// main thread. A fault while one line is handled is said once and the next lines go on.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "daylogs/EventLog.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "tests/survey/NmeaTesting.h"
+#include "tests/survey/VelmoraTesting.h"
+
+namespace {
+
+using survey_test::ReadBytes;
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
+        parts.push_back(text.substr(start, end - start));
+        start = end + separator.size();
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The rows of a survey log after its header, each split at its commas.
+std::vector<std::vector<std::string>> Rows(const std::string& path)
+{
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> lines = Split(ReadBytes(path), "\r\n");
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (!lines[i].empty())
+            rows.push_back(Split(lines[i], ","));
+    return rows;
+}
+
+// A row's "YYYY-MM-DD hhnnsszzz" as a date and time.
+TDateTime RowTime(const std::string& text)
+{
+    const auto number = [&](size_t at, size_t count) { return std::stoi(text.substr(at, count)); };
+    return EncodeDate(number(0, 4), number(5, 2), number(8, 2)) +
+           EncodeTime(number(11, 2), number(13, 2), number(15, 2), number(17, 3));
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class RealtimeHeldHandlers : public survey_test::VelmoraTest {
+protected:
+    void SetUp() override
+    {
+        VelmoraTest::SetUp();
+        Start();
+        survey_test::UseOffsets("1500");
+        Offsets->Hide();
+        survey_test::UseWgs84Utm("27");
+        FGPS->Port->Text = "COM11";
+        FGPS->GyroEnabled->Checked = false;
+        FGPS->SPort->Text = "COM12";
+        FGPS->SensorEnabled->Checked = true;
+        FGPS->cSBESMessage->Text = "NMEA DPT";
+        FGPS->cSBESMessageChange(FGPS);
+        // The surveyor watches the I/O Port Monitor.
+        FGPS->Show();
+        Gnss.Watch();
+        Sounder.Watch();
+    }
+    void TearDown() override
+    {
+        if (FNav && FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        VelmoraTest::TearDown();
+    }
+
+    static double Latitude(int i) { return 41.0 + i * 1e-4; }
+    static double Longitude(int i) { return 29.5 + i * 1e-4; }
+
+    survey_test::TSerialDevice Gnss{11, &TFNav::ZGPS1};
+    survey_test::TSerialDevice Sounder{12, &TFNav::ZSENSOR};
+};
+
+enum class THold { None, MessageBox, LongJob };
+
+// 150 fixes and 150 soundings at 10 Hz, each sounding 50 ms after its fix, through the ports' own timers; the
+// 40th sounder line holds the main thread for 5 s in the way the case says.
+TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
+{
+    constexpr int Lines = 150;
+    constexpr int HeldLine = 40;
+    const struct {
+        const char* name;
+        THold hold;
+    } cases[] = {{"nothing held", THold::None},
+                 {"a message box held open", THold::MessageBox},
+                 {"a long job on the main thread", THold::LongJob}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetNowClock({});
+        std::filesystem::remove(std::string(DataPaths.CoordinatesPath));
+        Answerer::UseScript();
+        Gnss.Received = Sounder.Received = 0;
+        // The box "thinks" for 5 s with the program's events going on, as a modal box does; the long job
+        // holds everything.
+        Answerer::SetResponder([](const TDialogRequest&) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::chrono::steady_clock::now() < end) {
+                Application->ProcessMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return TDialogAnswer(mrOk);
+        });
+        // When the program read each fix's sentence.
+        std::vector<TDateTime> fixRead;
+        TQuarexSerialGPS* receiver = FNav->ZGPS1;
+        const TSerialGPSCommandEvent gnssHandler = receiver->OnNewCommand;
+        receiver->OnNewCommand = [&](TObject* sender, const AnsiString& line) {
+            if (line.find("GGA") != std::string::npos)
+                fixRead.push_back(receiver->LineStamp());
+            gnssHandler(sender, line);
+        };
+        TQuarexSerialGPS* sounder = FNav->ZSENSOR;
+        const TSerialGPSCommandEvent handler = sounder->OnNewCommand;
+        sounder->OnNewCommand = [&](TObject* sender, const AnsiString& line) {
+            if (Sounder.Received == HeldLine && c.hold == THold::MessageBox)
+                ShowMessage("Held");
+            if (Sounder.Received == HeldLine && c.hold == THold::LongJob)
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+            handler(sender, line);
+        };
+
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, 1);
+        ASSERT_TRUE(FNav->ZGPS1->Active && FNav->ZSENSOR->Active);
+        // Each line's write to its device: the time before it began and after it ended.
+        struct TWrite {
+            TDateTime Began = 0, Ended = 0;
+            // The line was read within `seconds` of its write.
+            bool ReadWithin(TDateTime read, double seconds) const
+            {
+                return read >= Began - 0.001 / 86400 && read <= Ended + seconds / 86400;
+            }
+        };
+        std::vector<TWrite> fixWritten(Lines), written(Lines);
+        std::atomic<bool> sent{false};
+        std::thread devices([&] {
+            const auto start = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+            for (int i = 0; i < Lines; ++i) {
+                const auto at = start + std::chrono::milliseconds(100 * i);
+                std::this_thread::sleep_until(at);
+                TWrite& fix = fixWritten[static_cast<size_t>(i)];
+                fix.Began = Now();
+                Gnss.Pty.Send(survey_test::Gga(Latitude(i), Longitude(i), 4) + "\r\n");
+                fix.Ended = Now();
+                std::this_thread::sleep_until(at + std::chrono::milliseconds(50));
+                TWrite& sounding = written[static_cast<size_t>(i)];
+                sounding.Began = Now();
+                Sounder.Pty.Send(NmeaSentenceOf("SDDPT," + std::to_string(5 + i % 7) + ".5,0.0") + "\r\n");
+                sounding.Ended = Now();
+            }
+            sent = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((!sent || Sounder.Received < Lines || Gnss.Received < Lines) &&
+               std::chrono::steady_clock::now() < deadline) {
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        devices.join();
+        FNav->Realtime->Click();
+        sounder->OnNewCommand = handler;
+        receiver->OnNewCommand = gnssHandler;
+        EXPECT_EQ(Sounder.Received, static_cast<size_t>(Lines));
+        EXPECT_EQ(Gnss.Received, static_cast<size_t>(Lines));
+
+        // The one box is the one held; nothing else asked the surveyor anything.
+        const std::vector<TDialogRequest>& requests = Answerer::Requests();
+        ASSERT_EQ(requests.size(), c.hold == THold::MessageBox ? 1u : 0u)
+            << (requests.empty() ? std::string() : std::string(requests.front().Text));
+        EXPECT_EQ(std::string(FMsg->Msg->Text).find("could not be handled"), std::string::npos);
+
+        // Every line is stamped as it is read, within 0.1 s of its write, not when its handler gets to it (a held
+        // handler gets to 50 of them 0.1 to 5 s late). A machine loaded by other work may delay a reading thread
+        // now and then: two lines of each port may take up to 0.5 s.
+        const auto readInTime = [](const std::vector<TWrite>& writes, const std::vector<TDateTime>& reads) {
+            size_t late = 0;
+            for (size_t i = 0; i < reads.size(); ++i) {
+                EXPECT_TRUE(writes[i].ReadWithin(reads[i], 0.5)) << "line " << i;
+                late += !writes[i].ReadWithin(reads[i], 0.1);
+            }
+            EXPECT_LE(late, 2u);
+        };
+        ASSERT_EQ(fixRead.size(), static_cast<size_t>(Lines));
+        readInTime(fixWritten, fixRead);
+
+        const std::vector<std::vector<std::string>> rows = Rows(std::string(DataPaths.CoordinatesPath));
+        ASSERT_EQ(rows.size(), static_cast<size_t>(Lines));
+        std::vector<TDateTime> rowTimes;
+        for (const std::vector<std::string>& row : rows)
+            rowTimes.push_back(RowTime(row.at(0)));
+        readInTime(written, rowTimes);
+        size_t wrong = 0, ownFix = 0;
+        for (size_t i = 0; i < rows.size() && wrong <= 5; ++i) {
+            SCOPED_TRACE("row " + std::to_string(i));
+            ASSERT_EQ(rows[i].size(), 18u);
+            const TDateTime stamp = rowTimes[i];
+            // The fix current then: the last one read by the row's time (the file keeps milliseconds).
+            size_t fixes = 0;
+            while (fixes < fixRead.size() && fixRead[fixes] <= stamp + 0.0005 / 86400)
+                ++fixes;
+            ASSERT_GT(fixes, 0u) << "a sounding 50 ms after the first fix";
+            const int fix = static_cast<int>(fixes - 1);
+            ownFix += fix == static_cast<int>(i);
+            const bool placed = !rows[i][1].empty() && !rows[i][2].empty() &&
+                                std::fabs(std::stod(rows[i][1]) - Latitude(fix)) < 1e-7 &&
+                                std::fabs(std::stod(rows[i][2]) - Longitude(fix)) < 1e-7;
+            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " fix " << fix;
+            EXPECT_EQ(rows[i][14], "4");
+            wrong += !placed;
+        }
+        // Read 50 ms after its fix and 50 ms before the next, a sounding mostly has its own.
+        EXPECT_GE(ownFix, static_cast<size_t>(Lines) * 9 / 10);
+    }
+}
+
+// A fault inside the handling of one sounder line (here the monitor memo's own change event) is said once, in
+// the message window and the events log, with its text; no box holds the port and every line gives its row.
+TEST_F(RealtimeHeldHandlers, AFaultWhileALineIsHandledIsSaidOnceAndTheNextLinesGoOn)
+{
+    FGPS->MemoSensor->OnChange = [](TObject*) { throw Exception("Monitor out of order"); };
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    ASSERT_TRUE(Gnss.Feed(survey_test::Gga(Latitude(0), Longitude(0), 4)));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Sounder.Feed(NmeaSentenceOf("SDDPT,7.5,0.0")));
+    FNav->Realtime->Click();
+
+    EXPECT_TRUE(Answerer::Requests().empty()) << Answerer::Requests().front().Text;
+    EXPECT_EQ(Rows(std::string(DataPaths.CoordinatesPath)).size(), 5u);
+    const std::string said = "A sounder line could not be handled (Monitor out of order); the next lines are handled.";
+    EXPECT_EQ(Count(std::string(FMsg->Msg->Text), said), 1u) << std::string(FMsg->Msg->Text);
+    EXPECT_EQ(Count(ReadBytes(std::string(EventsLogFileName())), said), 1u);
+}
+
+}  // namespace
