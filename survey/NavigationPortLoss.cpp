@@ -1,6 +1,8 @@
 // A serial device that goes away during a run (adapter unplugged), is said at once, its displays turn grey
 // and its port is opened again when the device is back; the NTRIP window always writes to the GNSS port open
 // now; the end of the NTRIP client's reconnecting is said here too.
+#include <algorithm>
+
 #include "canvas/CanvasGlobals.h"
 #include "gnss/uNTRIPSettings.h"
 #include "survey/RealtimeData.h"
@@ -48,12 +50,18 @@ void TFNav::GnssPortBack()
 void TFNav::SounderPortLost()
 {
     PostPortMessage("Sounder port " + PortName(ZSENSOR) + " lost", true);
+    // The silence that follows has the same cause: it is not said again as a timeout.
+    SounderSilenceReported = true;
     ShowDepthStale();
 }
 
 void TFNav::SounderPortBack()
 {
     PostPortMessage("Sounder port " + PortName(ZSENSOR) + " open again", true);
+    // A sounder back but silent is a new cause, watched from now on.
+    SounderStartTick = std::max(1u, GetTickCount());
+    SounderLastLineTick = 0;
+    SounderSilenceReported = false;
 }
 
 void TFNav::ShowGnssStale()

@@ -381,10 +381,15 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     ReadOffsetValues();
 
     if (Line.find("GGA") != AnsiString::npos) {
-        // A GGA with the position that did not move it still renews the fix; the component reports only moves.
-        double latitude = 0, longitude = 0;
-        if (RunFix.Known && NumberField(fields, 2, latitude) && NumberField(fields, 4, longitude))
+        if (TQuarexSerialGPS::GGAWithoutFix(fields)) {
+            // No fix: the old position is nobody's. Rows go without a position and the vessel stays until the
+            // next fix, which the component reports wherever it is.
+            RunFix.Known = false;
+            VesselPositionValid = false;
+        } else if (RunFix.Known) {
+            // A fix that did not move renews the run's fix; the component reports only moves.
             RunFix.Time = Now();
+        }
         double quality = 0;
         double altitude = 0;
         if (NumberField(fields, 6, quality) && quality == 4 && NumberField(fields, 9, altitude)) {

@@ -103,8 +103,9 @@ protected:
     size_t SounderLines = 0;
 };
 
-// Each port: lost is said once at once, its display turns grey, the port is tried every 2 s and opened again
-// when a device takes the name again, which is said too; the next line is live again.
+// Each port: lost is said once at once (one cause, one message: no silence report follows for the sounder),
+// its display turns grey, the port is tried every 0.5 s and opened again when a device takes the name again,
+// which is said too; the next line is live again.
 TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
 {
     struct Case {
@@ -143,7 +144,7 @@ TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
         EXPECT_EQ(CountOf(Events(), c.Lost), 1u);
         EXPECT_TRUE(FMsg->Visible) << "said at once, where it stays";
         ASSERT_TRUE(recovery->Lost());
-        EXPECT_EQ(recovery->ReopenTimer->Interval, 2000);
+        EXPECT_EQ(recovery->ReopenTimer->Interval, 500);
         if (c.Component == &TFNav::ZGPS1) {
             EXPECT_EQ(GGAStatusText.find("RTK Fix"), std::string::npos) << GGAStatusText;
             EXPECT_EQ(GGAFixQuality, 0);
@@ -154,6 +155,10 @@ TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
             EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle.load(), INVALID_HANDLE_VALUE);
         } else {
             EXPECT_EQ(fRealtime->DepthFrameHi->Color, StaleDisplayColor);
+            // The sounder's silence after its loss is the same cause.
+            SounderLastLineTick = GetTickCount() - 6000;
+            FNav->tEchogramTimer(FNav->tEchogram);
+            EXPECT_EQ(CountOf(Said(), "Sensor TimeOut."), 0u) << Said();
         }
 
         Reopen(recovery);  // still away: nothing more is said
