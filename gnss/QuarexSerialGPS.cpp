@@ -1,6 +1,7 @@
 #include "gnss/QuarexSerialGPS.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "gnss/NmeaChecksum.h"
@@ -281,8 +282,18 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
             FBuild == TSerialGPSBuild::Monitor ? "yyyy-mm-dd hhnnsszzz" : "yyyy-mm-dd hh:nn:ss.zzz";
         text = FormatDateTime(stamp, Now()) + " " + Line;
     }
-    // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it.
-    if (!LogFile->Append(text + "\r\n"))
+    // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it
+    // and waits, with the lines after it, until the log can be written.
+    FLogWaiting.Push(text + "\r\n");
+    TWaitingEntries<AnsiString>::TChange change;
+    const auto write = [this](const AnsiString& entry, String& failure) {
+        errno = 0;
+        if (LogFile->Append(entry))
+            return true;
+        failure = AppendFailureReason(errno, LogFileName, "the write was cut short");
+        return false;
+    };
+    if (!FLogWaiting.WriteOldestFirst(Now(), write, change))
         FLogWriteFailed = true;
 }
 

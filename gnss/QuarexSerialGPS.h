@@ -1,7 +1,8 @@
 #pragma once
 // TQuarexSerialGPS: owns one serial port on the main thread. It polls the port on a timer, cuts the bytes
 // into lines, hands every line to the host, parses the NMEA sentences GGA, RMC and VTG into the current fix,
-// watches for silence on the line, writes text to the port and can keep a raw log of every line.
+// watches for silence on the line, writes text to the port and can keep a raw log of every line, whose lines
+// wait while the log cannot be written (the logs' gap rule).
 //
 // Two builds of the one component, chosen where it is constructed:
 // - TSerialGPSBuild::Navigation (the survey program): a silence raises OnIdle once, between one and two
@@ -31,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "daylogs/WaitingEntries.h"
 #include "platform/os/SerialPort.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/Classes.h"
@@ -61,8 +63,11 @@ public:
     // True while the raw log file is open (NMEALog was set and LogFileName could be opened at Open).
     bool LogFileOpen() const { return LogFile != nullptr; }
     // True when a line could not be written to the open log since Open (disk full, medium removed); such a
-    // line leaves nothing of it in the file, and the following lines are still tried.
+    // line leaves nothing of it in the file.
     bool LogWriteFailed() const { return FLogWriteFailed; }
+    // The log's lines that could not be written: they wait, in order, and are written before the next line,
+    // as soon as the log can be written again (across a Close and Open too). Failure() is the system's reason.
+    const TWaitingEntries<AnsiString>& WaitingLogLines() const { return FLogWaiting; }
 
     // "COM5", "com5" and "5" give 5; anything not a number gives 1; the result is kept within 1..20.
     static int PortNameToNumber(const AnsiString& Name);
@@ -159,6 +164,7 @@ private:
     bool IdleLatch = false;     // navigation build: OnIdle already raised for this silence
     std::unique_ptr<TAppendFile> LogFile;
     bool FLogWriteFailed = false;
+    TWaitingEntries<AnsiString> FLogWaiting;
 
     // Monitor build: the OnIdle latch of every instance in the process.
     static inline bool SharedIdleLatch = false;

@@ -38,7 +38,8 @@ void TFNav::GnssPortLost()
     GGAStatusText = "No Fix | GNSS port " + name + " lost";
     if (fRealtime)
         fRealtime->Fixed->Caption = "0";
-    ShowGnssStale();
+    LiveSources.Fix = LiveSources.Speed = 0;
+    ShowSourceAges();
 }
 
 void TFNav::GnssPortBack()
@@ -52,7 +53,8 @@ void TFNav::SounderPortLost()
     PostPortMessage("Sounder port " + PortName(ZSENSOR) + " lost", true);
     // The silence that follows has the same cause: it is not said again as a timeout.
     SounderSilenceReported = true;
-    ShowDepthStale();
+    LiveSources.Depth = 0;
+    ShowSourceAges();
 }
 
 void TFNav::SounderPortBack()
@@ -78,14 +80,39 @@ void TFNav::ShowGnssStale()
 void TFNav::ShowGnssLive()
 {
     GGAStatusStale = false;
+    const int quality = ZGPS1->FixQuality();
     if (fRealtime)
-        fRealtime->ShowGnssLive();
+        fRealtime->ShowFixQuality(quality);
+    LastShownFixQuality = quality;
+    if (fcad)
+        fcad->Invalidate();
 }
 
 void TFNav::ShowDepthStale()
 {
     if (fRealtime)
         fRealtime->ShowDepthStale();
+}
+
+void TFNav::ShowSourceAges()
+{
+    const TLiveStates live = LiveStates(LiveSources, Now());
+    if (live.Fix == GGAStatusStale) {
+        if (live.Fix)
+            ShowGnssLive();
+        else
+            ShowGnssStale();
+    }
+    if (!live.Depth)
+        ShowDepthStale();
+    const size_t depthAt = GGAStatusText.find(" | Depth: ");
+    if (GGAStatusStaleFrom != (live.Depth ? AnsiString::npos : depthAt)) {
+        GGAStatusStaleFrom = live.Depth ? AnsiString::npos : depthAt;
+        if (fcad)
+            fcad->Invalidate();
+    }
+    if (fcad)
+        fcad->SetDepthSpeedStale(!live.Depth, !live.Speed);
 }
 
 void TFNav::SetNtripGnssPort(bool portOpen)

@@ -32,22 +32,6 @@ bool NumberField(const std::vector<AnsiString>& fields, size_t index, double& va
     return index < fields.size() && !fields[index].empty() && TryStrToFloat(fields[index], value);
 }
 
-TColor FixQualityColor(int quality)
-{
-    switch (quality) {
-    case 0:
-    case 1:
-        return clRed;
-    case 2:
-        return clAqua;
-    case 4:
-        return clLime;
-    default:
-        return clYellow;
-    }
-}
-
-
 } // namespace
 
 bool WriteGeodesySessionLog()
@@ -240,8 +224,9 @@ void TFNav::RealtimeClick(TObject*)
     SetNtripGnssPort(false);
     ZGPS1->Close();
     ZSENSOR->Close();
-    ShowGnssStale();
-    ShowDepthStale();
+    // Nothing shown is live after a Stop.
+    LiveSources = TLiveSources();
+    ShowSourceAges();
     tMap->Enabled = false;
     tEchogram->Enabled = false;
     WaterfallShown = false;
@@ -292,7 +277,8 @@ void TFNav::ZGPS1Idle(TObject*)
     tMap->Enabled = false;
     // The last position stays known, but is no longer the vessel's: the map tick leaves it alone.
     VesselPositionValid = false;
-    ShowGnssStale();
+    LiveSources.Fix = LiveSources.Speed = 0;
+    ShowSourceAges();
 }
 
 void TFNav::ZGPS1Timeout(TObject*)
@@ -310,7 +296,8 @@ void TFNav::ZGPS1Send(TObject*, const AnsiString& Text)
 void TFNav::ZSENSORTimeout(TObject*)
 {
     PostPortMessage("Sensor TimeOut.", true);
-    ShowDepthStale();
+    LiveSources.Depth = 0;
+    ShowSourceAges();
 }
 
 void TFNav::ZSENSORConnect(TObject*, int Port)
@@ -327,7 +314,8 @@ void TFNav::ZSENSORDisconnect(TObject*, int Port)
 void TFNav::ZSENSORIdle(TObject*)
 {
     PostPortMessage("Sensor timeout! Check your connection to the Sensor.", true);
-    ShowDepthStale();
+    LiveSources.Depth = 0;
+    ShowSourceAges();
 }
 
 void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Longitude, long double Altitude)
@@ -337,6 +325,8 @@ void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Lo
     VesselAltitude = static_cast<double>(Altitude);
     VesselPositionValid = true;
     RunFix = {true, VesselLatitude, VesselLongitude, VesselAltitude, Now()};
+    LiveSources.Fix = RunFix.Time;
+    ShowSourceAges();
     if (frmNTRIPSettings)
         frmNTRIPSettings->UpdateVesselPosition(VesselLatitude, VesselLongitude, VesselAltitude);
 }
@@ -349,11 +339,9 @@ void TFNav::ZGPS1SpeedChange(TObject*, long double Speed)
 
 void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
 {
+    WatchRawLog(ZGPS1, GnssRawLogGap);
     if (!tMap->Enabled && GnssStartTick != 0) {
         tMap->Enabled = true;
-        ShowGnssLive();
-        if (fRealtime)
-            fRealtime->ShowGPSFill(clLime);
         if (FGPS)
             FGPS->MemoGPS->Color = clWhite;
     }
@@ -373,10 +361,11 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     if (Line.find("HDT") != AnsiString::npos && NumberField(fields, 1, value))
         GyroHeading = value;
     // The knots field is read by its position, so an empty field before it cannot stand in for the speed.
-    if (Line.find("RMC") != AnsiString::npos && NumberField(fields, 7, value) && value >= 0)
+    if ((Line.find("RMC") != AnsiString::npos && NumberField(fields, 7, value) && value >= 0) ||
+        (Line.find("VTG") != AnsiString::npos && NumberField(fields, 5, value) && value >= 0)) {
         SpeedKnots = value;
-    if (Line.find("VTG") != AnsiString::npos && NumberField(fields, 5, value) && value >= 0)
-        SpeedKnots = value;
+        LiveSources.Speed = Now();
+    }
 
     ReadOffsetValues();
 
@@ -386,9 +375,10 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
             // next fix, which the component reports wherever it is.
             RunFix.Known = false;
             VesselPositionValid = false;
+            LiveSources.Fix = 0;
         } else if (RunFix.Known) {
             // A fix that did not move renews the run's fix; the component reports only moves.
-            RunFix.Time = Now();
+            RunFix.Time = LiveSources.Fix = Now();
         }
         double quality = 0;
         double altitude = 0;
@@ -399,10 +389,12 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
         }
     }
 
+    ShowSourceAges();
+    // An old fix keeps its group grey; a live one is coloured by its quality.
     const int quality = ZGPS1->FixQuality();
-    if (quality != LastShownFixQuality) {
+    if (!GGAStatusStale && quality != LastShownFixQuality) {
         if (fRealtime)
-            fRealtime->ShowGPSFill(FixQualityColor(quality));
+            fRealtime->ShowFixQuality(quality);
         LastShownFixQuality = quality;
     }
 }
