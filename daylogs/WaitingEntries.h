@@ -18,8 +18,7 @@ public:
     void Push(Entry entry)
     {
         FEntries.push_back(std::move(entry));
-        if (FInGap)
-            ++FGapEntries;
+        ++FPushed;
     }
 
     // Writes the waiting entries oldest first with `write` (bool(Entry&, String& failure)), stopping at the first
@@ -43,12 +42,15 @@ public:
     // only when nothing waits.
     TChange Note(TDateTime when, bool written, const String& failure)
     {
+        // The gap counts the entries whose own write failed.
+        const size_t pushed = FPushed;
+        FPushed = 0;
         if (!written) {
+            FGapEntries = FInGap ? FGapEntries + pushed : pushed;
             if (FInGap)
                 return TChange::None;
             FInGap = true;
             FGapStart = when;
-            FGapEntries = FEntries.size();
             FFailure = failure;
             return TChange::GapStarted;
         }
@@ -73,6 +75,7 @@ private:
     bool FInGap = false;
     TDateTime FGapStart = 0;
     size_t FGapEntries = 0;
+    size_t FPushed = 0;  // entries pushed since the last write
     String FFailure;
 };
 

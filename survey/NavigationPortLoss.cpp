@@ -97,12 +97,10 @@ void TFNav::ShowDepthStale()
 void TFNav::ShowSourceAges()
 {
     const TLiveStates live = LiveStates(LiveSources, Now());
-    if (live.Fix == GGAStatusStale) {
-        if (live.Fix)
-            ShowGnssLive();
-        else
-            ShowGnssStale();
-    }
+    if (!live.Fix)
+        ShowGnssStale();
+    else if (GGAStatusStale)
+        ShowGnssLive();
     if (!live.Depth)
         ShowDepthStale();
     const size_t depthAt = GGAStatusText.find(" | Depth: ");

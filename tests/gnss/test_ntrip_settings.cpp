@@ -241,7 +241,8 @@ TEST_F(NTRIPSettingsTest, LogKeepsTheNewestHundredLines)
     EXPECT_EQ(LogTexts().front(), "line 2");
     EXPECT_EQ(LastLog(), "line 101");
     EXPECT_EQ(Form->memoLog->Lines->Strings(0)[2], ':');
-    EXPECT_EQ(Form->memoLog->SelStart, static_cast<int>(Form->memoLog->Text.Get().size())) << "at the newest line";
+    // The caret after the newest line's text, before its line end.
+    EXPECT_EQ(Form->memoLog->SelStart, static_cast<int>(Form->memoLog->Text.Get().size()) - 2) << "at the newest line";
 }
 
 // Every status's title is shown whole, "... - Error" and "... - Receiving Data" included.

@@ -454,15 +454,16 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
 
 // The raw logs of both ports through a full disk twice in one run: every line sent is in its raw log, once
 // and in order; while lines wait the "NOT RECORDING" panel names each raw log with the system's reason, and
-// the message window says each gap's start and end. The full disk is a small tmpfs on the LOG folder (root);
-// without the right to mount, the class library's simulated full disk.
+// the message window says each gap's start and end. The full disk is a 1 MiB tmpfs on the LOG folder (root):
+// what the filler frees holds all that waits while the files fill their last pages; without the right to
+// mount, the class library's simulated full disk.
 TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
 {
     const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
     std::filesystem::remove_all(logFolder);
     std::filesystem::create_directories(logFolder);
-    bool mounted = ::mount("tmpfs", logFolder.c_str(), "tmpfs", 0, "size=64k") == 0;
-    std::printf("full disk: %s\n", mounted ? "a 64 KiB tmpfs" : "the simulated full disk");
+    bool mounted = ::mount("tmpfs", logFolder.c_str(), "tmpfs", 0, "size=1m") == 0;
+    std::printf("full disk: %s\n", mounted ? "a 1 MiB tmpfs" : "the simulated full disk");
     // A failed assertion must not leave the tmpfs on the scratch folder.
     const std::unique_ptr<bool, std::function<void(bool*)>> unmount(&mounted, [&](bool* on) {
         if (*on)
@@ -489,8 +490,16 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
     sounder.MapPort(10);
     FGPS->Port->Text = "COM9";
     FGPS->SPort->Text = "COM10";
-    FGPS->NMEALog->Text = "True";
-    FGPS->SNMEALog->Text = "True";
+    // Port settings as the settings file would give them, the raw logs on.
+    for (const bool sounder : {false, true}) {
+        (sounder ? FGPS->SBaudRate : FGPS->BaudRate)->Text = "9600";
+        (sounder ? FGPS->SDataWidth : FGPS->DataWidth)->Text = "8";
+        (sounder ? FGPS->SStopBits : FGPS->StopBits)->Text = "1";
+        (sounder ? FGPS->SParity : FGPS->Parity)->Text = "None";
+        (sounder ? FGPS->SDelay : FGPS->Delay)->Text = "5";
+        (sounder ? FGPS->SNMEALog : FGPS->NMEALog)->Text = "True";
+        (sounder ? FGPS->SLogTime : FGPS->LogTime)->Text = "False";
+    }
     size_t handled = 0;
     for (TQuarexSerialGPS* component : {FNav->ZGPS1, FNav->ZSENSOR}) {
         auto handler = component->OnNewCommand;
@@ -522,7 +531,9 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
     for (int spell = 0; spell < 2; ++spell) {
         SCOPED_TRACE(spell);
         fill();
-        for (int i = 0; i < 200 && FNav->ZGPS1->WaitingLogLines().Empty(); ++i)
+        // Until both raw logs wait (a file on the tmpfs still fills the rest of its last page first).
+        for (int i = 0; i < 400 && (FNav->ZGPS1->WaitingLogLines().Empty() || FNav->ZSENSOR->WaitingLogLines().Empty());
+             ++i)
             send();
         send();
         send();

@@ -553,8 +553,9 @@ TEST_F(RealtimeEndToEnd, ColdStartPositionIsNoFix)
             EXPECT_FALSE(VesselPositionValid) << "the vessel does not move to a position without a fix";
             EXPECT_NE(VesselLatitude, staleLat);
             EXPECT_EQ(trackShapes(), track) << "the track does not go there";
-            if (fixNorthing != 0)
+            if (fixNorthing != 0) {
                 EXPECT_DOUBLE_EQ(GridNorthing, fixNorthing);
+            }
         }
     }
     FNav->Realtime->Click();
