@@ -40,6 +40,8 @@ void TFNav::GnssPortLost()
         fRealtime->Fixed->Caption = "0";
     LiveSources.Fix = LiveSources.Speed = 0;
     ShowSourceAges();
+    if (fcad)
+        fcad->Invalidate();
 }
 
 void TFNav::GnssPortBack()
@@ -68,13 +70,14 @@ void TFNav::SounderPortBack()
 
 void TFNav::ShowGnssStale()
 {
+    // Repainted once when it turns old: the timers ask again and again while it stays old.
+    if (fcad && !GGAStatusStale)
+        fcad->Invalidate();
     GGAStatusStale = true;
     // The next live line colours the group by its fix quality, whatever it was before.
     LastShownFixQuality = -1;
     if (fRealtime)
         fRealtime->ShowGnssStale();
-    if (fcad)
-        fcad->Invalidate();
 }
 
 void TFNav::ShowGnssLive()
