@@ -2,6 +2,8 @@
 // GNSS status box. Drawn over the copied back buffer at every paint; the back buffer never holds them.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
@@ -81,6 +83,58 @@ void DrawTextBox(TCanvas* canvas, const TPoint& origin, int w, int h, const Stri
     canvas->RoundRect(origin.X - 6, origin.Y - 6, origin.X + w + 6, origin.Y + h + 6, 6, 6);
     canvas->Brush->Style = bsClear;
     canvas->TextOut(origin.X, origin.Y, text);
+}
+
+// One piece of a box's text and whether its value is old.
+struct TBoxPart {
+    String Text;
+    bool Stale;
+};
+
+// The parts side by side in one rounded box with the font and pen set: the box on `fill`, or on the stale
+// ground when every part is old; an old part among live ones on its own stale ground. Parts alike are drawn
+// as one text.
+void DrawPartsBox(TCanvas* canvas, const TPoint& origin, std::vector<TBoxPart> parts, TColor fill)
+{
+    std::vector<TBoxPart> merged;
+    for (TBoxPart& part : parts) {
+        if (part.Text.empty())
+            continue;
+        if (!merged.empty() && merged.back().Stale == part.Stale)
+            merged.back().Text += part.Text;
+        else
+            merged.push_back(std::move(part));
+    }
+    if (merged.empty())
+        return;
+    String whole;
+    for (const TBoxPart& part : merged)
+        whole += part.Text;
+    const bool allStale = std::all_of(merged.begin(), merged.end(), [](const TBoxPart& p) { return p.Stale; });
+    const TColor textColor = canvas->Font->Color;
+    const int h = canvas->TextHeight(whole);
+    canvas->Brush->Color = allStale ? StaleDisplayColor : fill;
+    canvas->Brush->Style = bsSolid;
+    if (merged.size() == 1) {
+        if (allStale)
+            canvas->Font->Color = StaleTextColor;
+        DrawTextBox(canvas, origin, canvas->TextWidth(whole), h, whole);
+        return;
+    }
+    canvas->RoundRect(origin.X - 6, origin.Y - 6, origin.X + canvas->TextWidth(whole) + 6, origin.Y + h + 6, 6, 6);
+    int x = origin.X;
+    for (const TBoxPart& part : merged) {
+        const int w = canvas->TextWidth(part.Text);
+        if (part.Stale) {
+            canvas->Brush->Color = StaleDisplayColor;
+            canvas->Brush->Style = bsSolid;
+            canvas->FillRect(TRect(x, origin.Y - 3, x + w, origin.Y + h + 3));
+        }
+        canvas->Brush->Style = bsClear;
+        canvas->Font->Color = part.Stale ? StaleTextColor : textColor;
+        canvas->TextOut(x, origin.Y, part.Text);
+        x += w;
+    }
 }
 } // namespace
 
@@ -184,13 +238,12 @@ void TQuarexCanvas::DrawGGAOverlay(TCanvas* canvas)
     const int w = canvas->TextWidth(GGAStatusText);
     const int h = canvas->TextHeight(GGAStatusText);
     const TPoint origin = GGAOrigin(GGAOverlayPosition, ClientWidth, ClientHeight, w, h);
-    const TColor fill = GGAStatusStale ? StaleDisplayColor : FixQualityColor(GGAFixQuality);
     // Black reads on every fill of a fix quality (5.3:1 on red, where white gives 4:1).
-    if (GGAStatusStale)
-        canvas->Font->Color = StaleTextColor;
-    SetBrush(canvas, fill, bsSolid);
-    SetPen(canvas, fill);
-    DrawTextBox(canvas, origin, w, h, GGAStatusText);
+    const TColor fill = FixQualityColor(GGAFixQuality);
+    const size_t tail = std::min(GGAStatusStaleFrom, GGAStatusText.size());
+    SetPen(canvas, GGAStatusStale ? StaleDisplayColor : fill);
+    DrawPartsBox(canvas, origin,
+                 {{GGAStatusText.substr(0, tail), GGAStatusStale}, {GGAStatusText.substr(tail), true}}, fill);
 }
 
 bool TQuarexCanvas::IsPointInGGAOverlay(int x, int y)
@@ -309,19 +362,28 @@ void TQuarexCanvas::SetCurrentSpeed(double knots, bool valid)
     Invalidate();
 }
 
+void TQuarexCanvas::SetDepthSpeedStale(bool depthStale, bool speedStale)
+{
+    if (depthStale == CurrentDepthStale && speedStale == CurrentSpeedStale)
+        return;
+    CurrentDepthStale = depthStale;
+    CurrentSpeedStale = speedStale;
+    Invalidate();
+}
+
 void TQuarexCanvas::DrawCurrentDepthOverlay(TCanvas* canvas)
 {
-    String text;
+    String depth, speed;
     if (CurrentDepthValid && CurrentDepthHF > 0) {
-        text = "HF: " + Fixed(CurrentDepthHF, 2) + " m";
-        if (CurrentDepthLF > 0)
-            text += "  LF: " + Fixed(CurrentDepthLF, 2) + " m";
+        depth = "HF: " + Fixed(CurrentDepthHF, 2) + " m";
+        if (std::isnan(CurrentDepthLF))
+            depth += "  LF: ---";
+        else if (CurrentDepthLF > 0)
+            depth += "  LF: " + Fixed(CurrentDepthLF, 2) + " m";
     }
-    if (CurrentSpeedValid) {
-        if (!text.empty())
-            text += "  ";
-        text += Fixed(CurrentSpeed, 1) + " kn";
-    }
+    if (CurrentSpeedValid)
+        speed = (depth.empty() ? "" : "  ") + Fixed(CurrentSpeed, 1) + " kn";
+    const String text = depth + speed;
     if (text.empty())
         return;
     canvas->Font->Name = DepthLabelFontName;
@@ -331,9 +393,8 @@ void TQuarexCanvas::DrawCurrentDepthOverlay(TCanvas* canvas)
     const int w = canvas->TextWidth(text);
     const int h = canvas->TextHeight(text);
     const TPoint origin = DepthSpeedOrigin(DepthSpeedDisplayMode, ClientWidth, ClientHeight, w, h);
-    SetBrush(canvas, clWhite, bsSolid);
     SetPen(canvas, DepthLabelColor);
-    DrawTextBox(canvas, origin, w, h, text);
+    DrawPartsBox(canvas, origin, {{depth, CurrentDepthStale}, {speed, CurrentSpeedStale}}, clWhite);
 }
 
 void TQuarexCanvas::DrawCurrentSpeedOverlay(TCanvas*) {}

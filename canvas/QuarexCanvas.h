@@ -136,6 +136,8 @@ public:
     bool CurrentDepthValid = false;
     double CurrentSpeed = 0;      // knots
     bool CurrentSpeedValid = false;
+    bool CurrentDepthStale = false; // the depths are old: drawn grey
+    bool CurrentSpeedStale = false; // the speed is old: drawn grey
     int DepthSpeedDisplayMode = 0; // corner of the depth and speed box, 0..3
     int GGAOverlayPosition = 0;    // corner of the GNSS status box, 0..3
 
@@ -476,12 +478,16 @@ public:
     // Each label on or near the client, its number centred on its point, bold, in the survey settings' size
     // and colour.
     void DrawEventLabelsOverlay(TCanvas* canvas);
-    // Depths in metres (high and low frequency) and whether they are shown.
+    // Depths in metres (high and low frequency) and whether they are shown. A low-frequency depth that is NaN
+    // is a sounder without one: "LF: ---".
     void SetCurrentDepth(double depthHF, double depthLF, bool valid);
     // Speed in knots and whether it is shown.
     void SetCurrentSpeed(double knots, bool valid);
+    // Whether the depths and the speed shown are old (their source silent, stopped or lost): drawn grey.
+    void SetDepthSpeedStale(bool depthStale, bool speedStale);
     // "HF: 12.50 m  LF: 11.90 m  4.3 kn" in a white rounded box in the corner of DepthSpeedDisplayMode;
-    // parts without a valid positive value are left out, nothing when no part is left.
+    // parts without a valid positive value are left out, nothing when no part is left; an old part on the
+    // grey of old values, the whole box grey when all it shows is old.
     void DrawCurrentDepthOverlay(TCanvas* canvas);
     // Does nothing: the speed is part of the depth and speed box.
     void DrawCurrentSpeedOverlay(TCanvas* canvas);

@@ -1,6 +1,7 @@
 #include "gnss/QuarexSerialGPS.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "gnss/NmeaChecksum.h"
@@ -309,8 +310,18 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
             FBuild == TSerialGPSBuild::Monitor ? "yyyy-mm-dd hhnnsszzz" : "yyyy-mm-dd hh:nn:ss.zzz";
         text = FormatDateTime(stamp, FLineStamp) + " " + Line;
     }
-    // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it.
-    if (!LogFile->Append(text + "\r\n"))
+    // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it
+    // and waits, with the lines after it, until the log can be written.
+    FLogWaiting.Push(text + "\r\n");
+    TWaitingEntries<AnsiString>::TChange change;
+    const auto write = [this](const AnsiString& entry, String& failure) {
+        errno = 0;
+        if (LogFile->Append(entry))
+            return true;
+        failure = AppendFailureReason(errno, LogFileName, "the write was cut short");
+        return false;
+    };
+    if (!FLogWaiting.WriteOldestFirst(Now(), write, change))
         FLogWriteFailed = true;
 }
 
@@ -343,13 +354,13 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
         FFixQuality = StrToIntDef(Fields[6], 0);
     if (!Fields[7].empty())
         FSatellites = StrToIntDef(Fields[7], 0);
-    // Without a fix receivers send empty coordinates; neither they nor garbled ones may move the vessel.
-    const std::optional<double> parsedLatitude = ParseLatLon(Fields[2], Fields[3]);
-    const std::optional<double> parsedLongitude = ParseLatLon(Fields[4], Fields[5]);
-    if (!parsedLatitude || !parsedLongitude)
+    if (GGAWithoutFix(Fields)) {
+        // The first fix after it is reported even where the last one was.
+        FPositionReported = false;
         return;
-    const double latitude = *parsedLatitude;
-    const double longitude = *parsedLongitude;
+    }
+    const double latitude = *ParseLatLon(Fields[2], Fields[3]);
+    const double longitude = *ParseLatLon(Fields[4], Fields[5]);
     const double altitude = Fields[9].empty() ? FAltitude : NumberField(Fields[9]);
     if (FPositionReported && latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
         return;
@@ -359,6 +370,18 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
     FAltitude = altitude;
     if (OnPosition3DChange)
         OnPosition3DChange(this, latitude, longitude, altitude);
+}
+
+bool TQuarexSerialGPS::GGAWithoutFix(const std::vector<AnsiString>& Fields)
+{
+    if (Fields.size() < 10)
+        return true;
+    // Quality 0 comes with the receiver's old position; without a fix receivers may also send empty
+    // coordinates. Neither they nor garbled ones may move the vessel.
+    // An empty quality field keeps the last quality: it says nothing of the fix.
+    if (StrToIntDef(Fields[6], 1) == 0)
+        return true;
+    return !ParseLatLon(Fields[2], Fields[3]) || !ParseLatLon(Fields[4], Fields[5]);
 }
 
 void TQuarexSerialGPS::ParseRMC(const std::vector<AnsiString>& Fields)

@@ -1,7 +1,8 @@
 #pragma once
 // TQuarexSerialGPS: owns one serial port on the main thread. It polls the port on a timer, cuts the bytes
 // into lines, hands every line to the host, parses the NMEA sentences GGA, RMC and VTG into the current fix,
-// watches for silence on the line, writes text to the port and can keep a raw log of every line.
+// watches for silence on the line, writes text to the port and can keep a raw log of every line, whose lines
+// wait while the log cannot be written (the logs' gap rule).
 //
 // Two builds of the one component, chosen where it is constructed:
 // - TSerialGPSBuild::Navigation (the survey program): a silence raises OnIdle once, between one and two
@@ -24,9 +25,9 @@
 //
 // NMEA: a sentence with a checksum that is wrong (or not two hexadecimal digits after the '*') changes no
 // value; it still reaches OnNewCommand and the log. One without a checksum is read as it is. Any two-letter
-// talker is accepted. A GGA without latitude or longitude
-// (a receiver without a fix) keeps the position and raises no position event; its fix quality and
-// satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
+// talker is accepted. A GGA without a fix (quality 0, which carries the receiver's old position, or without
+// latitude or longitude) keeps the position and raises no position event, and the next fix raises one even
+// at the same place; its fix quality and satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
 //
 // Input and output failures are silent: a port that does not open leaves Active false and Handle -1.
 #include <cstdint>
@@ -36,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "daylogs/WaitingEntries.h"
 #include "platform/os/SerialPort.h"
 #include "platform/os/SerialReceiver.h"
 #include "platform/vcl/AppendFile.h"
@@ -70,8 +72,11 @@ public:
     // True while the raw log file is open (NMEALog was set and LogFileName could be opened at Open).
     bool LogFileOpen() const { return LogFile != nullptr; }
     // True when a line could not be written to the open log since Open (disk full, medium removed); such a
-    // line leaves nothing of it in the file, and the following lines are still tried.
+    // line leaves nothing of it in the file.
     bool LogWriteFailed() const { return FLogWriteFailed; }
+    // The log's lines that could not be written: they wait, in order, and are written before the next line,
+    // as soon as the log can be written again (across a Close and Open too). Failure() is the system's reason.
+    const TWaitingEntries<AnsiString>& WaitingLogLines() const { return FLogWaiting; }
 
     // "COM5", "com5" and "5" give 5; anything not a number gives 1; the result is kept within 1..20.
     static int PortNameToNumber(const AnsiString& Name);
@@ -80,6 +85,9 @@ public:
     // True when the sentence carries a checksum after '*' that is not the one of its characters: a line
     // corrupted on the wire, which must move nothing.
     static bool ChecksumWrong(const AnsiString& Sentence);
+    // True when the fields of a GGA (the sentence's name first) carry no fix: fewer than ten fields, fix quality
+    // 0, or a latitude or longitude that is empty or does not read. Such a GGA moves nothing.
+    static bool GGAWithoutFix(const std::vector<AnsiString>& Fields);
     // The rate when it is one of the offered rates (110 ... 230400, 14400 included), else 9600.
     static int ValidBaudRate(int Rate);
 
@@ -184,6 +192,7 @@ private:
     bool IdleLatch = false;     // navigation build: OnIdle already raised for this silence
     std::unique_ptr<TAppendFile> LogFile;
     bool FLogWriteFailed = false;
+    TWaitingEntries<AnsiString> FLogWaiting;
 
     // Monitor build: the OnIdle latch of every instance in the process.
     static inline bool SharedIdleLatch = false;

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int ReopenInterval = 2000;
+constexpr int ReopenInterval = 500;
 
 }  // namespace
 

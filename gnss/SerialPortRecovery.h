@@ -1,7 +1,8 @@
 #pragma once
 // TSerialPortRecovery: brings a serial component back after its device went away (adapter unplugged, far end
 // of a pseudo-terminal closed). When the component reports its port lost, OnLost is raised, the component is
-// closed and the port is tried again every ReopenTimer interval (2 s) until it opens, which raises OnBack.
+// closed and the port is tried again every ReopenTimer interval (0.5 s: a replugged sounder loses few lines)
+// until it opens, which raises OnBack.
 // The component keeps every setting of its last Open, so the same port comes back with the same settings.
 #include "gnss/QuarexSerialGPS.h"
 #include "platform/vcl/Classes.h"
@@ -17,7 +18,7 @@ public:
     // True from a loss until the port is open again or Stop.
     bool Lost() const { return ReopenTimer->Enabled; }
 
-    TTimer* ReopenTimer;     // 2000 ms; owned; tests raise its ticks directly
+    TTimer* ReopenTimer;     // 500 ms; owned; tests raise its ticks directly
     TNotifyEvent OnLost;     // before the component is closed, so the host still sees what was lost
     TNotifyEvent OnBack;     // after the component opened again
 

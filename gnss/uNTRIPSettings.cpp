@@ -1,5 +1,7 @@
 #include "gnss/uNTRIPSettings.h"
 
+#include <algorithm>
+
 #include "gnss/NTRIPProfiles.h"
 #include "gnss/RtcmReport.h"
 #include "gnss/uRTCMParsing.h"
@@ -22,6 +24,17 @@ constexpr int DefaultBaudIndex = 5;
 constexpr int DefaultPort = 2101;
 constexpr double NoDataSeconds = 30;
 constexpr double SecondsPerDay = 86400;
+
+// The connect button's and the window's captions of each client status (nsDisconnected ... nsError).
+struct TStatusCaptions {
+    const char* Button;
+    const char* Window;
+};
+const TStatusCaptions StatusCaptions[] = {{"Connect", "Quarex NTRIP Client - Disconnected"},
+                                          {"Connecting...", "Quarex NTRIP Client - Connecting..."},
+                                          {"Disconnect", "Quarex NTRIP Client - Connected"},
+                                          {"Disconnect", "Quarex NTRIP Client - Receiving Data"},
+                                          {"Connect", "Quarex NTRIP Client - Error"}};
 
 TComboBox* PlaceList(TWinControl* parent, int left, int top, int width)
 {
@@ -63,6 +76,12 @@ void TfrmNTRIPSettings::CreateControls()
     Font->SetHeight(-11);
     ClientWidth = 320;
     ClientHeight = 498;
+    // Wide enough for the title of every status: one cut to "Quarex NTRIP C...Error" hides the status.
+    for (const TStatusCaptions& captions : StatusCaptions) {
+        Caption = captions.Window;
+        ClientWidth = std::max<int>(ClientWidth, TitleBarWidth(*this));
+    }
+    Caption = "Quarex NTRIP Client";
 
     lblProfile = PlaceLabel(this, "Profile", 8, 8);
     boxProfile = PlaceList(this, 8, 24, 272);
@@ -236,6 +255,8 @@ void TfrmNTRIPSettings::AddLog(const String& text)
     memoLog->Lines->Add(FormatDateTime("hh:nn:ss", Now()) + " " + text);
     while (memoLog->Lines->Count() > MaxLogLines)
         memoLog->Lines->Delete(0);
+    // The newest line in view, whatever the user scrolled to or the trimming did.
+    memoLog->ScrollToEnd();
 }
 
 // ---- Connection -----------------------------------------------------------------------------------------------
@@ -322,18 +343,9 @@ void TfrmNTRIPSettings::ClientStatusChanged(TObject*, int Status, const AnsiStri
             AddLog("Auto-connect enabled for next startup");
         }
     }
-    struct TCaptions {
-        const char* Button;
-        const char* Window;
-    };
-    static const TCaptions captions[] = {{"Connect", "Quarex NTRIP Client - Disconnected"},
-                                         {"Connecting...", "Quarex NTRIP Client - Connecting..."},
-                                         {"Disconnect", "Quarex NTRIP Client - Connected"},
-                                         {"Disconnect", "Quarex NTRIP Client - Receiving Data"},
-                                         {"Connect", "Quarex NTRIP Client - Error"}};
     if (Status >= nsDisconnected && Status <= nsError) {
-        btnConnect->Caption = captions[Status].Button;
-        Caption = captions[Status].Window;
+        btnConnect->Caption = StatusCaptions[Status].Button;
+        Caption = StatusCaptions[Status].Window;
     }
 }
 

@@ -17,14 +17,25 @@ void TFixHistory::Add(const TStampedFix& fix)
         FFixes.pop_front();
 }
 
-void TFixHistory::Renew(TDateTime time, int quality)
+bool TFixHistory::Renew(TDateTime time, int quality)
 {
-    if (FFixes.empty())
-        return;
+    if (FFixes.empty() || !FFixes.back().Known)
+        return false;
     TStampedFix fix = FFixes.back();
     fix.Time = time;
     fix.Quality = quality;
     Add(fix);
+    return true;
+}
+
+void TFixHistory::Lose(TDateTime time)
+{
+    if (FFixes.empty() || !FFixes.back().Known)
+        return;
+    TStampedFix lost;
+    lost.Time = time;
+    lost.Known = false;
+    Add(lost);
 }
 
 bool TFixHistory::At(TDateTime time, TStampedFix& fix) const
@@ -32,7 +43,7 @@ bool TFixHistory::At(TDateTime time, TStampedFix& fix) const
     for (auto newer = FFixes.rbegin(); newer != FFixes.rend(); ++newer)
         if (newer->Time <= time) {
             fix = *newer;
-            return true;
+            return fix.Known;
         }
     return false;
 }

@@ -12,6 +12,7 @@ struct TStampedFix {
     double Altitude = 0;   // metres, as the receiver sends it
     int Quality = 0;       // GGA fix quality
     TDateTime Time = 0;    // when the sentence was read
+    bool Known = true;     // false from a sentence that says the receiver has no fix
 };
 
 class TFixHistory {
@@ -22,10 +23,13 @@ public:
     // A fix read at fix.Time. One read at the time of the newest replaces it: the last word on a sentence
     // stands.
     void Add(const TStampedFix& fix);
-    // A sentence read at `time` that repeats the newest fix's position, with its own quality; nothing before
-    // the first fix.
-    void Renew(TDateTime time, int quality);
-    // The fix current at `time`: the newest read at or before it. False when none was read by then.
+    // A sentence read at `time` that repeats the newest fix's position, with its own quality. False, and
+    // nothing renewed, before the first fix and after one lost.
+    bool Renew(TDateTime time, int quality);
+    // A sentence read at `time` that says the receiver has no fix: from then on there is none until the next.
+    void Lose(TDateTime time);
+    // The fix current at `time`: the newest read at or before it. False when none was read by then, or the
+    // receiver had lost it.
     bool At(TDateTime time, TStampedFix& fix) const;
 
 private:

@@ -32,6 +32,8 @@ void TFNav::tEchogramTimer(TObject*)
             ZSENSORTimeout(ZSENSOR);
         }
     }
+    // A depth grows old on every display while the sounder is silent, whatever the receiver does.
+    ShowSourceAges();
     if (fCanvas && fCanvas->Visible && NewDepthForEchogram && ZSENSOR && ZSENSOR->Active)
         DrawEchogram(TrueDepthHigh, 0.0, 50.0, fCanvas->DataWidth);
     NewDepthForEchogram = false;

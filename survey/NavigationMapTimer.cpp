@@ -8,6 +8,7 @@
 #include "survey/Bathymetry.h"
 #include "survey/Latency.h"
 #include "survey/RealtimeData.h"
+#include "survey/SounderMessageTypes.h"
 #include "survey/UGPS.h"
 #include "survey/UShape.h"
 #include "survey/unavigation.h"
@@ -217,6 +218,7 @@ void TFNav::tMapTimer(TObject*)
     if (FGPS && FGPS->SensorEnabled->Checked && TrueDepthHigh > 0)
         status += Format(" | Depth: %.2f m", TrueDepthHigh);
     GGAStatusText = status;
+    ShowSourceAges();
 
     // A job that reads or changes the drawing runs: the view, the vessel and the track wait for it.
     if (CanvasJobRunning)
@@ -252,8 +254,10 @@ void TFNav::tMapTimer(TObject*)
     }
 
     if (TrueDepthHigh > 0) {
+        // A sounder of one frequency has no low depth: the draft alone is no reading.
+        const bool single = FGPS && SingleFrequency(FGPS->cSBESMessage->Text);
         const bool lowShown = fRealtime && fRealtime->DepthFrameLo->Visible;
-        fcad->SetCurrentDepth(TrueDepthHigh, lowShown ? TrueDepthLow : 0, true);
+        fcad->SetCurrentDepth(TrueDepthHigh, single ? std::nan("") : lowShown ? TrueDepthLow : 0, true);
     }
     fcad->SetCurrentSpeed(SpeedKnots, true);
 

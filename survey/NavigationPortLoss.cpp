@@ -1,6 +1,8 @@
 // A serial device that goes away during a run (adapter unplugged), is said at once, its displays turn grey
 // and its port is opened again when the device is back; the NTRIP window always writes to the GNSS port open
 // now; the end of the NTRIP client's reconnecting is said here too.
+#include <algorithm>
+
 #include "canvas/CanvasGlobals.h"
 #include "gnss/uNTRIPSettings.h"
 #include "survey/RealtimeData.h"
@@ -36,7 +38,10 @@ void TFNav::GnssPortLost()
     GGAStatusText = "No Fix | GNSS port " + name + " lost";
     if (fRealtime)
         fRealtime->Fixed->Caption = "0";
-    ShowGnssStale();
+    LiveSources.Fix = LiveSources.Speed = 0;
+    ShowSourceAges();
+    if (fcad)
+        fcad->Invalidate();
 }
 
 void TFNav::GnssPortBack()
@@ -48,36 +53,67 @@ void TFNav::GnssPortBack()
 void TFNav::SounderPortLost()
 {
     PostPortMessage("Sounder port " + PortName(ZSENSOR) + " lost", true);
-    ShowDepthStale();
+    // The silence that follows has the same cause: it is not said again as a timeout.
+    SounderSilenceReported = true;
+    LiveSources.Depth = 0;
+    ShowSourceAges();
 }
 
 void TFNav::SounderPortBack()
 {
     PostPortMessage("Sounder port " + PortName(ZSENSOR) + " open again", true);
+    // A sounder back but silent is a new cause, watched from now on.
+    SounderStartTick = std::max(1u, GetTickCount());
+    SounderLastLineTick = 0;
+    SounderSilenceReported = false;
 }
 
 void TFNav::ShowGnssStale()
 {
+    // Repainted once when it turns old: the timers ask again and again while it stays old.
+    if (fcad && !GGAStatusStale)
+        fcad->Invalidate();
     GGAStatusStale = true;
     // The next live line colours the group by its fix quality, whatever it was before.
     LastShownFixQuality = -1;
     if (fRealtime)
         fRealtime->ShowGnssStale();
-    if (fcad)
-        fcad->Invalidate();
 }
 
 void TFNav::ShowGnssLive()
 {
     GGAStatusStale = false;
+    const int quality = ZGPS1->FixQuality();
     if (fRealtime)
-        fRealtime->ShowGnssLive();
+        fRealtime->ShowFixQuality(quality);
+    LastShownFixQuality = quality;
+    if (fcad)
+        fcad->Invalidate();
 }
 
 void TFNav::ShowDepthStale()
 {
     if (fRealtime)
         fRealtime->ShowDepthStale();
+}
+
+void TFNav::ShowSourceAges()
+{
+    const TLiveStates live = LiveStates(LiveSources, Now());
+    if (!live.Fix)
+        ShowGnssStale();
+    else if (GGAStatusStale)
+        ShowGnssLive();
+    if (!live.Depth)
+        ShowDepthStale();
+    const size_t depthAt = GGAStatusText.find(" | Depth: ");
+    if (GGAStatusStaleFrom != (live.Depth ? AnsiString::npos : depthAt)) {
+        GGAStatusStaleFrom = live.Depth ? AnsiString::npos : depthAt;
+        if (fcad)
+            fcad->Invalidate();
+    }
+    if (fcad)
+        fcad->SetDepthSpeedStale(!live.Depth, !live.Speed);
 }
 
 void TFNav::SetNtripGnssPort(bool portOpen)

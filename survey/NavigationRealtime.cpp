@@ -32,22 +32,6 @@ bool NumberField(const std::vector<AnsiString>& fields, size_t index, double& va
     return index < fields.size() && !fields[index].empty() && TryStrToFloat(fields[index], value);
 }
 
-TColor FixQualityColor(int quality)
-{
-    switch (quality) {
-    case 0:
-    case 1:
-        return clRed;
-    case 2:
-        return clAqua;
-    case 4:
-        return clLime;
-    default:
-        return clYellow;
-    }
-}
-
-
 } // namespace
 
 bool WriteGeodesySessionLog()
@@ -248,8 +232,9 @@ void TFNav::RealtimeClick(TObject*)
     SetNtripGnssPort(false);
     ZGPS1->Close();
     ZSENSOR->Close();
-    ShowGnssStale();
-    ShowDepthStale();
+    // Nothing shown is live after a Stop.
+    LiveSources = TLiveSources();
+    ShowSourceAges();
     tMap->Enabled = false;
     tEchogram->Enabled = false;
     WaterfallShown = false;
@@ -300,7 +285,8 @@ void TFNav::ZGPS1Idle(TObject*)
     tMap->Enabled = false;
     // The last position stays known, but is no longer the vessel's: the map tick leaves it alone.
     VesselPositionValid = false;
-    ShowGnssStale();
+    LiveSources.Fix = LiveSources.Speed = 0;
+    ShowSourceAges();
 }
 
 void TFNav::ZGPS1Timeout(TObject*)
@@ -318,7 +304,8 @@ void TFNav::ZGPS1Send(TObject*, const AnsiString& Text)
 void TFNav::ZSENSORTimeout(TObject*)
 {
     PostPortMessage("Sensor TimeOut.", true);
-    ShowDepthStale();
+    LiveSources.Depth = 0;
+    ShowSourceAges();
 }
 
 void TFNav::ZSENSORConnect(TObject*, int Port)
@@ -335,7 +322,8 @@ void TFNav::ZSENSORDisconnect(TObject*, int Port)
 void TFNav::ZSENSORIdle(TObject*)
 {
     PostPortMessage("Sensor timeout! Check your connection to the Sensor.", true);
-    ShowDepthStale();
+    LiveSources.Depth = 0;
+    ShowSourceAges();
 }
 
 void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Longitude, long double Altitude)
@@ -345,6 +333,8 @@ void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Lo
     VesselAltitude = static_cast<double>(Altitude);
     VesselPositionValid = true;
     RunFixes.Add({VesselLatitude, VesselLongitude, VesselAltitude, ZGPS1->FixQuality(), ZGPS1->LineStamp()});
+    LiveSources.Fix = ZGPS1->LineStamp();
+    ShowSourceAges();
     if (frmNTRIPSettings)
         frmNTRIPSettings->UpdateVesselPosition(VesselLatitude, VesselLongitude, VesselAltitude);
 }
@@ -357,11 +347,9 @@ void TFNav::ZGPS1SpeedChange(TObject*, long double Speed)
 
 void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
 {
+    WatchRawLog(ZGPS1, GnssRawLogGap);
     if (!tMap->Enabled && GnssStartTick != 0) {
         tMap->Enabled = true;
-        ShowGnssLive();
-        if (fRealtime)
-            fRealtime->ShowGPSFill(clLime);
         if (FGPS)
             FGPS->MemoGPS->Color = clWhite;
     }
@@ -381,20 +369,28 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     if (Line.find("HDT") != AnsiString::npos && NumberField(fields, 1, value))
         GyroHeading = value;
     // The knots field is read by its position, so an empty field before it cannot stand in for the speed.
-    if (Line.find("RMC") != AnsiString::npos && NumberField(fields, 7, value) && value >= 0)
+    if ((Line.find("RMC") != AnsiString::npos && NumberField(fields, 7, value) && value >= 0) ||
+        (Line.find("VTG") != AnsiString::npos && NumberField(fields, 5, value) && value >= 0)) {
         SpeedKnots = value;
-    if (Line.find("VTG") != AnsiString::npos && NumberField(fields, 5, value) && value >= 0)
-        SpeedKnots = value;
+        LiveSources.Speed = Now();
+    }
 
     ReadOffsetValues();
 
     if (Line.find("GGA") != AnsiString::npos) {
-        // A GGA with the position that did not move it still renews the fix; the component reports only moves.
-        double latitude = 0, longitude = 0;
         double quality = 0;
         const bool qualityRead = NumberField(fields, 6, quality);
-        if (NumberField(fields, 2, latitude) && NumberField(fields, 4, longitude))
-            RunFixes.Renew(ZGPS1->LineStamp(), qualityRead ? static_cast<int>(quality) : ZGPS1->FixQuality());
+        if (TQuarexSerialGPS::GGAWithoutFix(fields)) {
+            // No fix: the old position is nobody's. Rows of lines read from now on go without a position and
+            // the vessel stays until the next fix, which the component reports wherever it is.
+            RunFixes.Lose(ZGPS1->LineStamp());
+            VesselPositionValid = false;
+            LiveSources.Fix = 0;
+        } else if (RunFixes.Renew(ZGPS1->LineStamp(),
+                                  qualityRead ? static_cast<int>(quality) : ZGPS1->FixQuality())) {
+            // A fix that did not move renews the run's fix; the component reports only moves.
+            LiveSources.Fix = ZGPS1->LineStamp();
+        }
         double altitude = 0;
         if (qualityRead && quality == 4 && NumberField(fields, 9, altitude)) {
             double separation = 0;
@@ -403,10 +399,12 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
         }
     }
 
+    ShowSourceAges();
+    // An old fix keeps its group grey; a live one is coloured by its quality.
     const int quality = ZGPS1->FixQuality();
-    if (quality != LastShownFixQuality) {
+    if (!GGAStatusStale && quality != LastShownFixQuality) {
         if (fRealtime)
-            fRealtime->ShowGPSFill(FixQualityColor(quality));
+            fRealtime->ShowFixQuality(quality);
         LastShownFixQuality = quality;
     }
 }

@@ -7,6 +7,7 @@
 #include "daylogs/EventLog.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/Bathymetry.h"
+#include "survey/LiveValues.h"
 #include "survey/RealtimeData.h"
 #include "survey/SounderLine.h"
 #include "survey/SounderMessageTypes.h"
@@ -31,11 +32,10 @@ void ColourDepthFrames(TColor color)
     }
 }
 
-// The chosen message type reads no low-frequency depth.
-bool SingleFrequency(const TFGPS* settings)
+// A raw log's failure as the survey logs' read.
+String RawLogFailure(const TQuarexSerialGPS& serial)
 {
-    const TSounderMessageType* type = settings ? FindSounderMessageType(settings->cSBESMessage->Text) : nullptr;
-    return type && (type->Values == TSounderValues::High || type->Values == TSounderValues::HighBattery);
+    return "The raw log " + serial.LogFileName + " cannot be written: " + serial.WaitingLogLines().Failure() + ".";
 }
 
 } // namespace
@@ -50,6 +50,7 @@ void TFNav::BindSounderEvents()
 
 void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
 {
+    WatchRawLog(ZSENSOR, SounderRawLogGap);
     SounderLastLineTick = std::max(1u, GetTickCount());
     SounderSilenceReported = false;
     if (!WaterfallShown) {
@@ -57,9 +58,10 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
             fCanvas->Show();
         if (fRealtime) {
             // The realtime start hid both frames without sizing the window: the size follows the type here.
+            const bool single = FGPS && SingleFrequency(FGPS->cSBESMessage->Text);
             fRealtime->DepthFrameHi->Visible = true;
-            fRealtime->DepthFrameLo->Visible = SingleFrequency(FGPS);
-            if (SingleFrequency(FGPS))
+            fRealtime->DepthFrameLo->Visible = single;
+            if (single)
                 fRealtime->HideLowFrequencyDepth();
             else
                 fRealtime->ShowLowFrequencyDepth();
@@ -102,6 +104,7 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
         return;
     }
     const TSounderDepths& depths = reading.Depths;
+    LiveSources.Depth = Now();
     ColourDepthFrames(DepthFrameActive);
     TrueDepthLow = depths.TrueLow;
     TrueDepthHigh = depths.TrueHigh;
@@ -110,7 +113,9 @@ void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
     if (fRealtime) {
         fRealtime->lDepthHi->Caption = FloatToStrF(TrueDepthHigh, ffFixed, 15, 2);
         // A sounder of one frequency has no low depth: the draft alone is no reading.
-        fRealtime->lDepthLo->Caption = SingleFrequency(FGPS) ? String("---") : FloatToStrF(TrueDepthLow, ffFixed, 15, 2);
+        fRealtime->lDepthLo->Caption = SingleFrequency(FGPS->cSBESMessage->Text)
+                                           ? String("---")
+                                           : FloatToStrF(TrueDepthLow, ffFixed, 15, 2);
     }
     NewDepthForEchogram = true;
 
@@ -134,8 +139,7 @@ TRowPosition TFNav::RowPosition(TDateTime lineStamp)
     position.Known = true;
     position.Latitude = fix.Latitude;
     position.Longitude = fix.Longitude;
-    const bool fresh = (lineStamp - fix.Time) * 86400.0 <= FixMaxAgeSeconds;
-    position.Quality = fresh ? fix.Quality : 0;
+    position.Quality = LiveAt(fix.Time, lineStamp) ? fix.Quality : 0;
     if (!MapCache.Filled && !RebuildMapCache())
         return position;
     TGridPosition grid;
@@ -163,11 +167,36 @@ void TFNav::RecordSounding(TDateTime lineStamp, const TSounderDepths& depths, co
         if (!said.empty())
             SayRecording(said);
     WriteWaitingEventEntries();
-    const bool recording = SurveyRecorder.Recording();
-    if (pNotRecording->Visible == recording) {
-        pNotRecording->Hint = recording ? String() : SurveyRecorder.Failure();
-        pNotRecording->Visible = !recording;
-    }
+    ShowRecordingState();
+}
+
+void TFNav::WatchRawLog(const TQuarexSerialGPS* serial, bool& inGap)
+{
+    const TWaitingEntries<AnsiString>& waiting = serial->WaitingLogLines();
+    if (inGap != waiting.Writing())
+        return;
+    inGap = !waiting.Writing();
+    const String since = FormatDateTime("hh:nn:ss", waiting.GapStart());
+    SayRecording(inGap ? "NOT RECORDING since " + since + ": " + RawLogFailure(*serial) +
+                             " Its lines are kept and written as soon as it can be written again."
+                       : "Recording again: the raw log " + serial->LogFileName + " is written; the " +
+                             std::to_string(waiting.GapEntries()) + " lines kept since " + since + " are in it.");
+    WriteWaitingEventEntries();
+    ShowRecordingState();
+}
+
+void TFNav::ShowRecordingState()
+{
+    String failures;
+    const auto add = [&failures](const String& failure) { failures += (failures.empty() ? "" : " ") + failure; };
+    if (!SurveyRecorder.Recording())
+        add(SurveyRecorder.Failure());
+    for (const TQuarexSerialGPS* serial : {ZGPS1, ZSENSOR})
+        if (!serial->WaitingLogLines().Writing())
+            add(RawLogFailure(*serial));
+    const bool recording = failures.empty();
+    pNotRecording->Hint = failures;
+    pNotRecording->Visible = !recording;
     // The failure stays on screen while the gap lasts: the message window does not hide itself meanwhile.
     if (!recording && FMsg && FMsg->Visible)
         FMsg->Timer1->Enabled = false;

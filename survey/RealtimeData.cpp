@@ -245,9 +245,19 @@ void TfRealtime::ShowGnssStale()
         entry.first->Font->Color = StaleTextColor;
 }
 
-void TfRealtime::ShowGnssLive()
+void TfRealtime::ShowFixQuality(int quality)
 {
-    ShowGPSFill(GPSGroupBox->Color);
+    switch (quality) {
+    case 0:
+    case 1:
+        return ShowGPSFill(clRed);
+    case 2:
+        return ShowGPSFill(clAqua);
+    case 4:
+        return ShowGPSFill(clLime);
+    default:
+        return ShowGPSFill(clYellow);
+    }
 }
 
 void TfRealtime::ShowDepthStale()

@@ -51,11 +51,12 @@ public:
     // log has no name), made first when missing.
     void btOpenLogFolderClick(TObject* Sender);
 
-    // Old values (realtime stopped, a silence, a lost port): the GNSS group or the depth frames grey, their
-    // values kept and readable. ShowGnssLive gives the GNSS values their colours back; the group's own colour
-    // and the depth frames' come back with the next live value.
+    // The GNSS group filled by the GGA fix quality: red without a usable fix (0, 1), aqua for DGPS (2), lime
+    // for RTK fixed (4), yellow for the rest.
+    void ShowFixQuality(int quality);
+    // Old values (realtime stopped, a fix or depth older than the live limit, a lost port): the GNSS group or
+    // the depth frames grey, their values kept and readable; their colours come back with the next live value.
     void ShowGnssStale();
-    void ShowGnssLive();
     void ShowDepthStale();
 
     // Shows the low-frequency frame (client height 387) when it is hidden.

@@ -27,3 +27,9 @@ const TSounderMessageType* FindSounderMessageType(const String& name)
             return &type;
     return nullptr;
 }
+
+bool SingleFrequency(const String& name)
+{
+    const TSounderMessageType* type = FindSounderMessageType(name);
+    return type && (type->Values == TSounderValues::High || type->Values == TSounderValues::HighBattery);
+}

@@ -33,3 +33,6 @@ extern const TSounderMessageType SounderMessageTypes[SounderMessageTypeCount];
 
 // The type whose name is exactly `name`; null when there is none.
 const TSounderMessageType* FindSounderMessageType(const String& name);
+
+// True when the type of that name reads no low-frequency depth (a sounder of one frequency).
+bool SingleFrequency(const String& name);

@@ -1,13 +1,12 @@
 #include "survey/SurveyLogFile.h"
 
-#include <sys/statvfs.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <string>
 
+#include "daylogs/WaitingEntries.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/SysUtils.h"
@@ -38,14 +37,8 @@ TAppendResult AppendWithHeader(const String& path, const String& header, const S
     // One write: a header is never left without the row that made it, nor a row without its header.
     errno = 0;
     result.Written = file.Append(size == 0 ? header + row : row);
-    if (!result.Written) {
-        // A write cut short sets no error; on a file system without a free block the cause is the full disk.
-        struct statvfs space {};
-        const int error = errno != 0                                                                   ? errno
-                          : ::statvfs(ExtractFileDir(path).c_str(), &space) == 0 && space.f_bavail == 0 ? ENOSPC
-                                                                                                         : 0;
-        result.Reason = Reason(error, "the write was cut short");
-    }
+    if (!result.Written)
+        result.Reason = AppendFailureReason(errno, path, "the write was cut short");
     return result;
 }
 

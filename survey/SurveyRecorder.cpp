@@ -36,60 +36,50 @@ bool TSurveyRecorder::WriteCoordinates(const String& row, TOutcome& outcome, Str
     return true;
 }
 
-bool TSurveyRecorder::WriteWaiting(TOutcome& outcome, String& failure)
+bool TSurveyRecorder::WriteRow(TRow& row, TOutcome& outcome, String& failure)
 {
-    while (!FWaiting.empty()) {
-        TRow& row = FWaiting.front();
-        if (!row.CoordinatesWritten && !WriteCoordinates(row.Coordinates, outcome, failure))
-            return false;
-        row.CoordinatesWritten = true;
-        if (!row.Xyz.empty()) {
-            const TAppendResult result = AppendSurveyRow(FXyzPath, SimpleXyzHeader, row.Xyz);
-            if (!result.Written) {
-                failure = "The survey log " + FXyzPath + " cannot be written: " + result.Reason + ".";
-                return false;
-            }
-        }
-        FWaiting.pop_front();
-    }
-    return true;
+    if (!row.CoordinatesWritten && !WriteCoordinates(row.Coordinates, outcome, failure))
+        return false;
+    row.CoordinatesWritten = true;
+    if (row.Xyz.empty())
+        return true;
+    const TAppendResult result = AppendSurveyRow(FXyzPath, SimpleXyzHeader, row.Xyz);
+    if (!result.Written)
+        failure = "The survey log " + FXyzPath + " cannot be written: " + result.Reason + ".";
+    return result.Written;
 }
 
 String TSurveyRecorder::Finish()
 {
     TOutcome outcome;
-    String failure;
-    if (FWaiting.empty() || WriteWaiting(outcome, failure))
+    TWaitingEntries<TRow>::TChange change;
+    const auto write = [&](TRow& row, String& failure) { return WriteRow(row, outcome, failure); };
+    if (FWaiting.Empty() || FWaiting.WriteOldestFirst(Now(), write, change))
         return {};
-    return "NOT RECORDED: the " + std::to_string(FWaiting.size()) + " soundings kept since " +
-           FormatDateTime("hh:nn:ss", FGapStart) + " are lost as the program ends. " + failure;
+    return "NOT RECORDED: the " + std::to_string(FWaiting.Size()) + " soundings kept since " +
+           FormatDateTime("hh:nn:ss", FWaiting.GapStart()) + " are lost as the program ends. " + FWaiting.Failure();
 }
 
 TSurveyRecorder::TOutcome TSurveyRecorder::Record(TDateTime when, const String& coordinatesRow, const String& xyzRow)
 {
+    using TChange = TWaitingEntries<TRow>::TChange;
     TOutcome outcome;
     if (!coordinatesRow.empty())
-        FWaiting.push_back({coordinatesRow, xyzRow});
-    String failure;
-    const bool written = FWaiting.empty() ? WriteCoordinates({}, outcome, failure) : WriteWaiting(outcome, failure);
-    if (!written) {
-        if (!FInGap) {
-            FInGap = true;
-            FGapStart = when;
-            FGapRows = 0;
-            FFailure = failure;
-            outcome.GapStarted = "NOT RECORDING since " + FormatDateTime("hh:nn:ss", when) + ": " + failure +
-                                 " The soundings are kept and written as soon as it can be written again.";
-        }
-        if (!coordinatesRow.empty())
-            ++FGapRows;
-        return outcome;
+        FWaiting.Push({coordinatesRow, xyzRow});
+    TChange change = TChange::None;
+    if (FWaiting.Empty()) {
+        String failure;
+        change = FWaiting.Note(when, WriteCoordinates({}, outcome, failure), failure);
+    } else {
+        FWaiting.WriteOldestFirst(
+            when, [&](TRow& row, String& failure) { return WriteRow(row, outcome, failure); }, change);
     }
-    if (FInGap) {
-        FInGap = false;
-        outcome.GapEnded = "Recording again: the survey logs are written; the " + std::to_string(FGapRows) +
-                           " soundings kept since " + FormatDateTime("hh:nn:ss", FGapStart) + " are in them.";
-        FFailure.clear();
-    }
+    if (change == TChange::GapStarted)
+        outcome.GapStarted = "NOT RECORDING since " + FormatDateTime("hh:nn:ss", when) + ": " + FWaiting.Failure() +
+                             " The soundings are kept and written as soon as it can be written again.";
+    else if (change == TChange::GapEnded)
+        outcome.GapEnded = "Recording again: the survey logs are written; the " +
+                           std::to_string(FWaiting.GapEntries()) + " soundings kept since " +
+                           FormatDateTime("hh:nn:ss", FWaiting.GapStart()) + " are in them.";
     return outcome;
 }

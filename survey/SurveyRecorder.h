@@ -6,8 +6,7 @@
 // A day's file that does not open while its folder is there (held by another program, no permission) gives way
 // once to the same name with "_1" before the extension, for the rest of the program's run. A folder that cannot
 // be made or a write that fails (a full disk) is a gap: nothing else is tried, the rows wait.
-#include <deque>
-
+#include "daylogs/WaitingEntries.h"
 #include "platform/vcl/Types.h"
 
 class TSurveyRecorder {
@@ -30,10 +29,10 @@ public:
     String Finish();
 
     // False during a gap: rows are waiting or the last try failed.
-    bool Recording() const { return !FInGap; }
-    size_t Waiting() const { return FWaiting.size(); }
+    bool Recording() const { return FWaiting.Writing(); }
+    size_t Waiting() const { return FWaiting.Size(); }
     // The failure that began the current gap.
-    const String& Failure() const { return FFailure; }
+    const String& Failure() const { return FWaiting.Failure(); }
     // Where "Coordinates.csv" rows go now.
     const String& CoordinatesPath() const { return FCoordinatesPath; }
 
@@ -45,14 +44,11 @@ private:
     };
     // Writes to the coordinates file, giving way to its fallback once; false with `failure` set.
     bool WriteCoordinates(const String& row, TOutcome& outcome, String& failure);
-    bool WriteWaiting(TOutcome& outcome, String& failure);
+    // Writes the row to both files, the coordinates first and once; false with `failure` set.
+    bool WriteRow(TRow& row, TOutcome& outcome, String& failure);
 
     String FCoordinatesPath;
     String FXyzPath;
     bool FSwitched = false;
-    std::deque<TRow> FWaiting;
-    bool FInGap = false;
-    TDateTime FGapStart = 0;
-    size_t FGapRows = 0;
-    String FFailure;
+    TWaitingEntries<TRow> FWaiting;
 };

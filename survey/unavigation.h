@@ -24,6 +24,7 @@
 #include "platform/vcl/Timer.h"
 #include "survey/FixHistory.h"
 #include "survey/GridProjection.h"
+#include "survey/LiveValues.h"
 #include "survey/MapTickCache.h"
 #include "survey/SurveyRecorder.h"
 
@@ -252,6 +253,14 @@ public:
     std::vector<AnsiString> WaitingEventEntries;
     void SayRecording(const AnsiString& message);
     void WriteWaitingEventEntries();
+    // A raw port log's gap said like the survey logs': its start with the file and the system's reason, and
+    // its end; `inGap` is what was said last.
+    void WatchRawLog(const TQuarexSerialGPS* serial, bool& inGap);
+    bool GnssRawLogGap = false;
+    bool SounderRawLogGap = false;
+    // The "NOT RECORDING" panel shown while any log's lines wait, its hint naming each such file with the
+    // system's reason.
+    void ShowRecordingState();
     void BindEventMarkEvents();
 
     // ---- Project documents, import and export (NavigationDocuments.cpp, NavigationImport.cpp) -------
@@ -356,20 +365,25 @@ public:
     TSerialPortRecovery* SounderRecovery = nullptr;  // reopens ZSENSOR likewise
     // The GNSS status box of the map and the realtime window's GNSS group grey: what they show is old.
     void ShowGnssStale();
-    // Their live colours again, at the first line of a live receiver.
+    // Their live colours again, by the fix quality, at the next fix.
     void ShowGnssLive();
     // The realtime window's depth frames grey; the next sounder line colours them again.
     void ShowDepthStale();
+    // When the fix, the depth and the speed shown were taken; each display follows LiveAt with them.
+    TLiveSources LiveSources;
+    // Every display as old or live as its source is now, by the rule the rows follow: the GNSS box and the
+    // realtime window's GNSS group by the fix, the depth frames, the map's depth and the status line's depth by
+    // the sounder, the map's speed by the receiver.
+    void ShowSourceAges();
     // The NTRIP window writes its corrections to the GNSS port open now, or to none before the port closes.
     void SetNtripGnssPort(bool portOpen);
     // Binds the NTRIP client's end of reconnecting to a message of this window (the NTRIP window exists).
     void WatchCorrections();
 
     // The run's GNSS fixes with the times their sentences were read: none until the first position after the
-    // realtime start. A row whose fix is older than FixMaxAgeSeconds at its line's time keeps its position with
-    // GPS quality 0.
+    // realtime start, nor from a sentence that says the receiver has no fix until the next fix. A row whose fix
+    // is no longer live (LiveAt) at its line's time keeps its position with GPS quality 0.
     TFixHistory RunFixes;
-    static constexpr double FixMaxAgeSeconds = 2;
     // The position of a row whose line was read at `lineStamp`: the fix current then, its grid position
     // projected from its own latitude and longitude.
     TRowPosition RowPosition(TDateTime lineStamp);

@@ -2,6 +2,11 @@
 // GNSS status box, through a recording canvas for texts and positions and through real pixels for colours.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/RecordingCanvas.h"
@@ -17,6 +22,7 @@ protected:
     {
         GGAStatusText.clear();
         GGAFixQuality = 0;
+        GGAStatusStaleFrom = AnsiString::npos;
     }
     std::vector<String> Texts() const
     {
@@ -41,6 +47,7 @@ TEST_F(Overlays, DepthAndSpeedBoxText)
         const char* Text; // nullptr: nothing drawn
     } cases[] = {
         {12.5, 0, true, 4.26, true, "HF: 12.50 m  4.3 kn"},
+        {12.5, std::nan(""), true, 4.26, true, "HF: 12.50 m  LF: ---  4.3 kn"},
         {12.5, 11.904, true, 4.26, false, "HF: 12.50 m  LF: 11.90 m"},
         {12.5, 11.9, false, 0.04, true, "0.0 kn"},
         {0, 11.9, true, 4.26, true, "4.3 kn"},
@@ -94,6 +101,63 @@ TEST_F(Overlays, DepthAndSpeedBoxCorners)
         EXPECT_TRUE(texts[0].Font.Style.Contains(fsBold));
         EXPECT_EQ(texts[0].Font.Color, clNavy);
     }
+}
+
+// An old value among live ones is drawn on its own grey ground in the grey text; a box that shows only old
+// values is grey as a whole.
+TEST_F(Overlays, OldPartsOfTheBoxesAreGrey)
+{
+    using TTexts = std::vector<std::pair<String, TColor>>;
+    const auto drawn = [this](TColor& box, size_t& greyGrounds) {
+        TTexts texts;
+        for (const TCanvasCall& call : recorder.CallsOf("TextOut"))
+            texts.emplace_back(call.Text, call.Font.Color);
+        const auto boxes = recorder.CallsOf("RoundRect");
+        EXPECT_EQ(boxes.size(), 1u);
+        box = boxes.empty() ? clNone : boxes[0].Brush.Color;
+        greyGrounds = 0;
+        for (const TCanvasCall& call : recorder.CallsOf("FillRect"))
+            greyGrounds += call.Brush.Color == StaleDisplayColor;
+        return texts;
+    };
+    canvas.SetDepthLabelSettings(true, 10, "Tahoma", 9, clNavy);
+    canvas.SetCurrentDepth(12.5, std::nan(""), true);
+    canvas.SetCurrentSpeed(4.26, true);
+    const String depth = "HF: 12.50 m  LF: ---", speed = "  4.3 kn";
+    const struct {
+        bool DepthStale, SpeedStale;
+        TTexts Texts;
+        TColor Box;
+        size_t GreyGrounds;
+    } cases[] = {
+        {false, false, {{depth + speed, clNavy}}, clWhite, 0},
+        {true, false, {{depth, StaleTextColor}, {speed, clNavy}}, clWhite, 1},
+        {false, true, {{depth, clNavy}, {speed, StaleTextColor}}, clWhite, 1},
+        {true, true, {{depth + speed, StaleTextColor}}, StaleDisplayColor, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.DepthStale) + std::to_string(c.SpeedStale));
+        canvas.SetDepthSpeedStale(c.DepthStale, c.SpeedStale);
+        recorder.Calls.clear();
+        canvas.DrawCurrentDepthOverlay(&recorder);
+        TColor box = clNone;
+        size_t greyGrounds = 0;
+        EXPECT_EQ(drawn(box, greyGrounds), c.Texts);
+        EXPECT_EQ(box, c.Box);
+        EXPECT_EQ(greyGrounds, c.GreyGrounds);
+    }
+
+    // The status line's depth of a silent sounder, with a live fix.
+    GGAStatusText = "RTK Fix | Spd: 1.0 kn | Depth: 7.50 m";
+    GGAFixQuality = 4;
+    GGAStatusStaleFrom = GGAStatusText.find(" | Depth");
+    recorder.Calls.clear();
+    canvas.DrawGGAOverlay(&recorder);
+    TColor box = clNone;
+    size_t greyGrounds = 0;
+    EXPECT_EQ(drawn(box, greyGrounds), (TTexts{{"RTK Fix | Spd: 1.0 kn", clBlack}, {" | Depth: 7.50 m", StaleTextColor}}));
+    EXPECT_EQ(box, clLime);
+    EXPECT_EQ(greyGrounds, 1u);
 }
 
 TEST_F(Overlays, DistanceMeasureShowsDistanceOverBearing)

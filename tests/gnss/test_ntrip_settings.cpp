@@ -227,15 +227,32 @@ TEST_F(NTRIPSettingsTest, ProfilesAreLoadedByTheirName)
     EXPECT_EQ(Form->edtServer->Text, "other");
 }
 
+// The log keeps its newest hundred lines and shows the newest, even after the user scrolled up.
 TEST_F(NTRIPSettingsTest, LogKeepsTheNewestHundredLines)
 {
     Start();
-    for (int i = 1; i <= 101; ++i)
+    Form->Show();
+    for (int i = 1; i <= 101; ++i) {
+        if (i == 60)
+            Form->memoLog->SelStart = 0;
         Form->AddLog("line " + std::to_string(i));
+    }
     EXPECT_EQ(Form->memoLog->Lines->Count(), 100);
     EXPECT_EQ(LogTexts().front(), "line 2");
     EXPECT_EQ(LastLog(), "line 101");
     EXPECT_EQ(Form->memoLog->Lines->Strings(0)[2], ':');
+    // The caret after the newest line's text, before its line end.
+    EXPECT_EQ(Form->memoLog->SelStart, static_cast<int>(Form->memoLog->Text.Get().size()) - 2) << "at the newest line";
+}
+
+// Every status's title is shown whole, "... - Error" and "... - Receiving Data" included.
+TEST_F(NTRIPSettingsTest, EveryStatusTitleFits)
+{
+    Start();
+    for (int status = nsDisconnected; status <= nsError; ++status) {
+        Form->ClientStatusChanged(nullptr, status, "");
+        EXPECT_LE(TitleBarWidth(*Form), Form->ClientWidth) << std::string(Form->Caption);
+    }
 }
 
 TEST_F(NTRIPSettingsTest, VesselPositionOnlyFromGPS)

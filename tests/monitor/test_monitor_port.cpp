@@ -18,7 +18,7 @@ protected:
         const std::vector<String> lines = TerminalLines();
         return std::count(lines.begin(), lines.end(), line);
     }
-    // A tick of the 2 s reconnect timer.
+    // A tick of the 0.5 s reconnect timer.
     static void Reconnect() { fIOMonitor->Reconnect->ReopenTimer->OnTimer(fIOMonitor->Reconnect->ReopenTimer); }
 };
 
@@ -41,7 +41,7 @@ TEST_F(MonitorPortTest, LostDeviceIsSaidOnceAndComesBackByItself)
     EXPECT_FALSE(gps.PollTimer->Enabled) << "the dead handle is polled no more";
     EXPECT_EQ(CountOf("Error: COM3 lost"), 1);
     ASSERT_TRUE(fIOMonitor->Reconnect->Lost());
-    EXPECT_EQ(fIOMonitor->Reconnect->ReopenTimer->Interval, 2000);
+    EXPECT_EQ(fIOMonitor->Reconnect->ReopenTimer->Interval, 500);
     Reconnect();  // still away: nothing more is said
     EXPECT_FALSE(gps.Active);
     EXPECT_EQ(LastTerminalLine(), "Error: COM3 lost");

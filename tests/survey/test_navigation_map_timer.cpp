@@ -150,16 +150,18 @@ TEST_F(NavigationMapTimer, LocalDatumOnItsOwnEllipsoid)
     }
 }
 
-// The fix quality names the fix in the status line and chooses the track layer of the next track element.
+// The fix quality names the fix in the status line and chooses the track layer of the next track element;
+// quality 0 is no fix and adds none.
 TEST_F(NavigationMapTimer, FixQualityNamesTheFixAndChoosesTheTrackLayer)
 {
     const struct {
         int quality;
         const char* name;
         const char* layer;
-    } cases[] = {{0, "No Fix", "track_nofix"}, {1, "GPS", "track_nofix"}, {2, "DGPS", "track_float"},
-                 {3, "Fix:3", "track_float"},  {4, "RTK Fix", "track_fix"}, {5, "RTK Float", "track_float"},
-                 {7, "Fix:7", "track_nofix"}};
+        size_t added;
+    } cases[] = {{0, "No Fix", "track_nofix", 0}, {1, "GPS", "track_nofix", 1},  {2, "DGPS", "track_float", 1},
+                 {3, "Fix:3", "track_float", 1},  {4, "RTK Fix", "track_fix", 1}, {5, "RTK Float", "track_float", 1},
+                 {7, "Fix:7", "track_nofix", 1}};
     StartRealtime();
     double lat = 41.0;
     SailTo(lat, 29.0);
@@ -170,7 +172,7 @@ TEST_F(NavigationMapTimer, FixQualityNamesTheFixAndChoosesTheTrackLayer)
         SailTo(lat, 29.0, c.quality);
         EXPECT_EQ(String(GGAStatusText).rfind(String(c.name) + " | Spd: ", 0), 0u) << GGAStatusText;
         EXPECT_EQ(GGAFixQuality, c.quality);
-        EXPECT_EQ(ShapesOn(c.layer).size(), before + 1);
+        EXPECT_EQ(ShapesOn(c.layer).size(), before + c.added);
     }
 
     // The whole line: speed from the realtime window's label, RTK elevation, and the tide shown as "-" while
@@ -397,7 +399,7 @@ TEST_F(NavigationMapTimer, LatencyAcrossTheHour)
         const auto calls = std::make_shared<size_t>(0);
         SetNowClock([clock, calls] { return clock[std::min((*calls)++, clock.size() - 1)]; });
         Tick();
-        EXPECT_EQ(*calls, 2u);
+        EXPECT_EQ(*calls, 3u) << "at the start, for the ages of the values shown, at the end";
         EXPECT_EQ(String(fLatency->eCurrentLatency->Text), t.current);
         EXPECT_EQ(String(fLatency->eLatencyAveraged->Text), t.mean);
     }

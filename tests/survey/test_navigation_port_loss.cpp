@@ -2,10 +2,12 @@
 // end of the NTRIP client's reconnecting, and the displays that turn grey when what they show is old. Devices
 // are pseudo-terminals; unplugging closes their far end, plugging in again makes a new one under the same name.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "gnss/NmeaChecksum.h"
+#include "survey/SounderLine.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
@@ -103,8 +105,9 @@ protected:
     size_t SounderLines = 0;
 };
 
-// Each port: lost is said once at once, its display turns grey, the port is tried every 2 s and opened again
-// when a device takes the name again, which is said too; the next line is live again.
+// Each port: lost is said once at once (one cause, one message: no silence report follows for the sounder),
+// its display turns grey, the port is tried every 0.5 s and opened again when a device takes the name again,
+// which is said too; the next line is live again.
 TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
 {
     struct Case {
@@ -143,7 +146,7 @@ TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
         EXPECT_EQ(CountOf(Events(), c.Lost), 1u);
         EXPECT_TRUE(FMsg->Visible) << "said at once, where it stays";
         ASSERT_TRUE(recovery->Lost());
-        EXPECT_EQ(recovery->ReopenTimer->Interval, 2000);
+        EXPECT_EQ(recovery->ReopenTimer->Interval, 500);
         if (c.Component == &TFNav::ZGPS1) {
             EXPECT_EQ(GGAStatusText.find("RTK Fix"), std::string::npos) << GGAStatusText;
             EXPECT_EQ(GGAFixQuality, 0);
@@ -154,6 +157,10 @@ TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
             EXPECT_EQ(frmNTRIPSettings->Client->SerialHandle.load(), INVALID_HANDLE_VALUE);
         } else {
             EXPECT_EQ(fRealtime->DepthFrameHi->Color, StaleDisplayColor);
+            // The sounder's silence after its loss is the same cause.
+            SounderLastLineTick = GetTickCount() - 6000;
+            FNav->tEchogramTimer(FNav->tEchogram);
+            EXPECT_EQ(CountOf(Said(), "Sensor TimeOut."), 0u) << Said();
         }
 
         Reopen(recovery);  // still away: nothing more is said
@@ -217,6 +224,86 @@ TEST_F(NavigationPortLoss, StopEndsTheWaitAndGreysTheDisplays)
     survey_test::SaveWindowShot(FNav, "main-gnss-box-stale");
 }
 
+// Every display says what the rows say: a fix, a depth or a speed older than 2 s, or from a port lost or a
+// stopped run, is grey on the map's GNSS box, its depth and speed box, the status line's depth and the realtime
+// window; the rows written then carry GPS quality 0 exactly when the GNSS displays are grey.
+TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
+{
+    // The test's clock `ms` after 14:23:05.123.
+    const auto later = [this](int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); };
+    const auto ticks = [] {
+        FNav->tMap->OnTimer(FNav->tMap);
+        FNav->tEchogramTimer(FNav->tEchogram);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        bool FixLive, DepthLive, SpeedLive;
+    };
+    const Case cases[] = {
+        {"all live", [] {}, true, true, true},
+        {"1.9 s old", [&] { later(1900); }, true, true, true},
+        {"2.5 s old", [&] { later(2500); }, false, false, false},
+        {"the fix and speed 2.5 s old, a new depth",
+         [&] {
+             later(2500);
+             ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.6,0.0")));
+         },
+         false, true, false},
+        {"the depth 2.5 s old, a new fix and speed",
+         [&] {
+             later(2500);
+             ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41.0001, 29, 4)));
+             ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, NmeaSentenceOf("GPVTG,54.7,T,,M,5.5,N,10.2,K")));
+         },
+         true, false, true},
+        {"Stop", [] { FNav->Realtime->Click(); }, false, false, false},
+        {"GNSS port lost",
+         [&] {
+             Unplug(Gnss, 9);
+             Poll(FNav->ZGPS1);
+         },
+         false, true, false},
+        {"sounder port lost",
+         [&] {
+             Unplug(Sounder, 10);
+             Poll(FNav->ZSENSOR);
+         },
+         true, false, true},
+        {"a receiver without a fix",
+         [&] { ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41, 29, 0))); }, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        later(0);
+        Plug(Gnss, 9);
+        Plug(Sounder, 10);
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, 1);
+        FixAndDepth();
+        ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, NmeaSentenceOf("GPVTG,54.7,T,,M,5.5,N,10.2,K")));
+        ticks();
+        ASSERT_FALSE(GGAStatusStale);
+        c.Make();
+        if (FNav->RealtimeRunning)
+            ticks();
+
+        EXPECT_EQ(GGAStatusStale, !c.FixLive) << GGAStatusText;
+        EXPECT_EQ(fRealtime->GPSGroupBox->Color == StaleDisplayColor, !c.FixLive);
+        EXPECT_EQ(fRealtime->Speed->Font->Color == StaleTextColor, !c.FixLive) << "the speed sits in the GNSS group";
+        EXPECT_EQ(fRealtime->DepthFrameHi->Color == StaleDisplayColor, !c.DepthLive);
+        EXPECT_EQ(FNav->fcad->CurrentDepthStale, !c.DepthLive);
+        EXPECT_EQ(FNav->fcad->CurrentSpeedStale, !c.SpeedLive);
+        const size_t depthAt = GGAStatusText.find(" | Depth: ");
+        ASSERT_NE(depthAt, std::string::npos) << GGAStatusText;
+        EXPECT_EQ(GGAStatusStaleFrom, c.DepthLive ? std::string::npos : depthAt) << "the status line's depth";
+        if (FNav->RealtimeRunning) {
+            EXPECT_EQ(FNav->RowPosition().Quality > 0, c.FixLive) << "a row written now";
+            FNav->Realtime->Click();
+        }
+    }
+}
+
 // Corrections reach the receiver after a Stop and a Start: the NTRIP window gets the new port at each start,
 // and writes to no port while realtime is stopped.
 TEST_F(NavigationPortLoss, CorrectionsReachTheReceiverAfterStopAndStart)
@@ -248,6 +335,10 @@ TEST_F(NavigationPortLoss, CorrectionsReachTheReceiverAfterStopAndStart)
     ASSERT_EQ(FNav->RealtimeRunning, 1);
     EXPECT_EQ(relayed("second run corrections"), "second run corrections");
     EXPECT_EQ(std::string(frmNTRIPSettings->Caption), "Quarex NTRIP Client - Receiving Data");
+    frmNTRIPSettings->tmrUpdateTimer(frmNTRIPSettings->tmrUpdate);
+    EXPECT_EQ(frmNTRIPSettings->lblBytesReceivedValue->Caption.Get(),
+              FormatFloat("###,###,###,##0", std::string("first run correctionssecond run corrections").size()))
+        << "the bytes that went to the receiver";
     FNav->Realtime->Click();
     frmNTRIPSettings->btnConnect->Click();
 }

@@ -178,7 +178,10 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
     EXPECT_NE(LogFile(" Events.log").find("GPS is idle!"), std::string::npos);
     Line("$GPZDA,120000.00,07,03,2025,00,00");
     EXPECT_TRUE(FNav->tMap->Enabled) << "the next line starts the map tick again";
-    EXPECT_FALSE(GGAStatusStale);
+    EXPECT_TRUE(GGAStatusStale) << "a line without a fix leaves the GNSS displays old";
+    EXPECT_EQ(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
+    FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41, 29, 0);
+    EXPECT_FALSE(GGAStatusStale) << "the next fix is live";
     EXPECT_NE(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
     const TColor fixType = fRealtime->Fixed->Font->Color;
     EXPECT_NE(fixType, StaleTextColor);
@@ -191,7 +194,8 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
 namespace {
 
 // The GNSS box takes the colour of the fix quality the component holds when a line arrives (parsed after the
-// line is handed over), and only when that quality changed: qualities 4, 2, 2 recolour it twice.
+// line is handed over), and only when that quality changed: qualities 4, 2, 2 recolour it twice. The run's
+// first fix, which makes the box live, colours it at once.
 TEST_F(NavigationRealtime, FixColourChangesOnlyWithTheQuality)
 {
     TPtyPair gnss;
@@ -202,7 +206,7 @@ TEST_F(NavigationRealtime, FixColourChangesOnlyWithTheQuality)
     const struct {
         int quality;    // of the line sent
         TColor colour;  // the box after it; clBlack: not recoloured
-    } lines[] = {{4, clBlack}, {2, clLime}, {2, clAqua}, {2, clBlack}, {7, clBlack}, {1, clYellow}};
+    } lines[] = {{4, clLime}, {2, clBlack}, {2, clAqua}, {2, clBlack}, {7, clBlack}, {1, clYellow}};
     int minutes = 0;
     for (const auto& l : lines) {
         SCOPED_TRACE(l.quality);

@@ -429,6 +429,118 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
     }
 }
 
+// The raw logs of both ports through a full disk twice in one run: every line sent is in its raw log, once
+// and in order; while lines wait the "NOT RECORDING" panel names each raw log with the system's reason, and
+// the message window says each gap's start and end. The full disk is a 1 MiB tmpfs on the LOG folder (root):
+// what the filler frees holds all that waits while the files fill their last pages; without the right to
+// mount, the class library's simulated full disk.
+TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
+{
+    const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
+    std::filesystem::remove_all(logFolder);
+    std::filesystem::create_directories(logFolder);
+    bool mounted = ::mount("tmpfs", logFolder.c_str(), "tmpfs", 0, "size=1m") == 0;
+    std::printf("full disk: %s\n", mounted ? "a 1 MiB tmpfs" : "the simulated full disk");
+    // A failed assertion must not leave the tmpfs on the scratch folder.
+    const std::unique_ptr<bool, std::function<void(bool*)>> unmount(&mounted, [&](bool* on) {
+        if (*on)
+            ::umount(logFolder.c_str());
+    });
+    const auto fill = [&] {
+        if (!mounted)
+            return SimulateDiskFull(0);
+        std::ofstream filler(logFolder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            ;
+    };
+    const auto release = [&] {
+        if (mounted)
+            std::filesystem::remove(logFolder / "filler");
+        else
+            SimulateDiskFull(-1);
+    };
+
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    TPtyPair sounder;
+    sounder.MapPort(10);
+    FGPS->Port->Text = "COM9";
+    FGPS->SPort->Text = "COM10";
+    // Port settings as the settings file would give them, the raw logs on.
+    for (const bool sounder : {false, true}) {
+        (sounder ? FGPS->SBaudRate : FGPS->BaudRate)->Text = "9600";
+        (sounder ? FGPS->SDataWidth : FGPS->DataWidth)->Text = "8";
+        (sounder ? FGPS->SStopBits : FGPS->StopBits)->Text = "1";
+        (sounder ? FGPS->SParity : FGPS->Parity)->Text = "None";
+        (sounder ? FGPS->SDelay : FGPS->Delay)->Text = "5";
+        (sounder ? FGPS->SNMEALog : FGPS->NMEALog)->Text = "True";
+        (sounder ? FGPS->SLogTime : FGPS->LogTime)->Text = "False";
+    }
+    size_t handled = 0;
+    for (TQuarexSerialGPS* component : {FNav->ZGPS1, FNav->ZSENSOR}) {
+        auto handler = component->OnNewCommand;
+        component->OnNewCommand = [&handled, handler](TObject* sender, const AnsiString& line) {
+            ++handled;
+            handler(sender, line);
+        };
+    }
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+
+    std::vector<std::string> gnssSent, sounderSent;
+    const auto send = [&] {
+        const size_t before = handled;
+        gnssSent.push_back(survey_test::Gga(41, 29.5 + 0.0001 * gnssSent.size(), 4));
+        sounderSent.push_back(NmeaSentenceOf("SDDPT," + std::to_string(10 + sounderSent.size()) + ".5,0.5"));
+        gnss.Send(gnssSent.back() + "\r\n");
+        sounder.Send(sounderSent.back() + "\r\n");
+        for (int i = 0; i < 200 && handled < before + 2; ++i) {
+            usleep(2000);
+            FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer);
+            FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);
+        }
+        EXPECT_EQ(handled, before + 2);
+    };
+    const std::string gnssLog = std::string(FNav->ZGPS1->LogFileName);
+    const std::string sounderLog = std::string(FNav->ZSENSOR->LogFileName);
+    send();
+    for (int spell = 0; spell < 2; ++spell) {
+        SCOPED_TRACE(spell);
+        fill();
+        // Until both raw logs wait (a file on the tmpfs still fills the rest of its last page first).
+        for (int i = 0; i < 400 && (FNav->ZGPS1->WaitingLogLines().Empty() || FNav->ZSENSOR->WaitingLogLines().Empty());
+             ++i)
+            send();
+        send();
+        send();
+        EXPECT_TRUE(FNav->pNotRecording->Visible);
+        const std::string hint = std::string(FNav->pNotRecording->Hint);
+        for (const std::string& log : {gnssLog, sounderLog})
+            EXPECT_NE(hint.find("The raw log " + log + " cannot be written: No space left on device."),
+                      std::string::npos)
+                << hint;
+        release();
+        send();
+        EXPECT_FALSE(FNav->pNotRecording->Visible) << std::string(FNav->pNotRecording->Hint);
+    }
+    FNav->Realtime->Click();
+
+    EXPECT_EQ(Rows(gnssLog), gnssSent);
+    EXPECT_EQ(Rows(sounderLog), sounderSent);
+    const std::string said = Messages();
+    for (const std::string& log : {gnssLog, sounderLog}) {
+        EXPECT_NE(said.find(": The raw log " + log + " cannot be written: No space left on device."),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("Recording again: the raw log " + log + " is written; the "), std::string::npos) << said;
+    }
+    if (mounted) {
+        ASSERT_EQ(::umount(logFolder.c_str()), 0);
+        mounted = false;
+    }
+}
+
 // Soundings still waiting in a gap when the program ends get one more try; what cannot be written is said,
 // with the file and the system's reason, and not lost without a word.
 TEST_F(NavigationSounder, RowsWaitingInAGapAtTheEndAreWrittenOrSaid)

@@ -517,6 +517,83 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
             << expected[i].name;
 }
 
+// A receiver's cold start: GGAs of quality 0 carry its old position, 240 m from its first real fix. They are no
+// fix: the rows written meanwhile have no position and GPS quality 0 and are in the coordinates log only, and
+// the vessel and the track stay where they were. A fix lost again, and found again at the same place, does the
+// same.
+TEST_F(RealtimeEndToEnd, ColdStartPositionIsNoFix)
+{
+    const double staleLat = 41.502, staleLon = -93.5015;  // the receiver's old position
+    const double fixLat = 41.5, fixLon = -93.5;
+    const auto tick = [] { FNav->tMap->OnTimer(FNav->tMap); };
+    const auto sound = [&] { SendSounderLine(NmeaSentenceOf("INDPT,5.0,0.0")); };
+    const auto trackShapes = [] {
+        size_t shapes = 0;
+        for (const char* name : {"track_fix", "track_nofix", "track_float"}) {
+            const int layer = FNav->fcad->LayerFindByName(name);
+            for (const auto& shape : FNav->fcad->Shapes)
+                shapes += layer >= 0 && shape->LayerId == layer;
+        }
+        return shapes;
+    };
+    struct TStep {
+        const char* name;
+        std::string gga;
+        bool positioned;
+    };
+    const TStep steps[] = {
+        {"cold start, quality 0 with the old position", Gga(staleLat, staleLon, 0), false},
+        {"cold start again, a second later", Gga(staleLat, staleLon, 0, "120001.00"), false},
+        {"an empty position", NmeaSentenceOf("GPGGA,120002.00,,,,,0,00,,,M,,M,,"), false},
+        {"the first fix", Gga(fixLat, fixLon, 1, "120003.00"), true},
+        {"the fix lost, the old position again", Gga(staleLat, staleLon, 0, "120004.00"), false},
+        {"the fix back at the same place", Gga(fixLat, fixLon, 1, "120005.00"), true},
+    };
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    double fixNorthing = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const size_t track = trackShapes();
+        SendGnssLine(step.gga);
+        tick();
+        sound();
+        if (step.positioned) {
+            EXPECT_TRUE(VesselPositionValid);
+            EXPECT_NEAR(VesselLatitude, fixLat, 1e-9);
+            fixNorthing = GridNorthing;
+        } else {
+            EXPECT_FALSE(VesselPositionValid) << "the vessel does not move to a position without a fix";
+            EXPECT_NE(VesselLatitude, staleLat);
+            EXPECT_EQ(trackShapes(), track) << "the track does not go there";
+            if (fixNorthing != 0) {
+                EXPECT_DOUBLE_EQ(GridNorthing, fixNorthing);
+            }
+        }
+    }
+    FNav->Realtime->Click();
+
+    const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
+    const auto xyz = CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv");
+    ASSERT_EQ(rows.size(), std::size(steps));
+    size_t positioned = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(steps[i].name);
+        if (steps[i].positioned) {
+            ++positioned;
+            EXPECT_NEAR(CNumber(rows[i][1]), fixLat, 1e-9);
+            EXPECT_EQ(std::stoi(rows[i][14]), 1);
+            continue;
+        }
+        for (int field : {1, 2, 3, 4})
+            EXPECT_EQ(rows[i][field], "");
+        EXPECT_EQ(std::stoi(rows[i][14]), 0);
+    }
+    ASSERT_EQ(xyz.size(), positioned) << "rows without a fix are in the coordinates log only";
+    for (const auto& row : xyz)
+        EXPECT_EQ(row[0], rows[3][3]);
+}
+
 // A position far outside the grid's zone is said once per run, in the message window and the events log.
 TEST_F(RealtimeEndToEnd, PositionOutsideTheZoneIsSaidOncePerRun)
 {
