@@ -381,6 +381,7 @@ void TCustomForm::VisibleChanged()
         if (!Visible)
             return;
         WidgetNeeded();
+        FWasShown = true;
         SyncTopMost();
         PlaceOnShow();
         PlaceWidget();
@@ -578,6 +579,25 @@ int TitleBarWidth(const TCustomForm& form)
     const bool tool = form.BorderStyle == bsDialog || form.BorderStyle == bsToolWindow ||
                       form.BorderStyle == bsSizeToolWin;
     return TitleBarWidth(form.Caption, tool ? 1 : 3);
+}
+
+bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds)
+{
+    const TPoint frame = form.FrameExtent();
+    const TRect placed(Bounds.Left, Bounds.Top, Bounds.Right + frame.X, Bounds.Bottom + frame.Y);
+    bool onScreen = false;
+    for (int i = 0; i < Screen->MonitorCount(); ++i)
+        onScreen = onScreen || Screen->Monitors(i).WorkAreaRect.Contains(placed);
+    if (!onScreen)
+        return false;
+    TCustomForm* main = Application->MainForm;
+    if (!main || main == &form || !main->Visible)
+        return true;
+    // Over the main window only where its map is: never over its title, menu, bars or status line.
+    const TRect mainFrame = main->FrameRect();
+    const TRect shared(std::max(placed.Left, mainFrame.Left), std::max(placed.Top, mainFrame.Top),
+                       std::min(placed.Right, mainFrame.Right), std::min(placed.Bottom, mainFrame.Bottom));
+    return shared.Left >= shared.Right || shared.Top >= shared.Bottom || UnbarredArea(main).Contains(shared);
 }
 
 // ---- TScreen -------------------------------------------------------------------------------------

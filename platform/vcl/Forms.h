@@ -78,6 +78,8 @@ public:
     bool CloseQuery();
     bool Active() const;
     bool Modal() const { return FModal; }
+    // Whether the form has been on the screen in this run: one never shown has no place of its own to keep.
+    bool WasShown() const { return FWasShown; }
     // The window as it looks now (menu bar and controls), drawn into a new bitmap that the caller owns.
     TBitmap* GetFormImage();
 
@@ -97,6 +99,9 @@ public:
     // The window with the window manager's frame, on the desktop (its Left and Top are the form's); the
     // form's bounds while it is hidden.
     TRect FrameRect() const;
+    // How much wider and taller the window manager's frame makes the window: this form's when it shows,
+    // else the main window's (a window not yet shown has no frame to measure).
+    TPoint FrameExtent() const;
 
 protected:
     void CreateWidget() override;
@@ -117,9 +122,6 @@ private:
     void ModalResultChanged();
     void PlaceOnShow();
     void PlaceClearOfMainForm();
-    // How much wider and taller the window manager's frame makes the window: this form's when it shows,
-    // else the main window's (a window not yet shown has no frame to measure).
-    TPoint FrameExtent() const;
     bool FixedBorder() const;
     void LayOutWindow();
     void DoClose(TCloseAction& action);
@@ -131,6 +133,7 @@ private:
     bool FDestroyed = false;
     bool FModal = false;
     bool FDefaultPlaced = false;
+    bool FWasShown = false;
     class QEventLoop* FModalLoop = nullptr;
 };
 
@@ -138,6 +141,11 @@ class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* AOwner);
 };
+
+// Whether `Bounds` (a place for the form as its Left, Top, Width and Height) puts the form's whole frame on a
+// monitor's work area, clear of the main window's menu, tool bars and status bar: a stored place that the form
+// may go back to.
+bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds);
 
 // The width a window's title bar needs to show `caption` whole: the text in the bold title font beside the
 // window's icon and `buttons` title-bar buttons.
