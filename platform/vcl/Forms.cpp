@@ -53,6 +53,16 @@ TRect UnbarredArea(TCustomForm* form)
     return TRect(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
 }
 
+// The form's window once the window manager has put its frame around it; null before (hidden, just shown,
+// or no window manager at all).
+const QWidget* FramedWindow(const TCustomForm* form)
+{
+    if (!form || !form->Showing())
+        return nullptr;
+    const QWidget* window = WidgetOf(const_cast<TCustomForm*>(form));
+    return window->frameGeometry() != window->geometry() ? window : nullptr;
+}
+
 } // namespace
 
 // The top-level window of a form: the menu bar on top, the client part below. The window system's requests
@@ -201,9 +211,10 @@ TRect TCustomForm::ClientRect() const
 
 TRect TCustomForm::FrameRect() const
 {
-    if (!Visible || !WidgetCreated())
-        return BoundsRect;
-    return RectOf(WidgetOf(const_cast<TCustomForm*>(this))->frameGeometry());
+    if (const QWidget* window = FramedWindow(this))
+        return RectOf(window->frameGeometry());
+    const TPoint frame = FrameExtent();
+    return TRect(Left, Top, Left + Width + frame.X, Top + Height + frame.Y);
 }
 
 int TCustomForm::MenuHeight() const
@@ -344,12 +355,14 @@ void TCustomForm::PlaceOnShow()
 
 TPoint TCustomForm::FrameExtent() const
 {
-    const TCustomForm* framed = Showing() ? this : Application->MainForm.Get();
-    if (!framed || !framed->Showing())
+    if (BorderStyle == bsNone)
         return TPoint(0, 0);
-    const TRect frame = framed->FrameRect();
-    const TRect bounds = framed->BoundsRect;
-    return TPoint(frame.Width() - bounds.Width(), frame.Height() - bounds.Height());
+    for (const TCustomForm* form : {this, Application->MainForm.Get()}) {
+        if (const QWidget* window = FramedWindow(form))
+            return TPoint(window->frameGeometry().width() - window->width(),
+                          window->frameGeometry().height() - window->height());
+    }
+    return TPoint(0, 0);
 }
 
 void TCustomForm::PlaceClearOfMainForm()

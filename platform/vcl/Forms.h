@@ -96,11 +96,11 @@ public:
     // Raises OnCreate once: CreateForm does it after the constructor, else the first showing.
     void DoCreate();
     TRect ClientRect() const override;
-    // The window with the window manager's frame, on the desktop (its Left and Top are the form's); the
-    // form's bounds while it is hidden.
+    // The window with the window manager's frame, on the desktop (its Left and Top are the form's). Until
+    // the window manager has framed the window (hidden, or just shown), its bounds grown by FrameExtent.
     TRect FrameRect() const;
-    // How much wider and taller the window manager's frame makes the window: this form's when it shows,
-    // else the main window's (a window not yet shown has no frame to measure).
+    // How much wider and taller the window manager's frame makes the window: this form's once framed, else
+    // the main window's (a window not yet framed has no frame to measure); none for a borderless form.
     TPoint FrameExtent() const;
 
 protected:
