@@ -146,6 +146,49 @@ wait_end() {
   wait "$pid" || ended_status=$?
 }
 
+# The frame's top (title bar) height of the window of process $1 titled $2..., as the window manager reports it.
+frame_top() {
+  local id
+  id=$(titled <(windows_of "$1") "$2" | head -n 1 | cut -d' ' -f1)
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | cut -d, -f3 | tr -d ' '
+}
+
+# Velmora's keys, pressed one after another: F10 shows "Settings" each time, and the map-only view ("Hide" in
+# the realtime window takes the main window's frame and menu away) is left with Escape.
+velmora_keys() {
+  local pid=$1 main_title=$2 main_id settings x y
+  for press in 1 2 3; do
+    main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+    keys "$main_id" F10
+    settings_shown() { titled <(windows_of "$pid") "Settings" exact | grep -q .; }
+    if ! poll 10 settings_shown; then
+      fail "Velmora: F10 pressed a ${press}. time did not show \"Settings\""
+      return
+    fi
+    settings=$(titled <(windows_of "$pid") "Settings" exact | cut -d' ' -f1)
+    wmctrl -ic "$settings"
+    settings_gone() { ! settings_shown; }
+    poll 10 settings_gone || { fail "Velmora: \"Settings\" did not close"; return; }
+  done
+  main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+  keys "$main_id" alt+w Down Down Return
+  local realtime=""
+  realtime_shown() { realtime=$(titled <(windows_of "$pid") "Realtime Data" exact | cut -d' ' -f1); [ -n "$realtime" ]; }
+  poll 10 realtime_shown || { fail "Velmora: Window > Realtime Window did not show \"Realtime Data\""; return; }
+  x=$(xwininfo -id "$realtime" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$realtime" | awk '/Absolute upper-left Y/ {print $4}')
+  # "Hide", the first button of its tool bar.
+  xdotool mousemove --sync $((x + 18)) $((y + 13)) click 1
+  map_only() { [ "$(frame_top "$pid" "$main_title")" = 0 ]; }
+  poll 10 map_only || { fail "Velmora: \"Hide\" did not give the map-only view"; return; }
+  import -window root "$shots/Velmora-map-only.png" 2>/dev/null || true
+  main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+  keys "$main_id" Escape
+  framed() { local top; top=$(frame_top "$pid" "$main_title"); [ -n "$top" ] && [ "$top" != 0 ]; }
+  poll 10 framed || fail "Velmora: Escape did not leave the map-only view"
+  poll 10 realtime_shown || fail "Velmora: the realtime window did not come back after the map-only view"
+}
+
 # One run of program $1 (executable $2) on the settings folder $3: the main window titled $4..., with a status
 # bar when $5 is 1; then, for each "keys...|title" in the rest, those keys pressed in the main window and the
 # window of that title awaited. The windows are written to $3/run$6.
@@ -177,7 +220,9 @@ run_program() {
   done
   import -window root "$shots/$program-run$run.png" 2>/dev/null || true
   check_windows "$folder/run$run" "$program" "$main_title" "$status_bar"
+  [ "$program" != Velmora ] || [ "$run" != 2 ] || velmora_keys "$pid" "$main_title"
   # The close button: the window manager asks the window to close.
+  main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
   wmctrl -ic "$main_id"
   if ! wait_end "$pid" 60; then
     fail "$program run $run: still running a minute after its main window was closed"

@@ -53,6 +53,9 @@ TRect UnbarredArea(TCustomForm* form)
     return TRect(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
 }
 
+// A window manager's frame as most draw it: thin borders, a title bar of about 30 pixels.
+constexpr TPoint UsualFrameExtent(8, 34);
+
 // The form's window once the window manager has put its frame around it; null before (hidden, just shown,
 // or no window manager at all).
 const QWidget* FramedWindow(const TCustomForm* form)
@@ -357,12 +360,18 @@ TPoint TCustomForm::FrameExtent() const
 {
     if (BorderStyle == bsNone)
         return TPoint(0, 0);
-    for (const TCustomForm* form : {this, Application->MainForm.Get()}) {
+    std::vector<const TCustomForm*> measured{this, Application->MainForm.Get()};
+    measured.insert(measured.end(), AllForms().begin(), AllForms().end());
+    for (const TCustomForm* form : measured) {
         if (const QWidget* window = FramedWindow(form))
             return TPoint(window->frameGeometry().width() - window->width(),
                           window->frameGeometry().height() - window->height());
     }
-    return TPoint(0, 0);
+    // Nothing framed yet (the windows shown at start-up): a window manager will add a frame, so leave room for
+    // a usual one; without a window system there is none.
+    if (QGuiApplication::platformName() == "offscreen")
+        return TPoint(0, 0);
+    return UsualFrameExtent;
 }
 
 void TCustomForm::PlaceClearOfMainForm()
