@@ -33,6 +33,39 @@ TRect RectOf(const QRect& r)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// A window manager's frame as most draw it: thin borders, a title bar of about 30 pixels.
+const QMargins UsualFrame(4, 30, 4, 4);
+
+// The form's window once the window manager has put its frame around it; null before (hidden, just shown,
+// or no window manager at all).
+const QWidget* FramedWindow(const TCustomForm* form)
+{
+    if (!form || !form->Showing())
+        return nullptr;
+    const QWidget* window = WidgetOf(const_cast<TCustomForm*>(form));
+    return window->frameGeometry() != window->geometry() ? window : nullptr;
+}
+
+// The frame's width on each side of the form's window: measured on the form once framed, else on the main
+// window or any other framed one (the windows shown at start-up have none yet: a window manager will add a
+// usual frame); none for a borderless form or without a window system.
+QMargins FrameMargins(const TCustomForm* form)
+{
+    if (form->BorderStyle == bsNone)
+        return QMargins();
+    std::vector<const TCustomForm*> measured{form, Application->MainForm.Get()};
+    measured.insert(measured.end(), AllForms().begin(), AllForms().end());
+    for (const TCustomForm* other : measured) {
+        if (const QWidget* window = FramedWindow(other)) {
+            const QRect frame = window->frameGeometry();
+            const QRect inner = window->geometry();
+            return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                            frame.bottom() - inner.bottom());
+        }
+    }
+    return QGuiApplication::platformName() == "offscreen" ? QMargins() : UsualFrame;
+}
+
 // The form's client area less its aligned bars (menu, tool bars, status bar, side panels), on the desktop.
 TRect UnbarredArea(TCustomForm* form)
 {
@@ -50,20 +83,14 @@ TRect UnbarredArea(TCustomForm* form)
         default: break;
         }
     }
-    return TRect(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
-}
-
-// A window manager's frame as most draw it: thin borders, a title bar of about 30 pixels.
-constexpr TPoint UsualFrameExtent(8, 34);
-
-// The form's window once the window manager has put its frame around it; null before (hidden, just shown,
-// or no window manager at all).
-const QWidget* FramedWindow(const TCustomForm* form)
-{
-    if (!form || !form->Showing())
-        return nullptr;
-    const QWidget* window = WidgetOf(const_cast<TCustomForm*>(form));
-    return window->frameGeometry() != window->geometry() ? window : nullptr;
+    TRect onScreen(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
+    // Until the window manager has framed it, the window's top left is where the frame's will be.
+    if (!FramedWindow(form)) {
+        const QMargins frame = FrameMargins(form);
+        onScreen = TRect(onScreen.Left + frame.left(), onScreen.Top + frame.top(), onScreen.Right + frame.left(),
+                         onScreen.Bottom + frame.top());
+    }
+    return onScreen;
 }
 
 } // namespace
@@ -358,20 +385,8 @@ void TCustomForm::PlaceOnShow()
 
 TPoint TCustomForm::FrameExtent() const
 {
-    if (BorderStyle == bsNone)
-        return TPoint(0, 0);
-    std::vector<const TCustomForm*> measured{this, Application->MainForm.Get()};
-    measured.insert(measured.end(), AllForms().begin(), AllForms().end());
-    for (const TCustomForm* form : measured) {
-        if (const QWidget* window = FramedWindow(form))
-            return TPoint(window->frameGeometry().width() - window->width(),
-                          window->frameGeometry().height() - window->height());
-    }
-    // Nothing framed yet (the windows shown at start-up): a window manager will add a frame, so leave room for
-    // a usual one; without a window system there is none.
-    if (QGuiApplication::platformName() == "offscreen")
-        return TPoint(0, 0);
-    return UsualFrameExtent;
+    const QMargins frame = FrameMargins(this);
+    return TPoint(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 void TCustomForm::PlaceClearOfMainForm()
