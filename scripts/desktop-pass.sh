@@ -18,6 +18,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 failures=0
 fail() {
   echo "desktop pass: $*" >&2
@@ -26,13 +27,13 @@ fail() {
 
 # Runs "$@" every tenth of a second until it succeeds; false after $1 seconds.
 poll() {
-  local seconds=$1
+  local until=$((SECONDS + $1))
   shift
-  for ((i = 0; i < seconds * 10; i++)); do
+  while [ "$SECONDS" -lt "$until" ]; do
     "$@" && return 0
     sleep 0.1
   done
-  return 1
+  "$@"
 }
 
 screen_width=1366
@@ -50,37 +51,36 @@ poll 20 wm_running || { echo "desktop pass: openbox did not start" >&2; exit 1; 
 # One line per window of the process $1 that the window manager shows: "id left top right bottom title", the
 # frame whole (title bar and border included) in desktop pixels.
 windows_of() {
-  local id pid title x y w h extents left right top bottom
+  local id pid title geometry extents left right top bottom
   wmctrl -lp | while read -r id _ pid _ title; do
     [ "$pid" = "$1" ] || continue
-    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-    w=$(xwininfo -id "$id" | awk '/^  Width/ {print $2}')
-    h=$(xwininfo -id "$id" | awk '/^  Height/ {print $2}')
+    geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+      /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x, y, w, h}')
     extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
     IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    read -r x y w h <<<"$geometry"
     echo "$id $((x - left)) $((y - top)) $((x + w + right)) $((y + h + bottom)) $title"
   done
 }
 
-# The lines of the window list $1 whose title starts with $2 (the whole title when $3 is "exact").
+# The lines of the window list $1 whose title is $2 (when $3 is "exact"), else starts with it.
 titled() {
-  awk -v want="$2" -v exact="${3:-}" '{
+  awk -v want="$2" -v exact="${3:-prefix}" '{
     t = $0
     for (i = 0; i < 5; i++) sub(/^[^ ]* /, "", t)
     if ((exact == "exact" && t == want) || (exact != "exact" && index(t, want) == 1)) print
   }' "$1"
 }
 
-# Waits until the windows of process $1 include one titled $2 and stay unchanged for half a second, then
-# writes them to $3.
+# Waits until the windows of process $1 include one titled $2 (its start when $4 is "prefix", else whole) and
+# stay unchanged for half a second, then writes them to $3.
 settle() {
-  local pid=$1 title=$2 file=$3 last="" now same=0
-  for ((i = 0; i < 300; i++)); do
+  local pid=$1 title=$2 file=$3 mode=${4:-exact} last="" now="" same=0 until=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$until" ]; do
     now=$(windows_of "$pid" 2>/dev/null || true)
-    if [ -n "$now" ] && [ "$now" = "$last" ] && cut -d' ' -f6- <<<"$now" | grep -qxF -- "$title"; then
+    if [ -n "$now" ] && [ "$now" = "$last" ] && titled <(echo "$now") "$title" "$mode" | grep -q .; then
       same=$((same + 1))
-      if [ "$same" -ge 5 ]; then
+      if [ "$same" -ge 3 ]; then
         echo "$now" >"$file"
         return 0
       fi
@@ -88,7 +88,7 @@ settle() {
       same=0
     fi
     last=$now
-    sleep 0.1
+    sleep 0.2
   done
   fail "no window \"$title\" settled; windows: ${now:-none}"
   echo "${now:-}" >"$file"
@@ -162,7 +162,7 @@ velmora_keys() {
     keys "$main_id" F10
     settings_shown() { titled <(windows_of "$pid") "Settings" exact | grep -q .; }
     if ! poll 10 settings_shown; then
-      fail "Velmora: F10 pressed a ${press}. time did not show \"Settings\""
+      fail "Velmora: F10 (press $press of 3) did not show \"Settings\""
       return
     fi
     settings=$(titled <(windows_of "$pid") "Settings" exact | cut -d' ' -f1)
@@ -171,7 +171,7 @@ velmora_keys() {
     poll 10 settings_gone || { fail "Velmora: \"Settings\" did not close"; return; }
   done
   main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
-  keys "$main_id" alt+w Down Down Return
+  keys "$main_id" alt+w Down Return
   local realtime=""
   realtime_shown() { realtime=$(titled <(windows_of "$pid") "Realtime Data" exact | cut -d' ' -f1); [ -n "$realtime" ]; }
   poll 10 realtime_shown || { fail "Velmora: Window > Realtime Window did not show \"Realtime Data\""; return; }
@@ -208,9 +208,7 @@ run_program() {
     kill "$pid" 2>/dev/null || true
     return
   fi
-  local main_caption
-  main_caption=$(xdotool getwindowname "$main_id")
-  settle "$pid" "$main_caption" "$folder/run$run" || true
+  settle "$pid" "$main_title" "$folder/run$run" prefix || true
   local step
   for step in "$@"; do
     local title=${step##*|}
@@ -235,7 +233,7 @@ run_program() {
 
 # Program name, main window's title (its start), status bar (1) or not, then the windows to open.
 programs=(
-  "Velmora|Velmora|1|alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Down Return|Sound Velocity"
+  "Velmora|Velmora|1|alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Return|Sound Velocity"
   "Zentova|Quarex Zentova|1"
   "Brisko|Brisko|0"
 )
