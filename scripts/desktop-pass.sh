@@ -259,7 +259,8 @@ for row in "${programs[@]}"; do
     [ -z "$again" ] || [ "$again" = "$l $t $r $b" ] ||
       fail "$program: \"$title\" at ($l,$t)-($r,$b) in the first run, at $again in the second"
   done <"$folder/run1"
-  cp "$folder"/run? "$folder"/ini/*.INI "$shots/" 2>/dev/null || true
+  for run in 1 2; do cp "$folder/run$run" "$shots/$program-run$run.txt" 2>/dev/null || true; done
+  cp "$folder"/ini/*.INI "$shots/" 2>/dev/null || true
 done
 if [ "$failures" -gt 0 ]; then
   echo "desktop pass: $failures faults; screenshots in $shots" >&2

@@ -127,7 +127,7 @@ TEST_F(FormPlacement, NeverShownWindowsWriteNoPlace)
 }
 
 // A window's stored place that leaves part of it off the screen counts as no place: the window opens where
-// its Position puts it.
+// its Position puts it, in its stored size.
 TEST_F(FormPlacement, PlacesOffTheScreenAreNoPlaces)
 {
     const int w = Work.Width();
@@ -149,7 +149,9 @@ TEST_F(FormPlacement, PlacesOffTheScreenAreNoPlaces)
         auto form = DesignedForm();
         form->Position = poDefaultPosOnly;
         LoadFormPlacement(form.get(), true);
-        EXPECT_EQ(form->BoundsRect.Get(), c.Kept ? OnScreen(c.Saved) : Designed) << c.Case;
+        // The saved size is still the user's.
+        const TRect unplaced = Bounds(Designed.Left, Designed.Top, c.Saved.Width(), c.Saved.Height());
+        EXPECT_EQ(form->BoundsRect.Get(), c.Kept ? OnScreen(c.Saved) : unplaced) << c.Case;
         EXPECT_EQ(form->Position.Get(), c.Kept ? poDesigned : poDefaultPosOnly) << c.Case;
     }
 }
