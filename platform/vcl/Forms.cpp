@@ -33,8 +33,8 @@ TRect RectOf(const QRect& r)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// A window manager's frame as most draw it: thin borders, a title bar of about 30 pixels.
-const QMargins UsualFrame(4, 30, 4, 4);
+// A window manager's frame as the larger ones draw it: borders of 8 pixels, a title bar of 32.
+const QMargins UsualFrame(8, 32, 8, 8);
 
 // The form's window once the window manager has put its frame around it; null before (hidden, just shown,
 // or no window manager at all).
@@ -46,24 +46,34 @@ const QWidget* FramedWindow(const TCustomForm* form)
     return window->frameGeometry() != window->geometry() ? window : nullptr;
 }
 
-// The frame's width on each side of the form's window: measured on the form once framed, else on the main
-// window or any other framed one (the windows shown at start-up have none yet: a window manager will add a
-// usual frame); none for a borderless form or without a window system.
+QMargins MeasuredFrame(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// The frame's width on each side of the form's window: measured once the window manager has framed it.
+// Before, each side is the widest of a usual frame and those of the windows framed so far: a window manager
+// frames a resizable window, a dialog and a maximised window each in its own way, and a frame guessed too
+// thin would let the window reach the main window's bars or past the screen's edge. None for a borderless
+// form or without a window system.
 QMargins FrameMargins(const TCustomForm* form)
 {
-    if (form->BorderStyle == bsNone)
+    if (form->BorderStyle == bsNone || QGuiApplication::platformName() == "offscreen")
         return QMargins();
-    std::vector<const TCustomForm*> measured{form, Application->MainForm.Get()};
-    measured.insert(measured.end(), AllForms().begin(), AllForms().end());
-    for (const TCustomForm* other : measured) {
+    if (const QWidget* window = FramedWindow(form))
+        return MeasuredFrame(window);
+    QMargins widest = UsualFrame;
+    for (const TCustomForm* other : AllForms()) {
         if (const QWidget* window = FramedWindow(other)) {
-            const QRect frame = window->frameGeometry();
-            const QRect inner = window->geometry();
-            return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                            frame.bottom() - inner.bottom());
+            const QMargins frame = MeasuredFrame(window);
+            widest = QMargins(std::max(widest.left(), frame.left()), std::max(widest.top(), frame.top()),
+                              std::max(widest.right(), frame.right()), std::max(widest.bottom(), frame.bottom()));
         }
     }
-    return QGuiApplication::platformName() == "offscreen" ? QMargins() : UsualFrame;
+    return widest;
 }
 
 // The form's client area less its aligned bars (menu, tool bars, status bar, side panels), on the desktop.

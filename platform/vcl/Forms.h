@@ -100,7 +100,8 @@ public:
     // the window manager has framed the window (hidden, or just shown), its bounds grown by FrameExtent.
     TRect FrameRect() const;
     // How much wider and taller the window manager's frame makes the window: this form's once framed, else
-    // the main window's (a window not yet framed has no frame to measure); none for a borderless form.
+    // a frame at least as wide as any framed so far (a window not yet framed has none to measure); none for
+    // a borderless form.
     TPoint FrameExtent() const;
 
 protected:
