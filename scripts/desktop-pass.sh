@@ -130,12 +130,23 @@ check_windows() {
   [ -z "$spots" ] || fail "$program: two windows open at $spots: $(tr '\n' ';' <"$file")"
 }
 
-# Presses the keys given, one after another, in the window $1.
+# Presses the keys given, one after another, in the window $1; "click:X,Y" clicks at X,Y of its client area.
 keys() {
-  local window=$1
+  local window=$1 origin
   shift
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-  for key in "$@"; do xdotool key --clearmodifiers "$key"; done
+  for key in "$@"; do
+    case "$key" in
+      click:*)
+        origin=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+          END {print x, y}')
+        IFS=, read -r cx cy <<<"${key#click:}"
+        read -r ox oy <<<"$origin"
+        xdotool mousemove --sync $((ox + cx)) $((oy + cy)) click 1
+        ;;
+      *) xdotool key --clearmodifiers "$key" ;;
+    esac
+  done
 }
 
 # Waits up to $2 seconds for the process $1 to end; its status then in $ended_status.
@@ -218,6 +229,14 @@ run_program() {
   done
   import -window root "$shots/$program-run$run.png" 2>/dev/null || true
   check_windows "$folder/run$run" "$program" "$main_title" "$status_bar"
+  # A modal window is closed before the main one, as a user would.
+  local modal
+  for modal in $modals; do
+    modal=${modal//_/ }
+    titled "$folder/run$run" "$modal" exact | cut -d' ' -f1 | while read -r id; do wmctrl -ic "$id"; done
+    modal_gone() { ! titled <(windows_of "$pid") "$modal" exact | grep -q .; }
+    poll 10 modal_gone || fail "$program run $run: \"$modal\" did not close"
+  done
   [ "$program" != Velmora ] || [ "$run" != 2 ] || velmora_keys "$pid" "$main_title"
   # The close button: the window manager asks the window to close.
   main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
@@ -231,11 +250,13 @@ run_program() {
   [ "$ended_status" = 0 ] || fail "$program run $run: ended with status $ended_status: $(cat "$folder/output$run.txt")"
 }
 
-# Program name, main window's title (its start), status bar (1) or not, then the windows to open.
+# Program name, main window's title (its start), status bar (1) or not, the modal windows it opens (blanks as
+# '_'), then the windows to open: the keys and clicks (at a point of the main window's client area), and the
+# title awaited.
 programs=(
-  "Velmora|Velmora|1|alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Return|Sound Velocity"
-  "Zentova|Quarex Zentova|1"
-  "Brisko|Brisko|0"
+  "Velmora|Velmora|1||alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Return|Sound Velocity"
+  "Zentova|Quarex Zentova|1|TM_Parameters|click:243,38 click:817,183|TM Parameters"
+  "Brisko|Brisko|0|"
 )
 for row in "${programs[@]}"; do
   IFS='|' read -r -a fields <<<"$row"
@@ -243,7 +264,8 @@ for row in "${programs[@]}"; do
   exe=$build/$(case "$program" in Velmora) echo survey ;; Zentova) echo transform ;; Brisko) echo monitor ;; esac)/$program
   [ -x "$exe" ] || { fail "$program: $exe is not built"; continue; }
   steps=()
-  for ((f = 3; f + 1 < ${#fields[@]}; f += 2)); do steps+=("${fields[f]}|${fields[f + 1]}"); done
+  modals=${fields[3]:-}
+  for ((f = 4; f + 1 < ${#fields[@]}; f += 2)); do steps+=("${fields[f]}|${fields[f + 1]}"); done
   folder=$scratch/$program
   mkdir -p "$folder/root" "$folder/ini"
   for run in 1 2; do
