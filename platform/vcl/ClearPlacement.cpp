@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int CascadeStep = 24;
+constexpr int EdgeRoom = 2 * CascadeStep;
 // Between the main window and a window beside it: room for a frame that the window manager has not drawn yet.
 constexpr int Gap = 8;
 
@@ -77,7 +78,10 @@ bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const T
 // main window that fills the screen holds its tabs and the buttons that open the other windows.
 bool FreeInMap(int width, int height, const TClearPlacementScene& scene, TRect& found)
 {
-    const TRect& map = scene.MapArea;
+    // Off the map's right and bottom edges by some room: a panel that shows later along them (the realtime
+    // panel above the status bar) stays uncovered.
+    const TRect map(scene.MapArea.Left, scene.MapArea.Top, scene.MapArea.Right - EdgeRoom,
+                    scene.MapArea.Bottom - EdgeRoom);
     std::vector<int> lefts{map.Right - width, map.Left};
     std::vector<int> tops{map.Bottom - height, map.Top};
     for (const TRect& t : scene.Taken) {
@@ -136,8 +140,10 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
     const int floorTop = map.Top < work.Bottom ? std::min(map.Top, work.Bottom - Height) : work.Top;
     const int floorLeft = map.Left < work.Right ? std::min(map.Left, work.Right - Width) : work.Left;
     const auto cascaded = [&](int step) {
-        const int left = PullIn(map.Right - Width - step * CascadeStep, Width, work.Left, work.Right, floorLeft);
-        const int top = PullIn(map.Bottom - Height - step * CascadeStep, Height, work.Top, work.Bottom, floorTop);
+        const int left =
+            PullIn(map.Right - EdgeRoom - Width - step * CascadeStep, Width, work.Left, work.Right, floorLeft);
+        const int top =
+            PullIn(map.Bottom - EdgeRoom - Height - step * CascadeStep, Height, work.Top, work.Bottom, floorTop);
         return TPoint(left, top);
     };
     // Cascaded from the map's bottom-right corner towards its top left, to the first corner that no window

@@ -42,15 +42,15 @@ TEST(PlaceClearOf, BesideTheMainWindowThenInItsMap)
         {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 568, 900, 300)},
         {"taller than the map, sides full: over the windows right of the main window", main, map,
          {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(822, 24, 300, 500)},
-        {"main window maximised: the map's bottom-right corner", wideMain, wideMap, {}, 300, 200,
-         Bounds(1300, 770, 300, 200)},
-        {"above a window at the map's corner", wideMain, wideMap, {Bounds(1300, 770, 300, 200)}, 300, 200,
-         Bounds(1300, 570, 300, 200)},
+        {"main window maximised: near the map's bottom-right corner", wideMain, wideMap, {}, 300, 200,
+         Bounds(1252, 722, 300, 200)},
+        {"above a window at the map's corner", wideMain, wideMap, {Bounds(1252, 722, 300, 200)}, 300, 200,
+         Bounds(1252, 522, 300, 200)},
         {"map full: cascaded past a window at its corner", wideMain, wideMap,
-         {wideMap, Bounds(1300, 770, 300, 200)}, 300, 200, Bounds(1276, 746, 300, 200)},
-        {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(1200, 40, 400, 960)},
-        {"a second one taller than the map: not on the first", wideMain, wideMap, {Bounds(1200, 40, 400, 960)},
-         400, 960, Bounds(1176, 40, 400, 960)},
+         {wideMap, Bounds(1252, 722, 300, 200)}, 300, 200, Bounds(1228, 698, 300, 200)},
+        {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(1152, 40, 400, 960)},
+        {"a second one taller than the map: not on the first", wideMain, wideMap, {Bounds(1152, 40, 400, 960)},
+         400, 960, Bounds(1128, 40, 400, 960)},
     };
     for (const auto& c : cases) {
         const TRect placed = PlaceClearOf(c.Width, c.Height, {c.Main, c.Map, c.Taken, work});
