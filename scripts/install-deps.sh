@@ -12,6 +12,7 @@ packages=(
   proj-bin geographiclib-tools gdal-bin python3-ezdxf libxml2-utils unzip unrtf poppler-utils
   clang libclang-rt-14-dev
   rtklib gpsd-clients
+  xvfb openbox xdotool wmctrl x11-utils imagemagick
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, headless: the fuzz targets for a bounded
 # time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), the start and close of every program under the
-# sanitizers, the whole test suite one test a process, again in a decimal-comma locale, then each test program
-# whole, in a shuffled order, under the sanitizers.
+# sanitizers, the whole test suite one test a process, again in a decimal-comma locale, each program on an X
+# desktop with a window manager, then each test program whole, in a shuffled order, under the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The two build trees take about 5 GB; what the disk has free is said first, for a run that runs out.
@@ -28,6 +28,9 @@ memory_kb=${XQM_TEST_MEMORY_KB:-4194304}
 (ulimit -v "$memory_kb" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 # Again as on a desktop with a decimal comma. No number stored, sent or shown may change.
 (ulimit -v "$memory_kb" && XQM_TEST_LOCALE=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300)
+# The programs on a real desktop with a window manager: placement over two starts, titles, every window on
+# screen, real key and mouse events.
+"$root/scripts/desktop-pass.sh"
 # Each test program whole and shuffled under AddressSanitizer and UndefinedBehaviorSanitizer, with LC_NUMERIC
 # set to the decimal comma inside every test (as a library may do at any time).
 "$root/scripts/sanitized-tests.sh"

@@ -70,6 +70,9 @@ TRect PlaceOnMonitors(const TRect& Saved, const std::vector<TRect>& WorkAreas, b
 
 void SaveFormPlacement(TCustomForm* Form)
 {
+    // A window never shown is still where its constructor put it: that is no place of the user's.
+    if (!Form->WasShown())
+        return;
     const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
     const String& section = Form->Name;
     ini->WriteInteger(section, "WindowState", static_cast<int>(Form->WindowState.Get()));
@@ -93,16 +96,19 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         width = ReadSize(*ini, section, "Width", width);
         height = ReadSize(*ini, section, "Height", height);
     }
-    if (!ini->ValueExists(section, "Left") && !ini->ValueExists(section, "Top")) {
-        // Never placed: the form's own Position puts it clear of the main window when it shows.
+    const bool placed = ini->ValueExists(section, "Left") || ini->ValueExists(section, "Top");
+    const int left = ini->ReadInteger(section, "Left", 0);
+    const int top = ini->ReadInteger(section, "Top", 0);
+    const TRect saved(left, top, left + width, top + height);
+    const bool main = Form == Application->MainForm;
+    if (!placed || (!main && !PlaceIsClear(*Form, saved))) {
+        // No place, or one over the main window's bars or off the screen: the form's own Position puts it
+        // clear of the main window when it shows.
         Form->SetBounds(Form->Left, Form->Top, width, height);
         return;
     }
     // A saved place wins over the form's default one.
     Form->Position = poDesigned;
-    const int left = ini->ReadInteger(section, "Left", 0);
-    const int top = ini->ReadInteger(section, "Top", 0);
-    const TRect placed =
-        PlaceOnMonitors(TRect(left, top, left + width, top + height), MonitorWorkAreas(), WithSize);
-    Form->SetBounds(placed.Left, placed.Top, placed.Width(), placed.Height());
+    const TRect fitted = main ? PlaceOnMonitors(saved, MonitorWorkAreas(), WithSize) : saved;
+    Form->SetBounds(fitted.Left, fitted.Top, fitted.Width(), fitted.Height());
 }

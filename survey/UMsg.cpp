@@ -7,6 +7,8 @@ TFMsg::TFMsg(TComponent* AOwner) : TForm(AOwner)
     Name = "FMsg";
     Caption = "Message Window";
     FormStyle = fsStayOnTop;
+    // Opens clear of the main window's bars and the windows already shown, on any screen size.
+    Position = poDefaultPosOnly;
     SetBounds(1017, 148, 413, 192);
     ClientWidth = 413;
     ClientHeight = 192;

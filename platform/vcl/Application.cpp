@@ -83,13 +83,6 @@ void TApplication::Initialize()
     prepared = true;
     // The main form ends the program, not the last window closed.
     qApp->setQuitOnLastWindowClosed(false);
-    TitleChanged();
-}
-
-void TApplication::TitleChanged()
-{
-    if (QCoreApplication::instance())
-        QGuiApplication::setApplicationDisplayName(QString::fromStdString(Title));
 }
 
 void TApplication::FormCreated(TCustomForm* form)

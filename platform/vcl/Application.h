@@ -29,7 +29,8 @@ public:
     ~TApplication() override;
 
     void Initialize();
-    Property<String> Title{"", [this] { TitleChanged(); }};
+    // The caption of the program's messages; window titles stay the forms' captions alone.
+    Property<String> Title{""};
     Property<TCustomForm*> MainForm{nullptr};
     Property<bool> ShowMainForm{true};
     const String ExeName;                      // full path of the executable
@@ -85,7 +86,6 @@ public:
     bool TopMostsNormalized() const { return FTopMostLevel > 0; }
 
 private:
-    void TitleChanged();
     void HintChanged();
     void FormCreated(TCustomForm* form);
 

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int CascadeStep = 24;
+constexpr int EdgeRoom = 2 * CascadeStep;
 // Between the main window and a window beside it: room for a frame that the window manager has not drawn yet.
 constexpr int Gap = 8;
 
@@ -13,14 +14,9 @@ bool Overlap(const TRect& a, const TRect& b)
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-bool Inside(const TRect& r, const TRect& area)
-{
-    return r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right && r.Bottom <= area.Bottom;
-}
-
 bool Free(const TRect& r, const TClearPlacementScene& scene)
 {
-    return Inside(r, scene.WorkArea) &&
+    return scene.WorkArea.Contains(r) &&
            std::none_of(scene.Taken.begin(), scene.Taken.end(), [&](const TRect& t) { return Overlap(r, t); });
 }
 
@@ -67,7 +63,7 @@ bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const T
             const int left = corner.X + step * CascadeStep;
             const int top = corner.Y + step * CascadeStep;
             const TRect r(left, top, left + width, top + height);
-            if (!Inside(r, scene.WorkArea))
+            if (!scene.WorkArea.Contains(r))
                 break;
             if (!CornerTaken(left, top, scene)) {
                 found = r;
@@ -76,6 +72,33 @@ bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const T
         }
     }
     return false;
+}
+
+// Inside the map, covering no taken window, as near its bottom-right corner as there is room: the top left of a
+// main window that fills the screen holds its tabs and the buttons that open the other windows.
+bool FreeInMap(int width, int height, const TClearPlacementScene& scene, TRect& found)
+{
+    // Off the map's right and bottom edges by some room: a panel that shows later along them (the realtime
+    // panel above the status bar) stays uncovered.
+    const TRect map(scene.MapArea.Left, scene.MapArea.Top, scene.MapArea.Right - EdgeRoom,
+                    scene.MapArea.Bottom - EdgeRoom);
+    std::vector<int> lefts{map.Right - width, map.Left};
+    std::vector<int> tops{map.Bottom - height, map.Top};
+    for (const TRect& t : scene.Taken) {
+        lefts.insert(lefts.end(), {t.Left - width, t.Right});
+        tops.insert(tops.end(), {t.Top - height, t.Bottom});
+    }
+    bool any = false;
+    for (int left : lefts) {
+        for (int top : tops) {
+            const TRect r(left, top, left + width, top + height);
+            if (map.Contains(r) && Free(r, scene) && (!any || left + top > found.Left + found.Top)) {
+                found = r;
+                any = true;
+            }
+        }
+    }
+    return any;
 }
 
 int PullIn(int start, int size, int areaStart, int areaEnd, int floor)
@@ -108,25 +131,31 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
         return found;
 
     const TRect& map = Scene.MapArea;
+    if (FreeInMap(Width, Height, Scene, found))
+        return found;
     if ((Width > map.Width() || Height > map.Height()) &&
         OverOthersBeside(Width, Height, columnTop, rowLeft, Scene, found))
         return found;
-    int left = map.Left;
-    int top = map.Top;
-    for (int step = 1; CornerTaken(left, top, Scene); ++step) {
-        left = map.Left + step * CascadeStep;
-        top = map.Top + step * CascadeStep;
-        // Past the map's far corner the cascade starts again at the first corner.
-        if (left + Width > map.Right || top + Height > map.Bottom) {
-            left = map.Left;
-            top = map.Top;
-            break;
-        }
-    }
     // Never above the map's top while it is on screen: the bars stay uncovered as long as the window fits.
     const int floorTop = map.Top < work.Bottom ? std::min(map.Top, work.Bottom - Height) : work.Top;
     const int floorLeft = map.Left < work.Right ? std::min(map.Left, work.Right - Width) : work.Left;
-    left = PullIn(left, Width, work.Left, work.Right, floorLeft);
-    top = PullIn(top, Height, work.Top, work.Bottom, floorTop);
-    return TRect(left, top, left + Width, top + Height);
+    const auto cascaded = [&](int step) {
+        const int left =
+            PullIn(map.Right - EdgeRoom - Width - step * CascadeStep, Width, work.Left, work.Right, floorLeft);
+        const int top =
+            PullIn(map.Bottom - EdgeRoom - Height - step * CascadeStep, Height, work.Top, work.Bottom, floorTop);
+        return TPoint(left, top);
+    };
+    // Cascaded from the map's bottom-right corner towards its top left, to the first corner that no window
+    // starts at (two windows on one spot look like one); the first corner when every one is taken.
+    TPoint corner = cascaded(0);
+    for (int step = 1; CornerTaken(corner.X, corner.Y, Scene); ++step) {
+        const TPoint next = cascaded(step);
+        if (next == corner) {
+            corner = cascaded(0);
+            break;
+        }
+        corner = next;
+    }
+    return TRect(corner.X, corner.Y, corner.X + Width, corner.Y + Height);
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/KeyDelivery.h"
 #include "platform/vcl/KeysQt.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TextContrast.h"
@@ -30,9 +31,6 @@ public:
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
-
-// A key event travels up the widget parents when a widget leaves it; the control it was meant for has seen it.
-const QEvent* LastKeyEvent = nullptr;
 
 } // namespace
 
@@ -409,11 +407,9 @@ bool TControlQt::WheelEvent(QWheelEvent* event)
 bool TControlQt::KeyEvent(QKeyEvent* event)
 {
     // Seen by the control it was sent to; its way up through the parent widgets is not a new key.
-    if (event == LastKeyEvent)
-        return false;
-    LastKeyEvent = event;
+    // A graphic control (a tool button Qt gave the focus) leaves the key to its windowed parent.
     TWinControl* win = AsWin(Control);
-    if (!win)
+    if (!win || !KeyFirstSeen(event))
         return false;
     WORD key = VirtualKeyOf(*event);
     const TShiftState shift = ShiftStateOf(event->modifiers(), QApplication::mouseButtons());

@@ -33,6 +33,49 @@ TRect RectOf(const QRect& r)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// A window manager's frame as the larger ones draw it: borders of 8 pixels, a title bar of 32.
+const QMargins UsualFrame(8, 32, 8, 8);
+
+// The form's window once the window manager has put its frame around it; null before (hidden, just shown,
+// or no window manager at all).
+const QWidget* FramedWindow(const TCustomForm* form)
+{
+    if (!form || !form->Showing())
+        return nullptr;
+    const QWidget* window = WidgetOf(const_cast<TCustomForm*>(form));
+    return window->frameGeometry() != window->geometry() ? window : nullptr;
+}
+
+QMargins MeasuredFrame(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// The frame's width on each side of the form's window: measured once the window manager has framed it.
+// Before, each side is the widest of a usual frame and those of the windows framed so far: a window manager
+// frames a resizable window, a dialog and a maximised window each in its own way, and a frame guessed too
+// thin would let the window reach the main window's bars or past the screen's edge. None for a borderless
+// form or without a window system.
+QMargins FrameMargins(const TCustomForm* form)
+{
+    if (form->BorderStyle == bsNone || QGuiApplication::platformName() == "offscreen")
+        return QMargins();
+    if (const QWidget* window = FramedWindow(form))
+        return MeasuredFrame(window);
+    QMargins widest = UsualFrame;
+    for (const TCustomForm* other : AllForms()) {
+        if (const QWidget* window = FramedWindow(other)) {
+            const QMargins frame = MeasuredFrame(window);
+            widest = QMargins(std::max(widest.left(), frame.left()), std::max(widest.top(), frame.top()),
+                              std::max(widest.right(), frame.right()), std::max(widest.bottom(), frame.bottom()));
+        }
+    }
+    return widest;
+}
+
 // The form's client area less its aligned bars (menu, tool bars, status bar, side panels), on the desktop.
 TRect UnbarredArea(TCustomForm* form)
 {
@@ -50,7 +93,14 @@ TRect UnbarredArea(TCustomForm* form)
         default: break;
         }
     }
-    return TRect(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
+    TRect onScreen(form->ClientToScreen(area.TopLeft()), form->ClientToScreen(area.BottomRight()));
+    // Until the window manager has framed it, the window's top left is where the frame's will be.
+    if (!FramedWindow(form)) {
+        const QMargins frame = FrameMargins(form);
+        onScreen = TRect(onScreen.Left + frame.left(), onScreen.Top + frame.top(), onScreen.Right + frame.left(),
+                         onScreen.Bottom + frame.top());
+    }
+    return onScreen;
 }
 
 } // namespace
@@ -201,9 +251,10 @@ TRect TCustomForm::ClientRect() const
 
 TRect TCustomForm::FrameRect() const
 {
-    if (!Visible || !WidgetCreated())
-        return BoundsRect;
-    return RectOf(WidgetOf(const_cast<TCustomForm*>(this))->frameGeometry());
+    if (const QWidget* window = FramedWindow(this))
+        return RectOf(window->frameGeometry());
+    const TPoint frame = FrameExtent();
+    return TRect(Left, Top, Left + Width + frame.X, Top + Height + frame.Y);
 }
 
 int TCustomForm::MenuHeight() const
@@ -344,12 +395,8 @@ void TCustomForm::PlaceOnShow()
 
 TPoint TCustomForm::FrameExtent() const
 {
-    const TCustomForm* framed = Showing() ? this : Application->MainForm.Get();
-    if (!framed || !framed->Showing())
-        return TPoint(0, 0);
-    const TRect frame = framed->FrameRect();
-    const TRect bounds = framed->BoundsRect;
-    return TPoint(frame.Width() - bounds.Width(), frame.Height() - bounds.Height());
+    const QMargins frame = FrameMargins(this);
+    return TPoint(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 void TCustomForm::PlaceClearOfMainForm()
@@ -381,6 +428,7 @@ void TCustomForm::VisibleChanged()
         if (!Visible)
             return;
         WidgetNeeded();
+        FWasShown = true;
         SyncTopMost();
         PlaceOnShow();
         PlaceWidget();
@@ -578,6 +626,25 @@ int TitleBarWidth(const TCustomForm& form)
     const bool tool = form.BorderStyle == bsDialog || form.BorderStyle == bsToolWindow ||
                       form.BorderStyle == bsSizeToolWin;
     return TitleBarWidth(form.Caption, tool ? 1 : 3);
+}
+
+bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds)
+{
+    const TPoint frame = form.FrameExtent();
+    const TRect placed(Bounds.Left, Bounds.Top, Bounds.Right + frame.X, Bounds.Bottom + frame.Y);
+    bool onScreen = false;
+    for (int i = 0; i < Screen->MonitorCount(); ++i)
+        onScreen = onScreen || Screen->Monitors(i).WorkAreaRect.Contains(placed);
+    if (!onScreen)
+        return false;
+    TCustomForm* main = Application->MainForm;
+    if (!main || main == &form || !main->Visible)
+        return true;
+    // Over the main window only where its map is: never over its title, menu, bars or status line.
+    const TRect mainFrame = main->FrameRect();
+    const TRect shared(std::max(placed.Left, mainFrame.Left), std::max(placed.Top, mainFrame.Top),
+                       std::min(placed.Right, mainFrame.Right), std::min(placed.Bottom, mainFrame.Bottom));
+    return shared.Left >= shared.Right || shared.Top >= shared.Bottom || UnbarredArea(main).Contains(shared);
 }
 
 // ---- TScreen -------------------------------------------------------------------------------------

@@ -78,6 +78,8 @@ public:
     bool CloseQuery();
     bool Active() const;
     bool Modal() const { return FModal; }
+    // Whether the form has been on the screen in this run: one never shown has no place of its own to keep.
+    bool WasShown() const { return FWasShown; }
     // The window as it looks now (menu bar and controls), drawn into a new bitmap that the caller owns.
     TBitmap* GetFormImage();
 
@@ -94,9 +96,13 @@ public:
     // Raises OnCreate once: CreateForm does it after the constructor, else the first showing.
     void DoCreate();
     TRect ClientRect() const override;
-    // The window with the window manager's frame, on the desktop (its Left and Top are the form's); the
-    // form's bounds while it is hidden.
+    // The window with the window manager's frame, on the desktop (its Left and Top are the form's). Until
+    // the window manager has framed the window (hidden, or just shown), its bounds grown by FrameExtent.
     TRect FrameRect() const;
+    // How much wider and taller the window manager's frame makes the window: this form's once framed, else
+    // a frame at least as wide as any framed so far (a window not yet framed has none to measure); none for
+    // a borderless form.
+    TPoint FrameExtent() const;
 
 protected:
     void CreateWidget() override;
@@ -117,9 +123,6 @@ private:
     void ModalResultChanged();
     void PlaceOnShow();
     void PlaceClearOfMainForm();
-    // How much wider and taller the window manager's frame makes the window: this form's when it shows,
-    // else the main window's (a window not yet shown has no frame to measure).
-    TPoint FrameExtent() const;
     bool FixedBorder() const;
     void LayOutWindow();
     void DoClose(TCloseAction& action);
@@ -131,6 +134,7 @@ private:
     bool FDestroyed = false;
     bool FModal = false;
     bool FDefaultPlaced = false;
+    bool FWasShown = false;
     class QEventLoop* FModalLoop = nullptr;
 };
 
@@ -138,6 +142,11 @@ class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* AOwner);
 };
+
+// Whether `Bounds` (a place for the form as its Left, Top, Width and Height) puts the form's whole frame on a
+// monitor's work area, clear of the main window's menu, tool bars and status bar: a stored place that the form
+// may go back to.
+bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds);
 
 // The width a window's title bar needs to show `caption` whole: the text in the bold title font beside the
 // window's icon and `buttons` title-bar buttons.

@@ -43,6 +43,10 @@ struct TRect {
     constexpr TPoint TopLeft() const { return {Left, Top}; }
     constexpr TPoint BottomRight() const { return {Right, Bottom}; }
     constexpr bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+    constexpr bool Contains(const TRect& r) const
+    {
+        return r.Left >= Left && r.Top >= Top && r.Right <= Right && r.Bottom <= Bottom;
+    }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 

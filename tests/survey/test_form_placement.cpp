@@ -99,7 +99,9 @@ protected:
 TEST_F(FormPlacement, SavedKeysComeBackInAnotherRun)
 {
     auto form = DesignedForm();
+    form->Show();
     form->SetBounds(Work.Left + 25, Work.Top + 35, 320, 240);
+    form->Hide();
     SaveFormPlacement(form.get());
 
     const TIniFile ini(VelmoraIniFileName());
@@ -113,7 +115,49 @@ TEST_F(FormPlacement, SavedKeysComeBackInAnotherRun)
     EXPECT_EQ(restored->WindowState.Get(), wsNormal);
 }
 
-TEST_F(FormPlacement, RestoredPlacementsAreClampedToTheScreen)
+// A window that was not on the screen in this run keeps the place the user gave it in an earlier one.
+TEST_F(FormPlacement, NeverShownWindowsWriteNoPlace)
+{
+    SavePlacement(0, OnScreen(Bounds(50, 60, 320, 240)));
+    auto form = DesignedForm();
+    SaveFormPlacement(form.get());
+    const TIniFile ini(VelmoraIniFileName());
+    EXPECT_EQ(ini.ReadInteger("Offsets", "Left", -1), Work.Left + 50);
+    EXPECT_EQ(ini.ReadInteger("Offsets", "Top", -1), Work.Top + 60);
+}
+
+// A window's stored place that leaves part of it off the screen counts as no place: the window opens where
+// its Position puts it, in its stored size.
+TEST_F(FormPlacement, PlacesOffTheScreenAreNoPlaces)
+{
+    const int w = Work.Width();
+    const int h = Work.Height();
+    const struct {
+        const char* Case;
+        TRect Saved;
+        bool Kept;
+    } cases[] = {
+        {"on screen", Bounds(50, 60, 320, 240), true},
+        {"at the top-left corner", Bounds(0, 0, 320, 240), true},
+        {"left beyond the screen", Bounds(w + 100, 60, 320, 240), false},
+        {"sticking out on the right", Bounds(w - 100, 60, 320, 240), false},
+        {"top beyond the screen", Bounds(50, h, 320, 240), false},
+        {"left and top negative", Bounds(-8, -8, 320, 240), false},
+    };
+    for (const auto& c : cases) {
+        SavePlacement(0, OnScreen(c.Saved));
+        auto form = DesignedForm();
+        form->Position = poDefaultPosOnly;
+        LoadFormPlacement(form.get(), true);
+        // The saved size is still the user's.
+        const TRect unplaced = Bounds(Designed.Left, Designed.Top, c.Saved.Width(), c.Saved.Height());
+        EXPECT_EQ(form->BoundsRect.Get(), c.Kept ? OnScreen(c.Saved) : unplaced) << c.Case;
+        EXPECT_EQ(form->Position.Get(), c.Kept ? poDesigned : poDefaultPosOnly) << c.Case;
+    }
+}
+
+// The main window always comes back within reach, pulled onto the screen.
+TEST_F(FormPlacement, MainWindowIsClampedToTheScreen)
 {
     // Saved and expected bounds relative to the top-left corner of the screen's work area.
     const int w = Work.Width();
@@ -136,6 +180,7 @@ TEST_F(FormPlacement, RestoredPlacementsAreClampedToTheScreen)
     for (const auto& c : cases) {
         SavePlacement(c.State, OnScreen(c.Saved));
         auto form = DesignedForm();
+        Application->MainForm = form.get();
         LoadFormPlacement(form.get(), c.WithSize);
         EXPECT_EQ(form->BoundsRect.Get(), OnScreen(c.Expected)) << c.Case;
         EXPECT_EQ(form->WindowState.Get(), wsNormal) << c.Case;

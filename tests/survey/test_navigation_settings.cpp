@@ -56,6 +56,31 @@ TEST_F(NavigationSettings, BackgroundReachesTheCanvasBeforeClosing)
     EXPECT_FALSE(Ini().SectionExists("NAVIGATION_SETTINGS"));
 }
 
+// At the close, the windows that were on the screen in this run write their places; one never shown keeps
+// the place an earlier run gave it, and one without a place gets none (not the top left of the screen).
+TEST_F(NavigationSettings, OnlyWindowsShownInTheRunWriteTheirPlaces)
+{
+    {
+        TIniFile ini(VelmoraIniFileName());
+        ini.WriteInteger("fRunline1", "Left", 300);
+        ini.WriteInteger("fRunline1", "Top", 200);
+    }
+    Start();
+    ASSERT_TRUE(Offsets->Visible);
+    ASSERT_FALSE(fSVP->Visible);
+    Offsets->Left = Offsets->Left + 5;
+    const int offsetsLeft = Offsets->Left;
+    CloseMainWindow();
+    EXPECT_EQ(Ini().ReadInteger("Offsets", "Left", -1), offsetsLeft);
+    EXPECT_TRUE(Ini().ValueExists("FNav", "Left"));
+    for (const char* section : {"fSVP", "fRealtime", "fCanvas"}) {
+        EXPECT_FALSE(Ini().ValueExists(section, "Left")) << section;
+        EXPECT_FALSE(Ini().ValueExists(section, "Top")) << section;
+    }
+    EXPECT_EQ(Ini().ReadInteger("fRunline1", "Left", -1), 300);
+    EXPECT_EQ(Ini().ReadInteger("fRunline1", "Top", -1), 200);
+}
+
 TEST_F(NavigationSettings, CloseWritesTheTenKeysHideOnlyThePlacement)
 {
     Start();

@@ -14,7 +14,7 @@ TRect Bounds(int left, int top, int width, int height)
     return TRect(left, top, left + width, top + height);
 }
 
-TEST(PlaceClearOf, BesideTheMainWindowThenCascadedInItsMap)
+TEST(PlaceClearOf, BesideTheMainWindowThenInItsMap)
 {
     // A 1600 x 1000 desktop; the main window of 790 x 560 with its map below a 60-pixel band of menu and
     // tool bar and above a 30-pixel status bar.
@@ -42,10 +42,15 @@ TEST(PlaceClearOf, BesideTheMainWindowThenCascadedInItsMap)
         {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 568, 900, 300)},
         {"taller than the map, sides full: over the windows right of the main window", main, map,
          {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(822, 24, 300, 500)},
-        {"main window maximised: in the map", wideMain, wideMap, {}, 300, 200, Bounds(40, 60, 300, 200)},
-        {"cascaded past a window at the map's corner", wideMain, wideMap, {Bounds(40, 60, 300, 200)}, 300, 200,
-         Bounds(64, 84, 300, 200)},
-        {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(40, 40, 400, 960)},
+        {"main window maximised: near the map's bottom-right corner", wideMain, wideMap, {}, 300, 200,
+         Bounds(1252, 722, 300, 200)},
+        {"above a window at the map's corner", wideMain, wideMap, {Bounds(1252, 722, 300, 200)}, 300, 200,
+         Bounds(1252, 522, 300, 200)},
+        {"map full: cascaded past a window at its corner", wideMain, wideMap,
+         {wideMap, Bounds(1252, 722, 300, 200)}, 300, 200, Bounds(1228, 698, 300, 200)},
+        {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(1152, 40, 400, 960)},
+        {"a second one taller than the map: not on the first", wideMain, wideMap, {Bounds(1152, 40, 400, 960)},
+         400, 960, Bounds(1128, 40, 400, 960)},
     };
     for (const auto& c : cases) {
         const TRect placed = PlaceClearOf(c.Width, c.Height, {c.Main, c.Map, c.Taken, work});
@@ -83,6 +88,49 @@ TEST(PlaceClearOf, ToolWindowsOpenClearOfTheMainWindowsBars)
     tool.SetBounds(30, 320, 200, 100);
     tool.Show();
     EXPECT_EQ(tool.BoundsRect.Get(), Bounds(30, 320, 200, 100));
+    Application->MainForm = nullptr;
+}
+
+// A stored place is used only when the whole window is on screen and none of it lies on the main window's
+// title, tool bar or status bar; over the map or beside the main window is fine.
+TEST(PlaceIsClear, StoredPlacesOverTheBarsOrOffTheScreenAreRefused)
+{
+    const TRect work = Screen->WorkAreaRect();
+    TForm main(nullptr);
+    main.SetBounds(work.Left, work.Top, 400, 300);
+    auto* bar = new TPanel(&main);
+    bar->Parent = &main;
+    bar->Align = alTop;
+    bar->Height = 40;
+    auto* status = new TPanel(&main);
+    status->Parent = &main;
+    status->Align = alBottom;
+    status->Height = 20;
+    Application->MainForm = &main;
+    main.Show();
+    const TRect frame = main.FrameRect();
+    const TPoint map = main.ClientToScreen(TPoint(0, 40));
+
+    TForm tool(nullptr);
+    const struct {
+        const char* Case;
+        TRect Bounds;
+        bool Clear;
+    } cases[] = {
+        {"over the map", Bounds(map.X + 10, map.Y + 10, 100, 80), true},
+        {"beside the main window", Bounds(frame.Right + 8, work.Top, 100, 80), true},
+        {"on the tool bar", Bounds(map.X + 10, map.Y - 20, 100, 80), false},
+        {"on the title", Bounds(map.X + 10, frame.Top, 100, 80), false},
+        {"on the status bar", Bounds(map.X + 10, frame.Bottom - 60, 100, 80), false},
+        {"across the right border", Bounds(frame.Right - 50, map.Y + 10, 100, 80), false},
+        {"partly off the screen", Bounds(work.Right - 50, work.Top + 400, 100, 80), false},
+        {"above the screen", Bounds(frame.Right + 8, work.Top - 10, 100, 80), false},
+        {"wholly off the screen", Bounds(work.Right + 500, work.Top, 100, 80), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceIsClear(tool, c.Bounds), c.Clear) << c.Case;
+    // The main window itself only has to be on screen.
+    EXPECT_TRUE(PlaceIsClear(main, Bounds(work.Left, work.Top, 200, 100)));
     Application->MainForm = nullptr;
 }
 

@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# Each program on a real X desktop, as a user meets it: Xvfb at 1366 x 768 with the openbox window manager, the
+# program started twice on one settings folder and worked with real key and mouse events, its windows' frames
+# read from the window manager. It fails when a title is more than the window's caption, a frame leaves the
+# screen or lies on the main window's title, menu or status bar, two windows open on one spot, a window does not
+# come back where the first run left it, or a program does not end with status 0. The screenshots of each run
+# are left in <build>/desktop-pass/ to be looked at.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${XQM_BUILD_DIR:-$root/build}
+shots=$build/desktop-pass
+rm -rf "$shots"
+mkdir -p "$shots"
+scratch=$(mktemp -d)
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM
+failures=0
+fail() {
+  echo "desktop pass: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Runs "$@" every tenth of a second until it succeeds; false after $1 seconds.
+poll() {
+  local until=$((SECONDS + $1))
+  shift
+  while [ "$SECONDS" -lt "$until" ]; do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+screen_width=1366
+screen_height=768
+Xvfb -displayfd 5 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+started+=($!)
+poll 20 test -s "$scratch/display" || { echo "desktop pass: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+unset QT_QPA_PLATFORM
+openbox --sm-disable >/dev/null 2>&1 &
+started+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+poll 20 wm_running || { echo "desktop pass: openbox did not start" >&2; exit 1; }
+
+# One line per window of the process $1 that the window manager shows: "id left top right bottom title", the
+# frame whole (title bar and border included) in desktop pixels.
+windows_of() {
+  local id pid title geometry extents left right top bottom
+  wmctrl -lp | while read -r id _ pid _ title; do
+    [ "$pid" = "$1" ] || continue
+    geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+      /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x, y, w, h}')
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    read -r x y w h <<<"$geometry"
+    echo "$id $((x - left)) $((y - top)) $((x + w + right)) $((y + h + bottom)) $title"
+  done
+}
+
+# The lines of the window list $1 whose title is $2 (when $3 is "exact"), else starts with it.
+titled() {
+  awk -v want="$2" -v exact="${3:-prefix}" '{
+    t = $0
+    for (i = 0; i < 5; i++) sub(/^[^ ]* /, "", t)
+    if ((exact == "exact" && t == want) || (exact != "exact" && index(t, want) == 1)) print
+  }' "$1"
+}
+
+# Waits until the windows of process $1 include one titled $2 (its start when $4 is "prefix", else whole) and
+# stay unchanged for half a second, then writes them to $3.
+settle() {
+  local pid=$1 title=$2 file=$3 mode=${4:-exact} last="" now="" same=0 until=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$until" ]; do
+    now=$(windows_of "$pid" 2>/dev/null || true)
+    if [ -n "$now" ] && [ "$now" = "$last" ] && titled <(echo "$now") "$title" "$mode" | grep -q .; then
+      same=$((same + 1))
+      if [ "$same" -ge 3 ]; then
+        echo "$now" >"$file"
+        return 0
+      fi
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.2
+  done
+  fail "no window \"$title\" settled; windows: ${now:-none}"
+  echo "${now:-}" >"$file"
+  return 1
+}
+
+# Checks the windows in $1 of the program $2 whose main window's title starts with $3, and whose main window
+# has a status bar when $4 is 1.
+check_windows() {
+  local file=$1 program=$2 main_title=$3 status_bar=$4
+  local main ml mt mr mb id l t r b title
+  main=$(titled "$file" "$main_title" | head -n 1)
+  [ -n "$main" ] || { fail "$program: no main window in $(tr '\n' ';' <"$file")"; return; }
+  read -r _ ml mt mr mb _ <<<"$main"
+  local client_top client_bottom
+  client_top=$(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk '/Absolute upper-left Y/ {print $4}')
+  client_bottom=$((client_top + $(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk '/^  Height/ {print $2}')))
+  # The bands that no other window may cover: the title bar with the menu bar below it, and the status bar.
+  local band_bottom=$((client_top + 20)) status_top=$((client_bottom - 18))
+  while read -r id l t r b title; do
+    case "$title" in
+      *" — $program" | *" - $program") fail "$program: the title \"$title\" carries the program's name" ;;
+    esac
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$screen_width" ] || [ "$b" -gt "$screen_height" ]; then
+      fail "$program: \"$title\" ($l,$t)-($r,$b) leaves the ${screen_width}x${screen_height} screen"
+    fi
+    [ "$id" = "$(cut -d' ' -f1 <<<"$main")" ] && continue
+    if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ]; then
+      if [ "$t" -lt "$band_bottom" ] && [ "$b" -gt "$mt" ]; then
+        fail "$program: \"$title\" ($l,$t)-($r,$b) covers the main window's title or menu bar"
+      fi
+      if [ "$status_bar" = 1 ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$status_top" ]; then
+        fail "$program: \"$title\" ($l,$t)-($r,$b) covers the main window's status bar"
+      fi
+    fi
+  done <"$file"
+  local spots
+  spots=$(awk '{print $2, $3}' "$file" | sort | uniq -d)
+  [ -z "$spots" ] || fail "$program: two windows open at $spots: $(tr '\n' ';' <"$file")"
+}
+
+# Presses the keys given, one after another, in the window $1; "click:X,Y" clicks at X,Y of its client area.
+keys() {
+  local window=$1 origin
+  shift
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  for key in "$@"; do
+    case "$key" in
+      click:*)
+        origin=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+          END {print x, y}')
+        IFS=, read -r cx cy <<<"${key#click:}"
+        read -r ox oy <<<"$origin"
+        xdotool mousemove --sync $((ox + cx)) $((oy + cy)) click 1
+        ;;
+      *) xdotool key --clearmodifiers "$key" ;;
+    esac
+  done
+}
+
+# Waits up to $2 seconds for the process $1 to end; its status then in $ended_status.
+wait_end() {
+  local pid=$1 seconds=$2
+  poll "$seconds" bash -c "! kill -0 $pid 2>/dev/null" || return 1
+  ended_status=0
+  wait "$pid" || ended_status=$?
+}
+
+# The frame's top (title bar) height of the window of process $1 titled $2..., as the window manager reports it.
+frame_top() {
+  local id
+  id=$(titled <(windows_of "$1") "$2" | head -n 1 | cut -d' ' -f1)
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | cut -d, -f3 | tr -d ' '
+}
+
+# Velmora's keys, pressed one after another: F10 shows "Settings" each time, and the map-only view ("Hide" in
+# the realtime window takes the main window's frame and menu away) is left with Escape.
+velmora_keys() {
+  local pid=$1 main_title=$2 main_id settings x y
+  for press in 1 2 3; do
+    main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+    keys "$main_id" F10
+    settings_shown() { titled <(windows_of "$pid") "Settings" exact | grep -q .; }
+    if ! poll 10 settings_shown; then
+      fail "Velmora: F10 (press $press of 3) did not show \"Settings\""
+      return
+    fi
+    settings=$(titled <(windows_of "$pid") "Settings" exact | cut -d' ' -f1)
+    wmctrl -ic "$settings"
+    settings_gone() { ! settings_shown; }
+    poll 10 settings_gone || { fail "Velmora: \"Settings\" did not close"; return; }
+  done
+  main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+  keys "$main_id" alt+w Down Return
+  local realtime=""
+  realtime_shown() { realtime=$(titled <(windows_of "$pid") "Realtime Data" exact | cut -d' ' -f1); [ -n "$realtime" ]; }
+  poll 10 realtime_shown || { fail "Velmora: Window > Realtime Window did not show \"Realtime Data\""; return; }
+  x=$(xwininfo -id "$realtime" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$realtime" | awk '/Absolute upper-left Y/ {print $4}')
+  # "Hide", the first button of its tool bar.
+  xdotool mousemove --sync $((x + 18)) $((y + 13)) click 1
+  map_only() { [ "$(frame_top "$pid" "$main_title")" = 0 ]; }
+  poll 10 map_only || { fail "Velmora: \"Hide\" did not give the map-only view"; return; }
+  import -window root "$shots/Velmora-map-only.png" 2>/dev/null || true
+  main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+  keys "$main_id" Escape
+  framed() { local top; top=$(frame_top "$pid" "$main_title"); [ -n "$top" ] && [ "$top" != 0 ]; }
+  poll 10 framed || fail "Velmora: Escape did not leave the map-only view"
+  poll 10 realtime_shown || fail "Velmora: the realtime window did not come back after the map-only view"
+}
+
+# One run of program $1 (executable $2) on the settings folder $3: the main window titled $4..., with a status
+# bar when $5 is 1; then, for each "keys...|title" in the rest, those keys pressed in the main window and the
+# window of that title awaited. The windows are written to $3/run$6.
+run_program() {
+  local program=$1 exe=$2 folder=$3 main_title=$4 status_bar=$5 run=$6
+  shift 6
+  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output$run.txt" 2>&1 &
+  local pid=$!
+  started+=("$pid")
+  local main_id=""
+  find_main() {
+    main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+    [ -n "$main_id" ]
+  }
+  if ! poll 60 find_main; then
+    fail "$program run $run: no main window titled \"$main_title\"; output: $(cat "$folder/output$run.txt")"
+    kill "$pid" 2>/dev/null || true
+    return
+  fi
+  settle "$pid" "$main_title" "$folder/run$run" prefix || true
+  local step
+  for step in "$@"; do
+    local title=${step##*|}
+    read -r -a pressed <<<"${step%|*}"
+    keys "$main_id" "${pressed[@]}"
+    settle "$pid" "$title" "$folder/run$run" || true
+  done
+  import -window root "$shots/$program-run$run.png" 2>/dev/null || true
+  check_windows "$folder/run$run" "$program" "$main_title" "$status_bar"
+  # A modal window is closed before the main one, as a user would.
+  local modal
+  for modal in $modals; do
+    modal=${modal//_/ }
+    titled "$folder/run$run" "$modal" exact | cut -d' ' -f1 | while read -r id; do wmctrl -ic "$id"; done
+    modal_gone() { ! titled <(windows_of "$pid") "$modal" exact | grep -q .; }
+    poll 10 modal_gone || fail "$program run $run: \"$modal\" did not close"
+  done
+  [ "$program" != Velmora ] || [ "$run" != 2 ] || velmora_keys "$pid" "$main_title"
+  # The close button: the window manager asks the window to close.
+  main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
+  wmctrl -ic "$main_id"
+  if ! wait_end "$pid" 60; then
+    fail "$program run $run: still running a minute after its main window was closed"
+    import -window root "$shots/$program-run$run-close.png" 2>/dev/null || true
+    kill -9 "$pid" 2>/dev/null || true
+    return
+  fi
+  [ "$ended_status" = 0 ] || fail "$program run $run: ended with status $ended_status: $(cat "$folder/output$run.txt")"
+}
+
+# Program name, main window's title (its start), status bar (1) or not, the modal windows it opens (blanks as
+# '_'), then the windows to open: the keys and clicks (at a point of the main window's client area), and the
+# title awaited.
+programs=(
+  "Velmora|Velmora|1||alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Return|Sound Velocity"
+  "Zentova|Quarex Zentova|1|TM_Parameters|click:243,38 click:817,183|TM Parameters"
+  "Brisko|Brisko|0|"
+)
+for row in "${programs[@]}"; do
+  IFS='|' read -r -a fields <<<"$row"
+  program=${fields[0]}
+  exe=$build/$(case "$program" in Velmora) echo survey ;; Zentova) echo transform ;; Brisko) echo monitor ;; esac)/$program
+  [ -x "$exe" ] || { fail "$program: $exe is not built"; continue; }
+  steps=()
+  modals=${fields[3]:-}
+  for ((f = 4; f + 1 < ${#fields[@]}; f += 2)); do steps+=("${fields[f]}|${fields[f + 1]}"); done
+  folder=$scratch/$program
+  mkdir -p "$folder/root" "$folder/ini"
+  for run in 1 2; do
+    run_program "$program" "$exe" "$folder" "${fields[1]}" "${fields[2]}" "$run" "${steps[@]}"
+  done
+  # From the second start on, every window that both runs showed comes back where the first run left it.
+  while read -r _ l t r b title; do
+    case "$title" in
+      "${fields[1]}"*) again=$(titled "$folder/run2" "${fields[1]}") ;;
+      *) again=$(titled "$folder/run2" "$title" exact) ;;
+    esac
+    again=$(head -n 1 <<<"$again" | cut -d' ' -f2-5)
+    [ -z "$again" ] || [ "$again" = "$l $t $r $b" ] ||
+      fail "$program: \"$title\" at ($l,$t)-($r,$b) in the first run, at $again in the second"
+  done <"$folder/run1"
+  for run in 1 2; do cp "$folder/run$run" "$shots/$program-run$run.txt" 2>/dev/null || true; done
+  cp "$folder"/ini/*.INI "$shots/" 2>/dev/null || true
+done
+if [ "$failures" -gt 0 ]; then
+  echo "desktop pass: $failures faults; screenshots in $shots" >&2
+  exit 1
+fi
+echo "desktop pass: every program placed, titled and closed as expected; screenshots in $shots"
