@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "canvas/DxfFile.h"
 #include "canvas/DxfValues.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "tests/canvas/CanvasTesting.h"
