@@ -91,9 +91,10 @@ std::filesystem::path WriteKml(const std::filesystem::path& folder, int vertices
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
                        "<Document><Placemark><name>Track</name><LineString><coordinates>\n";
+    // Centimetres and no altitude, as a logger writes a track: 3,000,000 vertices stay within the KML limit.
     char buffer[64];
     for (int i = 0; i < vertices; ++i) {
-        std::snprintf(buffer, sizeof buffer, "%.8f,%.8f,0 ", 3 + i * 6e-7, 41 + (i % 1000) * 1e-7);
+        std::snprintf(buffer, sizeof buffer, "%.7f,%.7f ", 3 + i * 6e-7, 41 + (i % 1000) * 1e-7);
         text += buffer;
     }
     text += "\n</coordinates></LineString></Placemark></Document></kml>\n";

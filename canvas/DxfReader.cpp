@@ -78,7 +78,8 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName, const TReadProgress& 
         // Out of memory, a limit of the import or a damaged file: nothing of it stays, the view is left
         // alone.
         NoteCaughtError(error);
-        ShowMessage(DxfLoadFailureText(fileName, error.what()));
+        ShowMessage(DxfLoadFailureText(
+            fileName, dynamic_cast<const std::bad_alloc*>(&error) ? SysErrorMessage(ENOMEM) : String(error.what())));
         Shapes.resize(shapesBefore);
         Shapes.shrink_to_fit();
         Blocks.resize(blocksBefore);

@@ -145,7 +145,7 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
             return false;
         }
     } catch (const std::exception&) {
-        LoadFailure = "Not enough memory.";
+        LoadFailure = SysErrorMessage(ENOMEM);
         return false;
     }
     if (mode == 0) {

@@ -4,9 +4,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
+
+#include "platform/vcl/SysError.h"
 
 namespace {
 constexpr size_t MagicSize = sizeof ProjectFileMagic - 1;
@@ -79,7 +82,7 @@ bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* 
     const String damaged = "Its compressed drawing is damaged.";
     z_stream stream{};
     if (inflateInit2(&stream, 15) != Z_OK)
-        return refuse("Not enough memory.");
+        return refuse(SysErrorMessage(ENOMEM));
     String out;
     size_t consumed = MagicSize;
     int status = Z_OK;
