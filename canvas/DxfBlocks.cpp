@@ -1,6 +1,7 @@
 // DXF blocks, reduced to their straight lines, and their insertion as lines of the import layer.
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "canvas/DxfReader.h"
 #include "canvas/DxfValues.h"
@@ -106,7 +107,8 @@ void TDxfReader::ReadInsert()
         if (!source)
             continue;
         if (++InsertedLines > MaxInsertedLines)
-            throw std::length_error("DXF import: too many lines inserted from blocks");
+            throw std::length_error("Its INSERTs expand to more than " + std::to_string(MaxInsertedLines) +
+                                    " lines.");
         auto line = std::make_unique<TQLine>();
         place(source->X1, source->Y1, line->X1, line->Y1);
         place(source->X2, source->Y2, line->X2, line->Y2);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "canvas/DxfValues.h"
+#include "platform/vcl/SysError.h"
 
 namespace {
 // Bytes read from the file at a time.
@@ -41,9 +42,30 @@ bool TDxfFile::Open(const UnicodeString& path)
     if (!File)
         return false;
     struct stat status {};
-    if (fstat(fileno(File), &status) == 0 && S_ISREG(status.st_mode))
+    const bool known = fstat(fileno(File), &status) == 0;
+    // A folder opens for reading here, and its first read fails: it is refused as the system names it.
+    if (known && S_ISDIR(status.st_mode)) {
+        std::fclose(File);
+        File = nullptr;
+        errno = EISDIR;
+        return false;
+    }
+    if (known && S_ISREG(status.st_mode))
         Bytes = static_cast<std::uint64_t>(status.st_size);
     return true;
+}
+
+String DxfLoadFailureText(const UnicodeString& path, const String& reason)
+{
+    return "Failed to load DXF file: " + path + "\n" + reason;
+}
+
+std::string TDxfFile::Fault() const
+{
+    if (FirstLongLine != 0)
+        return "Line " + std::to_string(FirstLongLine) + " is longer than " + std::to_string(MaxLineBytes) +
+               " bytes.";
+    return Error != 0 ? SysErrorMessage(Error) : std::string();
 }
 
 void TDxfFile::Rewind()

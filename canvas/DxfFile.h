@@ -25,7 +25,8 @@ public:
     TDxfFile& operator=(const TDxfFile&) = delete;
     ~TDxfFile();
 
-    // Opens the file for reading in binary mode; false when it cannot be opened.
+    // Opens the file for reading in binary mode; false, with errno set, when it cannot be opened or is a
+    // folder.
     bool Open(const UnicodeString& path);
     // Back to the first byte, where every pass starts, and past a UTF-8 byte-order mark there.
     void Rewind();
@@ -42,6 +43,9 @@ public:
     std::uint64_t LongLineNumber() const { return FirstLongLine; }
     // The system's error number of a failed read (the file then ends there); 0 when none.
     int ReadError() const { return Error; }
+    // Why this pass cannot be trusted whole: its first line longer than MaxLineBytes, else the system's
+    // reason for a failed read; empty when neither.
+    std::string Fault() const;
 
     // Lines end at a line feed; set, also at a carriage return alone and at the pair CR LF (the preview of
     // Zentova reads such drawings; the map canvas does not).
@@ -102,3 +106,6 @@ private:
     std::string LongLine;      // the kept start of a line longer than the buffer
     std::string_view Untrimmed;
 };
+
+// What the DXF readers of both programs say of a drawing they refuse.
+String DxfLoadFailureText(const UnicodeString& path, const String& reason);

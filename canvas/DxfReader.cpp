@@ -3,13 +3,17 @@
 #include "canvas/DxfReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "canvas/DxfCodePage.h"
 #include "canvas/DxfUnicode.h"
 #include "canvas/DxfValues.h"
 #include "platform/vcl/CaughtErrors.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 
 bool TDxfEntityStyle::Take(int code, std::string_view value)
@@ -25,8 +29,12 @@ bool TDxfEntityStyle::Take(int code, std::string_view value)
 
 bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName, const TReadProgress& progress)
 {
-    if (!FileExists(fileName))
+    TDxfFile file;
+    errno = 0;
+    if (!file.Open(fileName)) {
+        ShowMessage(DxfLoadFailureText(fileName, SysErrorMessage(errno != 0 ? errno : EIO)));
         return false;
+    }
     const UnicodeString layerName = "_dxf_" + ExtractFileName(fileName);
     const int earlier = LayerFindByName(layerName);
     DxfLayerId = LayerOpen(layerName);
@@ -48,41 +56,40 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName, const TReadProgress& 
     };
 
     int shapesAdded = 0;
-    {
-        TDxfFile file;
-        if (!file.Open(fileName)) {
-            clearEarlier();
-            return false;
-        }
-        file.Rewind();
-        if (file.IsBinary()) {
-            clearEarlier();
-            ShowMessage("Binary DXF files are not supported.");
-            return false;
-        }
-        if (!file.SeekSection("ENTITIES")) {
-            clearEarlier();
-            ShowMessage("DXF load failed: ENTITIES section not found");
-            return false;
-        }
-        const size_t shapesBefore = Shapes.size();
-        const size_t blocksBefore = Blocks.size();
-        const int shapeCountBefore = ShapeCount;
-        const TColor penColorBefore = layer ? layer->PenColor : clBlack;
-        try {
-            shapesAdded = TDxfReader(*this, file, progress).ReadAll();
-        } catch (const std::exception& error) {
-            // Out of memory or a limit of the import: nothing of it stays, the view is left alone.
-            NoteCaughtError(error);
-            Shapes.resize(shapesBefore);
-            Shapes.shrink_to_fit();
-            Blocks.resize(blocksBefore);
-            NextShapeId = firstNewId;
-            ShapeCount = shapeCountBefore;
-            if (layer)
-                layer->PenColor = penColorBefore;
-            return false;
-        }
+    file.Rewind();
+    if (file.IsBinary()) {
+        clearEarlier();
+        ShowMessage("Binary DXF files are not supported.");
+        return false;
+    }
+    if (!file.SeekSection("ENTITIES")) {
+        clearEarlier();
+        ShowMessage("DXF load failed: ENTITIES section not found");
+        return false;
+    }
+    const size_t shapesBefore = Shapes.size();
+    const size_t blocksBefore = Blocks.size();
+    const int shapeCountBefore = ShapeCount;
+    const TColor penColorBefore = layer ? layer->PenColor : clBlack;
+    try {
+        shapesAdded = TDxfReader(*this, file, progress).ReadAll();
+        // A line cut short or a read that failed leaves a drawing that is not the file's.
+        if (const std::string fault = file.Fault(); !fault.empty())
+            throw std::runtime_error(fault);
+    } catch (const std::exception& error) {
+        // Out of memory, a limit of the import or a damaged file: nothing of it stays, the view is left
+        // alone.
+        NoteCaughtError(error);
+        ShowMessage(DxfLoadFailureText(
+            fileName, dynamic_cast<const std::bad_alloc*>(&error) ? SysErrorMessage(ENOMEM) : String(error.what())));
+        Shapes.resize(shapesBefore);
+        Shapes.shrink_to_fit();
+        Blocks.resize(blocksBefore);
+        NextShapeId = firstNewId;
+        ShapeCount = shapeCountBefore;
+        if (layer)
+            layer->PenColor = penColorBefore;
+        return false;
     }
     clearEarlier();
     WorldExtents();

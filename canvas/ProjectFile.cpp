@@ -1,10 +1,13 @@
 // The project file of the map canvas: the drawing written as keyword text in a zlib frame, and read back.
+#include <cerrno>
 #include <exception>
+#include <string>
 
 #include "canvas/ProjectReader.h"
 #include "canvas/ProjectRecords.h"
 #include "canvas/ProjectStream.h"
 #include "canvas/QuarexCanvas.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -126,13 +129,23 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
 {
     // The whole text is read and checked before the drawing is touched, so a failure changes nothing.
     String text;
+    LoadFailure.clear();
     try {
         String bytes;
-        if (!FileExists(fileName) || !ReadFileBytes(fileName, bytes) || !UnpackProjectText(bytes, text))
+        errno = 0;
+        if (!ReadFileBytes(fileName, bytes)) {
+            LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
-        if (!TProjectReader::Fits(text, mode == 0 ? 0 : Shapes.size()))
+        }
+        if (!UnpackProjectText(bytes, text, MaxProjectTextSize, &LoadFailure))
             return false;
+        if (!TProjectReader::Fits(text, mode == 0 ? 0 : Shapes.size())) {
+            LoadFailure = "The drawing would hold more than " + std::to_string(TProjectReader::MaxShapes) +
+                          " shapes or " + std::to_string(TProjectReader::MaxVertices) + " polyline vertices.";
+            return false;
+        }
     } catch (const std::exception&) {
+        LoadFailure = SysErrorMessage(ENOMEM);
         return false;
     }
     if (mode == 0) {

@@ -4,8 +4,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
+
+#include "platform/vcl/SysError.h"
 
 namespace {
 constexpr size_t MagicSize = sizeof ProjectFileMagic - 1;
@@ -59,17 +63,26 @@ bool IsText(const String& bytes)
 }
 } // namespace
 
-bool UnpackProjectText(const String& bytes, String& text, size_t limit)
+bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* reason)
 {
+    const auto refuse = [reason](const String& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const String tooLarge = "Its drawing is larger than " + std::to_string(limit) + " bytes of text.";
     if (bytes.size() < MagicSize || std::memcmp(bytes.data(), ProjectFileMagic, MagicSize) != 0) {
-        if (bytes.size() > limit || (bytes.size() >= MagicSize && !IsText(bytes)))
-            return false;
+        if (bytes.size() > limit)
+            return refuse(tooLarge);
+        if (bytes.size() >= MagicSize && !IsText(bytes))
+            return refuse("It is no project file: neither a compressed drawing nor text.");
         text = bytes;
         return true;
     }
+    const String damaged = "Its compressed drawing is damaged.";
     z_stream stream{};
     if (inflateInit2(&stream, 15) != Z_OK)
-        return false;
+        return refuse(SysErrorMessage(ENOMEM));
     String out;
     size_t consumed = MagicSize;
     int status = Z_OK;
@@ -86,13 +99,13 @@ bool UnpackProjectText(const String& bytes, String& text, size_t limit)
         // Z_BUF_ERROR: no progress possible, the input ended before the end of the stream.
         if ((status != Z_OK && status != Z_STREAM_END) || out.size() + produced > limit) {
             inflateEnd(&stream);
-            return false;
+            return refuse(status != Z_OK && status != Z_STREAM_END ? damaged : tooLarge);
         }
         out.append(block, produced);
     }
     inflateEnd(&stream);
     if (consumed != bytes.size())
-        return false; // bytes after the end of the stream: not a file this program wrote
+        return refuse(damaged); // bytes after the end of the stream: not a file this program wrote
     text = std::move(out);
     return true;
 }

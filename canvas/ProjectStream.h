@@ -21,5 +21,6 @@ bool PackProjectText(const String& text, String& bytes);
 // damaged, fails its checksum, ends before its end-of-stream mark, is followed by other bytes, or would
 // inflate to more than `limit` bytes; and when bytes without the magic are no text either (four bytes or
 // more holding a control byte other than TAB, CR and LF: a damaged frame header or any binary file), which
-// would otherwise load as an empty drawing.
-bool UnpackProjectText(const String& bytes, String& text, size_t limit = MaxProjectTextSize);
+// would otherwise load as an empty drawing. `reason` (when given) is told which of these it was.
+bool UnpackProjectText(const String& bytes, String& text, size_t limit = MaxProjectTextSize,
+                       String* reason = nullptr);

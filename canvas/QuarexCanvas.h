@@ -526,6 +526,9 @@ public:
     // `progress` (when given) is told how far the drawing is read, from 0 to 1, every few thousand records.
     bool CadLoad(const UnicodeString& fileName, int unused1, int unused2, int mode,
                  const TReadProgress& progress = {});
+    // Why the last CadLoad returned false, in words for the user: the system's reason or what is wrong with
+    // the file.
+    UnicodeString LoadFailure;
 
     // ---- DXF import (DxfReader.cpp, DxfBlocks.cpp) -------------------------------------------------
     // Imports an ASCII DXF file into the layer "_dxf_" + the file's name (without folders), which is created

@@ -258,7 +258,7 @@ public:
     bool Closed = false;
     TWorldPoints Points; // the vertex count is Points.size()
 
-    // Appends a vertex and updates the bounds.
+    // Appends a vertex and widens the bounds to it: the bounds of the earlier vertices are taken as current.
     void AddPoint(double x, double y);
     // The coordinates of vertex i; 0 when i is out of range.
     double GetPointX(int i) const;

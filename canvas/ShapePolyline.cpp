@@ -29,10 +29,20 @@ TPixelF AsDouble(TPoint p)
 
 } // namespace
 
+// The bounds grow by the new vertex alone: readers add a day's track one vertex at a time, and a rescan per
+// vertex made opening it quadratic.
 void TQPolyline::AddPoint(double x, double y)
 {
     Points.push_back({x, y});
-    UpdateBounds();
+    if (Points.size() == 1) {
+        MinX = MaxX = x;
+        MinY = MaxY = y;
+        return;
+    }
+    MinX = std::min(MinX, x);
+    MaxX = std::max(MaxX, x);
+    MinY = std::min(MinY, y);
+    MaxY = std::max(MaxY, y);
 }
 
 double TQPolyline::GetPointX(int i) const

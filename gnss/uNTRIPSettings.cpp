@@ -531,11 +531,11 @@ void TfrmNTRIPSettings::SaveProfile()
             lines.Add(line);
         // The password is stored in this file: no other user may read it.
         if (!RestrictToOwner(ProfilesPath))
-            throw Exception("profile file not writable");
+            throw Exception(FileFailureText("Cannot make private file", ProfilesPath));
         lines.SaveToFile(ProfilesPath);
         AddLog("Profile saved: " + name);
-    } catch (const Exception&) {
-        AddLog("Error saving profile");
+    } catch (const Exception& error) {
+        AddLog("Error saving profile: " + error.Message);
     }
     LoadProfiles();
     boxProfile->ItemIndex = boxProfile->Items->IndexOf(name);

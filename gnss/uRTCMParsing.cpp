@@ -1,5 +1,7 @@
 #include "gnss/uRTCMParsing.h"
 
+#include <cerrno>
+
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
@@ -79,8 +81,9 @@ void TfRTCMParsing::btnCloseClick(TObject*)
             text += MemoRTCM->Lines->Strings(i) + "\r\n";
         // A report that cannot be written is said, and the window closes all the same: the memo is not the
         // record the survey depends on, and a window that refuses to close helps nobody at sea.
+        errno = 0;
         if (!ForceDirectories(ExtractFileDir(path)) || !WriteFileAtomically(path, text))
-            ShowMessage("Cannot create file \"" + path + "\". The report was not saved.");
+            ShowMessage(FileFailureText("Cannot create file", path) + ". The report was not saved.");
     }
     Close();
 }

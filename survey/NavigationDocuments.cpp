@@ -81,7 +81,7 @@ void TFNav::Open1Click(TObject*)
         SetCurrentFileStatus(path);
         AppendEventLog("Opened file: " + path, EventsLogFileName());
     } else {
-        ShowMessage("Failed to open file: " + path);
+        ShowMessage("Failed to open file: " + path + "\n" + fcad->LoadFailure);
     }
     // Whatever the file put on the vessel and grid layers is stale: the map timer draws them afresh.
     VesselLayerId = fcad->LayerFindByName(VesselLayerName);

@@ -2,6 +2,7 @@
 // their depths as labels, and DXF drawings, each into a layer named after the file.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WorkWhilePainting.h"
 #include "survey/CanvasJob.h"
@@ -225,22 +227,37 @@ bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int la
 
 void TFNav::ImportPointList(const String& path, const String& layerName, int layer, TDateTime fileTime)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    if (!in) {
-        ShowMessage("Failed to open XYZ file: " + path);
+    const auto fail = [&path](const String& reason) {
+        ShowMessage("Failed to open XYZ file: " + path + "\n" + reason);
+    };
+    // A folder opens as a stream that reads nothing: it is refused as the system names it.
+    const bool folder = DirectoryExists(path);
+    errno = 0;
+    std::ifstream in;
+    if (!folder)
+        in.open(std::filesystem::path(path), std::ios::binary);
+    if (!in.is_open()) {
+        fail(SysErrorMessage(folder ? EISDIR : errno != 0 ? errno : EIO));
         return;
     }
-    XyzImportTimes[path] = fileTime;
 
     // The file is read on a thread of its own while the window keeps painting (the first half of the bar),
     // then its points are drawn here (the second half).
-    TCanvasJob job(this);
+    std::optional<TCanvasJob> job(std::in_place, this);
     std::error_code sizeError;
     const double size = std::max<double>(1, static_cast<double>(std::filesystem::file_size(path, sizeError)));
     std::atomic<std::uint64_t> bytesRead{0};
-    const std::vector<TListedPoint> points =
-        RunWhilePainting([&] { return ReadPointList(in, &bytesRead); },
-                         [&] { job.Show(bytesRead.load(std::memory_order_relaxed) / size / 2); });
+    std::vector<TListedPoint> points;
+    try {
+        points = RunWhilePainting([&] { return ReadPointList(in, &bytesRead); },
+                                  [&] { job->Show(bytesRead.load(std::memory_order_relaxed) / size / 2); });
+    } catch (const EInOutError& error) {
+        job.reset(); // the window is whole again while the failure is said
+        fail(error.Message);
+        return;
+    }
+    // A file refused is read again on the next import, changed or not.
+    XyzImportTimes[path] = fileTime;
     const int count = static_cast<int>(points.size());
     for (int i = 0; i < count; ++i) {
         const TListedPoint& p = points[i];
@@ -255,7 +272,7 @@ void TFNav::ImportPointList(const String& path, const String& layerName, int lay
             fcad->SetShapeTextJustify(label, 1);
         }
         if (i % 4096 == 4095)
-            job.Moved(0.5 + 0.5 * (i + 1) / count);
+            job->Moved(0.5 + 0.5 * (i + 1) / count);
     }
 
     AppendEventLog("Imported XYZ: " + path + " (" + IntToStr(count) + " points) to layer: " + layerName,

@@ -1,10 +1,12 @@
 // The main window's screenshot timer: a PNG of every monitor into the start-up day's PNG folder.
+#include <cerrno>
 #include <memory>
 #include <vector>
 
 #include "daylogs/DataPaths.h"
 #include "platform/os/ScreenCapture.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/unavigation.h"
 
@@ -45,8 +47,10 @@ void TFNav::tScreenshotTimer(TObject*)
 {
     const String folder = DataPaths.DayFolder + "PNG/";
     String failure;
+    errno = 0;
     if (!ForceDirectories(folder)) {
-        failure = "Screenshots not saved: the folder " + folder + " could not be made.";
+        failure = "Screenshots not saved: the folder " + folder + " could not be made: " +
+                  SysErrorMessage(errno != 0 ? errno : EIO) + ".";
     } else {
         const TDateTime now = Now();
         const String stamp = "JXQ " + FormatDateTime("yyyy-mm-dd", now) + " " + FormatDateTime("hhnnss", now) + " ";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geodesy/NumberText.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -36,15 +37,24 @@ bool ReadPointLine(std::string line, size_t length, TListedPoint& point)
 std::vector<TListedPoint> ReadPointList(std::istream& in, std::atomic<std::uint64_t>* bytesRead)
 {
     std::vector<TListedPoint> points;
-    std::string line;
+    // Room for the longest line and the zero byte that getline ends it with.
+    std::vector<char> buffer(MaxPointLineBytes + 1);
     std::uint64_t read = 0;
-    while (std::getline(in, line)) {
-        const size_t length = line.size() + (in.eof() ? 0 : 1);
+    std::uint64_t number = 0;
+    for (;;) {
+        in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto length = static_cast<size_t>(in.gcount()); // with the line end, when there was one
+        if (length == 0 && in.fail())
+            break;
+        ++number;
+        if (in.fail() && !in.eof())
+            throw EInOutError("Line " + std::to_string(number) + " is longer than " +
+                              std::to_string(MaxPointLineBytes) + " bytes.");
         read += length;
         if (bytesRead)
             bytesRead->store(read, std::memory_order_relaxed);
         TListedPoint point;
-        if (ReadPointLine(line, length, point))
+        if (ReadPointLine(std::string(buffer.data(), length - (in.eof() ? 0 : 1)), length, point))
             points.push_back(point);
     }
     return points;

@@ -1,7 +1,9 @@
 #include "survey/QuarexKMZLoader.h"
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "exchange/KmlText.h"
 #include "exchange/KmzArchive.h"
@@ -77,6 +79,10 @@ bool TQuarexKMZLoader::LoadFile(const String& path, std::atomic<double>* readPar
     Placemarks.clear();
     LastError.clear();
     CutOff = false;
+    if (DirectoryExists(path)) {
+        LastError = FailureText("Cannot open file", path, SysErrorMessage(EISDIR));
+        return false;
+    }
     if (!FileExists(path)) {
         LastError = "File not found: " + path;
         return false;

@@ -11,6 +11,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "survey/FormPlacement.h"
 #include "sounding/ScanFormat.h"
+#include "sounding/SoundVelocityFile.h"
 #include "survey/SoundVelocityFormat.h"
 #include "survey/SoundVelocityProfile.h"
 #include "survey/VelmoraIni.h"
@@ -202,7 +203,7 @@ void TfSVP::FormCreate(TObject*)
         for (const String& file : {folder + SVPMemoFileNames[i], DayFileName(SVPMemoFileNames[i])}) {
             try {
                 if (const String read = MemoFileToRead(file); FileExists(read))
-                    memos[i]->Lines->LoadFromFile(read);
+                    LoadLinesWithin(*memos[i]->Lines, read, SoundVelocityFileBounds);
             } catch (const std::exception&) {
                 // A memo that cannot be read starts as it is; the others still load.
             }
@@ -241,9 +242,10 @@ void TfSVP::BitBtn1Click(TObject*)
 {
     if (!oSVP->Execute())
         Abort();
-    for (TMemo* memo : {mRawSVData, mRawSVExtracted, mSortedAveragedSV, mSVPColumn})
+    // A file refused leaves every memo as it was.
+    LoadLinesWithin(*mRawSVData->Lines, oSVP->FileName, SoundVelocityFileBounds);
+    for (TMemo* memo : {mRawSVExtracted, mSortedAveragedSV, mSVPColumn})
         memo->Clear();
-    mRawSVData->Lines->LoadFromFile(oSVP->FileName);
 }
 
 void TfSVP::bRawToSVVClick(TObject*)

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/vcl/StringList.h"
+#include "platform/vcl/TextFileBounds.h"
 
 DatumFileTexts ReadDatumFile(const String& fileName)
 {
     TStringList lines;
-    lines.LoadFromFile(fileName);
+    LoadLinesWithin(lines, fileName, TTextFileBounds{DatumFileMaxBytes});
     DatumFileTexts texts;
     const int count = std::min(lines.Count(), DatumFileLineCount);
     for (int i = 0; i < count; ++i)

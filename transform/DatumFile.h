@@ -7,17 +7,21 @@
 // datum slot, so a file saved from datum A loads into datum B unchanged and the other way round. Nothing in it
 // is validated: a value that is not a number fails later, in the conversion that reads it.
 #include <array>
+#include <cstdint>
 
 #include "platform/vcl/Types.h"
 
 inline constexpr int DatumFileLineCount = 10;
 // Longer lines are read cut to this many characters.
 inline constexpr int DatumFileMaxLineLength = 4096;
+// A larger file is refused unread: ten lines of the longest kept are some 40 KiB.
+inline constexpr std::uint64_t DatumFileMaxBytes = 64 << 10;
 
 using DatumFileTexts = std::array<String, DatumFileLineCount>;
 
 // Reads a datum file: a file with fewer than ten lines leaves the missing values empty; lines after the tenth
-// are ignored. A byte order mark is dropped. EFOpenError when the file cannot be read.
+// are ignored. A byte order mark is dropped. EFOpenError when the file cannot be read or is larger than
+// DatumFileMaxBytes.
 DatumFileTexts ReadDatumFile(const String& fileName);
 
 // Writes the ten texts as a datum file, replacing any file of that name. EFCreateError when it cannot be

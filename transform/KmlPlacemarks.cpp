@@ -43,12 +43,13 @@ std::string_view CoordinatesAfterOpen(std::string_view element)
     return end == npos ? std::string_view() : TrimView(rest.substr(0, end));
 }
 
-// One row per tuple "lon,lat[,alt...]"; line ends and tabs separate tuples like blanks.
+// One row per tuple "lon,lat[,alt...]"; line ends and tabs separate tuples like blanks. Stops at one row
+// more than maxRows.
 void AddTuples(std::string_view coordinates, const String& kind, const String& name, const String& number,
-               std::vector<TPlacemarkRow>& rows)
+               std::vector<TPlacemarkRow>& rows, size_t maxRows)
 {
     size_t i = 0;
-    while (i < coordinates.size()) {
+    while (i < coordinates.size() && rows.size() <= maxRows) {
         while (i < coordinates.size() && IsBlank(coordinates[i]))
             ++i;
         size_t end = i;
@@ -79,7 +80,7 @@ void AddTuples(std::string_view coordinates, const String& kind, const String& n
     }
 }
 
-void ReadBlock(std::string_view block, TKmlPlacemarks& result, int& feature)
+void ReadBlock(std::string_view block, TKmlPlacemarks& result, int& feature, size_t maxRows)
 {
     std::string_view inner;
     const String name = Between(block, "<name>", "</name>", inner) ? XmlUnescaped(TrimView(inner)) : String();
@@ -105,7 +106,7 @@ void ReadBlock(std::string_view block, TKmlPlacemarks& result, int& feature)
     if (kind.empty() || coordinates.empty())
         return;
     ++feature;
-    AddTuples(coordinates, kind, name, IntToStr(feature), result.Rows);
+    AddTuples(coordinates, kind, name, IntToStr(feature), result.Rows, maxRows);
 }
 
 String CsvCell(const String& cell)
@@ -117,7 +118,7 @@ String CsvCell(const String& cell)
 
 } // namespace
 
-TKmlPlacemarks ReadKmlPlacemarks(std::string_view content)
+TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, size_t maxRows)
 {
     static constexpr std::string_view Open = "<Placemark";
     static constexpr std::string_view Close = "</Placemark>";
@@ -129,8 +130,13 @@ TKmlPlacemarks ReadKmlPlacemarks(std::string_view content)
     while (open != npos && close != npos) {
         const size_t after = close + Close.size();
         if (open < close) {
-            ReadBlock(content.substr(open, after - open), result, feature);
+            ReadBlock(content.substr(open, after - open), result, feature, maxRows);
             ++result.Placemarks;
+            if (result.Rows.size() > maxRows) {
+                result = TKmlPlacemarks();
+                result.TooManyRows = true;
+                return result;
+            }
         }
         rest = after;
         // Each search goes on from where it stands, so the whole read is one pass over the text.

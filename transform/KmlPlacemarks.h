@@ -3,6 +3,7 @@
 // point, line string and polygon placemark (kind, name, feature number, longitude, latitude, altitude), found
 // by a plain search for fixed tags, not by parsing XML. One pass over the text; no copy of it per placemark.
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +23,18 @@ struct TKmlPlacemarks {
     int Placemarks = 0;
     // The text ends inside a placemark (a file cut short): that last one is not read.
     bool CutOff = false;
+    // The text holds more than the rows asked for: nothing of it is kept.
+    bool TooManyRows = false;
 };
+
+// Most rows the tab lists: a row takes some hundreds of bytes in the grid, ten times its text in the file.
+inline constexpr size_t MaxKmzGridRows = 500000;
 
 // Searches `content` for "<Placemark" ... "</Placemark>" blocks. In each, the first <name> is the name, the
 // first <LineString> makes a line, a <Polygon> after it a polygon (its outer ring's coordinates only), and a
 // <Point> counts only when neither was found. Tags match exactly (case, no attributes); a name's entities
-// are decoded (XmlUnescaped).
-TKmlPlacemarks ReadKmlPlacemarks(std::string_view content);
+// are decoded (XmlUnescaped). A text of more than maxRows rows gives none, and TooManyRows.
+TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, size_t maxRows = MaxKmzGridRows);
 
 // The header "Type,Name,FeatureID,Longitude,Latitude,Altitude" and one line per row, CR LF after each. A cell
 // holding a comma, a double quote, CR or LF is quoted, its quotes doubled.

@@ -2,6 +2,7 @@
 // grdKMZ, KMZ to DXF, DXF read into the preview, preview to KML or KMZ. The preview's painting and mouse
 // handling are in CadPreview.cpp.
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -213,6 +214,11 @@ void TGeoForm::bKMZOpenClick(TObject*)
     ResetKmzGrid(grdKMZ);
     try {
         TKmlPlacemarks placemarks = WhilePainting<TKmlPlacemarks>([&] { return ReadKmlPlacemarks(content); });
+        if (placemarks.TooManyRows) {
+            ShowMessage("\"" + path + "\" holds more than " + IntToStr(static_cast<int>(MaxKmzGridRows)) +
+                        " coordinates, the most this list shows.");
+            return;
+        }
         if (!placemarks.Rows.empty())
             grdKMZ->RowCount = static_cast<int>(placemarks.Rows.size()) + 1;
         TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
@@ -304,8 +310,9 @@ void TGeoForm::bDXFOpenClick(TObject*)
     }
     TDxfFile file;
     file.CarriageReturnEndsLine = true;
+    errno = 0;
     if (!file.Open(path)) {
-        ShowMessage("Failed to load DXF file: " + path);
+        ShowMessage(DxfLoadFailureText(path, SysErrorMessage(errno != 0 ? errno : EIO)));
         return;
     }
     // Read into lists of its own, so that a refused file leaves the preview as it was.
@@ -330,11 +337,8 @@ void TGeoForm::bDXFOpenClick(TObject*)
         ShowMessage("Failed to load DXF file: " + path + "\nBinary DXF files are not supported.");
         return;
     case TDxfPreviewEnd::LineTooLong:
-        ShowMessage("Failed to load DXF file: " + path + "\nLine " + IntToStr(file.LongLineNumber()) +
-                    " is longer than " + IntToStr(TDxfFile::MaxLineBytes) + " bytes.");
-        return;
     case TDxfPreviewEnd::ReadFailed:
-        ShowMessage("Failed to load DXF file: " + path + "\n" + SysErrorMessage(file.ReadError()));
+        ShowMessage(DxfLoadFailureText(path, file.Fault()));
         return;
     case TDxfPreviewEnd::Read:
         break;

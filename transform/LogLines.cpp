@@ -1,9 +1,9 @@
 #include "transform/LogLines.h"
 
-#include <cerrno>
 #include <string_view>
 
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/TextFileBounds.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ TLogLoad LoadLogLines(const String& fileName, const String& key)
 {
     TLogLoad load;
     String bytes;
-    errno = 0;
-    if (!ReadFileBytes(fileName, bytes)) {
-        load.Error = FileFailureText("Cannot open file", fileName);
+    try {
+        bytes = ReadTextFileWithin(fileName, TTextFileBounds{MaxLogFileBytes});
+    } catch (const EFOpenError& error) {
+        load.Error = error.Message;
         return load;
     }
     load.Opened = true;

@@ -1,6 +1,8 @@
 #pragma once
 // The stamped logs of the merge and depth tabs as memo texts: loaded keeping the lines that hold a search
 // text, and filtered by the tabs' "Clean" and "Keep" buttons.
+#include <cstdint>
+
 #include "platform/vcl/Types.h"
 #include "transform/LoadCounts.h"
 
@@ -23,8 +25,11 @@ struct TLogLoad : TLoadCounts {
     String TalkerHint;
 };
 
+// Largest log a tab reads: its memo takes several times a file's size.
+inline constexpr std::uint64_t MaxLogFileBytes = std::uint64_t{64} << 20;
+
 // Reads the file as raw bytes and keeps the lines that contain `key` (every line for an empty key) as
-// FilterLogLines does.
+// FilterLogLines does. A file larger than MaxLogFileBytes is refused unread.
 TLogLoad LoadLogLines(const String& fileName, const String& key);
 
 // The file filter of the dialogs that open GPS logs ("GPS LOG FILE" of the main window and of the profile

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/ControlPlacement.h"
+#include "sounding/SoundVelocityFile.h"
 #include "transform/LogLines.h"
 
 TfSV* fSV = nullptr;
@@ -55,7 +56,7 @@ TfSV::TfSV(TComponent* AOwner) : TForm(AOwner)
 void TfSV::SpeedButton55Click(TObject*)
 {
     if (dlg1->Execute())
-        mSVP->Lines->LoadFromFile(dlg1->FileName);
+        LoadLinesWithin(*mSVP->Lines, dlg1->FileName, SoundVelocityFileBounds);
 }
 
 void TfSV::Button1Click(TObject*)

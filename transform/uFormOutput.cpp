@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/TextFileBounds.h"
 #include "transform/uGeoForm.h"
 
 TFormOutput* FormOutput = nullptr;
@@ -49,6 +51,9 @@ constexpr int ReportTextMargin = 32;
 constexpr int MenuBarAllowance = 56;
 // Where the rich edit puts a tab: every 80 pixels.
 constexpr int TabStop = 80;
+// Largest report file opened: a fit report is some kilobytes, and the rich edit takes a dozen times a file's
+// size.
+constexpr std::uint64_t MaxReportFileBytes = std::uint64_t{16} << 20;
 
 // The width of a line whose tabs run to the next tab stop.
 int TabbedTextWidth(TCanvas& canvas, const String& line)
@@ -219,7 +224,7 @@ void TFormOutput::FileOpenClick(TObject* Sender)
     New1Click(Sender);
     if (!OpenDialog->Execute())
         return;
-    HelmertMemo->Lines->LoadFromFile(OpenDialog->FileName);
+    LoadLinesWithin(*HelmertMemo->Lines, OpenDialog->FileName, TTextFileBounds{MaxReportFileBytes});
     HelmertMemo->SetFocus();
     HelmertMemo->Modified = false;
     HelmertMemo->ReadOnly = OpenDialog->Options.Get().Contains(ofReadOnly);

@@ -120,7 +120,11 @@ bool ForceDirectories(const String& path)
         return false;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    return DirectoryExists(dir);
+    if (DirectoryExists(dir))
+        return true;
+    // The reason of the failed creation, for the caller's message; not what the check above left.
+    errno = error ? error.value() : ENOTDIR;
+    return false;
 }
 
 bool CreateDir(const String& path)

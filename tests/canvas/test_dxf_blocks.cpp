@@ -175,8 +175,12 @@ TEST_F(DxfImport, InsertedLinesAreBoundedAndTheImportIsTakenBack)
     Canvas.WorldSet(-1, 1, 1, -1);
     const std::string tables =
         DxfSection("TABLES", DxfLines({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "L", "62", "1", "0", "ENDTAB"}));
+    Answerer::UseScript();
     EXPECT_FALSE(Load(tables + Blocks(DxfLines({"0", "BLOCK", "2", "B"}) + lines + DxfLines({"0", "ENDBLK"})) +
                       DxfEntities(inserts)));
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "Failed to load DXF file: " + Folder.File("drawing.dxf") +
+                                                "\nIts INSERTs expand to more than 2000000 lines.");
     ASSERT_EQ(Canvas.Shapes.size(), 1u);
     EXPECT_EQ(Canvas.Shapes[0]->Id, earlierId);
     EXPECT_EQ(Canvas.ShapeCount, 1);

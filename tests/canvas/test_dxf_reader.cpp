@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "canvas/DxfFile.h"
 #include "canvas/DxfValues.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "tests/canvas/CanvasTesting.h"
@@ -137,16 +139,31 @@ TEST_F(DxfImport, ResultAndViewFit)
     EXPECT_TRUE(Answerer::Requests().empty());
 }
 
-TEST_F(DxfImport, MissingFileChangesNothing)
+// A file that cannot be opened (gone after the dialog, a folder with the name of a drawing) is said with the
+// file and the system's reason, and no layer is made for it.
+TEST_F(DxfImport, FileThatCannotBeOpenedIsSaidAndChangesNothing)
 {
-    EXPECT_FALSE(Canvas.DXFLoad(Folder.File("none.dxf")));
-    EXPECT_FALSE(Canvas.DXFLoad(""));
+    std::filesystem::create_directory(Folder.File("folder.dxf"));
+    const struct {
+        std::string Path;
+        const char* Reason;
+    } cases[] = {
+        {Folder.File("none.dxf"), "No such file or directory"},
+        {"", "No such file or directory"},
+        {Folder.File("folder.dxf"), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        Answerer::UseScript();
+        EXPECT_FALSE(Canvas.DXFLoad(c.Path)) << c.Path;
+        ASSERT_EQ(Answerer::Requests().size(), 1u) << c.Path;
+        EXPECT_EQ(Answerer::Requests()[0].Text, "Failed to load DXF file: " + c.Path + "\n" + c.Reason);
+    }
     EXPECT_EQ(Canvas.LayerFindByName("_dxf_none.dxf"), -1);
+    EXPECT_EQ(Canvas.LayerFindByName("_dxf_folder.dxf"), -1);
     EXPECT_EQ(Canvas.Layers.size(), 1u);
-    EXPECT_TRUE(Answerer::Requests().empty());
 }
 
-TEST_F(DxfImport, UnreadableFileLeavesThePreparedLayerWithoutMessage)
+TEST_F(DxfImport, UnreadableFileIsSaidWithTheReason)
 {
     // Read by a user that permissions stop; the same user reads an open file.
     namespace fs = std::filesystem;
@@ -157,9 +174,32 @@ TEST_F(DxfImport, UnreadableFileLeavesThePreparedLayerWithoutMessage)
     fs::permissions(Folder.File("open.dxf"), fs::perms::all);
     EXPECT_TRUE(CheckedWithoutPrivileges([&] { return Canvas.DXFLoad(Folder.File("open.dxf")); }));
     EXPECT_TRUE(CheckedWithoutPrivileges([&] {
-        return !Canvas.DXFLoad(Folder.File("locked.dxf")) && Canvas.LayerFindByName("_dxf_locked.dxf") >= 0 &&
-               Answerer::Requests().empty();
+        return !Canvas.DXFLoad(Folder.File("locked.dxf")) && Canvas.LayerFindByName("_dxf_locked.dxf") < 0 &&
+               Answerer::Requests().size() == 1 &&
+               Answerer::Requests()[0].Text ==
+                   "Failed to load DXF file: " + Folder.File("locked.dxf") + "\nPermission denied";
     }));
+}
+
+// A line longer than the reader keeps would be read cut: the import is refused with the line, and nothing of
+// it stays, also when the shapes before the line were read.
+TEST_F(DxfImport, LineOverTheLimitIsRefusedWithTheLine)
+{
+    ASSERT_TRUE(Load(DxfEntities(OneLine), "long.dxf"));
+    const long earlierId = Canvas.Shapes[0]->Id;
+    const std::string longText = DxfLines({"0", "TEXT", "1", std::string(TDxfFile::MaxLineBytes + 1, 'x')});
+    Answerer::UseScript();
+    EXPECT_FALSE(Load(DxfEntities(OneLine + longText), "long.dxf"));
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    EXPECT_EQ(Answerer::Requests()[0].Text, "Failed to load DXF file: " + Folder.File("long.dxf") +
+                                                "\nLine 18 is longer than 1048576 bytes.");
+    ASSERT_EQ(Canvas.Shapes.size(), 1u);
+    EXPECT_EQ(Canvas.Shapes[0]->Id, earlierId);
+    // At the limit the line is whole, and read.
+    const std::string fullText = DxfLines({"0", "TEXT", "1", std::string(TDxfFile::MaxLineBytes, 'x')});
+    Answerer::UseScript();
+    EXPECT_TRUE(Load(DxfEntities(OneLine + fullText), "long.dxf"));
+    EXPECT_TRUE(Answerer::Requests().empty());
 }
 
 // Files that are not DXF drawings: each fails with the message, and the import layer stays as prepared.

@@ -201,23 +201,27 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
     for (size_t i = 0; i <= TProjectReader::MaxVertices; ++i)
         tooManyVertices += "1 2\n";
     ASSERT_TRUE(PackProjectText(String(tooManyVertices), tooManyVertices));
+    const char* const damaged = "Its compressed drawing is damaged.";
+    const char* const noProject = "It is no project file: neither a compressed drawing nor text.";
+    const char* const tooLarge = "The drawing would hold more than 5000000 shapes or 10000000 polyline vertices.";
     const struct {
         const char* What;
         String Bytes; // written to the file unless the case names no file
         bool WriteFile;
+        const char* Failure; // LoadFailure
     } cases[] = {
-        {"missing file", "", false},
-        {"truncated stream", good.substr(0, good.size() * 2 / 3), true},
-        {"stream without its checksum", good.substr(0, good.size() - 4), true},
-        {"wrong checksum", wrongChecksum, true},
-        {"corrupt data", corrupt, true},
-        {"magic alone", "XQM1", true},
-        {"magic and garbage", "XQM1 LINE 0 0 1 1 0 0 1\n", true},
-        {"damaged magic before the stream", damagedMagic, true},
-        {"NUL in a text", String("LINE 0 0 1 1 0 0 1\n\0\n", 21), true},
-        {"control byte in a text", "LINE 0 0 1 1 0 0 1\n\x1b\n", true},
-        {"more shapes than the canvas takes", tooManyShapes, true},
-        {"more vertices than the canvas takes", tooManyVertices, true},
+        {"missing file", "", false, "No such file or directory"},
+        {"truncated stream", good.substr(0, good.size() * 2 / 3), true, damaged},
+        {"stream without its checksum", good.substr(0, good.size() - 4), true, damaged},
+        {"wrong checksum", wrongChecksum, true, damaged},
+        {"corrupt data", corrupt, true, damaged},
+        {"magic alone", "XQM1", true, damaged},
+        {"magic and garbage", "XQM1 LINE 0 0 1 1 0 0 1\n", true, damaged},
+        {"damaged magic before the stream", damagedMagic, true, noProject},
+        {"NUL in a text", String("LINE 0 0 1 1 0 0 1\n\0\n", 21), true, noProject},
+        {"control byte in a text", "LINE 0 0 1 1 0 0 1\n\x1b\n", true, noProject},
+        {"more shapes than the canvas takes", tooManyShapes, true, tooLarge},
+        {"more vertices than the canvas takes", tooManyVertices, true, tooLarge},
     };
     for (int mode : {0, 2}) {
         for (const auto& c : cases) {
@@ -231,12 +235,17 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
             canvas.WorldSet(1, 2, 3, 4);
             const String before = SavedText(canvas, folder);
             EXPECT_FALSE(canvas.CadLoad(path, -1, -1, mode));
+            EXPECT_EQ(canvas.LoadFailure, c.Failure);
             EXPECT_EQ(SavedText(canvas, folder), before);
             EXPECT_EQ(canvas.NextShapeId, 6);
         }
     }
     TQuarexCanvas canvas(nullptr);
     EXPECT_FALSE(canvas.CadLoad(folder.Path, -1, -1, 0)) << "a folder is no file";
+    EXPECT_EQ(canvas.LoadFailure, "Is a directory");
+    // A load that works leaves no failure behind.
+    ASSERT_TRUE(canvas.CadLoad(folder.File("good.xqm"), -1, -1, 0));
+    EXPECT_EQ(canvas.LoadFailure, "");
 }
 
 TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)

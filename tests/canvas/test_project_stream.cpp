@@ -79,10 +79,13 @@ TEST(ProjectStream, InflatingBeyondTheLimitIsRefused)
 {
     // A megabyte of zeros packs into about a kilobyte: the shape of a decompression bomb.
     const String bomb = Packed(String(1 << 20, '0'));
-    String text;
-    EXPECT_FALSE(UnpackProjectText(bomb, text, (1 << 20) - 1));
+    String text, reason;
+    EXPECT_FALSE(UnpackProjectText(bomb, text, (1 << 20) - 1, &reason));
     EXPECT_TRUE(text.empty());
+    EXPECT_EQ(reason, "Its drawing is larger than 1048575 bytes of text.");
     ASSERT_TRUE(UnpackProjectText(bomb, text, 1 << 20));
     EXPECT_EQ(text.size(), size_t{1} << 20);
-    EXPECT_FALSE(UnpackProjectText(String(100, 'x'), text, 99)) << "plain text is bounded the same way";
+    reason.clear();
+    EXPECT_FALSE(UnpackProjectText(String(100, 'x'), text, 99, &reason)) << "plain text is bounded the same way";
+    EXPECT_EQ(reason, "Its drawing is larger than 99 bytes of text.");
 }

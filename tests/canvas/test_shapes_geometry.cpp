@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/canvas/ShapeTesting.h"
 
@@ -229,6 +230,32 @@ TEST(PolylineVerticesTest, IndexOutOfRangeReadsZeroAndWritesNothing)
     polyline.SetPoint(0, 9, -9);
     EXPECT_EQ(polyline.MaxX, 9);
     EXPECT_EQ(polyline.MinY, -9);
+}
+
+// The bounds follow each added vertex: the first sets them (a track far from the origin does not reach back
+// to 0), each later one widens them, and they are those of a full rescan of the vertices.
+TEST(PolylineVerticesTest, BoundsGrowWithEachAddedVertex)
+{
+    const std::vector<std::vector<TWorldPoint>> tracks = {
+        {{512000, 4512000}},
+        {{512000, 4512000}, {511990, 4512010}, {512010, 4511990}},
+        {{-5, -7}, {-3, -9}, {-8, -1}},
+        {{1, 1}, {1, 1}, {0.5, 2}, {3, 0.25}, {2, 2}},
+    };
+    for (const auto& track : tracks) {
+        TQPolyline added, rescanned;
+        for (const TWorldPoint& p : track) {
+            added.AddPoint(p.X, p.Y);
+            rescanned.Points.push_back(p);
+            rescanned.UpdateBounds();
+            SCOPED_TRACE(testing::Message() << track.size() << " vertices from " << track[0].X << " after "
+                                            << added.Points.size());
+            EXPECT_EQ(added.MinX, rescanned.MinX);
+            EXPECT_EQ(added.MaxX, rescanned.MaxX);
+            EXPECT_EQ(added.MinY, rescanned.MinY);
+            EXPECT_EQ(added.MaxY, rescanned.MaxY);
+        }
+    }
 }
 
 // Vertices are doubles: a grid northing keeps its millimetres through storage and a move there and back.

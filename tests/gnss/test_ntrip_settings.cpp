@@ -179,6 +179,17 @@ TEST_F(NTRIPSettingsTest, ProfilesAreReplacedBySameNameAndLoadedBySelection)
     EXPECT_EQ(Form->edtServer->Text, "caster.example");
 }
 
+// A profile that cannot be saved is said with the file and the system's reason.
+TEST_F(NTRIPSettingsTest, FailedProfileSaveSaysTheFileAndWhy)
+{
+    Start();
+    std::filesystem::create_directory(Form->ProfilesPath);
+    Form->edtServer->Text = "caster.example";
+    Form->edtPort->Text = "2101";
+    Form->SaveProfile();
+    EXPECT_EQ(LastLog(), "Error saving profile: Cannot create file \"" + Form->ProfilesPath + "\": Is a directory");
+}
+
 TEST_F(NTRIPSettingsTest, ProfilesAreLoadedByTheirName)
 {
     Start();

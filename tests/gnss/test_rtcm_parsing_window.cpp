@@ -100,7 +100,7 @@ TEST_F(ParsingWindow, FailedSaveIsSaidAndTheWindowStillCloses)
     ASSERT_EQ(Answerer::Requests().size(), before + 1);
     EXPECT_EQ(Answerer::Requests().back().Text,
               "Cannot create file \"" + (LogFolder() / "2025-03-07 Quarex RTCM Parsing.log").string() +
-                  "\". The report was not saved.");
+                  "\": Not a directory. The report was not saved.");
     EXPECT_FALSE(fRTCMParsing->Visible);
 }
 

@@ -517,6 +517,10 @@ TEST_F(KmzLoader, LoadFailures)
     const fs::path missing = Folder / "missing.kml";
     EXPECT_FALSE(Loader.LoadFile(missing.string()));
     EXPECT_EQ(Loader.LastError, "File not found: " + missing.string());
+    // A folder with the name of a KML file is there, and no file.
+    fs::create_directory(Folder / "folder.kml");
+    EXPECT_FALSE(Loader.LoadFile((Folder / "folder.kml").string()));
+    EXPECT_EQ(Loader.LastError, "Cannot open file \"" + (Folder / "folder.kml").string() + "\": Is a directory");
 
     WriteBytes(Folder / "empty.kml", "");
     EXPECT_FALSE(Loader.LoadFile((Folder / "empty.kml").string()));

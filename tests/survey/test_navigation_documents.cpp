@@ -113,13 +113,22 @@ TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
         }
     }
 
-    // A file that is no project: said, and not logged as opened.
+    // Files that cannot be opened: each said with why, and not logged as opened.
     const std::string broken = (Folder / "broken.xqm").string();
     survey_test::WriteBytes(broken, std::string("\0\1\2 not a project", 17));
-    Answerer::QueueAnswer(TDialogAnswer(mrOk, broken));
-    FNav->Open1Click(FNav);
-    EXPECT_EQ(EventsLog().find("Opened file: " + broken), std::string::npos);
-    EXPECT_EQ(Messages().back(), "Failed to open file: " + broken);
+    const std::string folder = (Folder / "folder.xqm").string();
+    std::filesystem::create_directory(folder);
+    const std::pair<std::string, const char*> failures[] = {
+        {broken, "It is no project file: neither a compressed drawing nor text."},
+        {folder, "Is a directory"},
+        {(Folder / "missing.xqm").string(), "No such file or directory"},
+    };
+    for (const auto& [path, reason] : failures) {
+        Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
+        FNav->Open1Click(FNav);
+        EXPECT_EQ(EventsLog().find("Opened file: " + path), std::string::npos);
+        EXPECT_EQ(Messages().back(), "Failed to open file: " + path + "\n" + reason);
+    }
     EXPECT_EQ(CurrentFilePath, project);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "survey/PointListFile.h"
 #include "tests/support/BrokenKmz.h"
 #include "tests/support/RunCommand.h"
 #include "tests/survey/VelmoraTesting.h"
@@ -138,9 +139,30 @@ TEST_F(NavigationImport, UnchangedPointListKeepsItsPointsAndAChangedOneIsReadAga
     Import(path);
     EXPECT_EQ(PointsOn("soundings"), (std::vector<TLabelledPoint>{{7, 8, "9.00"}}));
 
-    // A file that cannot be read.
+    // Files that cannot be read, each with the system's reason.
     Import((Folder / "missing.xyz").string());
-    EXPECT_EQ(LastMessage(), "Failed to open XYZ file: " + (Folder / "missing.xyz").string());
+    EXPECT_EQ(LastMessage(), "Failed to open XYZ file: " + (Folder / "missing.xyz").string() +
+                                 "\nNo such file or directory");
+    fs::create_directory(Folder / "folder.xyz");
+    Import((Folder / "folder.xyz").string());
+    EXPECT_EQ(LastMessage(), "Failed to open XYZ file: " + (Folder / "folder.xyz").string() + "\nIs a directory");
+}
+
+// A line past the limit is no point line: the file is refused with the line, its layer stays empty, and the
+// same file is read again on the next import. A line at the limit is read.
+TEST_F(NavigationImport, PointListWithALineOverTheLimitIsRefused)
+{
+    const std::string path = (Folder / "runaway.xyz").string();
+    const std::string atLimit = "1 2 3" + std::string(MaxPointLineBytes - 5, ' ') + "\n";
+    WriteBytes(path, atLimit + "4 5 6\n7 8 9" + std::string(MaxPointLineBytes, ' ') + "\n");
+    Import(path);
+    EXPECT_EQ(LastMessage(), "Failed to open XYZ file: " + path + "\nLine 3 is longer than 65536 bytes.");
+    EXPECT_TRUE(PointsOn("runaway").empty());
+    EXPECT_EQ(EventsLog().find("Imported XYZ: " + path), std::string::npos);
+
+    WriteBytes(path, atLimit + "4 5 6\n");
+    Import(path);
+    EXPECT_EQ(PointsOn("runaway"), (std::vector<TLabelledPoint>{{1, 2, "3.00"}, {4, 5, "6.00"}}));
 }
 
 TEST_F(NavigationImport, DxfDrawingGoesOntoItsOwnLayer)

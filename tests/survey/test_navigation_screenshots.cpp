@@ -130,7 +130,7 @@ TEST_F(NavigationScreenshots, FailuresAreSaidOnceAndTheTimerGoesOn)
     Tick();
     EXPECT_EQ(messages(), before + 2);
     const String said = FMsg->Msg->Lines->Strings(messages() - 1);
-    EXPECT_NE(said.find("could not be made"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be made: Not a directory."), std::string::npos) << said;
 }
 
 // The desktop the tests run on (offscreen): one picture per screen at its size, or a said failure; never

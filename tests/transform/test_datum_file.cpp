@@ -1,6 +1,8 @@
 // Datum files: ten lines, parameters before the ellipsoid.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/vcl/SysUtils.h"
 #include "tests/transform/TransformTesting.h"
 #include "transform/DatumFile.h"
@@ -55,6 +57,17 @@ TEST(DatumFile, FailuresRaiseTheFileErrors)
 {
     ScratchFolder folder;
     EXPECT_THROW(ReadDatumFile(folder.File("missing.datum")), EFOpenError);
+    // A file larger than any datum is refused unread, with the limit.
+    const std::string large = folder.File("large.datum");
+    WriteBytes(large, "A\r\n");
+    std::filesystem::resize_file(large, DatumFileMaxBytes + 1);
+    try {
+        ReadDatumFile(large);
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const EFOpenError& error) {
+        EXPECT_EQ(error.Message, "Cannot open file \"" + large + "\": it is larger than 65536 bytes, the limit for "
+                                 "this kind of file.");
+    }
     EXPECT_THROW(WriteDatumFile(folder.File("no-such-folder/x.datum"), Ed50), EFCreateError);
 }
 

@@ -206,7 +206,7 @@ TEST_F(DxfPreview, FailedLoadKeepsThePreview)
     Messages();
     const std::string missing = Folder->File("missing.dxf");
     OpenDxf(missing);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to load DXF file: " + missing});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to load DXF file: " + missing + "\nNo such file or directory"});
     EXPECT_EQ(Rows(), std::vector<std::string>{"5.000 6.000 POINT 0"});
     EXPECT_EQ(GeoForm->CadZoom, 3);
     EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), Folder->File("one.dxf"));

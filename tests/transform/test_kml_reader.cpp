@@ -244,6 +244,30 @@ TEST(KmlPlacemarkSearch, TextEndingInsideAPlacemarkIsMarked)
     }
 }
 
+// A text of more rows than the list takes gives none: the rows up to the limit are no whole drawing.
+TEST(KmlPlacemarkSearch, RowsBeyondTheLimitGiveNone)
+{
+    const std::string line = "<Placemark><name>L</name><LineString><coordinates>1,2 3,4 5,6</coordinates>"
+                             "</LineString></Placemark>";
+    const std::string point = "<Placemark><Point><coordinates>7,8</coordinates></Point></Placemark>";
+    const struct {
+        std::string Kml;
+        size_t MaxRows;
+        size_t Rows;
+    } cases[] = {
+        {line + point, 4, 4},
+        {line + point, 3, 0},
+        {line, 2, 0},
+        {point + line, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kml + " within " + std::to_string(c.MaxRows));
+        const TKmlPlacemarks read = ReadKmlPlacemarks(c.Kml, c.MaxRows);
+        EXPECT_EQ(read.Rows.size(), c.Rows);
+        EXPECT_EQ(read.TooManyRows, c.Rows == 0);
+    }
+}
+
 TEST(KmlPlacemarkSearch, CsvQuotesCommasQuotesAndLineBreaks)
 {
     const std::vector<TPlacemarkRow> rows = {{"POINT", "Pier 4, north", "1", "29", "41", "0"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <locale>
@@ -475,6 +476,18 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     const TLogLoad missing = LoadLogLines(path, "");
     EXPECT_FALSE(missing.Opened);
     EXPECT_EQ(missing.Error, "Cannot open file \"" + path + "\": No such file or directory");
+    // A log past the limit is refused unread (a sparse file), one at the limit is read.
+    std::ofstream(path, std::ios::binary) << "a $GPGGA\n";
+    std::filesystem::resize_file(path, MaxLogFileBytes + 1);
+    const TLogLoad large = LoadLogLines(path, "$GPGGA");
+    EXPECT_FALSE(large.Opened);
+    EXPECT_EQ(large.Error, "Cannot open file \"" + path + "\": it is larger than 67108864 bytes, the limit for this "
+                           "kind of file.");
+    std::filesystem::resize_file(path, MaxLogFileBytes);
+    const TLogLoad atLimit = LoadLogLines(path, "$GPGGA");
+    EXPECT_TRUE(atLimit.Opened);
+    EXPECT_EQ(atLimit.Text, "a $GPGGA\r\n");
+    std::remove(path.c_str());
 }
 
 // A GGA key that keeps nothing of a file with GGA sentences of another talker says what to type; a key that

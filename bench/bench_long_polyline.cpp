@@ -1,0 +1,180 @@
+// A day's track as one polyline: the main window's Open of a project file and Import of a KML file that hold
+// one polyline of 1,000,000 and 3,000,000 vertices, each against the time of reading the same file's bytes and
+// every number in it (the least any reader must do). Rounds alternate reader and baseline; the ratio is taken
+// per round and the median printed, with the machine's load before and after.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_long_polyline [vertices...] [--rounds N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/VelmoraMainWindow.h"
+#include "canvas/ProjectStream.h"
+#include "canvas/QuarexCanvas.h"
+#include "platform/vcl/Answerer.h"
+#include "platform/vcl/SysUtils.h"
+#include "survey/UGPS.h"
+#include "survey/unavigation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsOf(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+String LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one + " " + five;
+}
+
+// Every number of the text read as the readers read theirs; the sum keeps the work from being dropped.
+double SumOfNumbers(const String& text)
+{
+    double sum = 0;
+    const char* p = text.c_str();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '.') {
+            char* after = nullptr;
+            sum += std::strtod(p, &after);
+            p = after > p ? after : p + 1;
+        } else {
+            ++p;
+        }
+    }
+    return sum;
+}
+
+// The bytes of the file and every number in it; a project file's text is inflated first, as Open does.
+double ReadBytesAndNumbers(const std::filesystem::path& path, bool project)
+{
+    String bytes, text;
+    ReadFileBytes(path.string(), bytes);
+    if (project)
+        UnpackProjectText(bytes, text);
+    return SumOfNumbers(project ? text : bytes);
+}
+
+// A track along a survey line near 41 N: grid metres for the project, degrees for the KML.
+double TrackX(int i) { return 500000 + i * 0.05; }
+double TrackY(int i) { return 4540000 + (i % 1000) * 0.01; }
+
+std::filesystem::path WriteProject(const std::filesystem::path& folder, int vertices)
+{
+    TQuarexCanvas canvas(nullptr);
+    TPointPairVector points;
+    points.reserve(static_cast<size_t>(vertices));
+    for (int i = 0; i < vertices; ++i)
+        points.emplace_back(TrackX(i), TrackY(i));
+    canvas.DrawPolyline(points, canvas.LayerOpen("Track"), false);
+    const auto path = folder / ("track-" + std::to_string(vertices) + ".xqm");
+    canvas.CadSave(path.string(), -1);
+    return path;
+}
+
+std::filesystem::path WriteKml(const std::filesystem::path& folder, int vertices)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
+                       "<Document><Placemark><name>Track</name><LineString><coordinates>\n";
+    // Centimetres and no altitude, as a logger writes a track: 3,000,000 vertices stay within the KML limit.
+    char buffer[64];
+    for (int i = 0; i < vertices; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%.7f,%.7f ", 3 + i * 6e-7, 41 + (i % 1000) * 1e-7);
+        text += buffer;
+    }
+    text += "\n</coordinates></LineString></Placemark></Document></kml>\n";
+    const auto path = folder / ("track-" + std::to_string(vertices) + ".kml");
+    WriteFileAtomically(path.string(), text);
+    return path;
+}
+
+// Whether the drawing holds the track whole: a polyline of that many vertices.
+bool HoldsTrack(const TQuarexCanvas& canvas, int vertices)
+{
+    return std::any_of(canvas.Shapes.begin(), canvas.Shapes.end(), [&](const auto& shape) {
+        const auto* polyline = dynamic_cast<const TQPolyline*>(shape.get());
+        return polyline && polyline->Points.size() == static_cast<size_t>(vertices);
+    });
+}
+
+// The median of the per-round ratios of reader to baseline, the rounds alternating.
+void Compare(const char* what, const std::filesystem::path& path, int rounds, const std::function<bool()>& read,
+             bool project)
+{
+    std::vector<double> ratios, readerSeconds, baseSeconds;
+    bool whole = true;
+    for (int round = 0; round < rounds; ++round) {
+        const double base = SecondsOf([&] { ReadBytesAndNumbers(path, project); });
+        const double reader = SecondsOf([&] { whole = read() && whole; });
+        baseSeconds.push_back(base);
+        readerSeconds.push_back(reader);
+        ratios.push_back(reader / base);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(readerSeconds.begin(), readerSeconds.end());
+    std::sort(baseSeconds.begin(), baseSeconds.end());
+    const size_t mid = ratios.size() / 2;
+    std::printf("%-7s %-18s %6.1f MB  reader %7.3f s  bytes+numbers %7.3f s  ratio %5.2f (median of %d)%s\n", what,
+                path.filename().c_str(), std::filesystem::file_size(path) / 1e6, readerSeconds[mid], baseSeconds[mid],
+                ratios[mid], rounds, whole ? "" : "  FAILED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
+    if (sizes.empty())
+        sizes = {1000000, 3000000};
+
+    const bench::TVelmoraMainWindow window("long-polyline");
+    const std::pair<TLabeledEdit*, const char*> utm31[] = {
+        {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
+        {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},  {FGPS->edSX, "0"},  {FGPS->edSY, "0"},  {FGPS->edSZ, "0"},
+        {FGPS->edCM, "3"},        {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"}, {FGPS->edFE, "500000"},
+        {FGPS->edFN, "0"}};
+    for (const auto& [edit, text] : utm31)
+        edit->Text = text;
+
+    std::printf("load average before: %s\n", LoadAverage().c_str());
+    for (const int vertices : sizes) {
+        const auto project = WriteProject(window.Folder, vertices);
+        Compare("open", project, rounds, [&] {
+            FNav->fcad->CadClearShapes(-1);
+            Answerer::QueueAnswer(TDialogAnswer(mrOk, project.string()));
+            FNav->Open1Click(FNav);
+            return HoldsTrack(*FNav->fcad, vertices);
+        }, true);
+        const auto kml = WriteKml(window.Folder, vertices);
+        Compare("import", kml, rounds, [&] {
+            FNav->fcad->CadClearShapes(-1);
+            Answerer::QueueAnswer(TDialogAnswer(mrOk, kml.string()));
+            FNav->Import1Click(FNav);
+            return HoldsTrack(*FNav->fcad, vertices);
+        }, false);
+    }
+    std::printf("load average after:  %s\n", LoadAverage().c_str());
+    return 0;
+}
