@@ -51,6 +51,32 @@ TEST(FixHistory, TheFixCurrentAtALinesTimeIsTheNewestReadByThen)
     }
 }
 
+// A sentence without a fix ends the fix from its time: lines read meanwhile have none, even where the
+// receiver repeats its old position, until the next fix.
+TEST(FixHistory, ALostFixLeavesNoneUntilTheNext)
+{
+    TFixHistory fixes;
+    fixes.Lose(T0);
+    EXPECT_TRUE(fixes.Empty()) << "nothing to lose before the first fix";
+    fixes.Add({41.0, 29.0, 10, 4, T0});
+    fixes.Lose(T0 + 1 * Second);
+    EXPECT_FALSE(fixes.Renew(T0 + 2 * Second, 4)) << "no fix to renew after one lost";
+    fixes.Add({41.5, 29.5, 10, 1, T0 + 3 * Second});
+
+    const struct {
+        double At;
+        bool Known;
+        double Latitude;
+    } cases[] = {{0.5, true, 41.0}, {1, false, 0}, {2.5, false, 0}, {3, true, 41.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.At);
+        TStampedFix found;
+        ASSERT_EQ(fixes.At(T0 + c.At * Second, found), c.Known);
+        if (c.Known)
+            EXPECT_EQ(found.Latitude, c.Latitude);
+    }
+}
+
 // Ten minutes of fixes are kept; the newest always.
 TEST(FixHistory, KeepsTenMinutesOfFixes)
 {
