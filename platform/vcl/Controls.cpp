@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/KeyDelivery.h"
 #include "platform/vcl/KeysQt.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TextContrast.h"
@@ -30,9 +31,6 @@ public:
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
-
-// A key event travels up the widget parents when a widget leaves it; the control it was meant for has seen it.
-const QEvent* LastKeyEvent = nullptr;
 
 } // namespace
 
@@ -409,9 +407,8 @@ bool TControlQt::WheelEvent(QWheelEvent* event)
 bool TControlQt::KeyEvent(QKeyEvent* event)
 {
     // Seen by the control it was sent to; its way up through the parent widgets is not a new key.
-    if (event == LastKeyEvent)
+    if (!KeyFirstSeen(event))
         return false;
-    LastKeyEvent = event;
     TWinControl* win = AsWin(Control);
     if (!win)
         return false;

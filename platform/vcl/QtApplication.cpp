@@ -4,6 +4,24 @@
 #include <cstdlib>
 
 #include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/KeyDelivery.h"
+
+namespace {
+
+class TQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return QApplication::notify(receiver, event);
+        const TKeyDeliveryScope delivery(event);
+        return QApplication::notify(receiver, event);
+    }
+};
+
+} // namespace
 
 void EnsureQtApplication()
 {
@@ -15,7 +33,7 @@ void EnsureQtApplication()
     static int argc = 1;
     static char name[] = "xqm";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives as long as the process
+    new TQtApplication(argc, argv); // lives as long as the process
     // Windows were laid out for the class library's default font (Tahoma 8 pt); Qt's default is larger and
     // would cut captions short.
     QApplication::setFont(ToQFont(TFont()));

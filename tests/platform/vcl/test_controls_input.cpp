@@ -1,8 +1,10 @@
 // Mouse, wheel and keys as custom controls and forms receive them, synthesised through Qt, and handlers of
 // theirs that fail.
+#include <optional>
 #include <vector>
 
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Menus.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -161,6 +163,37 @@ TEST_F(ControlsInput, KeyLeftByAWidgetIsNotGivenToItsParentAgain)
     Key(Control, Qt::Key_F2);
     EXPECT_EQ(Control->Log, (std::vector<String>{"key 113"}));
     EXPECT_EQ(formKeys, 0);
+}
+
+TEST_F(ControlsInput, EveryKeyArrivesThoughQtBuildsEachInOnePlace)
+{
+    // The desktop builds each key event at the same address; a control's shortcut, its own key and the
+    // form's, one after another and again.
+    auto* menu = new TMainMenu(Form);
+    auto* item = new TMenuItem(menu);
+    item->ShortCut = TextToShortCut("F10");
+    int menuClicks = 0;
+    item->OnClick = [&](TObject*) { ++menuClicks; };
+    menu->Items->Add(item);
+    Form->Menu = menu;
+    std::vector<WORD> formKeys;
+    Form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { formKeys.push_back(key); };
+    std::optional<QKeyEvent> event;
+    auto press = [&](TWinControl* target, int qtKey, const QString& text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            event.emplace(type, qtKey, Qt::NoModifier, text);
+            QApplication::sendEvent(ClientWidgetOf(target), &*event);
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        press(Control, Qt::Key_F10, "");
+        press(Control, Qt::Key_F2, "");
+        press(Form, Qt::Key_Escape, "\x1b");
+        press(Control, Qt::Key_F2, "");
+    }
+    EXPECT_EQ(menuClicks, 2);
+    EXPECT_EQ(Control->Log, (std::vector<String>{"key 113", "key 113", "key 113", "key 113"}));
+    EXPECT_EQ(formKeys, (std::vector<WORD>{VK_ESCAPE, VK_ESCAPE}));
 }
 
 // A custom control whose overridden handler named in Failing fails, as a program's may.
