@@ -91,6 +91,8 @@ void UserPresses(TWinControl* control, const String& keys)
     const TShortCut shortCut = TextToShortCut(keys);
     const WORD key = shortCut & 0xFF;
     QWidget* widget = ClientWidgetOf(control);
+    // Keys go to the active window, and its Enter and Escape buttons listen there.
+    QApplication::setActiveWindow(widget->window());
     if (QWidget* focus = widget->window()->focusWidget(); focus && widget->isAncestorOf(focus))
         widget = focus;
     Qt::KeyboardModifiers modifiers;

@@ -518,6 +518,33 @@ TEST_F(ThemeDialog, CancelAfterThreePreviewsGoesBackToTheStyleBefore)
     EXPECT_EQ(TStyleManager::ActiveStyle->Name, before);
 }
 
+// Enter is OK and Escape is Cancel in the theme dialog; both close the about window.
+TEST_F(ThemeDialog, EnterAndEscapeAnswerTheProgramsDialogs)
+{
+    StartZentova();
+    struct Case {
+        TMenuItem* item;
+        const char* keys;
+        TModalResult expected;
+    };
+    const Case cases[] = {
+        {GeoForm->hemeSelection1, "Enter", mrOk},   {GeoForm->hemeSelection1, "Esc", mrCancel},
+        {GeoForm->About1, "Enter", mrOk},           {GeoForm->About1, "Esc", mrOk},
+        {GeoForm->hemeSelection1, "Esc", mrCancel}, {GeoForm->About1, "Enter", mrOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TModalResult result = mrNone;
+        Answerer::SetResponder([&](const TDialogRequest& request) -> TDialogAnswer {
+            UserPresses(request.Form, c.keys);
+            result = request.Form->ModalResult;
+            return {mrNone};
+        });
+        c.item->Click();
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
 TEST_F(ThemeDialog, OkKeepsTheLastStyleAndTheCloseStoresIt)
 {
     StartZentova();
