@@ -407,10 +407,9 @@ bool TControlQt::WheelEvent(QWheelEvent* event)
 bool TControlQt::KeyEvent(QKeyEvent* event)
 {
     // Seen by the control it was sent to; its way up through the parent widgets is not a new key.
-    if (!KeyFirstSeen(event))
-        return false;
+    // A graphic control (a tool button Qt gave the focus) leaves the key to its windowed parent.
     TWinControl* win = AsWin(Control);
-    if (!win)
+    if (!win || !KeyFirstSeen(event))
         return false;
     WORD key = VirtualKeyOf(*event);
     const TShiftState shift = ShiftStateOf(event->modifiers(), QApplication::mouseButtons());

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Menus.h"
 #include "tests/platform/vcl/VclTesting.h"
@@ -179,19 +180,23 @@ TEST_F(ControlsInput, EveryKeyArrivesThoughQtBuildsEachInOnePlace)
     std::vector<WORD> formKeys;
     Form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { formKeys.push_back(key); };
     std::optional<QKeyEvent> event;
-    auto press = [&](TWinControl* target, int qtKey, const QString& text) {
+    auto press = [&](TControl* target, int qtKey, const QString& text) {
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             event.emplace(type, qtKey, Qt::NoModifier, text);
             QApplication::sendEvent(ClientWidgetOf(target), &*event);
         }
     };
+    // A speed button is no windowed control, but Qt may give its widget the focus.
+    auto* button = new TSpeedButton(Form);
+    button->Parent = Form;
     for (int round = 0; round < 2; ++round) {
         press(Control, Qt::Key_F10, "");
+        press(button, Qt::Key_F10, "");
         press(Control, Qt::Key_F2, "");
         press(Form, Qt::Key_Escape, "\x1b");
         press(Control, Qt::Key_F2, "");
     }
-    EXPECT_EQ(menuClicks, 2);
+    EXPECT_EQ(menuClicks, 4);
     EXPECT_EQ(Control->Log, (std::vector<String>{"key 113", "key 113", "key 113", "key 113"}));
     EXPECT_EQ(formKeys, (std::vector<WORD>{VK_ESCAPE, VK_ESCAPE}));
 }
