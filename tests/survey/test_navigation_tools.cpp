@@ -346,9 +346,7 @@ TEST_F(NavigationTools, KeysAndStatusBarPanels)
         Mouse->CursorPos = bar->ClientToScreen(TPoint(x, 5));
         FNav->sStatusBarDblClick(bar);
     };
-    int languageLeft = 0;
-    for (int i = 0; i < 4; ++i)
-        languageLeft += bar->Panels->Items[i]->Width;
+    const int languageLeft = bar->PanelRect(4).Left;
     ASSERT_EQ(bar->ScreenToClient(Mouse->CursorPos = bar->ClientToScreen(TPoint(languageLeft, 5))).X, languageLeft)
         << "the pointer can be placed";
     EXPECT_EQ(Panel(4), "EN");
