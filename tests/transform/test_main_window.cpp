@@ -352,6 +352,24 @@ TEST_F(ZentovaStart, CloseToTrayWithoutATrayMinimises)
     EXPECT_FALSE(Application->Terminated);
 }
 
+// The stay-on-top "Units" and clipboard windows go with the minimised main window and come back with it.
+TEST_F(ZentovaStart, StayOnTopWindowsFollowTheMinimisedMainWindow)
+{
+    TTrayIcon::SetAvailableForTesting(false);
+    StartZentova();
+    GeoForm->Presicion1->Click();
+    GeoForm->Clipboard1->Click();
+    ASSERT_TRUE(FormUnits->Showing() && fc->Showing());
+    GeoForm->CloseToTray1->Click();
+    GeoForm->Close();
+    ASSERT_EQ(GeoForm->WindowState, wsMinimized);
+    EXPECT_FALSE(FormUnits->Showing());
+    EXPECT_FALSE(fc->Showing());
+    GeoForm->WindowState = wsNormal;
+    EXPECT_TRUE(FormUnits->Showing());
+    EXPECT_TRUE(fc->Showing());
+}
+
 TEST_F(ZentovaStart, PurgeAnsweredNoKeepsThePointsAndYesEmptiesThem)
 {
     StartZentova();
