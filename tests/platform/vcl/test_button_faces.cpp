@@ -1,6 +1,5 @@
 // Button faces and their captions: a face of the button's own colour, and the face a flat tool button shows
 // under the mouse on a coloured bar, drawn by each style.
-#include <QPushButton>
 #include <QToolButton>
 
 #include "platform/vcl/Buttons.h"
@@ -45,7 +44,7 @@ TEST_F(ButtonFaces, FlatToolButtonCaptionReadsUnderTheMouseOnAColouredBar)
             const TColor caption = FromQRgb(widget->palette().color(QPalette::ButtonText).rgb());
             const TColor face = HoverFace(widget);
             EXPECT_NE(face, fill) << "the style draws a face";
-            EXPECT_GE(ContrastRatio(caption, face), ReadableContrast) << std::hex << caption << " on " << face << " button " << FromQRgb(widget->palette().color(QPalette::Button).rgb());
+            EXPECT_GE(ContrastRatio(caption, face), ReadableContrast) << std::hex << caption << " on " << face;
         }
     }
 }
