@@ -1,5 +1,7 @@
 #include "monitor/uiomonitor.h"
 
+#include <algorithm>
+
 #include "platform/vcl/ControlPlacement.h"
 
 TfIOMonitor* fIOMonitor = nullptr;
@@ -165,6 +167,16 @@ void TfIOMonitor::CreatePortSettings()
     LogTime = combo(Label9, "Log Time", {"True", "False"}, "False");
     EnableDTR = combo(Label10, "Enable DTR", {"True", "False"}, "True");
     EnableRTS = combo(Label11, "Enable RTS", {"True", "False"}, "True");
+    // The boxes start clear of the widest label (the font decides), their right edges where designed.
+    constexpr int LabelGap = 6;
+    constexpr int BoxRight = 140;
+    int labelsRight = 0;
+    for (const TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
+        labelsRight = std::max(labelsRight, label->Left + label->Width);
+    const int boxLeft = std::max<int>(Port->Left, labelsRight + LabelGap);
+    for (TComboBox* box : {Port, BaudRate, DataWidth, StopBits, Parity, Priority, Delay, NMEALog, LogTime, EnableDTR,
+                           EnableRTS})
+        box->SetBounds(boxLeft, box->Top, BoxRight - boxLeft, box->Height);
 
     bConnect = PlaceButton(GroupBox2, "Connect", 8, 20 + 28 * row, 58);
     bConnect->OnClick = [this](TObject* Sender) { bConnectClick(Sender); };

@@ -315,7 +315,8 @@ void TOffsets::FocusEdit(TEdit* edit)
 
 void TOffsets::CheckNumberOnExit(TEdit* edit)
 {
-    if (FFocusing)
+    // An empty edit lets the window be left (and cancelled); "Realtime" refuses it all the same.
+    if (FFocusing || edit->Text.Get().empty())
         return;
     double value = 0;
     String message;

@@ -253,10 +253,12 @@ void TFNav::ShowRealtimeButton(bool running)
 {
     // The button has a face of its own in both states, so that its caption reads in every style.
     constexpr TColor StoppedFace = 0xF0F0F0;
+    // A darker green than the bar's: white reads on it with the lighter top a style draws on a face.
+    constexpr TColor RunningFace = 0x005A00;
     // The bar's other captions turn white on green; the font first, as the colour's change keeps it.
     tRealtime->Font->Color = running ? clWhite : clWindowText;
     tRealtime->Color = running ? clGreen : clBtnFace;
-    Realtime->Color = running ? clGreen : StoppedFace;
+    Realtime->Color = running ? RunningFace : StoppedFace;
     Realtime->Caption = running ? "Stop" : "Start";
     Realtime->Font->Color = running ? clWhite : clNavy;
 }

@@ -316,11 +316,10 @@ void TFNav::sStatusBarDblClick(TObject*)
     if (panels->Count() < 4)
         return;
     const int x = sStatusBar->ScreenToClient(Mouse->CursorPos).X;
-    int beforeFolder = 0;
-    for (int i = 0; i < 3; ++i)
-        beforeFolder += panels->Items[i]->Width;
-    const int beforeLanguage = beforeFolder + panels->Items[3]->Width;
-    if (panels->Count() >= 5 && x >= beforeLanguage && x <= beforeLanguage + panels->Items[4]->Width) {
+    // Where the panels are drawn: a long text widens its panel.
+    const int beforeFolder = sStatusBar->PanelRect(3).Left;
+    const int beforeLanguage = sStatusBar->PanelRect(3).Right;
+    if (panels->Count() >= 5 && x >= beforeLanguage && x <= sStatusBar->PanelRect(4).Right) {
         TStatusPanel* language = panels->Items[4];
         language->Text = String(language->Text) == "EN" ? "TR" : "EN";
     } else if (x >= beforeFolder && x <= beforeLanguage && !CurrentFilePath.empty()) {

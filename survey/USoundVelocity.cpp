@@ -100,13 +100,14 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
     mDefault->Items->Add(Defaults1);
     mDefault->Items->Add(AutoDedetct1);
 
-    gParameters = Place<TGroupBox>(this, 8, 4, 470, 56);
+    // The edits' labels stand above them: low enough to clear the group's caption and frame.
+    gParameters = Place<TGroupBox>(this, 8, 4, 470, MemoTop - 4);
     gParameters->Caption = "Parameters";
     gParameters->PopupMenu = mDefault;
-    eSearchString = Place<TLabeledEdit>(gParameters, 8, 28, 170, 23);
+    eSearchString = Place<TLabeledEdit>(gParameters, 8, 33, 170, 23);
     eSearchString->EditLabel->Caption = "Format Identifier for SV && P";
     eSearchString->Text = DefaultSearchString;
-    eMaxDepth = Place<TLabeledEdit>(gParameters, 190, 28, 60, 23);
+    eMaxDepth = Place<TLabeledEdit>(gParameters, 190, 33, 60, 23);
     eMaxDepth->EditLabel->Caption = "Max Depth";
     eMaxDepth->Text = DefaultMaxDepth;
     rSVFirst = Place<TRadioButton>(gParameters, 270, 14, 100, 19);

@@ -10,6 +10,7 @@ constexpr int ConversionButtonWidth = 30;
 constexpr int ToolLeft = 362; // the angle toggle, copy and paste buttons, right of the point's unit labels
 constexpr int ToolSize = 26;
 constexpr int HeightRowTop = 72; // the third row of a point box
+constexpr TColor AngleToggleFace = 0x00F0F0F0;
 
 TSpeedButton* PlaceConversionButton(TWinControl* parent, TAlign align, GlyphArrow direction, bool grid)
 {
@@ -54,6 +55,8 @@ TBitBtn* PlaceAngleToggle(TWinControl* box)
     button->SetBounds(ToolLeft, 19, ToolSize, 49);
     button->Hint = "Toggle between DMS DM D";
     button->ShowHint = true;
+    // A light face of its own: the glyph's dark letters vanish on the face of a dark style.
+    button->Color = AngleToggleFace;
     DrawAngleToggleGlyph(button->Glyph);
     return button;
 }

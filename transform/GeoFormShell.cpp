@@ -175,8 +175,10 @@ void TGeoForm::hemeSelection1Click(TObject*)
     buttons->BevelOuter = bvNone;
     TButton* ok = PlaceButton(buttons, "OK", 60, 10, 75);
     ok->ModalResult = mrOk;
+    ok->Default = true;
     TButton* cancel = PlaceButton(buttons, "Cancel", 150, 10, 75);
     cancel->ModalResult = mrCancel;
+    cancel->Cancel = true;
 
     auto* list = new TListBox(dialog.get());
     list->Parent = dialog.get();

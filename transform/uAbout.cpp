@@ -36,6 +36,9 @@ TformAbout::TformAbout(TComponent* AOwner) : TForm(AOwner)
     BitBtn1 = Place<TBitBtn>(this, 290, 160, 75, 25);
     BitBtn1->Caption = "Close";
     BitBtn1->ModalResult = mrOk;
+    // The window's one button: Enter and Escape both close it.
+    BitBtn1->Default = true;
+    BitBtn1->Cancel = true;
 
     SoftName->OnClick = [this](TObject* Sender) { urlZentovaClick(Sender); };
     Label4->OnClick = [this](TObject* Sender) { urlZentovaClick(Sender); };

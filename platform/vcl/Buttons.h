@@ -54,8 +54,6 @@ public:
 
 protected:
     void CreateWidget() override;
-    // A colour of the button's own is the colour of its face.
-    void ColorChanged() override;
 
 private:
     void Push();

@@ -146,13 +146,16 @@ public:
     // a simple one or has no panels.
     Property<bool> AutoHint{false};
 
-    // The rectangle of panel `index` in client coordinates.
+    // The rectangle of panel `index` in client coordinates, as drawn: a panel whose text is wider than its
+    // Width grows to show it whole and moves the panels after it.
     TRect PanelRect(int index) const;
 
 protected:
     void Paint() override;
 
 private:
+    int ShownWidth(int index) const;
+
     TStatusPanels FPanels{this};
 };
 

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -813,6 +815,9 @@ void TControl::ColorChanged()
         QPalette palette = client->palette();
         palette.setColor(QPalette::Window, ToQColor(Color));
         palette.setColor(QPalette::Base, ToQColor(Color));
+        // A push or tool button's colour of its own is the colour of its face.
+        if (qobject_cast<QPushButton*>(client) || qobject_cast<QToolButton*>(client))
+            palette.setColor(QPalette::Button, ToQColor(Color));
         // The style's text colour is made for the style's fills: on a fill of the control's own it may not read.
         if (FFont.Color < 0) {
             const TColor text = FromQRgb(QApplication::palette().color(QPalette::WindowText).rgb());

@@ -28,6 +28,21 @@ std::vector<TCustomForm*>& AllForms()
     return *forms;
 }
 
+// The stay-on-top windows go and come back with the main window: minimised without a tray to hide in, it
+// would leave them alone on an empty desktop. Their Visible stays as it is.
+void StayOnTopsFollowMainWindow(bool minimized)
+{
+    for (TCustomForm* form : AllForms()) {
+        if (form == Application->MainForm || form->FormStyle != fsStayOnTop || !form->Visible)
+            continue;
+        QWidget* window = WidgetOf(form);
+        if (minimized)
+            window->hide();
+        else
+            window->show();
+    }
+}
+
 TRect RectOf(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -170,6 +185,9 @@ protected:
             FForm->WindowState.Store(states & Qt::WindowMinimized   ? wsMinimized
                                      : states & Qt::WindowMaximized ? wsMaximized
                                                                     : wsNormal);
+            const bool wasMinimized = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+            if (FForm == Application->MainForm && wasMinimized != bool(states & Qt::WindowMinimized))
+                StayOnTopsFollowMainWindow(!wasMinimized);
         } else if (event->type() == QEvent::ActivationChange) {
             RaiseEvent(isActiveWindow() ? FForm->OnActivate : FForm->OnDeactivate, FForm);
         }

@@ -66,6 +66,19 @@ WORD VirtualKeyOf(const QKeyEvent& event)
     return Find(Keys, key);
 }
 
+int QtKeyOf(WORD vk)
+{
+    if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+        return vk; // Qt's codes of these keys are their characters
+    if (vk >= VK_F1 && vk < VK_F1 + 24)
+        return Qt::Key_F1 + (vk - VK_F1);
+    for (const KeyCode& code : Keys) {
+        if (code.Vk == vk)
+            return code.Qt;
+    }
+    return Qt::Key_unknown;
+}
+
 bool KeyCharOf(const QKeyEvent& event, wchar_t& ch)
 {
     const QString text = event.text();

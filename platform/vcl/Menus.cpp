@@ -138,8 +138,9 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut shortCut)
 void TMenuItem::Update()
 {
     QAction& action = *FQt->Action;
-    String text = Caption;
-    if (ShortCut != scNone)
+    // A line has no text: styles draw a separator's text beside it (a stray "-").
+    String text = IsLine() ? String() : Caption.Get();
+    if (ShortCut != scNone && !IsLine())
         text += "\t" + ShortCutToText(ShortCut);
     action.setText(QString::fromStdString(text));
     action.setSeparator(IsLine());

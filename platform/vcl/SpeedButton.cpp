@@ -1,10 +1,35 @@
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GlyphQt.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/TextContrast.h"
 #include "platform/vcl/TextQt.h"
+
+namespace {
+
+// A flat button shows a face only under the mouse or when down: the style's face may be the colour of the
+// caption set for the bar behind it (white on a green bar), so the face is a shade of that bar.
+class TToolButtonWidget : public QToolButton {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        if (autoRaise()) {
+            const TColor caption = FromQRgb(option.palette.color(QPalette::ButtonText).rgb());
+            const TColor behind = FromQRgb(TextBackgroundOf(this).rgb());
+            option.palette.setColor(QPalette::Button, ToQColor(HoverFaceColor(caption, behind)));
+        }
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+} // namespace
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner), Glyph(new TBitmap)
 {
@@ -21,7 +46,7 @@ TSpeedButton::~TSpeedButton()
 
 void TSpeedButton::CreateWidget()
 {
-    auto* button = new QToolButton;
+    auto* button = new TToolButtonWidget;
     button->setCheckable(true);
     SetWidget(this, button);
     QObject::connect(button, &QToolButton::clicked, WidgetContext(this), [this, button] {
@@ -34,17 +59,6 @@ void TSpeedButton::CreateWidget()
         });
     });
     Push();
-}
-
-void TSpeedButton::ColorChanged()
-{
-    TControl::ColorChanged();
-    if (!WidgetCreated() || Color < 0 || Color == clDefault || Color == clNone)
-        return;
-    QWidget* button = WidgetOf(this);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, ToQColor(Color));
-    button->setPalette(palette);
 }
 
 void TSpeedButton::Push()

@@ -14,6 +14,9 @@ std::vector<TStatusBar*>& StatusBars()
     return bars;
 }
 
+// Room between a panel's edge and its text.
+constexpr int PanelTextMargin = 3;
+
 } // namespace
 
 TStatusPanel::TStatusPanel(TStatusBar* bar) : FBar(bar) {}
@@ -74,14 +77,21 @@ void ShowHintInStatusBars(const String& hint)
     }
 }
 
+int TStatusBar::ShownWidth(int index) const
+{
+    const TStatusPanel* panel = Panels->Items[index];
+    Canvas->Font->Assign(*Font);
+    return std::max<int>(panel->Width, Canvas->TextWidth(panel->Text) + 2 * PanelTextMargin);
+}
+
 TRect TStatusBar::PanelRect(int index) const
 {
     const TRect client = ClientRect();
     int left = 0;
     for (int i = 0; i < index; ++i)
-        left += Panels->Items[i]->Width;
+        left += ShownWidth(i);
     const bool last = index == Panels->Count() - 1;
-    const int right = last ? std::max(client.Right, left) : left + Panels->Items[index]->Width;
+    const int right = last ? std::max(client.Right, left) : left + ShownWidth(index);
     return {left, client.Top, right, client.Bottom};
 }
 
@@ -95,9 +105,9 @@ void TStatusBar::Paint()
     canvas->Brush->Style = bsClear;
     auto drawText = [canvas](const TRect& r, const String& text, TAlignment alignment) {
         const int width = canvas->TextWidth(text);
-        const int x = alignment == taRightJustify ? r.Right - width - 3
+        const int x = alignment == taRightJustify ? r.Right - width - PanelTextMargin
                       : alignment == taCenter     ? (r.Left + r.Right - width) / 2
-                                                  : r.Left + 3;
+                                                  : r.Left + PanelTextMargin;
         canvas->TextRect(TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1), x,
                          (r.Top + r.Bottom - canvas->TextHeight(text)) / 2, text);
     };

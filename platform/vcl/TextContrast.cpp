@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/TextQt.h"
 
 namespace {
@@ -90,6 +91,15 @@ TColor ReadableTextColor(TColor designed, TColor background)
     if (ContrastRatio(designed, background) >= ReadableContrast)
         return designed;
     return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack : clWhite;
+}
+
+TColor HoverFaceColor(TColor text, TColor background)
+{
+    const bool darken = RelativeLuminance(text) > RelativeLuminance(background);
+    QColor face = ToQColor(background);
+    for (int step = 0; step < 20 && ContrastRatio(text, FromQRgb(face.lighter(150).rgb())) < ReadableContrast; ++step)
+        face = darken ? face.darker(115) : face.lighter(110);
+    return FromQRgb(face.rgb());
 }
 
 TColor ClosedTextColor(TColor text, TColor background, TColor closed)

@@ -13,6 +13,10 @@ double ContrastRatio(TColor a, TColor b);
 // `designed` where it reads on `background`, else black or white, whichever reads better.
 TColor ReadableTextColor(TColor designed, TColor background);
 
+// The face a flat button shows under the mouse: `background`, shaded away from `text` as far as the text needs
+// to read on it (styles draw the top of the face up to half as light again).
+TColor HoverFaceColor(TColor text, TColor background);
+
 // The text of a control that cannot be used (it or a parent disabled) drawn as `text` when it can: the style's
 // `closed` text colour, or `text` faded halfway into the background where that shows better (the style's grey
 // may vanish on a fill of the control's own).

@@ -10,3 +10,7 @@ void UserPoints(TControl* control);
 void UserClicks(TControl* control);
 // The control's text selected whole and `text` typed over it, one key at a time.
 void UserTypes(TWinControl* control, const String& text);
+// A key pressed and released with its modifiers held, named as a menu shortcut ("Ctrl+N", "Esc", "F10"), sent
+// where the desktop sends it: to the control holding the focus inside `control` (a form's focused edit), else
+// to `control` itself.
+void UserPresses(TWinControl* control, const String& keys);

@@ -27,6 +27,26 @@ TEST_F(MonitorTest, AboutShowsNameVersionAndLinkInFull)
     }
 }
 
+// Each port setting's label ends clear of its box, the longest ("Enable DTR", "Enable RTS") too, and the boxes
+// stay inside their group.
+TEST_F(MonitorTest, PortSettingLabelsKeepClearOfTheirBoxes)
+{
+    Start();
+    const std::pair<TLabel*, TComboBox*> rows[] = {
+        {fIOMonitor->Label1, fIOMonitor->Port},        {fIOMonitor->Label2, fIOMonitor->BaudRate},
+        {fIOMonitor->Label3, fIOMonitor->DataWidth},   {fIOMonitor->Label4, fIOMonitor->StopBits},
+        {fIOMonitor->Label5, fIOMonitor->Parity},      {fIOMonitor->Label6, fIOMonitor->Priority},
+        {fIOMonitor->Label7, fIOMonitor->Delay},       {fIOMonitor->Label8, fIOMonitor->NMEALog},
+        {fIOMonitor->Label9, fIOMonitor->LogTime},     {fIOMonitor->Label10, fIOMonitor->EnableDTR},
+        {fIOMonitor->Label11, fIOMonitor->EnableRTS},
+    };
+    for (const auto& [label, box] : rows) {
+        SCOPED_TRACE(label->Caption.Get());
+        EXPECT_GE(box->Left - (label->Left + label->Width), 4);
+        EXPECT_LE(box->Left + box->Width, fIOMonitor->GroupBox2->ClientWidth);
+    }
+}
+
 TEST_F(MonitorTest, AverageOpensWholeOnTheScreenAwayFromItsCorner)
 {
     Start();

@@ -10,6 +10,7 @@
 #include "platform/os/ProcessEnd.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Keys.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
 #include "tests/survey/VelmoraTesting.h"
@@ -94,12 +95,23 @@ TEST_F(NavigationTools, ShortcutsReachTheirCommands)
         {"F12", [this] { return Canvas()->EventLabels.size() == 1; }},
     };
     Canvas()->DrawLine(5000, 5000, 6000, 6000, UserShapeLayerId);
+    // Pressed one after another as a user presses them, the dialogs they open answered in between.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_TRUE(FNav->MainMenu1->IsShortCut(TextToShortCut(c.key)));
+        UserPresses(FNav, c.key);
         EXPECT_TRUE(c.happened());
     }
     EXPECT_EQ(FNav->MainMenu1->Items->FindShortCut(TextToShortCut("Ctrl+O")), FNav->Open1);
+
+    // Again after typing into an edit of another window and closing it.
+    UserTypes(FGPS->eSBESFormat, "SDDBT");
+    FGPS->Close();
+    const size_t asked = Answerer::Requests().size();
+    UserPresses(FNav, "Ctrl+O");
+    EXPECT_EQ(Answerer::Requests().size(), asked + 1);
+    EXPECT_TRUE(cases[0].happened());
+    UserPresses(FNav, "F10");
+    EXPECT_TRUE(FGPS->Visible.Get());
 }
 
 TEST_F(NavigationTools, ButtonsSetToolModesAndZoom)
@@ -301,8 +313,7 @@ TEST_F(NavigationTools, KeysAndStatusBarPanels)
     FNav->bMouseSelect->Click();
     FNav->bSelectTracks->Click();
     EXPECT_TRUE(FNav->TrackSelectMode && FNav->ShapeSelectMode);
-    WORD key = VK_ESCAPE;
-    FNav->FormKeyDown(FNav, key, TShiftState());
+    UserPresses(FNav, "Esc");
     EXPECT_FALSE(FNav->TrackSelectMode || FNav->ShapeSelectMode);
     EXPECT_EQ(Panel(0), "");
 
@@ -310,18 +321,16 @@ TEST_F(NavigationTools, KeysAndStatusBarPanels)
     int left = 0;
     fRealtime->btHide->OnClick = [&](TObject*) { ++left; };
     fRealtime->btHide->ImageIndex = 1;
-    key = VK_ESCAPE;
-    FNav->FormKeyDown(FNav, key, TShiftState());
+    UserPresses(FNav, "Esc");
     EXPECT_EQ(left, 1);
     fRealtime->btHide->ImageIndex = 0;
-    FNav->FormKeyDown(FNav, key, TShiftState());
+    UserPresses(FNav, "Esc");
     EXPECT_EQ(left, 1);
 
-    for (const auto& [code, mode] : {std::pair{VK_F2, &TQuarexCanvas::DepthSpeedDisplayMode},
-                                     std::pair{VK_F3, &TQuarexCanvas::GGAOverlayPosition}}) {
+    for (const auto& [keys, mode] : {std::pair{"F2", &TQuarexCanvas::DepthSpeedDisplayMode},
+                                     std::pair{"F3", &TQuarexCanvas::GGAOverlayPosition}}) {
         const int before = Canvas()->*mode;
-        key = code;
-        FNav->FormKeyDown(FNav, key, TShiftState());
+        UserPresses(FNav, keys);
         EXPECT_EQ(Canvas()->*mode, (before + 1) % 4);
     }
 
@@ -337,9 +346,7 @@ TEST_F(NavigationTools, KeysAndStatusBarPanels)
         Mouse->CursorPos = bar->ClientToScreen(TPoint(x, 5));
         FNav->sStatusBarDblClick(bar);
     };
-    int languageLeft = 0;
-    for (int i = 0; i < 4; ++i)
-        languageLeft += bar->Panels->Items[i]->Width;
+    const int languageLeft = bar->PanelRect(4).Left;
     ASSERT_EQ(bar->ScreenToClient(Mouse->CursorPos = bar->ClientToScreen(TPoint(languageLeft, 5))).X, languageLeft)
         << "the pointer can be placed";
     EXPECT_EQ(Panel(4), "EN");
@@ -350,6 +357,29 @@ TEST_F(NavigationTools, KeysAndStatusBarPanels)
     EXPECT_TRUE(launched.empty());
     doubleClickAt(languageLeft - 5);
     EXPECT_EQ(launched, (std::vector<std::vector<String>>{{"xdg-open", "/data/2025-03-07/"}}));
+}
+
+// "Hide" takes away the menu, the border and the bars; Escape, pressed on the map, brings them back, and the
+// menu's keys work again.
+TEST_F(NavigationTools, EscapeLeavesTheMapOnlyView)
+{
+    const std::initializer_list<TControl*> bars{FNav->tRealtime, FNav->tDraw, FNav->tShape, FNav->pRealtime};
+    fRealtime->Show();
+    fRealtime->btHide->Click();
+    ASSERT_EQ(fRealtime->btHide->ImageIndex, 1);
+    ASSERT_EQ(FNav->Menu, nullptr);
+    UserPresses(FNav, "F12");
+    EXPECT_TRUE(Canvas()->EventLabels.empty()) << "no menu, no menu keys";
+    UserPresses(FNav, "Esc");
+    EXPECT_EQ(fRealtime->btHide->ImageIndex, 0);
+    EXPECT_EQ(FNav->Menu, FNav->MainMenu1);
+    EXPECT_EQ(FNav->BorderStyle, bsSizeable);
+    for (TControl* bar : bars)
+        EXPECT_TRUE(bar->Visible);
+    UserPresses(FNav, "Esc");
+    EXPECT_EQ(fRealtime->btHide->ImageIndex, 0) << "Escape in the normal view keeps it";
+    UserPresses(FNav, "F12");
+    EXPECT_EQ(Canvas()->EventLabels.size(), 1u);
 }
 
 // A double click on the GNSS status box enters the map-only view through the realtime window's button, and

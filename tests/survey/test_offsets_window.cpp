@@ -243,6 +243,22 @@ TEST_F(OffsetsWindow, ExitCheckSaysOnceAndKeepsTheFocus)
     EXPECT_EQ(Messages().size(), 1u);
 }
 
+// On a first start every edit is empty: leaving one says nothing, so the window can be cancelled, but
+// "Realtime" still refuses the empty offset.
+TEST_F(OffsetsWindow, EmptyEditPassesTheExitCheckButNotRealtime)
+{
+    FNav->lLanguage->Enabled = false;
+    Offsets->Show();
+    Fill(Valid());
+    Offsets->OffsetB->Text = "";
+    Offsets->OffsetBExit(Offsets->OffsetB);
+    EXPECT_TRUE(Messages().empty());
+    Offsets->BitBtn1Click(Offsets->BitBtn1);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(RealtimeClicks, 0);
+    EXPECT_FALSE(FileExists(ReportFile()));
+}
+
 TEST_F(OffsetsWindow, EditsOpenTheMainWindowsKeyboards)
 {
     Offsets->Show();

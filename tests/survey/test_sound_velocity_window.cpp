@@ -48,6 +48,21 @@ protected:
     std::unique_ptr<TfSVP> Window;
 };
 
+// The labels above the parameter edits stand clear of the group's caption and frame line, and the edits end
+// above its bottom frame.
+TEST_F(SoundVelocityWindow, ParameterLabelsKeepClearOfTheGroupFrame)
+{
+    TfSVP& window = Create();
+    TGroupBox* group = window.gParameters;
+    const int captionBottom = -group->Font->Height() + 2;
+    for (TLabeledEdit* edit : {window.eSearchString, window.eMaxDepth}) {
+        SCOPED_TRACE(edit->EditLabel->Caption.Get());
+        EXPECT_EQ(edit->EditLabel->Parent, group);
+        EXPECT_GE(edit->EditLabel->Top, captionBottom);
+        EXPECT_LE(edit->Top + edit->Height, group->Height - 4);
+    }
+}
+
 TEST_F(SoundVelocityWindow, ThreeStepsWriteTheMemos)
 {
     TfSVP& w = Create();

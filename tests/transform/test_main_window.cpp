@@ -356,6 +356,24 @@ TEST_F(ZentovaStart, CloseToTrayWithoutATrayMinimises)
     EXPECT_FALSE(Application->Terminated);
 }
 
+// The stay-on-top "Units" and clipboard windows go with the minimised main window and come back with it.
+TEST_F(ZentovaStart, StayOnTopWindowsFollowTheMinimisedMainWindow)
+{
+    TTrayIcon::SetAvailableForTesting(false);
+    StartZentova();
+    GeoForm->Presicion1->Click();
+    GeoForm->Clipboard1->Click();
+    ASSERT_TRUE(FormUnits->Showing() && fc->Showing());
+    GeoForm->CloseToTray1->Click();
+    GeoForm->Close();
+    ASSERT_EQ(GeoForm->WindowState, wsMinimized);
+    EXPECT_FALSE(FormUnits->Showing());
+    EXPECT_FALSE(fc->Showing());
+    GeoForm->WindowState = wsNormal;
+    EXPECT_TRUE(FormUnits->Showing());
+    EXPECT_TRUE(fc->Showing());
+}
+
 TEST_F(ZentovaStart, PurgeAnsweredNoKeepsThePointsAndYesEmptiesThem)
 {
     StartZentova();
@@ -547,6 +565,33 @@ TEST_F(ThemeDialog, CancelAfterThreePreviewsGoesBackToTheStyleBefore)
     const String before = TStyleManager::ActiveStyle->Name;
     ChooseStyles({names[1], names[2], names[3]}, mrCancel);
     EXPECT_EQ(TStyleManager::ActiveStyle->Name, before);
+}
+
+// Enter is OK and Escape is Cancel in the theme dialog; both close the about window.
+TEST_F(ThemeDialog, EnterAndEscapeAnswerTheProgramsDialogs)
+{
+    StartZentova();
+    struct Case {
+        TMenuItem* item;
+        const char* keys;
+        TModalResult expected;
+    };
+    const Case cases[] = {
+        {GeoForm->hemeSelection1, "Enter", mrOk},   {GeoForm->hemeSelection1, "Esc", mrCancel},
+        {GeoForm->About1, "Enter", mrOk},           {GeoForm->About1, "Esc", mrOk},
+        {GeoForm->hemeSelection1, "Esc", mrCancel}, {GeoForm->About1, "Enter", mrOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TModalResult result = mrNone;
+        Answerer::SetResponder([&](const TDialogRequest& request) -> TDialogAnswer {
+            UserPresses(request.Form, c.keys);
+            result = request.Form->ModalResult;
+            return {mrNone};
+        });
+        c.item->Click();
+        EXPECT_EQ(result, c.expected);
+    }
 }
 
 TEST_F(ThemeDialog, OkKeepsTheLastStyleAndTheCloseStoresIt)

@@ -132,6 +132,24 @@ TEST_F(ComCtrlsTest, StatusPanelsLieSideBySideAndTheLastReachesTheEdge)
     EXPECT_FALSE(RenderControl(bar).isNull());
 }
 
+// A hint longer than its panel is shown whole: the panel grows and the later ones move along.
+TEST_F(ComCtrlsTest, StatusPanelGrowsToShowItsTextWhole)
+{
+    auto* bar = Make<TStatusBar>();
+    bar->Width = 600;
+    for (int i = 0; i < 3; ++i)
+        bar->Panels->Add()->Width = 100;
+    bar->Panels->Items[0]->Text = "Draw polygon to select tracks, right click to end";
+    bar->Panels->Items[1]->Text = "E 345678.90";
+    const TRect hint = bar->PanelRect(0);
+    bar->Canvas->Font->Assign(*bar->Font);
+    EXPECT_GT(hint.Width(), bar->Canvas->TextWidth(bar->Panels->Items[0]->Text));
+    EXPECT_EQ(bar->PanelRect(1), TRect(hint.Right, 0, hint.Right + 100, bar->Height));
+    EXPECT_EQ(bar->Panels->Items[0]->Width, 100) << "the designed width stays";
+    bar->Panels->Items[0]->Text = "Ready";
+    EXPECT_EQ(bar->PanelRect(0), TRect(0, 0, 100, bar->Height));
+}
+
 // A status bar with AutoHint shows the long hint of the control under the mouse, or of its nearest parent
 // with a hint, in its first panel; an OnHint handler of the application takes the hint instead.
 TEST_F(ComCtrlsTest, AutoHintStatusBarShowsTheHintUnderTheMouse)

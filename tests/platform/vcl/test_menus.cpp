@@ -289,6 +289,7 @@ TEST(MenuSeparators, DrawnAsLines)
         const QList<QAction*> actions = menu->actions();
         ASSERT_EQ(actions.size(), 3);
         EXPECT_TRUE(actions[1]->isSeparator());
+        EXPECT_EQ(actions[1]->text(), "") << "a style draws a separator's text beside the line";
         EXPECT_LT(menu->actionGeometry(actions[1]).height(), menu->actionGeometry(actions[0]).height());
         menu->hide();
     }
