@@ -77,7 +77,8 @@ bool ReadPlacemarks(TQuarexKMZLoader& loader, const String& path, const std::opt
     };
     return RunWhilePainting(
         [&] {
-            loader.OnConvert = toGrid;
+            // The points are converted once, after the reading.
+            loader.OnConvert = nullptr;
             try {
                 if (!loader.LoadFile(path, &readPart))
                     return false;
@@ -140,14 +141,15 @@ void DrawPlacemarks(TQuarexCanvas* canvas, const TQuarexKMZLoader& loader, int l
 
 } // namespace
 
+// The numbers go to the prepared conversion as they are: a day's track of a million vertices is converted
+// without a text made and read for each one.
 void TFNav::KmlToGrid(const std::optional<TGridConversion>* Grid, double* x, double* y, double Lat, double Lon)
 {
-    const String coordinate = GeneralText(Lat) + " " + GeneralText(Lon);
-    const String grid = GeoToGrid(coordinate, *Grid);
-    long double values[2] = {*x, *y};
-    ReadNumbers(grid, values, NumberWidth::Double);
-    *x = static_cast<double>(values[0]);
-    *y = static_cast<double>(values[1]);
+    const std::optional<Point2> grid = *Grid ? GeoToGridPoint(**Grid, Lat, Lon) : std::nullopt;
+    if (!grid)
+        return;
+    *x = static_cast<double>((*grid)[0]);
+    *y = static_cast<double>((*grid)[1]);
 }
 
 void TFNav::Import1Click(TObject*)

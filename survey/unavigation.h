@@ -271,8 +271,8 @@ public:
     // KML/KMZ placemarks, XYZ/TXT/CSV point lists or a DXF drawing into a layer named after the file.
     void Import1Click(TObject* Sender);
     // The loader's conversion: WGS-84 latitude and longitude (degrees) to the grid of the GNSS settings
-    // window, prepared from its texts when the import began (LocalGridConversionNow); x stays as it was when the
-    // conversion fails, y too unless it gave a second number. Reads no window: it runs on the import's thread.
+    // window, prepared from its texts when the import began (LocalGridConversionNow); x and y stay as they were
+    // when the conversion fails. Reads no window: it runs on the import's thread.
     static void KmlToGrid(const std::optional<TGridConversion>* Grid, double* x, double* y, double Lat, double Lon);
     // The two kinds of import that fill the prepared layer. The placemarks' import is false when no datum
     // is set, which ends the import at once.

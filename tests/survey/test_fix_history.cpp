@@ -72,8 +72,9 @@ TEST(FixHistory, ALostFixLeavesNoneUntilTheNext)
         SCOPED_TRACE(c.At);
         TStampedFix found;
         ASSERT_EQ(fixes.At(T0 + c.At * Second, found), c.Known);
-        if (c.Known)
+        if (c.Known) {
             EXPECT_EQ(found.Latitude, c.Latitude);
+        }
     }
 }
 

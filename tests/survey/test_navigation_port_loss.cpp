@@ -298,7 +298,7 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
         ASSERT_NE(depthAt, std::string::npos) << GGAStatusText;
         EXPECT_EQ(GGAStatusStaleFrom, c.DepthLive ? std::string::npos : depthAt) << "the status line's depth";
         if (FNav->RealtimeRunning) {
-            EXPECT_EQ(FNav->RowPosition().Quality > 0, c.FixLive) << "a row written now";
+            EXPECT_EQ(FNav->RowPosition(Now()).Quality > 0, c.FixLive) << "a row of a line read now";
             FNav->Realtime->Click();
         }
     }
