@@ -167,9 +167,10 @@ void TfIOMonitor::CreatePortSettings()
     LogTime = combo(Label9, "Log Time", {"True", "False"}, "False");
     EnableDTR = combo(Label10, "Enable DTR", {"True", "False"}, "True");
     EnableRTS = combo(Label11, "Enable RTS", {"True", "False"}, "True");
-    // The boxes start clear of the widest label (the font decides), their right edges where designed.
-    constexpr int LabelGap = 6;
-    constexpr int BoxRight = 140;
+    // The boxes start clear of the widest label (the font decides) and end at the group's inner edge, so that
+    // their texts keep as much room as the labels leave.
+    constexpr int LabelGap = 4;
+    const int BoxRight = std::max(140, GroupBox2->ClientWidth - 4);
     int labelsRight = 0;
     for (const TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
         labelsRight = std::max(labelsRight, label->Left + label->Width);

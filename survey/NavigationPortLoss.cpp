@@ -32,7 +32,9 @@ void TFNav::GnssPortLost()
     const String name = PortName(ZGPS1);
     PostPortMessage("GNSS port " + name + " lost", true);
     SetNtripGnssPort(false);
-    // The last fix is no longer the vessel's: nothing converts or shows it as a fix.
+    // The last fix is no longer the vessel's: nothing converts or shows it as a fix, and the rows of lines read
+    // from now on keep its position with GPS quality 0, as the displays say at once.
+    RunFixes.Renew(Now(), 0);
     VesselPositionValid = false;
     GGAFixQuality = 0;
     GGAStatusText = "No Fix | GNSS port " + name + " lost";

@@ -261,16 +261,16 @@ TEST_F(NavigationLongJobs, PlacemarkImportShowsItsProgressAndDrawsWhatTheLoaderR
     EXPECT_FALSE(FNav->CanvasJobRunning);
     EXPECT_TRUE(FNav->File1->Enabled);
 
-    // Each point through the text conversion with the settings window's texts read again, as a reading on the
-    // window's own thread converts it.
+    // Each point through the conversion prepared from the settings window's texts read again, as a reading on
+    // the window's own thread converts it.
     TQuarexKMZLoader loader;
+    const auto conversion = PrepareGeoToGrid(WgsToLocalDatumPair(), LocalTmParameters(), WgsToLocalEllipsoidPair());
+    ASSERT_TRUE(conversion);
     loader.OnConvert = [&](double lat, double lon, double& x, double& y) {
-        long double grid[2] = {x, y};
-        ReadNumbers(GeoToGrid(GeneralText(lat) + " " + GeneralText(lon), WgsToLocalDatumPair(), LocalTmParameters(),
-                              WgsToLocalEllipsoidPair()),
-                    grid, NumberWidth::Double);
-        x = static_cast<double>(grid[0]);
-        y = static_cast<double>(grid[1]);
+        const auto grid = GeoToGridPoint(*conversion, lat, lon);
+        ASSERT_TRUE(grid);
+        x = static_cast<double>((*grid)[0]);
+        y = static_cast<double>((*grid)[1]);
     };
     ASSERT_TRUE(loader.LoadFile(path));
     std::vector<std::string> expected;

@@ -160,9 +160,11 @@ TEST_F(VelmoraStart, CloseWritesTheViewAndPlacementsAndTheNextStartRestoresThem)
     EXPECT_EQ(ini.ReadString("CANVAS", "PlanWorldTop", ""), "4410000.75");
     EXPECT_EQ(ini.ReadString("CANVAS", "GridAutoScale", ""), "0");
     EXPECT_EQ(ini.ReadString("CANVAS", "GGAOverlayPosition", ""), "3");
-    for (const char* section : {"Offsets", "Navset", "FNav", "fRealtime", "fSVP", "fRunline1", "fCanvas",
-                                "fJoystick"})
+    // The windows shown in the run write their places; those never shown write none.
+    for (const char* section : {"Offsets", "Navset", "FNav", "fJoystick"})
         EXPECT_TRUE(ini.SectionExists(section)) << section;
+    for (const char* section : {"fRealtime", "fSVP", "fRunline1", "fCanvas"})
+        EXPECT_FALSE(ini.SectionExists(section)) << section;
     EXPECT_EQ(ini.ReadInteger("FNav", "Width", 0), 700);
     FreeForms();
 
