@@ -154,6 +154,9 @@ void TQuarexSerialGPS::Close()
         SerialClose(Handle);
         Handle = INVALID_HANDLE_VALUE;
     }
+    // Lines still waiting get one more try before the log closes.
+    if (LogFile && !FLogWaiting.Empty())
+        WriteWaitingLogLines();
     LogFile.reset();
     Active = false;
     FLatitude = FLongitude = FAltitude = FSpeed = FCourse = 0;
@@ -313,6 +316,11 @@ void TQuarexSerialGPS::WriteLogLine(const AnsiString& Line)
     // Text files of the suite end their lines with CR LF. A line that cannot be written leaves no part of it
     // and waits, with the lines after it, until the log can be written.
     FLogWaiting.Push(text + "\r\n");
+    WriteWaitingLogLines();
+}
+
+void TQuarexSerialGPS::WriteWaitingLogLines()
+{
     TWaitingEntries<AnsiString>::TChange change;
     const auto write = [this](const AnsiString& entry, String& failure) {
         errno = 0;

@@ -64,7 +64,8 @@ public:
 
     // Opens "COM<Port>" with the configuration below; does nothing when already open.
     void Open();
-    // Stops the timers, closes the port and the log, clears the fix; OnDisconnect when it was open.
+    // Stops the timers, closes the port and the log (after one more try of the waiting lines), clears the fix;
+    // OnDisconnect when it was open.
     void Close();
     // Writes the bytes unchanged (no terminator added), then OnSend; nothing when closed. True when every
     // byte was written; false when closed or the write failed (OnSend comes all the same).
@@ -161,6 +162,8 @@ private:
     void ProcessBuffer(TDateTime stamp);
     void HandleLine(const AnsiString& Line);
     void WriteLogLine(const AnsiString& Line);
+    // Writes the waiting log lines oldest first, as far as the open log takes them.
+    void WriteWaitingLogLines();
     // The fields of a sentence whose checksum is right or missing (NmeaFields).
     void ParseNMEA(const std::vector<std::string_view>& Views);
     void ParseGGA(const std::vector<AnsiString>& Fields);

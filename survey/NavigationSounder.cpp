@@ -202,6 +202,19 @@ void TFNav::ShowRecordingState()
         FMsg->Timer1->Enabled = false;
 }
 
+std::vector<String> TFNav::RawLogsLost() const
+{
+    std::vector<String> lost;
+    for (const TQuarexSerialGPS* serial : {ZGPS1, ZSENSOR}) {
+        const TWaitingEntries<AnsiString>& waiting = serial->WaitingLogLines();
+        if (!waiting.Empty())
+            lost.push_back("NOT RECORDED: the " + std::to_string(waiting.Size()) + " lines kept since " +
+                           FormatDateTime("hh:nn:ss", waiting.GapStart()) + " are lost as the program ends. " +
+                           RawLogFailure(*serial));
+    }
+    return lost;
+}
+
 void TFNav::SayRecording(const AnsiString& message)
 {
     if (FMsg) {

@@ -300,13 +300,17 @@ void TFNav::FormCloseQuery(TObject*, bool& CanClose)
             Application->ShowException(&e);
         }
     };
-    // Soundings still waiting in a gap of the survey logs get one more try; what stays unwritten is said.
+    // Soundings and raw log lines still waiting in a gap of their logs get one more try (the raw logs' in the
+    // ports' Close); what stays unwritten is said.
     step([this] {
-        const String lost = SurveyRecorder.Finish();
-        if (lost.empty())
-            return;
-        AppendEventLog(lost, EventsLogFileName());
-        ShowMessage(lost);
+        std::vector<String> lost = RawLogsLost();
+        lost.insert(lost.begin(), SurveyRecorder.Finish());
+        for (const String& said : lost) {
+            if (said.empty())
+                continue;
+            AppendEventLog(said, EventsLogFileName());
+            ShowMessage(said);
+        }
     });
     step([this] { Save1Click(this); });
     step([this] {

@@ -261,6 +261,9 @@ public:
     // The "NOT RECORDING" panel shown while any log's lines wait, its hint naming each such file with the
     // system's reason.
     void ShowRecordingState();
+    // At the end of the run, after the ports' Close: what each raw log loses, the lines still waiting since when,
+    // the file and the system's reason; nothing for a raw log with no line waiting.
+    std::vector<String> RawLogsLost() const;
     void BindEventMarkEvents();
 
     // ---- Project documents, import and export (NavigationDocuments.cpp, NavigationImport.cpp) -------

@@ -37,8 +37,8 @@ struct TMember {
     bool Reverse = false; // members 10 and 12
 };
 
-// A point of a geographic file needs its height here: every record carries one.
-const TLineForms GeographicForms{TCoordinateKind::Geographic};
+// A geographic line may leave its height out, as in a grid load; the members that need one refuse the point.
+const TLineForms GeographicForms{TCoordinateKind::Geographic, true};
 const TLineForms ProjectedForms{TCoordinateKind::Projected};
 const TLineForms EcefForms{TCoordinateKind::Ecef};
 
@@ -220,6 +220,9 @@ bool AddChainResult(const TPrepared& p, const std::optional<Point3>& ecef, bool 
 const char* const EmptyGeographicRow = "latitude and longitude 0 0 are taken for an empty row";
 const char* const EmptyGridRow = "easting and northing 0 0 are taken for an empty row";
 const char* const NotConverted = "the point could not be converted";
+// Why a point without a height gives no record where the height takes part, in the words of the grid conversions
+// (an empty height cell).
+const char* const NoHeight = "Height \"\" is not a number";
 
 // Converts one accepted line and appends its record; false, with `reason`, when it gives none.
 bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& out, TBlockCounts& counts,
@@ -241,6 +244,8 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
     case TStep::EcefToEcef: {
         const TDatumChain& chain = *p.Chain;
         const bool geographicInput = p.Member.Step == TStep::GeoToEcef || p.Member.Step == TStep::GeoToGeo;
+        if (geographicInput && !line.HasElevation)
+            return fail(NoHeight);
         const Point3 ecef =
             geographicInput
                 ? GeodeticToEcefPoint(line.Angles[0], line.Angles[1], LineHeight(line), chain.From.a,
@@ -262,7 +267,8 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
         counts.BeyondSeriesWidth += BeyondTmSeriesWidth(lon, p.CentralMeridian) ? 1 : 0;
         record.Add(Result((*grid)[0]), dist);
         record.Add(Result((*grid)[1]), dist);
-        record.Add(LineHeight(line), dist);
+        if (line.HasElevation)
+            record.Add(LineHeight(line), dist);
         break;
     }
     case TStep::GridToGeo: {

@@ -7,7 +7,7 @@
 // | 1      | geographic | ConvertCoordinates "XYZ"                      | X, Y, Z (UDist)                  |
 // | 2      | ECEF       | ConvertEcefCoordinates "BLH"                  | lat, lon (UDeg), h (UDist)       |
 // | 3, 4   | geographic | ConvertCoordinates "BLH"                      | lat, lon (UDeg), h (UDist)       |
-// | 5      | geographic | GeoToGrid; 0,0 left out                       | E, N, height (UDist)             |
+// | 5      | geographic | GeoToGrid; 0,0 left out                       | E, N [, height] (UDist)          |
 // | 6      | projected  | GridToGeo; 0,0 left out                       | lat, lon [, elevation] (UDeg)    |
 // | 7, 8   | ECEF       | ConvertEcefCoordinates "XYZ"                  | X, Y, Z (UDist)                  |
 // | 9, 10  | projected  | affine forward, reverse (inverted once)       | E, N [, elevation] (UDist)       |
@@ -17,8 +17,9 @@
 // precision; only the record follows the decimals (TextRounding.h), the engine's results read as the
 // single-point conversions read them. Geographic degrees, minutes and seconds become d + m/60 + s/3600,
 // minutes and seconds subtracted when the degrees carry a minus sign, a hemisphere letter read as its sign: a
-// line is read as the grid loads read it (ReadCoordinateLine). Lines of no form, and points the engine gives no
-// result for, leave no record; the report counts them, names the first, and says what a grid load says: the
+// line is read as the grid loads read it (ReadCoordinateLine); a geographic point without a height is refused,
+// as a grid row with an empty height cell, by the members whose conversion takes its height. Lines of no form,
+// and points the engine gives no result for, leave no record; the report counts them, names the first, and says what a grid load says: the
 // refused lines with the first ones' reasons and the first line that looks like decimal commas (LineFindings.h).
 // The TM members also count
 // the points further from the central meridian than the projection's series hold (geodesy/ZoneWidth.h); those

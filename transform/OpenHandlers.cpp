@@ -54,7 +54,7 @@ struct TOpenMember {
 };
 
 // The preview shows the lines the direct conversion takes.
-const TLineForms Geographic{TCoordinateKind::Geographic};
+const TLineForms Geographic{TCoordinateKind::Geographic, true};
 const TLineForms Projected{TCoordinateKind::Projected};
 const TLineForms Ecef{TCoordinateKind::Ecef};
 

@@ -504,15 +504,18 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
     };
     const std::string gnssLog = std::string(FNav->ZGPS1->LogFileName);
     const std::string sounderLog = std::string(FNav->ZSENSOR->LogFileName);
-    send();
-    for (int spell = 0; spell < 2; ++spell) {
-        SCOPED_TRACE(spell);
+    const auto fillUntilBothWait = [&] {
         fill();
         // Until both raw logs wait (a file on the tmpfs still fills the rest of its last page first).
         for (int i = 0; i < 400 && (FNav->ZGPS1->WaitingLogLines().Empty() || FNav->ZSENSOR->WaitingLogLines().Empty());
              ++i)
             send();
         send();
+    };
+    send();
+    for (int spell = 0; spell < 2; ++spell) {
+        SCOPED_TRACE(spell);
+        fillUntilBothWait();
         send();
         EXPECT_TRUE(FNav->pNotRecording->Visible);
         const std::string hint = std::string(FNav->pNotRecording->Hint);
@@ -534,6 +537,36 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
                   std::string::npos)
             << said;
         EXPECT_NE(said.find("Recording again: the raw log " + log + " is written; the "), std::string::npos) << said;
+    }
+
+    // Lines still waiting when the run ends get one more try at the Stop...
+    FNav->Realtime->Click();
+    fillUntilBothWait();
+    release();
+    FNav->Realtime->Click();
+    EXPECT_EQ(Rows(gnssLog), gnssSent);
+    EXPECT_EQ(Rows(sounderLog), sounderSent);
+    // ...and those the close cannot write are said, with their count, the file and the system's reason.
+    FNav->Realtime->Click();
+    fillUntilBothWait();
+    const size_t requests = Answerer::Requests().size();
+    bool canClose = false;
+    FNav->FormCloseQuery(FNav, canClose);
+    EXPECT_TRUE(canClose);
+    std::string shown;
+    for (size_t i = requests; i < Answerer::Requests().size(); ++i)
+        if (Answerer::Requests()[i].Kind == TDialogKind::Message)
+            shown += std::string(Answerer::Requests()[i].Text) + "\n";
+    release();
+    for (const auto& [log, sent] : {std::pair{gnssLog, gnssSent}, std::pair{sounderLog, sounderSent}}) {
+        const size_t lost = sent.size() - Rows(log).size();
+        EXPECT_GT(lost, 0u);
+        EXPECT_NE(shown.find("NOT RECORDED: the " + std::to_string(lost) + " lines kept since "), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find(" are lost as the program ends. The raw log " + log +
+                             " cannot be written: No space left on device.\n"),
+                  std::string::npos)
+            << shown;
     }
     if (mounted) {
         ASSERT_EQ(::umount(logFolder.c_str()), 0);

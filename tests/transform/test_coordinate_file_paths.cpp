@@ -32,11 +32,12 @@ const std::string WgsToLocal = "cct -d 10 +proj=pipeline +step +proj=cart +ellps
                                LocalHelmert + " +step +inv +proj=cart +ellps=intl";
 
 // One line of the mixed file and, for a point, its latitude, longitude (degrees) and height as a person reads
-// them.
+// them; a point without a height takes height 0 where the height does not take part.
 struct TMixedLine {
     std::string text;
     bool point = false;
     double lat = 0, lon = 0, height = 0;
+    bool withoutHeight = false;
 };
 
 std::vector<TMixedLine> MixedLines()
@@ -57,6 +58,7 @@ std::vector<TMixedLine> MixedLines()
         {"P8 39.9999999999 52.0000000001 0.0004", true, 39.9999999999, 52.0000000001, 0.0004},
         {"P9 -0 30 0 50 30 0 2", true, -0.5, 50.5, 2},
         {"P10 40 30.123456 49 59.987654 1500.75", true, 40 + 30.123456 / 60, 49 + 59.987654 / 60, 1500.75},
+        {"40.5 50.25", true, 40.5, 50.25, 0, true},
     };
 }
 
@@ -69,14 +71,16 @@ std::string MixedFile()
     return file;
 }
 
-const std::vector<String> MixedFindings{
-    "4 lines refused:"
-    "\nLine 6: latitude minutes 60 are not below 60."
-    "\nLine 7: latitude minutes -5 are negative."
-    "\nLine 9: \"1e999\" is not a number."
-    "\nLine 10: \"nan\" is not a number.",
-    "Line 8 looks like numbers written with decimal commas. A comma separates two numbers in these files: write "
-    "the decimals with '.'."};
+const char* const MixedRefusals = "\nLine 6: latitude minutes 60 are not below 60."
+                                  "\nLine 7: latitude minutes -5 are negative."
+                                  "\nLine 9: \"1e999\" is not a number."
+                                  "\nLine 10: \"nan\" is not a number.";
+const char* const DecimalCommas = "Line 8 looks like numbers written with decimal commas. A comma separates two "
+                                  "numbers in these files: write the decimals with '.'.";
+const std::vector<String> MixedFindings{String("4 lines refused:") + MixedRefusals, DecimalCommas};
+// A conversion the height takes part in refuses the point without one, as the grid refuses its empty height cell.
+const std::vector<String> MixedFindingsWithHeight{
+    String("5 lines refused:") + MixedRefusals + "\nLine 15: Height \"\" is not a number.", DecimalCommas};
 
 // The points of the file run through PROJ's `command` (cs2cs or cct with its systems): three numbers of each
 // output line, as PROJ writes them (longitude, latitude, height; or X, Y, Z; or easting, northing, height).
@@ -148,10 +152,10 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         GTEST_SKIP() << "PROJ's cs2cs and cct are not installed";
     const String input = Folder->File("mixed.txt");
     WriteBytes(input, MixedFile());
-    std::vector<TMixedLine> points;
+    std::vector<TMixedLine> loaded;
     for (const TMixedLine& line : MixedLines())
         if (line.point)
-            points.push_back(line);
+            loaded.push_back(line);
 
     struct Case {
         const char* name;
@@ -165,23 +169,28 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         bool fromLocal; // the points of the file lie on datum B
         std::string proj;
         TOutput kind;
+        bool heightTakesPart;
     };
     const Case cases[] = {
         {"ECEF Trans", 1, &TGeoForm::ecefDMSgrd, &TGeoForm::ecefECEFgrd, &TGeoForm::SpeedButton3, &TGeoForm::Datum1,
          &TGeoForm::Datum2, ConversionChain::GeographicToEcef, true,
-         "cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84", TOutput::Ecef},
+         "cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84", TOutput::Ecef, true},
         {"Datum Trans forward", 3, &TGeoForm::datumTrGrid1, &TGeoForm::datumTrGrid2, &TGeoForm::SpeedButton7,
          &TGeoForm::Datum3, &TGeoForm::Datum4, ConversionChain::GeographicToGeographic, true, LocalToWgs,
-         TOutput::Geographic},
+         TOutput::Geographic, true},
         {"Datum Trans reverse", 4, &TGeoForm::datumTrGrid2, &TGeoForm::datumTrGrid1, &TGeoForm::SpeedButton8,
          &TGeoForm::Datum4, &TGeoForm::Datum3, ConversionChain::GeographicToGeographic, false, WgsToLocal,
-         TOutput::Geographic},
+         TOutput::Geographic, true},
         {"TM/UTM/GK Trans", 5, &TGeoForm::utmDMS, &TGeoForm::utmEN, &TGeoForm::SpeedButton11, &TGeoForm::Datum5,
          &TGeoForm::Datum6, ConversionChain::GeographicToGrid, true,
-         "cs2cs -f %.10f " + LocalProj + " +to +proj=utm +zone=39 +datum=WGS84", TOutput::Grid},
+         "cs2cs -f %.10f " + LocalProj + " +to +proj=utm +zone=39 +datum=WGS84", TOutput::Grid, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<TMixedLine> points;
+        for (const TMixedLine& line : loaded)
+            if (!(c.heightTakesPart && line.withoutHeight))
+                points.push_back(line);
         // The input panel names the datum of the file's points: LOCAL, or WGS84 for the reverse datum member.
         Choose(GeoForm->*c.input, c.fromLocal ? DatumChoice::B : DatumChoice::A);
         Choose(GeoForm->*c.output, c.fromLocal ? DatumChoice::A : DatumChoice::B);
@@ -194,11 +203,15 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         ClearGrid(source);
         const TGridLoad load = LoadGeographicFile(input, source);
         EXPECT_EQ(load.Warnings, MixedFindings);
-        ASSERT_EQ(load.Points, static_cast<int>(points.size()));
+        ASSERT_EQ(load.Points, static_cast<int>(loaded.size()));
         SetPrecision("10", "4");
         Answerer::UseScript();
         (GeoForm->*c.button)->Click();
-        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        if (c.heightTakesPart)
+            EXPECT_EQ(Messages(),
+                      std::vector<String>{"8 of 9 rows converted.\nRow 9: Height \"\" is not a number."});
+        else
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
         TStringGrid* target = GeoForm->*c.target;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Row row = RowOf(target, static_cast<int>(i) + 1);
@@ -221,7 +234,7 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         conversion.SeparatorCode = BlankSeparatorCode;
         const TConversionReport report = ConvertCoordinateFile(conversion);
         ASSERT_EQ(report.Outcome, TConversionOutcome::Converted);
-        EXPECT_EQ(report.Findings.Warnings(), MixedFindings);
+        EXPECT_EQ(report.Findings.Warnings(), c.heightTakesPart ? MixedFindingsWithHeight : MixedFindings);
         EXPECT_EQ(report.Records, static_cast<long long>(points.size()));
         std::istringstream records(ReadBytes(conversion.OutputFile));
         std::string record;
