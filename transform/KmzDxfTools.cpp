@@ -224,11 +224,15 @@ void TGeoForm::bKMZOpenClick(TObject*)
         }
         if (!placemarks.Rows.empty())
             grdKMZ->RowCount = static_cast<int>(placemarks.Rows.size()) + 1;
-        TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
-        for (size_t i = 0; i < placemarks.Rows.size(); ++i) {
-            for (int c = 0; c < 6; ++c)
-                grdKMZ->Cells[c][static_cast<int>(i) + 1] = std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
-            progress.ItemDone(static_cast<int>(i) + 1);
+        {
+            // Gone before any message below.
+            TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
+            for (size_t i = 0; i < placemarks.Rows.size(); ++i) {
+                for (int c = 0; c < 6; ++c)
+                    grdKMZ->Cells[c][static_cast<int>(i) + 1] =
+                        std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
+                progress.ItemDone(static_cast<int>(i) + 1);
+            }
         }
         FitColumnsToTexts(grdKMZ, MeasuredKmzRows);
         gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
