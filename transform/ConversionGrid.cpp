@@ -1,6 +1,16 @@
 #include "transform/ConversionGrid.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "platform/vcl/Graphics.h"
+
+namespace {
+
+// The room a cell keeps beside its text: its margins and the grid line.
+constexpr int CellTextRoom = 12;
+
+} // namespace
 
 TStringGrid* CreateConversionGrid(TComponent* owner)
 {
@@ -22,6 +32,19 @@ void FitGridColumns(TStringGrid* grid)
 {
     if (grid->ColCount > 0)
         grid->DefaultColWidth = (grid->Width - 10) / grid->ColCount;
+}
+
+void FitColumnsToTexts(TStringGrid* grid, int lastRow)
+{
+    TBitmap measure;
+    measure.Canvas->Font->Assign(*grid->Font);
+    const int rows = std::min(lastRow + 1, grid->RowCount.Get());
+    for (int c = 0; c < grid->ColCount; ++c) {
+        int widest = 0;
+        for (int r = 0; r < rows; ++r)
+            widest = std::max(widest, measure.Canvas->TextWidth(grid->Cells[c][r]));
+        grid->ColWidths[c] = widest + CellTextRoom;
+    }
 }
 
 int SetGridHeader(TStringGrid* grid, const String& titleText)

@@ -18,6 +18,10 @@ TStringGrid* CreateConversionGrid(TComponent* owner);
 // Shares the grid's width among its columns: DefaultColWidth := (Width - 10) div ColCount.
 void FitGridColumns(TStringGrid* grid);
 
+// Sizes each column to the widest of its texts in the grid's font, from the title row down to row
+// `lastRow`, plus the room the cell keeps around its text, so that no title or value shows cut.
+void FitColumnsToTexts(TStringGrid* grid, int lastRow);
+
 // Writes the titles of a title text into row 0 from column 0 on, as many as the grid has columns; the columns
 // beyond the titles keep their titles. An empty text writes nothing. Returns 0.
 int SetGridHeader(TStringGrid* grid, const String& titleText);

@@ -1,5 +1,6 @@
 // The controls of Zentova's main window, tab by tab, and its menus.
 #include "platform/vcl/ControlPlacement.h"
+#include "transform/ConversionGrid.h"
 #include "transform/FormLayout.h"
 #include "transform/LogLines.h"
 #include "transform/ZentovaFormats.h"
@@ -225,6 +226,7 @@ void TGeoForm::FormCreate(TObject*)
     int column = 0;
     for (const char* title : {"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"})
         grdKMZ->Cells[column++][0] = title;
+    FitColumnsToTexts(grdKMZ, 0);
     CadXList = new TCadCoordinateList;
     CadYList = new TCadCoordinateList;
     CadKindList = new TCadKindList;
@@ -630,9 +632,6 @@ void TGeoForm::BuildKmzTab()
     grdKMZ->DefaultRowHeight = 20;
     grdKMZ->Options = TGridOptions() << goFixedVertLine << goFixedHorzLine << goVertLine << goHorzLine
                                      << goRangeSelect << goColSizing << goRowSelect;
-    int column = 0;
-    for (const int width : {60, 100, 60, 100, 100, 70})
-        grdKMZ->ColWidths[column++] = width;
 
     eDatum7 = PlaceSelector(Panel2, GroupBox15);
     DxfButtons = PlacePane(Panel2, alTop, 30);

@@ -17,6 +17,7 @@
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
+#include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
 #include "transform/DxfPreview.h"
 #include "transform/DxfToKml.h"
@@ -107,6 +108,10 @@ String ReadKmlContent(const String& path)
     return KmlText(bytes);
 }
 
+// The rows whose texts size the columns: enough to show the widths of a file's values; measuring all of half
+// a million rows would hold the window.
+constexpr int MeasuredKmzRows = 1000;
+
 std::vector<TPlacemarkRow> GridRows(TStringGrid* grid)
 {
     std::vector<TPlacemarkRow> rows;
@@ -124,9 +129,7 @@ void ResetKmzGrid(TStringGrid* grid)
     int column = 0;
     for (const char* title : {"Type", "Name", "FeatureID", "Longitude", "Latitude", "Altitude"})
         grid->Cells[column++][0] = title;
-    column = 0;
-    for (const int width : {60, 100, 60, 100, 100, 70})
-        grid->ColWidths[column++] = width;
+    FitColumnsToTexts(grid, 0);
     grid->RowCount = 2;
     for (int c = 0; c < grid->ColCount; ++c)
         grid->Cells[c][1] = "";
@@ -221,12 +224,17 @@ void TGeoForm::bKMZOpenClick(TObject*)
         }
         if (!placemarks.Rows.empty())
             grdKMZ->RowCount = static_cast<int>(placemarks.Rows.size()) + 1;
-        TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
-        for (size_t i = 0; i < placemarks.Rows.size(); ++i) {
-            for (int c = 0; c < 6; ++c)
-                grdKMZ->Cells[c][static_cast<int>(i) + 1] = std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
-            progress.ItemDone(static_cast<int>(i) + 1);
+        {
+            // Gone before any message below.
+            TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
+            for (size_t i = 0; i < placemarks.Rows.size(); ++i) {
+                for (int c = 0; c < 6; ++c)
+                    grdKMZ->Cells[c][static_cast<int>(i) + 1] =
+                        std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
+                progress.ItemDone(static_cast<int>(i) + 1);
+            }
         }
+        FitColumnsToTexts(grdKMZ, MeasuredKmzRows);
         gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
                             " points, " + IntToStr(placemarks.Lines) + " lines, " + IntToStr(placemarks.Polygons) +
                             " polygons)";

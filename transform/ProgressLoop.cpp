@@ -17,6 +17,10 @@ TProgressLoop::~TProgressLoop()
 {
     fProgressBar->Hide();
     fProgressBar->AllowStop(false);
+    // What the window covered is drawn again now: a message shown next runs its own loop, and until that
+    // paints, the window's image would stay behind the message.
+    if (Application->MainForm)
+        Application->MainForm->Repaint();
 }
 
 void TProgressLoop::ItemDone(int item)

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/vcl/Answerer.h"
@@ -116,6 +117,18 @@ TRect UnbarredArea(TCustomForm* form)
                          onScreen.Bottom + frame.top());
     }
     return onScreen;
+}
+
+// A dialog belongs to the main window, as on Windows: the window manager keeps it above the main window
+// when that is clicked, where a dialog of the program as a whole may drop behind it.
+void OwnDialogByMainWindow(TCustomForm* form)
+{
+    TCustomForm* main = Application->MainForm;
+    if (form->BorderStyle != bsDialog || !main || main == form || !main->Showing())
+        return;
+    QWidget* window = WidgetOf(form);
+    window->winId();
+    window->windowHandle()->setTransientParent(WidgetOf(main)->windowHandle());
 }
 
 } // namespace
@@ -448,6 +461,7 @@ void TCustomForm::VisibleChanged()
         WidgetNeeded();
         FWasShown = true;
         SyncTopMost();
+        OwnDialogByMainWindow(this);
         PlaceOnShow();
         PlaceWidget();
         QWidget* window = WidgetOf(this);

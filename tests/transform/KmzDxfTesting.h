@@ -90,7 +90,18 @@ protected:
         GeoForm->bDXFOpen->Click();
     }
 
+    // From now on records, at each message, whether the progress window shows behind it.
+    void WatchProgressAtMessages()
+    {
+        Answerer::SetResponder([this](const TDialogRequest& request) {
+            if (request.Kind == TDialogKind::Message)
+                ProgressAtMessages.push_back(fProgressBar->Visible);
+            return TDialogAnswer(mrOk);
+        });
+    }
+
     std::vector<std::vector<String>> Launched;
+    std::vector<bool> ProgressAtMessages;
 
 private:
     size_t FSeen = 0;

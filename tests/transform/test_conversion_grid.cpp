@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "transform/ConversionGrid.h"
 #include "transform/GridTitles.h"
 
@@ -104,6 +105,34 @@ TEST_F(ConversionGridTest, FitGridColumnsSharesTheWidthLessTen)
         FitGridColumns(Grid);
         EXPECT_EQ(Grid->DefaultColWidth, c.colWidth) << c.width << " / " << c.cols;
     }
+}
+
+TEST_F(ConversionGridTest, FitColumnsToTextsLeavesEveryTitleAndValueWhole)
+{
+    Grid->ColCount = 3;
+    Grid->RowCount = 4;
+    for (int c = 0; c < 3; ++c)
+        Grid->ColWidths[c] = 5;
+    Grid->Cells[0][0] = "FeatureID";
+    Grid->Cells[1][0] = "Altitude";
+    Grid->Cells[1][1] = "-1234567.891234";
+    Grid->Cells[2][0] = "Type";
+    Grid->Cells[2][3] = "A value below the measured rows";
+    TBitmap measure;
+    measure.Canvas->Font->Assign(*Grid->Font);
+    const auto fits = [&](int c, const String& text) { return Grid->ColWidths[c] > measure.Canvas->TextWidth(text); };
+
+    FitColumnsToTexts(Grid, 0);
+    EXPECT_TRUE(fits(0, "FeatureID"));
+    EXPECT_TRUE(fits(1, "Altitude"));
+    EXPECT_FALSE(fits(1, "-1234567.891234")) << "row 1 is not measured";
+
+    FitColumnsToTexts(Grid, 2);
+    EXPECT_TRUE(fits(1, "-1234567.891234"));
+    EXPECT_TRUE(fits(2, "Type"));
+    EXPECT_FALSE(fits(2, "A value below the measured rows"));
+    // Sized to the texts, not widened without end: the short title's column stays narrower than the long one's.
+    EXPECT_LT(Grid->ColWidths[2], Grid->ColWidths[0]);
 }
 
 } // namespace

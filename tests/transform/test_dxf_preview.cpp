@@ -139,6 +139,15 @@ TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
     GeoForm->pbCAD->Repaint();
 }
 
+TEST_F(DxfPreview, TheProgressWindowIsGoneWhenAMessageShows)
+{
+    WatchProgressAtMessages();
+    OpenDxf(WriteDxf("one.dxf", "0\nPOINT\n10\n5\n20\n6\n"));
+    OpenDxf(DxfData + "bin_dxf_r12.dxf");
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(ProgressAtMessages, std::vector<bool>(2, false));
+}
+
 // Lines may end with LF, CR LF or CR alone, as a text file's lines do; a drawing reads the same rows with each.
 TEST_F(DxfPreview, EveryLineEndGivesTheSameRows)
 {

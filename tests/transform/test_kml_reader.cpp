@@ -68,6 +68,19 @@ std::vector<TFeature> GridFeatures()
 
 class KmlReader : public ZentovaKmzDxf {};
 
+// A cut file is read with the progress window; the message about the cut comes once the window is gone.
+TEST_F(KmlReader, TheProgressWindowIsGoneWhenAMessageShows)
+{
+    WatchProgressAtMessages();
+    for (const char* file : {"truncated.kml", "nokml.kmz"}) {
+        const std::string path = Folder->File(file);
+        std::filesystem::copy_file(KmlData + file, path);
+        OpenKmz(path);
+    }
+    EXPECT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(ProgressAtMessages, std::vector<bool>(2, false));
+}
+
 TEST_F(KmlReader, SharedSamples)
 {
     struct Case {

@@ -1,5 +1,6 @@
 // Creation, showing, closing, modality and freeing of forms.
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
@@ -237,6 +238,25 @@ TEST_F(FormsLifecycle, ScreenCentredFormIsPlacedOnShow)
     const TRect area = Screen->WorkAreaRect();
     EXPECT_EQ(form.Left, area.Left + (area.Width() - 200) / 2);
     EXPECT_EQ(form.Top, area.Top + (area.Height() - 100) / 2);
+}
+
+TEST_F(FormsLifecycle, ADialogShownBelongsToTheMainWindowSoItStaysAboveIt)
+{
+    TForm main(nullptr);
+    main.Show();
+    Application->MainForm = &main;
+    struct Case {
+        TFormBorderStyle Border;
+        bool Owned;
+    };
+    for (const Case& c : {Case{bsDialog, true}, Case{bsSingle, false}, Case{bsSizeable, false}}) {
+        TForm form(nullptr);
+        form.BorderStyle = c.Border;
+        form.Show();
+        const QWindow* owner = WidgetOf(&form)->windowHandle()->transientParent();
+        EXPECT_EQ(owner == WidgetOf(&main)->windowHandle(), c.Owned) << c.Border;
+    }
+    Application->MainForm = nullptr;
 }
 
 TEST_F(FormsLifecycle, FormImageShowsTheFormAsItLooks)
