@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
+#include "platform/vcl/CLocaleScope.h"
 #include "tests/gnss/SerialGPSFixture.h"
 #include "tests/support/RunCommand.h"
 
@@ -127,12 +129,14 @@ TEST(NmeaGolden, PositionsAgreeWithGpsdecode)
     std::vector<std::array<double, 3>> golden;
     for (const std::string& line : FileLines(fs::path(capture).concat(".events"))) {
         std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
         std::string kind;
         std::array<double, 3> p{};
         if (fields >> kind && kind == "position" && fields >> p[0] >> p[1] >> p[2])
             golden.push_back(p);
     }
     const auto number = [](const std::string& report, const char* key) {
+        const TCLocaleScope c;
         const size_t at = report.find(std::string("\"") + key + "\":");
         return at == std::string::npos ? NAN : std::strtod(report.c_str() + at + std::strlen(key) + 3, nullptr);
     };

@@ -12,6 +12,7 @@
 #include "daylogs/EventLog.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "tests/support/CNumbers.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 
@@ -224,8 +225,8 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
             const int fix = static_cast<int>(fixes - 1);
             ownFix += fix == static_cast<int>(i);
             const bool placed = !rows[i][1].empty() && !rows[i][2].empty() &&
-                                std::fabs(std::stod(rows[i][1]) - Latitude(fix)) < 1e-7 &&
-                                std::fabs(std::stod(rows[i][2]) - Longitude(fix)) < 1e-7;
+                                std::fabs(CNumber(rows[i][1]) - Latitude(fix)) < 1e-7 &&
+                                std::fabs(CNumber(rows[i][2]) - Longitude(fix)) < 1e-7;
             EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " fix " << fix;
             EXPECT_EQ(rows[i][14], "4");
             wrong += !placed;

@@ -8,6 +8,7 @@
 
 #include "survey/SounderLine.h"
 #include "survey/SurveyRecorder.h"
+#include "tests/support/CNumbers.h"
 #include "tests/survey/FullDisk.h"
 #include "tests/survey/SurveyTesting.h"
 
@@ -71,7 +72,7 @@ protected:
         position.Easting = grid ? 710223.974 : 0;
         position.Northing = grid ? 4543138.259 : 0;
         TSounderDepths depths;
-        depths.RawHigh = depths.TrueHigh = std::stod(name);
+        depths.RawHigh = depths.TrueHigh = CNumber(name);
         depths.Velocity = 1500;
         const TRowLevels levels;
         Depths.push_back(name);

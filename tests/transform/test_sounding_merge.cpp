@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "gnss/NmeaChecksum.h"
+#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
@@ -682,6 +683,7 @@ std::vector<TOracleRecord> MergeAsofOracle(const TStampedLog& gga, const TStampe
         String line;
     };
     const auto angle = [](const std::string& value, const std::string& hemisphere) {
+        const TCLocaleScope c;
         const long double ddmm = std::stold(value);
         const long double degrees = std::floor(ddmm / 100) + std::fmod(ddmm, 100.0L) / 60;
         return hemisphere == "S" || hemisphere == "W" ? -degrees : degrees;
