@@ -19,18 +19,7 @@
 namespace {
 
 using survey_test::ReadBytes;
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t end = text.find(separator); end != std::string::npos; end = text.find(separator, start)) {
-        parts.push_back(text.substr(start, end - start));
-        start = end + separator.size();
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
+using survey_test::Split;
 
 // The rows of a survey log after its header, each split at its commas.
 std::vector<std::vector<std::string>> Rows(const std::string& path)

@@ -11,16 +11,10 @@
 
 namespace {
 
+// A row's fields, without its line end.
 std::vector<std::string> Fields(const std::string& row)
 {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t comma = row.find(','); comma != std::string::npos; comma = row.find(',', start)) {
-        fields.push_back(row.substr(start, comma - start));
-        start = comma + 1;
-    }
-    fields.push_back(row.substr(start, row.find("\r\n", start) - start));
-    return fields;
+    return survey_test::Split(row.substr(0, row.find("\r\n")), ",");
 }
 
 // Depth 7.5 at 1520 m/s under a draft of 0.5 m; a number that is not finite, however it is written, is refused
