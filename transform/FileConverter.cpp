@@ -12,7 +12,6 @@
 #include <optional>
 #include <thread>
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include "geodesy/Angles.h"
@@ -20,6 +19,7 @@
 #include "geodesy/PointChains.h"
 #include "geodesy/TextRounding.h"
 #include "geodesy/ZoneWidth.h"
+#include "platform/os/UsableCores.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
@@ -374,16 +374,6 @@ FileHandle OpenInput(const String& fileName, int& error)
         file.reset();
     }
     return file;
-}
-
-// The cores this process may run on.
-std::size_t UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // Bytes read per block: a few tens of thousands of lines, small enough to keep every thread busy early.
