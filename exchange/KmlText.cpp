@@ -82,14 +82,17 @@ String KmlText(std::string_view bytes)
         bytes.remove_prefix(ByteOrderMark.size());
     String text;
     text.reserve(bytes.size() + bytes.size() / 8 + 2);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-            text += "\r\n";
-        } else {
-            text += bytes[i];
-        }
+    // Runs between line ends are copied whole; each line end becomes one CR LF.
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t end = i;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        text.append(bytes.substr(i, end - i));
+        if (end == bytes.size())
+            break;
+        i = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        text += "\r\n";
     }
     if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
         text += "\r\n";

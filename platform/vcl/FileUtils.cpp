@@ -313,7 +313,11 @@ bool ReadFileBytes(const String& path, String& contents)
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
+    // Read straight into room for the whole file: a large file is not copied again each time the text grows.
     String data;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        data.reserve(static_cast<size_t>(status.st_size));
     char buffer[65536];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
