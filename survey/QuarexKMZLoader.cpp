@@ -1,8 +1,11 @@
 #include "survey/QuarexKMZLoader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 
+#include "platform/os/UsableCores.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "exchange/KmlText.h"
@@ -47,11 +50,39 @@ String ElementText(std::string_view block, std::string_view open, std::string_vi
     return FindBetween(block, open, close, inner) ? XmlUnescaped(TrimView(inner)) : String();
 }
 
-// A coordinate number under the program's number format; a text that is not a finite number reads as 0.
+// Digits with at most one decimal point among them, after an optional minus: the form every exporter writes.
+bool IsPlainDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    bool digit = false, point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// A coordinate number under the program's number format; a text that is not a finite number reads as 0. The
+// plain form is read in place: a day's track has millions of them.
 double CoordinateNumber(std::string_view text)
 {
     double value = 0;
+    if (FormatSettings.DecimalSeparator == '.' && IsPlainDecimal(text)) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                                  std::chars_format::fixed);
+        return error == std::errc() && end == text.data() + text.size() ? value : 0;
+    }
     return TryStrToFloat(String(text), value) ? value : 0;
+}
+
+bool IsTupleSeparator(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t';
 }
 
 struct TGeometryPass {
@@ -70,6 +101,119 @@ constexpr TGeometryPass GeometryPasses[] = {
 String FailureText(const String& what, const String& path, const String& reason)
 {
     return what + " \"" + path + "\"" + (reason.empty() ? String() : ": " + reason);
+}
+
+// Calls `tuple` with each tuple of a coordinates text, in order. Blanks, line ends and TABs separate tuples; a
+// CR before a LF is trimmed off its tuple, a lone CR stays part of it.
+template <typename Tuple>
+void ForEachTuple(std::string_view text, Tuple&& tuple)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsTupleSeparator(text[i]))
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && !IsTupleSeparator(text[i]))
+            ++i;
+        if (i > start)
+            tuple(TrimView(text.substr(start, i - start)));
+    }
+}
+
+// How many tuples of the text hold a comma: no more points than that can be read from it.
+size_t MostPoints(std::string_view text)
+{
+    size_t count = 0;
+    ForEachTuple(text, [&](std::string_view token) { count += token.find(',') != std::string_view::npos; });
+    return count;
+}
+
+// The points of a coordinates text, in order, written from `out` on (room for MostPoints of them); gives how
+// many were written.
+size_t ReadPoints(std::string_view text, TKMLPoint* out)
+{
+    TKMLPoint* const first = out;
+    ForEachTuple(text, [&](std::string_view token) {
+        const size_t comma = token.find(',');
+        if (comma == std::string_view::npos)
+            return;
+        const std::string_view lonText = token.substr(0, comma);
+        std::string_view latText = token.substr(comma + 1);
+        std::string_view altText = "0";
+        if (const size_t second = latText.find(','); second != std::string_view::npos) {
+            altText = latText.substr(second + 1);  // further commas stay in it and make it no number
+            latText = latText.substr(0, second);
+        }
+        TKMLPoint point;
+        point.Lat = CoordinateNumber(latText);
+        point.Lon = CoordinateNumber(lonText);
+        point.Alt = CoordinateNumber(altText);
+        if (point.Lat != 0 || point.Lon != 0)
+            *out++ = point;
+    });
+    return static_cast<size_t>(out - first);
+}
+
+// Coordinates texts longer than this are read by the usable cores at once, in pieces cut at separators.
+constexpr size_t PiecewiseTupleBytes = size_t{1} << 20;
+
+std::vector<std::string_view> TuplePieces(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    while (text.size() > PiecewiseTupleBytes) {
+        size_t cut = PiecewiseTupleBytes;
+        while (cut < text.size() && !IsTupleSeparator(text[cut]))
+            ++cut;
+        pieces.push_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+// The points of a coordinates text added to points, each converted when `convert` is set. A long text is cut
+// into pieces between tuples that the usable cores read and convert in turn, each into its own part of
+// `points`; the parts are then closed up in order.
+void ReadAndConvert(std::string_view text, std::vector<TKMLPoint>& points, const TKMLConvertEvent& convert)
+{
+    const std::vector<std::string_view> pieces = TuplePieces(text);
+    std::vector<size_t> room(pieces.size()), read(pieces.size());
+    std::atomic<size_t> next{0};
+    const auto eachPiece = [&](const auto& work) {
+        next = 0;
+        if (pieces.size() == 1)
+            work(0);
+        else
+            RunOnUsableCores([&] {
+                for (size_t k = next++; k < pieces.size(); k = next++)
+                    work(k);
+            });
+    };
+    eachPiece([&](size_t k) { room[k] = MostPoints(pieces[k]); });
+    const size_t first = points.size();
+    std::vector<size_t> start(pieces.size());
+    size_t total = first;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        start[k] = total;
+        total += room[k];
+    }
+    points.resize(total);
+    eachPiece([&](size_t k) {
+        TKMLPoint* const out = points.data() + start[k];
+        read[k] = ReadPoints(pieces[k], out);
+        if (convert)
+            for (size_t i = 0; i < read[k]; ++i)
+                convert(out[i].Lat, out[i].Lon, out[i].X, out[i].Y);
+    });
+    size_t end = first;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (end != start[k])
+            std::copy(points.begin() + static_cast<std::ptrdiff_t>(start[k]),
+                      points.begin() + static_cast<std::ptrdiff_t>(start[k] + read[k]),
+                      points.begin() + static_cast<std::ptrdiff_t>(end));
+        end += read[k];
+    }
+    points.resize(end);
 }
 
 } // namespace
@@ -222,43 +366,7 @@ void TQuarexKMZLoader::ParseGeometry(std::string_view block, TKMLPlacemark& plac
 
 void TQuarexKMZLoader::ParseCoordinates(std::string_view text, std::vector<TKMLPoint>& points)
 {
-    // Line ends and TABs separate tuples as blanks do; a lone CR stays part of its token.
-    String blanked;
-    blanked.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            blanked += ' ';
-            ++i;
-        } else {
-            blanked += text[i] == '\n' || text[i] == '\t' ? ' ' : text[i];
-        }
-    }
-    std::string_view rest = TrimView(blanked);
-    while (!rest.empty()) {
-        const size_t blank = rest.find(' ');
-        const std::string_view token = TrimView(rest.substr(0, blank));
-        rest = blank == std::string_view::npos ? std::string_view() : TrimView(rest.substr(blank + 1));
-
-        const size_t comma = token.find(',');
-        if (comma == std::string_view::npos)
-            continue;
-        const std::string_view lonText = token.substr(0, comma);
-        std::string_view latText = token.substr(comma + 1);
-        std::string_view altText = "0";
-        if (const size_t second = latText.find(','); second != std::string_view::npos) {
-            altText = latText.substr(second + 1);  // further commas stay in it and make it no number
-            latText = latText.substr(0, second);
-        }
-        TKMLPoint point;
-        point.Lat = CoordinateNumber(latText);
-        point.Lon = CoordinateNumber(lonText);
-        point.Alt = CoordinateNumber(altText);
-        if (point.Lat == 0 && point.Lon == 0)
-            continue;
-        if (OnConvert)
-            OnConvert(point.Lat, point.Lon, point.X, point.Y);
-        points.push_back(point);
-    }
+    ReadAndConvert(text, points, OnConvert);
 }
 
 void TQuarexKMZLoader::ReprojectPoints()

@@ -42,7 +42,9 @@ struct TKMLPlacemark {
     std::vector<TKMLGeometry> Geometries;
 };
 
-// Called with a point's latitude and longitude (degrees, as read); sets the point's grid X and Y.
+// Called with a point's latitude and longitude (degrees, as read); sets the point's grid X and Y. The points of
+// a long coordinates list are read and converted by several threads at once, so it may be called from several
+// threads at the same time and must change nothing but X and Y.
 using TKMLConvertEvent = std::function<void(double Lat, double Lon, double& X, double& Y)>;
 
 class TQuarexKMZLoader {

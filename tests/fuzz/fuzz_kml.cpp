@@ -2,6 +2,7 @@
 // must neither crash nor trip a sanitizer nor run unbounded; and what was read must hold what the main window
 // relies on: a result that says whether placemarks were read, a geometry in every placemark, a point in every
 // geometry and no 0,0 pair.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,7 @@ void LoadAndCheck(const std::string& fileName, const std::uint8_t* data, std::si
 {
     WriteFuzzInput(fileName, data, size);
     TQuarexKMZLoader loader;
-    int conversions = 0;
+    std::atomic<int> conversions{0};
     loader.OnConvert = [&](double, double, double& x, double& y) {
         ++conversions;
         x = y = 1;

@@ -243,6 +243,8 @@ TEST_F(KmzLoader, CoordinateTuples)
         {"x,y 3,4", {{3, 4, 0}}},  // both no number: 0,0
         {"1,2\r3,4", {{1, 0, 4}}},  // a lone CR separates nothing: latitude text "2\r3"
         {"1e400,5 -1e400,6", {{0, 5, 0}, {0, 6, 0}}},  // out of range reads as no number
+        {"+1.5,2. .5,1e1", {{1.5, 2, 0}, {0.5, 10, 0}}},
+        {"1.2.3,4 -,5 --1,6", {{0, 4, 0}, {0, 5, 0}, {0, 6, 0}}},
         {"  \t ", {}},
     };
     for (const TCase& c : cases) {
@@ -250,6 +252,31 @@ TEST_F(KmzLoader, CoordinateTuples)
         EXPECT_EQ(Loader.ParsePlacemarks(PointPlacemark("p", c.Text)), !c.Points.empty());
         ExpectPoints(Loader.GetPoints(), c.Points);
     }
+
+    // A day's track is one long coordinates list, read in pieces at once: the same tuples, many times over and
+    // cut at every kind of place, read as they read alone, in order, each converted once.
+    std::string track;
+    std::vector<TTuple> expected;
+    for (int round = 0; track.size() < 5'000'000; ++round)
+        for (const TCase& c : cases) {
+            track += c.Text;
+            track += round % 3 == 0 ? "\r\n" : round % 3 == 1 ? "\t" : " ";
+            expected.insert(expected.end(), c.Points.begin(), c.Points.end());
+        }
+    std::atomic<size_t> conversions{0};
+    Loader.OnConvert = [&](double lat, double lon, double& x, double& y) {
+        ++conversions;
+        x = lon;
+        y = lat;
+    };
+    ASSERT_TRUE(Loader.ParsePlacemarks("<Placemark><LineString><coordinates>" + track +
+                                       "</coordinates></LineString></Placemark>"));
+    const auto lines = Loader.GetLines();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectPoints(lines[0], expected);
+    EXPECT_EQ(conversions.load(), expected.size());
+    EXPECT_TRUE(std::all_of(lines[0].begin(), lines[0].end(),
+                            [](const TKMLPoint& p) { return p.X == p.Lon && p.Y == p.Lat; }));
 }
 
 TEST_F(KmzLoader, GeometriesArePointsThenLinesThenPolygonsOuterBoundaryOnly)
