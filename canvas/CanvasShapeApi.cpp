@@ -91,6 +91,7 @@ long TQuarexCanvas::DrawPolyline(const TPointPairVector& points, int layer, bool
     auto polyline = std::make_unique<TQPolyline>();
     polyline->Kind = closed ? 6 : 5;
     polyline->Closed = closed;
+    polyline->Points.reserve(points.size());
     for (const auto& [x, y] : points)
         polyline->AddPoint(x, y);
     return AddCreatedShape(std::move(polyline), layer, TLayerStyle::PenBrushAndPenStyle);

@@ -51,85 +51,69 @@ TDateTime FileWriteTime(const String& path)
     return seconds / 86400.0 + 25569.0;
 }
 
-// Parts of the placemarks' bar: reading them, converting them again, then drawing them.
-constexpr double ReadShare = 0.55;
-constexpr double ConvertShare = 0.4;
+// Part of the placemarks' bar for reading and converting them; drawing them takes the rest.
+constexpr double ReadShare = 0.9;
 
-std::size_t PointCount(const TQuarexKMZLoader& loader)
-{
-    std::size_t count = 0;
-    for (const TKMLPlacemark& placemark : loader.Placemarks)
-        for (const TKMLGeometry& geometry : placemark.Geometries)
-            count += geometry.Points.size();
-    return count;
-}
-
-// Reads and converts the placemarks on a thread of their own while the window keeps painting: the bar runs
-// without an end while the file or archive opens, then through the reading and the second conversion. False
-// with the loader's LastError when nothing was read.
+// Reads and converts the placemarks on threads of their own while the window keeps painting: the bar runs
+// without an end while the file or archive opens, then through the reading. Each point is converted as it is
+// read, from its numbers. False with the loader's LastError when nothing was read.
 bool ReadPlacemarks(TQuarexKMZLoader& loader, const String& path, const std::optional<TGridConversion>& grid,
                     TCanvasJob& job)
 {
     std::atomic<double> readPart{-1};
-    std::atomic<std::size_t> points{0}, converted{0};
-    const auto toGrid = [&grid](double lat, double lon, double& x, double& y) {
+    loader.OnConvert = [&grid](double lat, double lon, double& x, double& y) {
         TFNav::KmlToGrid(&grid, &x, &y, lat, lon);
     };
     return RunWhilePainting(
         [&] {
-            // The points are converted once, after the reading.
-            loader.OnConvert = nullptr;
             try {
-                if (!loader.LoadFile(path, &readPart))
-                    return false;
+                return loader.LoadFile(path, &readPart);
             } catch (const Exception& e) {
                 loader.LastError = e.Message;
                 return false;
             }
-            points.store(PointCount(loader));
-            loader.OnConvert = [&](double lat, double lon, double& x, double& y) {
-                toGrid(lat, lon, x, y);
-                converted.fetch_add(1, std::memory_order_relaxed);
-            };
-            loader.ReprojectPoints();
-            return true;
         },
-        [&] {
-            const std::size_t total = points.load();
-            job.Show(total == 0 ? ReadShare * readPart.load(std::memory_order_relaxed)
-                                : ReadShare + ConvertShare * static_cast<double>(converted.load()) /
-                                                  static_cast<double>(total));
-        });
+        [&] { job.Show(ReadShare * readPart.load(std::memory_order_relaxed)); });
 }
 
-// The loader's points, lines and names into the layer, on the window's thread: the canvas is its.
+// The loader's points, lines and names into the layer, on the window's thread: the canvas is its. Points
+// first, then every line string and polygon of two points or more, then the names.
 void DrawPlacemarks(TQuarexCanvas* canvas, const TQuarexKMZLoader& loader, int layer, TCanvasJob& job)
 {
-    const std::vector<TKMLPoint> points = loader.GetPoints();
-    const std::vector<std::vector<TKMLPoint>> lines = loader.GetLines();
-    const double steps = static_cast<double>(std::max<std::size_t>(
-        1, points.size() + lines.size() + loader.Placemarks.size()));
+    std::size_t steps = loader.Placemarks.size();
+    for (const TKMLPlacemark& placemark : loader.Placemarks)
+        for (const TKMLGeometry& geometry : placemark.Geometries)
+            steps += geometry.Type == gtPoint ? geometry.Points.size() : 1;
     std::size_t done = 0;
     const auto step = [&] {
         if (++done % 4096 == 0)
-            job.Moved(ReadShare + ConvertShare + (1 - ReadShare - ConvertShare) * static_cast<double>(done) / steps);
+            job.Moved(ReadShare + (1 - ReadShare) * static_cast<double>(done) /
+                                      static_cast<double>(std::max<std::size_t>(1, steps)));
     };
 
     const auto placed = [](const TKMLPoint& point) { return point.X != 0 || point.Y != 0; };
-    for (const TKMLPoint& point : points) {
-        if (placed(point))
-            canvas->DrawPoint(point.X, point.Y, layer);
-        step();
-    }
-    for (const auto& line : lines) {
-        TPointPairVector pairs;
-        for (const TKMLPoint& point : line)
-            if (placed(point))
-                pairs.emplace_back(point.X, point.Y);
-        if (pairs.size() >= 2)
-            canvas->DrawPolyline(pairs, layer, false);
-        step();
-    }
+    for (const TKMLPlacemark& placemark : loader.Placemarks)
+        for (const TKMLGeometry& geometry : placemark.Geometries)
+            if (geometry.Type == gtPoint)
+                for (const TKMLPoint& point : geometry.Points) {
+                    if (placed(point))
+                        canvas->DrawPoint(point.X, point.Y, layer);
+                    step();
+                }
+    TPointPairVector pairs;
+    for (const TKMLPlacemark& placemark : loader.Placemarks)
+        for (const TKMLGeometry& geometry : placemark.Geometries) {
+            if (geometry.Type == gtPoint || geometry.Points.size() < 2)
+                continue;
+            pairs.clear();
+            pairs.reserve(geometry.Points.size());
+            for (const TKMLPoint& point : geometry.Points)
+                if (placed(point))
+                    pairs.emplace_back(point.X, point.Y);
+            if (pairs.size() >= 2)
+                canvas->DrawPolyline(pairs, layer, false);
+            step();
+        }
     for (const TKMLPlacemark& placemark : loader.Placemarks) {
         if (!placemark.Name.empty())
             for (const TKMLGeometry& geometry : placemark.Geometries)
