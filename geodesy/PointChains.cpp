@@ -202,7 +202,8 @@ std::optional<Point3> EcefToGeodeticPoint(long double x, long double y, long dou
 
 TDatumChain PrepareDatumChain(const TDatum& from, const TDatum& to)
 {
-    return {from, to, PrepareHelmertShift(from.ToWgs), PrepareHelmertShift(to.ToWgs)};
+    return {from, to, PrepareHelmertShift(from.ToWgs), PrepareHelmertShift(to.ToWgs),
+            from.a == to.a && from.f == to.f && from.ToWgs == to.ToWgs};
 }
 
 std::optional<Point3> ChainEcef(const TDatumChain& chain, const Point3& ecef)
@@ -212,6 +213,10 @@ std::optional<Point3> ChainEcef(const TDatumChain& chain, const Point3& ecef)
 
 std::optional<Point3> ChainGeographic(const TDatumChain& chain, const Point3& geographic)
 {
+    // Within one datum a point in the usual ranges stays as it is: the way through ECEF and back would only add
+    // rounding. Others take that way, which brings a longitude into range and refuses the poles.
+    if (chain.SameDatum && chain.ToShift.Invertible && fabsl(geographic[0]) < 89.9L && fabsl(geographic[1]) < 180)
+        return geographic;
     const auto ecef = ChainEcef(
         chain, GeodeticToEcefPoint(geographic[0], geographic[1], geographic[2], chain.From.a, chain.From.f));
     if (!ecef)

@@ -48,6 +48,8 @@ std::optional<Point3> EcefToGeodeticPoint(long double x, long double y, long dou
 struct TDatumChain {
     TDatum From, To;
     THelmertShift FromShift, ToShift;
+    // One datum on both sides: ellipsoid and parameters alike.
+    bool SameDatum = false;
 };
 TDatumChain PrepareDatumChain(const TDatum& from, const TDatum& to);
 // ECEF on `From` to ECEF on `To`; nothing when `To`'s shift has no inverse.

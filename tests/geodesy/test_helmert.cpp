@@ -3,6 +3,7 @@
 
 #include "geodesy/Ecef.h"
 #include "geodesy/Helmert.h"
+#include "geodesy/PointChains.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
 using namespace geodesy_test;
@@ -122,6 +123,36 @@ TEST(DatumChains, FailWithAShortDatumPair)
         EXPECT_EQ(ConvertEcefCoordinates("BLH", "4213285 2313142 4162393", pair), "0") << pair;
     }
     EXPECT_EQ(ConvertCoordinates("BLH", "41 29", Wgs84Datum + " " + Wgs84Datum), "0");
+}
+
+// A chain within one datum gives the point as it is, where the way through ECEF and back agrees with it to its
+// rounding; outside the usual ranges it still takes that way: a longitude is brought into range, a pole and a
+// shift without inverse are refused.
+TEST(DatumChains, OneDatumKeepsThePoint)
+{
+    const TDatum intl{6378388, 0.0033670033670033669L, {1.2L, -0.5L, 0.2L, 0.9L, -87, -98, -121}};
+    const TDatumChain same = PrepareDatumChain(intl, intl);
+    ASSERT_TRUE(same.SameDatum);
+    TDatumChain roundTrip = same;
+    roundTrip.SameDatum = false;
+    for (const Point3& point : {Point3{41.5L, 28.75L, 0}, Point3{-33.8688L, 151.2093L, 58}, Point3{89.89L, 10, 0},
+                                Point3{-45, -179.99L, -20}, Point3{0, 0, 0}}) {
+        const auto kept = ChainGeographic(same, point);
+        const auto through = ChainGeographic(roundTrip, point);
+        ASSERT_TRUE(kept && through);
+        EXPECT_EQ(*kept, point);
+        EXPECT_NEAR((*through)[0], point[0], 1e-12L);
+        EXPECT_NEAR((*through)[1], point[1], 1e-12L);
+        EXPECT_NEAR((*through)[2], point[2], 1e-6L);
+    }
+
+    const auto wrapped = ChainGeographic(same, {10, 190, 0});
+    ASSERT_TRUE(wrapped);
+    EXPECT_NEAR((*wrapped)[1], -170, 1e-9L);
+    EXPECT_FALSE(ChainGeographic(same, {90, 0, 0}));
+    const TDatum noInverse{6378388, 0.0033670033670033669L, {-1e6L, 0, 0, 0, 0, 0, 0}};
+    EXPECT_FALSE(ChainGeographic(PrepareDatumChain(noInverse, noInverse), {41.5L, 28.75L, 0}));
+    EXPECT_FALSE(PrepareDatumChain(intl, TDatum{6378388, 0.0033670033670033669L, {}}).SameDatum);
 }
 
 } // namespace
