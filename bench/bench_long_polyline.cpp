@@ -3,6 +3,9 @@
 // every number in it (the least any reader must do). Rounds alternate reader and baseline; the ratio is taken
 // per round and the median printed, with the machine's load before and after.
 //
+// The import is timed twice: with the grid on WGS-84, and on a shifted datum, where each point also takes the
+// datum shift.
+//
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_long_polyline [vertices...] [--rounds N]
 #include <algorithm>
 #include <chrono>
@@ -134,6 +137,24 @@ void Compare(const char* what, const std::filesystem::path& path, int rounds, co
                 ratios[mid], rounds, whole ? "" : "  FAILED");
 }
 
+// The local datum of the settings window: ellipsoid and shifts to WGS-84.
+struct TLocalDatum {
+    const char* A;
+    const char* F;
+    const char* Shift[3];
+};
+constexpr TLocalDatum Wgs84{"6378137", "0.0033528106647474", {"0", "0", "0"}};
+constexpr TLocalDatum Ed50{"6378388", "0.0033670033670034", {"-87", "-98", "-121"}};
+
+void SetLocalDatum(const TLocalDatum& datum)
+{
+    FGPS->edSMA->Text = datum.A;
+    FGPS->edIF->Text = datum.F;
+    FGPS->edSX->Text = datum.Shift[0];
+    FGPS->edSY->Text = datum.Shift[1];
+    FGPS->edSZ->Text = datum.Shift[2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,10 +172,8 @@ int main(int argc, char** argv)
 
     const bench::TVelmoraMainWindow window("long-polyline");
     const std::pair<TLabeledEdit*, const char*> utm31[] = {
-        {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"}, {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
-        {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},  {FGPS->edSX, "0"},  {FGPS->edSY, "0"},  {FGPS->edSZ, "0"},
-        {FGPS->edCM, "3"},        {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"}, {FGPS->edFE, "500000"},
-        {FGPS->edFN, "0"}};
+        {FGPS->edPPM, "0"}, {FGPS->edRX, "0"}, {FGPS->edRY, "0"}, {FGPS->edRZ, "0"}, {FGPS->edCM, "3"},
+        {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"}, {FGPS->edFE, "500000"}, {FGPS->edFN, "0"}};
     for (const auto& [edit, text] : utm31)
         edit->Text = text;
 
@@ -168,13 +187,19 @@ int main(int argc, char** argv)
             return HoldsTrack(*FNav->fcad, vertices);
         }, true);
         const auto kml = WriteKml(window.Folder, vertices);
-        Compare("import", kml, rounds, [&] {
+        const auto import = [&] {
             FNav->fcad->CadClearShapes(-1);
             Answerer::QueueAnswer(TDialogAnswer(mrOk, kml.string()));
             FNav->Import1Click(FNav);
             return HoldsTrack(*FNav->fcad, vertices);
-        }, false);
+        };
+        SetLocalDatum(Wgs84);
+        Compare("import", kml, rounds, import, false);
+        // A grid on another datum: every point also goes through the datum shift.
+        SetLocalDatum(Ed50);
+        Compare("import*", kml, rounds, import, false);
     }
+    std::printf("import*: the grid on ED50 (International 1924, shifted), the others on WGS-84\n");
     std::printf("load average after:  %s\n", LoadAverage().c_str());
     return 0;
 }
