@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/vcl/LargeText.h"
 #include "platform/vcl/Utf8.h"
 
 namespace {
@@ -81,7 +82,7 @@ String KmlText(std::string_view bytes)
     if (bytes.starts_with(ByteOrderMark))
         bytes.remove_prefix(ByteOrderMark.size());
     String text;
-    text.reserve(bytes.size() + bytes.size() / 8 + 2);
+    ReserveLargeText(text, bytes.size() + bytes.size() / 8 + 2);
     // Runs between line ends are copied whole; each line end becomes one CR LF.
     size_t i = 0;
     while (i < bytes.size()) {

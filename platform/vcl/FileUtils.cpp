@@ -17,6 +17,7 @@
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/LargeText.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -317,7 +318,7 @@ bool ReadFileBytes(const String& path, String& contents)
     String data;
     struct stat status {};
     if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        data.reserve(static_cast<size_t>(status.st_size));
+        ReserveLargeText(data, static_cast<size_t>(status.st_size));
     char buffer[65536];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
