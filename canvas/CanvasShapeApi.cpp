@@ -88,12 +88,21 @@ long TQuarexCanvas::DrawPolyline(const TPointPairVector& points, int layer, bool
 {
     if (points.size() < 2)
         return -1;
+    TWorldPoints vertices;
+    vertices.reserve(points.size());
+    for (const auto& [x, y] : points)
+        vertices.push_back({x, y});
+    return AddPolyline(std::move(vertices), layer, closed);
+}
+
+long TQuarexCanvas::AddPolyline(TWorldPoints&& points, int layer, bool closed)
+{
+    if (points.size() < 2)
+        return -1;
     auto polyline = std::make_unique<TQPolyline>();
     polyline->Kind = closed ? 6 : 5;
     polyline->Closed = closed;
-    polyline->Points.reserve(points.size());
-    for (const auto& [x, y] : points)
-        polyline->AddPoint(x, y);
+    polyline->Points = std::move(points);
     return AddCreatedShape(std::move(polyline), layer, TLayerStyle::PenBrushAndPenStyle);
 }
 

@@ -254,6 +254,8 @@ public:
     long TextAdd(int layer, const UnicodeString& text, double x, double y, int fontIndex);
     // Kind 6 when closed, else 5; -1 (and nothing consumed) for fewer than two points.
     long DrawPolyline(const TPointPairVector& points, int layer, bool closed);
+    // As DrawPolyline, the vertices taken over as they are: a long track is not copied.
+    long AddPolyline(TWorldPoints&& points, int layer, bool closed);
     // Always refused: -1.
     long ShapeAdd(int, int);
 

@@ -43,7 +43,7 @@ std::size_t SizeClass(std::size_t bytes)
 void* AllocateShapeSlot(std::size_t bytes)
 {
     if (bytes > LargestSlot)
-        return ::operator new(bytes);
+        return AllocateLargeBlock(bytes); // a long vertex list fills a huge page at a time
     const std::size_t sizeClass = SizeClass(bytes);
     TShapeSlots& slots = Slots();
     const std::lock_guard guard(slots.Lock);
@@ -68,7 +68,7 @@ void FreeShapeSlot(void* slot, std::size_t bytes) noexcept
     if (!slot)
         return;
     if (bytes > LargestSlot) {
-        ::operator delete(slot);
+        FreeLargeBlock(slot, bytes);
         return;
     }
     const std::size_t sizeClass = SizeClass(bytes);

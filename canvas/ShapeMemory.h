@@ -1,7 +1,8 @@
 #pragma once
 // The memory of the shapes: slots of a few sizes cut from 2 MiB blocks that ask for huge pages. A drawing of
 // millions of shapes then costs no heap header per shape and one page fault per block instead of one per
-// 4 KiB. Freed slots are kept for the next shapes of their size; the blocks stay with the program.
+// 4 KiB. Freed slots are kept for the next shapes of their size; the blocks stay with the program. Arrays
+// larger than a slot are large blocks of their own.
 #include <cstddef>
 #include <new>
 

@@ -100,18 +100,16 @@ void DrawPlacemarks(TQuarexCanvas* canvas, const TQuarexKMZLoader& loader, int l
                         canvas->DrawPoint(point.X, point.Y, layer);
                     step();
                 }
-    TPointPairVector pairs;
     for (const TKMLPlacemark& placemark : loader.Placemarks)
         for (const TKMLGeometry& geometry : placemark.Geometries) {
             if (geometry.Type == gtPoint || geometry.Points.size() < 2)
                 continue;
-            pairs.clear();
-            pairs.reserve(geometry.Points.size());
+            TWorldPoints vertices;
+            vertices.reserve(geometry.Points.size());
             for (const TKMLPoint& point : geometry.Points)
                 if (placed(point))
-                    pairs.emplace_back(point.X, point.Y);
-            if (pairs.size() >= 2)
-                canvas->DrawPolyline(pairs, layer, false);
+                    vertices.push_back({point.X, point.Y});
+            canvas->AddPolyline(std::move(vertices), layer, false);
             step();
         }
     for (const TKMLPlacemark& placemark : loader.Placemarks) {

@@ -174,7 +174,7 @@ std::vector<std::string_view> TuplePieces(std::string_view text)
 // The points of a coordinates text added to points, each converted when `convert` is set. A long text is cut
 // into pieces between tuples that the usable cores read and convert in turn, each into its own part of
 // `points`; the parts are then closed up in order.
-void ReadAndConvert(std::string_view text, std::vector<TKMLPoint>& points, const TKMLConvertEvent& convert)
+void ReadAndConvert(std::string_view text, TKMLPoints& points, const TKMLConvertEvent& convert)
 {
     const std::vector<std::string_view> pieces = TuplePieces(text);
     std::vector<size_t> room(pieces.size()), read(pieces.size());
@@ -364,7 +364,7 @@ void TQuarexKMZLoader::ParseGeometry(std::string_view block, TKMLPlacemark& plac
     }
 }
 
-void TQuarexKMZLoader::ParseCoordinates(std::string_view text, std::vector<TKMLPoint>& points)
+void TQuarexKMZLoader::ParseCoordinates(std::string_view text, TKMLPoints& points)
 {
     ReadAndConvert(text, points, OnConvert);
 }
@@ -395,6 +395,6 @@ std::vector<std::vector<TKMLPoint>> TQuarexKMZLoader::GetLines() const
     for (const TKMLPlacemark& placemark : Placemarks)
         for (const TKMLGeometry& geometry : placemark.Geometries)
             if ((geometry.Type == gtLineString || geometry.Type == gtPolygon) && geometry.Points.size() >= 2)
-                lines.push_back(geometry.Points);
+                lines.emplace_back(geometry.Points.begin(), geometry.Points.end());
     return lines;
 }

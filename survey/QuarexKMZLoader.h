@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exchange/KmzArchive.h"
+#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/Types.h"
 
 enum TKMLGeometryType : std::int32_t { gtPoint = 0, gtLineString = 1, gtPolygon = 2 };
@@ -28,10 +29,13 @@ struct TKMLPoint {
     double Y = 0;
 };
 
+// A day's track holds millions of points: they are kept in large blocks, filled a huge page at a time.
+using TKMLPoints = std::vector<TKMLPoint, TLargeBlockAllocator<TKMLPoint>>;
+
 // Points: at least one, in file order.
 struct TKMLGeometry {
     TKMLGeometryType Type = gtPoint;
-    std::vector<TKMLPoint> Points;
+    TKMLPoints Points;
 };
 
 // Name and Description: the trimmed text of the first name and description elements, empty when absent.
@@ -83,5 +87,5 @@ private:
     // The KML text of the KMZ archive at path, or "" with LastError set.
     String ExtractKMZ(const String& path);
     void ParseGeometry(std::string_view block, TKMLPlacemark& placemark);
-    void ParseCoordinates(std::string_view text, std::vector<TKMLPoint>& points);
+    void ParseCoordinates(std::string_view text, TKMLPoints& points);
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ struct TTuple {
     double Lon, Lat, Alt;
 };
 
-void ExpectPoints(const std::vector<TKMLPoint>& points, const std::vector<TTuple>& expected)
+void ExpectPoints(std::span<const TKMLPoint> points, const std::vector<TTuple>& expected)
 {
     ASSERT_EQ(points.size(), expected.size());
     for (size_t i = 0; i < points.size(); ++i) {
