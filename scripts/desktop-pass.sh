@@ -2,9 +2,9 @@
 # Each program on a real X desktop, as a user meets it: Xvfb at 1366 x 768 with the openbox window manager, the
 # program started twice on one settings folder and worked with real key and mouse events, its windows' frames
 # read from the window manager. It fails when a title is more than the window's caption, a frame leaves the
-# screen or lies on the main window's title, menu or status bar, two windows open on one spot, a window does not
-# come back where the first run left it, or a program does not end with status 0. The screenshots of each run
-# are left in <build>/desktop-pass/ to be looked at.
+# screen or lies on the main window's title, menu or status bar or on the title bar of a window under it, two
+# windows open on one spot, a window does not come back where the first run left it, or a program does not end
+# with status 0. The screenshots of each run are left in <build>/desktop-pass/ to be looked at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_BUILD_DIR:-$root/build}
@@ -128,6 +128,26 @@ check_windows() {
   local spots
   spots=$(awk '{print $2, $3}' "$file" | sort | uniq -d)
   [ -z "$spots" ] || fail "$program: two windows open at $spots: $(tr '\n' ';' <"$file")"
+  # No window lies on the title bar of one under it: every title bar keeps its buttons in sight.
+  local -A shown=()
+  local line below above bl bt br title_bottom al at ar ab i k
+  while read -r line; do shown[$(($(cut -d' ' -f1 <<<"$line")))]=$line; done <"$file"
+  local order=()
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    if [ -n "${shown[$((id))]:-}" ]; then order+=("$((id))"); fi
+  done
+  for ((i = 0; i < ${#order[@]}; i++)); do
+    below=${shown[${order[i]}]}
+    read -r id bl bt br _ title <<<"$below"
+    title_bottom=$((bt + $(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | cut -d, -f3 | tr -d ' ')))
+    for ((k = i + 1; k < ${#order[@]}; k++)); do
+      above=${shown[${order[k]}]}
+      read -r _ al at ar ab _ <<<"$above"
+      if [ "$al" -lt "$br" ] && [ "$ar" -gt "$bl" ] && [ "$at" -lt "$title_bottom" ] && [ "$ab" -gt "$bt" ]; then
+        fail "$program: \"$(cut -d' ' -f6- <<<"$above")\" covers the title bar of \"$title\""
+      fi
+    done
+  done
 }
 
 # Presses the keys given, one after another, in the window $1; "click:X,Y" clicks at X,Y of its client area.

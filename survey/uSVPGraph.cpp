@@ -71,6 +71,9 @@ TfSVPGraph::TfSVPGraph(TComponent* AOwner) : TForm(AOwner)
     bDeleteSelected->Enabled = false;
     bSaveAndClose = PlaceButton(Panel1, "Save && Close", 700, 12, 95);
     bCancel = PlaceButton(Panel1, "Cancel", 805, 12, 85);
+    // Escape cancels from anywhere; Enter is left to the grid's cell edit and the focused button, never a
+    // default that would close the window over a typed cell.
+    bCancel->Cancel = true;
 
     PanelGrid = new TPanel(this);
     PanelGrid->Parent = this;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -23,7 +24,14 @@ void AddWindowKey(TButton* button, QPushButton* widget, std::initializer_list<Qt
         shortcut = new QShortcut(QKeySequence(key), widget);
         shortcut->setObjectName(name);
         shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, WidgetContext(button), [button, widget] {
+        const bool enter = key != Qt::Key_Escape;
+        QObject::connect(shortcut, &QShortcut::activated, WidgetContext(button), [button, widget, enter] {
+            // Enter on another button that has the focus presses that one, as its own key.
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (enter && focused && focused != widget && focused->window() == widget->window()) {
+                focused->click();
+                return;
+            }
             if (widget->isVisible() && widget->isEnabled())
                 RunGuarded(button, [button] { button->Click(); });
         });
@@ -55,6 +63,8 @@ void TButton::Push()
         return;
     auto* button = static_cast<QPushButton*>(WidgetOf(this));
     button->setText(ToQString(Caption));
+    // Enter presses the button that has the focus, whether or not it is the window's default.
+    button->setAutoDefault(true);
     button->setDefault(Default);
     AddWindowKey(this, button, {Qt::Key_Return, Qt::Key_Enter}, Default);
     AddWindowKey(this, button, {Qt::Key_Escape}, Cancel);

@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr int CascadeStep = 24;
-constexpr int EdgeRoom = 2 * CascadeStep;
+constexpr int EdgeRoom = 48;
 // Between the main window and a window beside it: room for a frame that the window manager has not drawn yet.
 constexpr int Gap = 8;
 
@@ -42,6 +41,20 @@ bool Slide(int width, int height, int fixed, int start, bool vertical, const TCl
     return false;
 }
 
+// A cascade's step: the title bar with its buttons of the window under the next stays in sight.
+int CascadeStep(const TClearPlacementScene& scene)
+{
+    return scene.TitleBar + Gap;
+}
+
+// Whether `r` lies on a taken window's title bar or the margin below it.
+bool CoversTitle(const TRect& r, const TClearPlacementScene& scene)
+{
+    return std::any_of(scene.Taken.begin(), scene.Taken.end(), [&](const TRect& t) {
+        return Overlap(r, TRect(t.Left, t.Top, t.Right, t.Top + CascadeStep(scene)));
+    });
+}
+
 bool CornerTaken(int left, int top, const TClearPlacementScene& scene)
 {
     return std::any_of(scene.Taken.begin(), scene.Taken.end(),
@@ -58,16 +71,19 @@ bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const T
                               {main.Left - width - Gap, columnTop},
                               {rowLeft, main.Bottom + Gap},
                               {rowLeft, main.Top - height - Gap}};
-    for (const TPoint& corner : corners) {
-        for (int step = 0;; ++step) {
-            const int left = corner.X + step * CascadeStep;
-            const int top = corner.Y + step * CascadeStep;
-            const TRect r(left, top, left + width, top + height);
-            if (!scene.WorkArea.Contains(r))
-                break;
-            if (!CornerTaken(left, top, scene)) {
-                found = r;
-                return true;
+    // The first spot that leaves every title bar there in sight, else the first no window starts at.
+    for (const bool titlesInSight : {true, false}) {
+        for (const TPoint& corner : corners) {
+            for (int step = 0;; ++step) {
+                const int left = corner.X + step * CascadeStep(scene);
+                const int top = corner.Y + step * CascadeStep(scene);
+                const TRect r(left, top, left + width, top + height);
+                if (!scene.WorkArea.Contains(r))
+                    break;
+                if (titlesInSight ? !CoversTitle(r, scene) : !CornerTaken(left, top, scene)) {
+                    found = r;
+                    return true;
+                }
             }
         }
     }
@@ -94,6 +110,68 @@ bool FreeInMap(int width, int height, const TClearPlacementScene& scene, TRect& 
             const TRect r(left, top, left + width, top + height);
             if (map.Contains(r) && Free(r, scene) && (!any || left + top > found.Left + found.Top)) {
                 found = r;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+// The area (square pixels) that two rectangles share.
+long long SharedArea(const TRect& a, const TRect& b)
+{
+    if (!Overlap(a, b))
+        return 0;
+    return static_cast<long long>(std::min(a.Right, b.Right) - std::max(a.Left, b.Left)) *
+           (std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top));
+}
+
+// On the screen, over the main window only within its map, and on no taken window's title bar.
+bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene)
+{
+    const TRect& main = scene.MainWindow;
+    if (!scene.WorkArea.Contains(r))
+        return false;
+    if (Overlap(r, main) && !scene.MapArea.Contains(TRect(std::max(r.Left, main.Left), std::max(r.Top, main.Top),
+                                                          std::min(r.Right, main.Right),
+                                                          std::min(r.Bottom, main.Bottom))))
+        return false;
+    return !CoversTitle(r, scene);
+}
+
+// Over the taken windows, each one's title bar left in sight: below it by a title bar and a margin, or beside
+// it. A sizeable window is cut down, not below its least height, to end above the main window's status bar.
+bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TRect& found)
+{
+    const TRect& map = scene.MapArea;
+    const TRect& main = scene.MainWindow;
+    const int below = scene.TitleBar + Gap;
+    const int least = scene.MinHeight > 0 ? std::min(scene.MinHeight, height) : height;
+    std::vector<int> lefts{map.Left, map.Right - width, scene.WorkArea.Right - width};
+    std::vector<int> tops{map.Top};
+    for (const TRect& t : scene.Taken) {
+        lefts.insert(lefts.end(), {t.Left + below, t.Left - width, t.Right});
+        tops.insert(tops.end(), {t.Top + below, t.Bottom});
+    }
+    bool any = false;
+    long long foundCovers = 0;
+    for (int left : lefts) {
+        for (int top : tops) {
+            const bool overMain = left < main.Right && main.Left < left + width && top < main.Bottom;
+            const int bottom = overMain ? std::min(top + height, map.Bottom) : top + height;
+            const TRect r(left, top, left + width, std::max(bottom, top + least));
+            if (!ClearOfBarsAndTitles(r, scene))
+                continue;
+            long long covers = 0;
+            for (const TRect& t : scene.Taken)
+                covers += SharedArea(r, t);
+            const bool better = !any || r.Height() > found.Height() ||
+                                (r.Height() == found.Height() &&
+                                 (covers < foundCovers ||
+                                  (covers == foundCovers && left + top > found.Left + found.Top)));
+            if (better) {
+                found = r;
+                foundCovers = covers;
                 any = true;
             }
         }
@@ -131,7 +209,7 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
         return found;
 
     const TRect& map = Scene.MapArea;
-    if (FreeInMap(Width, Height, Scene, found))
+    if (FreeInMap(Width, Height, Scene, found) || ClearOfTitles(Width, Height, Scene, found))
         return found;
     if ((Width > map.Width() || Height > map.Height()) &&
         OverOthersBeside(Width, Height, columnTop, rowLeft, Scene, found))
@@ -139,11 +217,12 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
     // Never above the map's top while it is on screen: the bars stay uncovered as long as the window fits.
     const int floorTop = map.Top < work.Bottom ? std::min(map.Top, work.Bottom - Height) : work.Top;
     const int floorLeft = map.Left < work.Right ? std::min(map.Left, work.Right - Width) : work.Left;
+    const int cascade = CascadeStep(Scene);
     const auto cascaded = [&](int step) {
         const int left =
-            PullIn(map.Right - EdgeRoom - Width - step * CascadeStep, Width, work.Left, work.Right, floorLeft);
+            PullIn(map.Right - EdgeRoom - Width - step * cascade, Width, work.Left, work.Right, floorLeft);
         const int top =
-            PullIn(map.Bottom - EdgeRoom - Height - step * CascadeStep, Height, work.Top, work.Bottom, floorTop);
+            PullIn(map.Bottom - EdgeRoom - Height - step * cascade, Height, work.Top, work.Bottom, floorTop);
         return TPoint(left, top);
     };
     // Cascaded from the map's bottom-right corner towards its top left, to the first corner that no window

@@ -10,17 +10,21 @@ struct TClearPlacementScene {
     TRect MapArea;           // the part of its client area that no bar covers
     std::vector<TRect> Taken; // the other windows shown
     TRect WorkArea;          // the monitor's work area
+    int TitleBar = 20;       // the height of a frame's title bar
+    int MinHeight = 0;       // a sizeable window's least height (frame); 0 for a window that keeps its height
 };
 
-// The bounds for a window of `Width` x `Height` (all rectangles in desktop pixels, whole frames). Beside the
-// main window first, 8 pixels off it: down the column to its right (and the columns right of the windows
-// there), then to its left, then along the row below it and above it, at the first spot inside the work area
-// that covers no taken window. Where there is none, inside the map area at the spot covering no taken window
-// nearest the map's bottom-right corner, 48 pixels off its right and bottom edges (its top left holds tabs and
-// the buttons that open windows). Where
-// there is none either, a window larger than the map area goes beside the main window over the windows there,
-// cascaded in 24-pixel steps from the first side with room; any other is cascaded in 24-pixel steps from that
-// corner towards the map's top left, at the first corner no taken window starts at; a window
-// larger than what is left is pulled back into the work area, never above or left of the map area while that
-// is on screen.
+// The bounds for a window of `Width` x `Height`, or less high (all rectangles in desktop pixels, whole
+// frames). Beside the main window first, 8 pixels off it: down the column to its right (and the columns right
+// of the windows there), then to its left, then along the row below it and above it, at the first spot inside
+// the work area that covers no taken window. Where there is none, inside the map area at the spot covering no
+// taken window nearest the map's bottom-right corner, 48 pixels off its right and bottom edges (its top left
+// holds tabs and the buttons that open windows). Where there is none either, over the taken windows where each
+// one's title bar with its buttons stays in sight, clear of the bars (a sizeable window cut down towards its
+// least height for it): whole first, then covering the least of them, then nearest the map's bottom-right
+// corner. Where there is none either, a window larger than the map area goes beside the main window over the
+// windows there, cascaded from the first side with room, their title bars left in sight where they can be;
+// any other is cascaded from the map's corner towards its top left, at the first corner no taken window starts
+// at. Cascades step by a title bar and a margin; a window larger than what is left is pulled back into the work
+// area, never above or left of the map area while that is on screen.
 TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene);

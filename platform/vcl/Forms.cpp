@@ -444,8 +444,13 @@ void TCustomForm::PlaceClearOfMainForm()
             scene.Taken.push_back(form->FrameRect());
     }
     const TPoint frame = FrameExtent();
+    if (const int titleBar = FrameMargins(this).top(); titleBar > 0)
+        scene.TitleBar = titleBar;
+    // A sizeable window gives up to a quarter of its height to keep other windows' titles in sight.
+    if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin)
+        scene.MinHeight = (Height + frame.Y) * 3 / 4;
     const TRect placed = PlaceClearOf(Width + frame.X, Height + frame.Y, scene);
-    SetBounds(placed.Left, placed.Top, Width, Height);
+    SetBounds(placed.Left, placed.Top, Width, placed.Height() - frame.Y);
 }
 
 void TCustomForm::VisibleChanged()

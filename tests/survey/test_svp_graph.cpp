@@ -1,5 +1,6 @@
 // The sound velocity graph editor on a fixed-size paint box, driven by its mouse, wheel, grid and buttons:
 // the view, drags, lassos, grid rows, the write-back through the sound velocity window and the painting.
+#include <functional>
 #include <memory>
 
 #include "tests/survey/VelmoraTesting.h"
@@ -7,6 +8,7 @@
 
 #include "platform/vcl/RecordingCanvas.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/UserInput.h"
 #include "survey/SoundVelocityProfile.h"
 
 using survey_test::SaveWindowShot;
@@ -318,6 +320,65 @@ TEST_F(SVPGraph, SoundVelocityWindowWritesBackOnlyAfterSave)
     EXPECT_EQ(String(fSVP->mSVPColumn->Text), "");
     EXPECT_FALSE(fSVP->bSaveClose->Enabled);
     EXPECT_EQ(Answerer::Requests().back().Text, "Data updated. Please regenerate SVP Column.");
+}
+
+// Keys as a user presses them in the shown graph: Escape cancels from anywhere, but first ends a cell edit as
+// a grid does; Enter ends a cell edit, keeping the typed value, and never closes the window from the grid.
+TEST_F(SVPGraph, EscapeCancelsAndEnterKeepsTheTypedCell)
+{
+    Start();
+    const String memo = "0,1500.00,1\r\n\r\n2,1510.00,2\r\n";
+    // The SV cell of depth 2 given a new value, one key at a time, as typing into a grid starts its edit.
+    auto typeCell = [](TfSVPGraph* g) {
+        g->StringGrid1->Row = 2;
+        g->StringGrid1->Col = 1;
+        g->StringGrid1->SetFocus();
+        for (const char* key : {"1", "5", "2", "2"})
+            UserPresses(g->StringGrid1, key);
+    };
+    struct Step {
+        std::function<void(TfSVPGraph*)> Act;
+        const char* Keys;
+        TModalResult After; // mrNone: the window stays open
+    };
+    const struct {
+        const char* Name;
+        std::vector<Step> Steps;
+        String Memo;
+    } cases[] = {
+        {"paint box", {{[](TfSVPGraph* g) { UserClicks(g->PaintBox1); }, "Esc", mrCancel}}, memo},
+        {"grid", {{[](TfSVPGraph* g) { g->StringGrid1->SetFocus(); }, "Esc", mrCancel}}, memo},
+        {"Save button", {{[](TfSVPGraph* g) { g->bSaveAndClose->SetFocus(); }, "Esc", mrCancel}}, memo},
+        {"cell edit", {{typeCell, "Esc", mrNone}, {nullptr, "Esc", mrCancel}}, memo},
+        {"typed cell, Cancel", {{typeCell, "Enter", mrNone}, {nullptr, "Esc", mrCancel}}, memo},
+        {"typed cell, Save",
+         {{typeCell, "Enter", mrNone}, {[](TfSVPGraph* g) { g->bSaveAndClose->SetFocus(); }, "Enter", mrOk}},
+         "0,1500.00,1\r\n\r\n2,1522.00,2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fSVP->mSortedAveragedSV->Text = memo;
+        Answerer::SetResponder([&](const TDialogRequest& r) {
+            if (r.Kind != TDialogKind::ModalForm)
+                return TDialogAnswer(mrOk);
+            auto* graph = static_cast<TfSVPGraph*>(r.Form);
+            for (const Step& step : c.Steps) {
+                SCOPED_TRACE(step.Keys);
+                // Between a user's keys the window draws what it was given and ends what a key started
+                // (a grid's cell edit).
+                Application->ProcessMessages();
+                if (step.Act)
+                    step.Act(graph);
+                UserPresses(graph, step.Keys);
+                Application->ProcessMessages();
+                EXPECT_EQ(graph->ModalResult, step.After);
+            }
+            // Not closed by the keys: the script's own answer tells it apart from a Cancel.
+            return TDialogAnswer(mrAbort);
+        });
+        fSVP->bGraphClick(fSVP->bGraph);
+        EXPECT_EQ(String(fSVP->mSortedAveragedSV->Text), c.Memo);
+    }
 }
 
 TEST_F(SVPGraph, PaintsMarkersByStateAndTheLasso)

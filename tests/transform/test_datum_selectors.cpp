@@ -1,5 +1,10 @@
 // The datum selectors, the angle toggles and the copy and paste buttons of the conversion tabs.
+#include <cstdio>
+#include <memory>
+
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/TextContrast.h"
+#include "platform/vcl/Themes.h"
 #include "tests/transform/ConversionTesting.h"
 
 using namespace conversion_test;
@@ -130,6 +135,41 @@ TEST_F(SelectorControls, PasteWithAnEmptyClipboardValueChangesNothing)
         GeoForm->SpeedButton45->Click();
         EXPECT_EQ(PointOf({GeoForm->ecefx2, GeoForm->ecefy2, GeoForm->ecefz2}), (Row{"1", "2", "3"}));
     }
+}
+
+// The angle toggle's letters, as the window shows them, read on its face in every style: the style draws the
+// face, the glyph the letters.
+TEST_F(SelectorControls, AngleToggleLettersReadInEveryStyle)
+{
+    TBitBtn* toggle = GeoForm->BitBtn1;
+    const std::vector<String> styles = TStyleManager::StyleNames();
+    ASSERT_EQ(styles.size(), 36u);
+    std::string unreadable;
+    for (const String& style : styles) {
+        ASSERT_TRUE(TStyleManager::TrySetStyle(style));
+        Application->ProcessMessages();
+        const std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
+        // The form's image holds its menu bar above the client area.
+        const TPoint button = toggle->ClientToScreen(TPoint(0, 0));
+        const TPoint client = GeoForm->ClientToScreen(TPoint(0, 0));
+        const TPoint at(button.X - client.X, button.Y - client.Y + image->Height - GeoForm->ClientHeight);
+        const TColor face = image->Canvas->Pixels[at.X + 4][at.Y + toggle->Height / 2];
+        TColor letters = face;
+        for (int y = 4; y < toggle->Height - 4; ++y)
+            for (int x = 6; x < toggle->Width - 6; ++x)
+                if (const TColor c = image->Canvas->Pixels[at.X + x][at.Y + y];
+                    ContrastRatio(c, face) > ContrastRatio(letters, face))
+                    letters = c;
+        const double ratio = ContrastRatio(letters, face);
+        if (ratio >= ReadableContrast)
+            continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s: %06X on %06X, %.2f:1; ", style.c_str(), unsigned(letters),
+                      unsigned(face), ratio);
+        unreadable += line;
+    }
+    TStyleManager::TrySetStyle(styles.front());
+    EXPECT_EQ(unreadable, "");
 }
 
 } // namespace

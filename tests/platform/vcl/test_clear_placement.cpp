@@ -40,21 +40,55 @@ TEST(PlaceClearOf, BesideTheMainWindowThenInItsMap)
         {"right columns full: below the main window", main, map, {Bounds(798, 0, 802, 1000)}, 300, 200,
          Bounds(0, 568, 300, 200)},
         {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 568, 900, 300)},
-        {"taller than the map, sides full: over the windows right of the main window", main, map,
-         {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(822, 24, 300, 500)},
+        {"taller than the map, sides full: over the windows right of the main window, below their titles", main,
+         map, {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(1300, 60, 300, 500)},
         {"main window maximised: near the map's bottom-right corner", wideMain, wideMap, {}, 300, 200,
          Bounds(1252, 722, 300, 200)},
         {"above a window at the map's corner", wideMain, wideMap, {Bounds(1252, 722, 300, 200)}, 300, 200,
          Bounds(1252, 522, 300, 200)},
-        {"map full: cascaded past a window at its corner", wideMain, wideMap,
-         {wideMap, Bounds(1252, 722, 300, 200)}, 300, 200, Bounds(1228, 698, 300, 200)},
+        {"map full: beside a window at its corner, below the title of the one under both", wideMain, wideMap,
+         {wideMap, Bounds(1252, 722, 300, 200)}, 300, 200, Bounds(952, 750, 300, 200)},
         {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(1152, 40, 400, 960)},
         {"a second one taller than the map: not on the first", wideMain, wideMap, {Bounds(1152, 40, 400, 960)},
-         400, 960, Bounds(1128, 40, 400, 960)},
+         400, 960, Bounds(1124, 40, 400, 960)},
     };
     for (const auto& c : cases) {
         const TRect placed = PlaceClearOf(c.Width, c.Height, {c.Main, c.Map, c.Taken, work});
         EXPECT_EQ(placed, c.Expected) << c.Case;
+    }
+}
+
+// Where the screen has no free spot, a window opens over others only where their title bars and buttons stay
+// in sight; a sizeable one is cut down for it rather than cover them.
+TEST(PlaceClearOf, WindowsOverOthersKeepTheirTitleBarsInSight)
+{
+    // 1366 x 768: the main window at its designed size, its map below the tool bars and above the status bar;
+    // the navigation settings and battery windows right of it, the offsets window in its map.
+    const TRect work = Bounds(0, 0, 1366, 768);
+    const TRect main = Bounds(0, 0, 792, 585);
+    const TRect map(62, 154, 791, 557);
+    const TRect offsets = Bounds(134, 166, 602, 393);
+    const std::vector<TRect> taken{Bounds(814, 0, 252, 404), Bounds(814, 423, 172, 43), offsets};
+    const struct {
+        const char* Case;
+        int Height;
+        int MinHeight;
+        TRect Expected;
+    } cases[] = {
+        {"sizeable: below the offsets window's title, cut to end above the status bar", 395, 296,
+         Bounds(86, 194, 705, 363)},
+        {"fits whole below the title", 300, 0, Bounds(86, 194, 705, 300)},
+    };
+    for (const auto& c : cases) {
+        TClearPlacementScene scene{main, map, taken, work};
+        scene.TitleBar = 20;
+        scene.MinHeight = c.MinHeight;
+        const TRect placed = PlaceClearOf(705, c.Height, scene);
+        EXPECT_EQ(placed, c.Expected) << c.Case;
+        for (const TRect& t : taken)
+            EXPECT_FALSE(placed.Top < t.Top + 28 && t.Top < placed.Bottom && placed.Left < t.Right &&
+                         t.Left < placed.Right)
+                << c.Case << ": a title bar covered";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GridCells.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/UserInput.h"
 
 namespace {
 
@@ -231,6 +232,25 @@ TEST_F(StringGridTest, UserEditWritesTheCellThenRaisesOnSetEditText)
     ASSERT_TRUE(View->model()->flags(View->model()->index(0, 0)) & Qt::ItemIsEditable);
     View->model()->setData(View->model()->index(1, 2), "12.5");
     EXPECT_EQ(edits, std::vector<String>{"3,2=12.5/12.5"});
+}
+
+// Typing into a cell starts its edit; Enter ends it keeping the typed text, Escape ends it giving the text up.
+TEST_F(StringGridTest, EnterKeepsATypedCellAndEscapeGivesItUp)
+{
+    Grid->Options = Grid->Options.Get() << goEditing;
+    for (const auto& [end, expected] : {std::pair{"Enter", "72"}, std::pair{"Esc", "2,2"}}) {
+        SCOPED_TRACE(end);
+        Grid->Cells[2][2] = "2,2";
+        Grid->Row = 2;
+        Grid->Col = 2;
+        Grid->SetFocus();
+        QApplication::processEvents(); // the grid shows its cells before the user types
+        for (const char* key : {"7", "2", end})
+            UserPresses(Form, key);
+        QApplication::processEvents();
+        EXPECT_EQ(Grid->Cells[2][2], expected);
+        EXPECT_EQ(QApplication::focusWidget(), View) << "the edit has ended";
+    }
 }
 
 TEST_F(StringGridTest, RowsAndColsReadAndWriteLinesOfCells)

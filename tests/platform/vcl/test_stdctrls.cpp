@@ -347,12 +347,26 @@ TEST_F(ControlTest, DefaultAndCancelButtonsTakeEnterAndEscape)
     cancel->Cancel = true;
     ok->OnClick = Log("ok");
     cancel->OnClick = Log("cancel");
+    auto* other = Make<TButton>();
+    other->OnClick = Log("other");
     QApplication::setActiveWindow(WidgetOf(Form)->window());
-    QWidget* line = WidgetOf(edit);
-    line->setFocus();
-    KeyClick(line, Qt::Key_Return, "\r");
-    KeyClick(line, Qt::Key_Escape, "\x1b");
-    EXPECT_EQ(TakeEvents(), (EventList{"ok", "cancel"}));
+    // Enter presses the button that has the focus, else the default one; Escape is always Cancel.
+    const struct {
+        TWinControl* Focus;
+        Qt::Key Key;
+        const char* Text;
+        const char* Clicked;
+    } cases[] = {
+        {edit, Qt::Key_Return, "\r", "ok"},      {edit, Qt::Key_Escape, "\x1b", "cancel"},
+        {other, Qt::Key_Return, "\r", "other"},  {other, Qt::Key_Enter, "\r", "other"},
+        {other, Qt::Key_Escape, "\x1b", "cancel"}, {cancel, Qt::Key_Return, "\r", "cancel"},
+    };
+    for (const auto& c : cases) {
+        QWidget* focus = WidgetOf(c.Focus);
+        focus->setFocus();
+        KeyClick(focus, c.Key, c.Text);
+        EXPECT_EQ(TakeEvents(), EventList{c.Clicked}) << "key " << c.Key;
+    }
 }
 
 TEST_F(ControlTest, SpeedButtonDownFromCodeDoesNotClick)
