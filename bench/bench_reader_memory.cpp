@@ -2,7 +2,7 @@
 // the resident set over the program's own, with its windows made, and that growth as a multiple of the file's
 // size. Each reader runs in a process of its own, so one reader's peak does not hide another's.
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_reader_memory
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_reader_memory [reader name part] [part of the bound]
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,10 +46,14 @@ long long StatusKiB(const char* field)
     return -1;
 }
 
-// Lines made by `line(i)` up to just under `bytes`, between a head and a tail.
+// The files' size as a part of their bound (second argument): whether the ratio falls with the size.
+double Scale = 1;
+
+// Lines made by `line(i)` up to just under `bytes` (times Scale), between a head and a tail.
 std::string FillTo(std::uint64_t bytes, const std::string& head, const std::function<std::string(long)>& line,
                    const std::string& tail)
 {
+    bytes = static_cast<std::uint64_t>(static_cast<double>(bytes) * Scale);
     std::string text = head;
     text.reserve(bytes);
     for (long i = 0;; ++i) {
@@ -83,7 +87,7 @@ std::string LineStringKml()
 {
     std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
                       "<Document><Placemark><name>track</name><LineString><coordinates>\r\n";
-    for (size_t i = 0; i + 1 < MaxKmzGridRows; ++i)
+    for (size_t i = 0; i + 1 < static_cast<size_t>(static_cast<double>(MaxKmzGridRows) * Scale); ++i)
         kml += Format("29.%08zu,41.%08zu,%zu.%02zu ", (i * 7919) % 100000000, (i * 104729) % 100000000, i % 100,
                       i % 97);
     return kml + "\r\n</coordinates></LineString></Placemark></Document></kml>\r\n";
@@ -220,8 +224,11 @@ double LoadAverage()
 
 int main(int argc, char** argv)
 {
-    // A name on the command line runs only the readers whose name contains it.
+    // A name on the command line runs only the readers whose name contains it; a number after it makes the
+    // files that part of their bound.
     const std::string only = argc > 1 ? argv[1] : "";
+    if (argc > 2)
+        Scale = std::atof(argv[2]);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("xqm-bench-readers-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "ini");

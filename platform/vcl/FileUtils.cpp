@@ -314,6 +314,11 @@ bool ReadFileBytes(const String& path, String& contents)
     if (!file)
         return false;
     String data;
+    // Room for the whole file at once: a string grown by doubling holds up to twice it, and both copies while
+    // it moves.
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))
+        data.reserve(static_cast<size_t>(status.st_size));
     char buffer[65536];
     size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
