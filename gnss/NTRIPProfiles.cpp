@@ -14,6 +14,11 @@ bool ProfileName(const String& line, String& name)
 
 } // namespace
 
+bool FitsProfileField(const String& text)
+{
+    return text.find_first_of("\t\r\n") == String::npos;
+}
+
 std::vector<String> SplitProfileFields(const String& line)
 {
     std::vector<String> fields;

@@ -6,6 +6,9 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Types.h"
 
+// False for a text that a profile field cannot hold: a TAB would split the field, a CR or LF the line.
+bool FitsProfileField(const String& text);
+
 // The fields of a profile line, split at every TAB.
 std::vector<String> SplitProfileFields(const String& line);
 

@@ -1,6 +1,7 @@
 #include "gnss/uNTRIPSettings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gnss/NTRIPProfiles.h"
 #include "gnss/RtcmReport.h"
@@ -518,6 +519,13 @@ void TfrmNTRIPSettings::SaveProfile()
     const String line = name + "\t" + edtServer->Text + "\t" + edtPort->Text + "\t" + edtUsername->Text + "\t" +
                         edtPassword->Text + "\t" + edtLatitude->Text + "\t" + edtLongitude->Text;
     try {
+        const std::pair<const char*, TEdit*> fields[] = {
+            {"Server Address", edtServer}, {"Port", edtPort},           {"Username", edtUsername},
+            {"Password", edtPassword},     {"Latitude (deg)", edtLatitude}, {"Longitude (deg)", edtLongitude}};
+        for (const auto& [label, edit] : fields)
+            if (!FitsProfileField(edit->Text))
+                throw Exception(String(label) + " holds a TAB or a line break, which " + ProfilesPath +
+                                " cannot keep");
         TStringList lines;
         if (FileExists(ProfilesPath))
             lines.LoadFromFile(ProfilesPath);

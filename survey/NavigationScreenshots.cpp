@@ -47,6 +47,8 @@ void TFNav::tScreenshotTimer(TObject*)
 {
     const String folder = DataPaths.DayFolder + "PNG/";
     String failure;
+    // The failure without the time of the tick: a lasting one reads the same at every tick.
+    String lasting;
     errno = 0;
     if (!ForceDirectories(folder)) {
         failure = "Screenshots not saved: the folder " + folder + " could not be made: " +
@@ -60,18 +62,24 @@ void TFNav::tScreenshotTimer(TObject*)
             TBitmap picture;
             TPngImage png;
             png.CompressionLevel = 9;
-            // The texts leave out the time, so a lasting failure reads the same at every tick.
             if (!CaptureScreenRect(monitors[i], picture)) {
                 failure = "Screenshot of the " + name + " monitor not taken: the screen could not be read.";
             } else {
                 png.Assign(&picture);
-                if (!png.SaveToFile(folder + stamp + name + ".png"))
-                    failure = "Screenshot of the " + name + " monitor not saved: " + folder + " could not be written.";
+                const String file = folder + stamp + name + ".png";
+                errno = 0;
+                if (!png.SaveToFile(file)) {
+                    const String reason = errno != 0 ? SysErrorMessage(errno) : String("the picture could not be made");
+                    failure = "Screenshot of the " + name + " monitor not saved: " + file + ": " + reason + ".";
+                    lasting = "Screenshot of the " + name + " monitor not saved in " + folder + ": " + reason;
+                }
             }
         }
     }
+    if (lasting.empty())
+        lasting = failure;
     // A lasting failure is said once; a tick that works makes the next failure worth saying again.
-    if (!failure.empty() && failure != ReportedScreenshotFailure)
+    if (!lasting.empty() && lasting != ReportedScreenshotFailure)
         PostPortMessage(failure, true);
-    ReportedScreenshotFailure = failure;
+    ReportedScreenshotFailure = lasting;
 }

@@ -209,7 +209,7 @@ void TGeoForm::bKMZOpenClick(TObject*)
         explicit TReading(TSpeedButton* button) : Button(button) { Button->Enabled = false; }
         ~TReading() { Button->Enabled = true; }
     } reading(bKMZOpen);
-    const String content = WhilePainting<String>([&] { return ReadKmlContent(path); });
+    String content = WhilePainting<String>([&] { return ReadKmlContent(path); });
     if (content.empty()) {
         ShowMessage("No KML content found in the file.");
         return;
@@ -217,6 +217,8 @@ void TGeoForm::bKMZOpenClick(TObject*)
     ResetKmzGrid(grdKMZ);
     try {
         TKmlPlacemarks placemarks = WhilePainting<TKmlPlacemarks>([&] { return ReadKmlPlacemarks(content); });
+        // The rows hold texts of their own: the file's text goes before the grid takes its room.
+        String().swap(content);
         if (placemarks.TooManyRows) {
             ShowMessage("\"" + path + "\" holds more than " + IntToStr(static_cast<int>(MaxKmzGridRows)) +
                         " coordinates, the most this list shows.");
@@ -234,6 +236,8 @@ void TGeoForm::bKMZOpenClick(TObject*)
                 progress.ItemDone(static_cast<int>(i) + 1);
             }
         }
+        // Emptied into the grid; the CSV below is made from the grid.
+        std::vector<TPlacemarkRow>().swap(placemarks.Rows);
         FitColumnsToTexts(grdKMZ, MeasuredKmzRows);
         gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
                             " points, " + IntToStr(placemarks.Lines) + " lines, " + IntToStr(placemarks.Polygons) +

@@ -1,9 +1,12 @@
 // Bitmaps in memory and PNG pictures.
+#include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -23,12 +26,21 @@ bool HasPngExtension(const String& fileName)
 
 // Compression levels 0..9 as zlib has them. Qt's PNG writer takes a quality q instead and uses the level
 // (100 - q) * 9 / 91, so the level is turned into the highest quality that gives it.
+// The picture is made in memory and written by the class library's writer, whose failure leaves the system's
+// reason in errno; Qt's file writer loses it. A picture that cannot be made leaves errno 0.
 bool WritePng(const QImage& image, const String& fileName, int compressionLevel)
 {
     const int level = std::clamp(compressionLevel, 0, 9);
-    QImageWriter writer(ToQString(fileName), "png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     writer.setQuality(100 - (level * 91 + 8) / 9);
-    return writer.write(image);
+    if (!writer.write(image)) {
+        errno = 0;
+        return false;
+    }
+    return WriteFileAtomically(fileName, String(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 QImage ReadImage(const String& fileName)
@@ -122,7 +134,11 @@ void TPngImage::Assign(const TBitmap* bitmap)
 
 bool TPngImage::SaveToFile(const String& fileName) const
 {
-    return !FImage->Image.isNull() && WritePng(FImage->Image, fileName, CompressionLevel);
+    if (FImage->Image.isNull()) {
+        errno = 0;
+        return false;
+    }
+    return WritePng(FImage->Image, fileName, CompressionLevel);
 }
 
 bool TPngImage::LoadFromFile(const String& fileName)

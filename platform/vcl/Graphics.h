@@ -350,6 +350,8 @@ public:
     ~TPngImage() override;
     int CompressionLevel = 9;
     void Assign(const TBitmap* bitmap);
+    // Replaces the file whole or not at all. False when it fails, errno then saying why (0: the picture could
+    // not be made).
     bool SaveToFile(const String& fileName) const;
     bool LoadFromFile(const String& fileName);
     // Copies the picture into a bitmap.

@@ -17,7 +17,12 @@ QPlainTextEdit* Editor(TControl* control)
 // The lines as the editor holds them: joined by '\n', without a final line end.
 QString EditorText(const TStrings& lines)
 {
+    // Reserved whole: a text grown by doubling would hold twice a long file's lines for a moment.
+    qsizetype length = 0;
+    for (int i = 0; i < lines.Count(); ++i)
+        length += static_cast<qsizetype>(lines[i].size()) + 1;
     QString text;
+    text.reserve(length);
     for (int i = 0; i < lines.Count(); ++i) {
         if (i > 0)
             text += '\n';

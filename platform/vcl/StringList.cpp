@@ -307,6 +307,18 @@ void TStringList::Delete(int index)
     Changed();
 }
 
+// Room for every line at once: a long file's lines in a list grown by doubling take up to twice their room,
+// and both copies while they move.
+void TStringList::SetText(const String& text)
+{
+    size_t lines = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    const bool lastEnded = text.empty() || text.back() == '\n' || text.back() == '\r';
+    FItems.reserve(lines + (lastEnded ? 0 : 1));
+    TStrings::SetText(text);
+}
+
 void TStringList::Clear()
 {
     if (FItems.empty())

@@ -100,6 +100,7 @@ public:
     // In a sorted list the line goes to its place; Duplicates decides about equal lines there.
     int Add(const String& s) override;
     int IndexOf(const String& s) const override;
+    void SetText(const String& text) override;
 
     // Sorted lists keep their order on Add and refuse Insert and Put (EStringListError).
     bool Sorted() const { return FSorted; }

@@ -2,16 +2,19 @@
 // edits, the RTCM output port on a pseudo-terminal, and the automatic connection against a scripted caster.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "gnss/uNTRIPSettings.h"
+#include "platform/vcl/FileWrite.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/ScriptedCaster.h"
@@ -188,6 +191,127 @@ TEST_F(NTRIPSettingsTest, FailedProfileSaveSaysTheFileAndWhy)
     Form->edtPort->Text = "2101";
     Form->SaveProfile();
     EXPECT_EQ(LastLog(), "Error saving profile: Cannot create file \"" + Form->ProfilesPath + "\": Is a directory");
+}
+
+// A save that fails leaves profiles.txt as it was, every other profile listed and the typed profile in the
+// edits; the same save works once the fault is gone, and a second save still replaces its line.
+TEST_F(NTRIPSettingsTest, FailedProfileSaveKeepsEveryProfile)
+{
+    struct Case {
+        const char* Fault;
+        std::function<bool(const std::string& folder)> Make; // false: the fault cannot be made here
+        std::function<void(const std::string& folder)> Undo;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"full disk", [](const std::string&) { return SimulateDiskFull(0), true; },
+         [](const std::string&) { SimulateDiskFull(-1); }, "No space left on device"},
+        // Permissions do not stop the superuser: a file system mounted read-only does.
+        {"read-only folder",
+         [](const std::string& folder) {
+             if (::geteuid() != 0)
+                 return ::chmod(folder.c_str(), 0555) == 0;
+             return ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+         },
+         [](const std::string& folder) {
+             if (::geteuid() != 0)
+                 ::chmod(folder.c_str(), 0700);
+             else
+                 ::umount(folder.c_str());
+         },
+         nullptr},
+    };
+    const std::string before = "# casters\r\n"
+                               "alice@one:2101\tone\t2101\talice\tpa\t1.0\t2.0\r\n"
+                               "two:2102\ttwo\t2102\t\t\t3.0\t4.0\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        Start();
+        std::ofstream(Form->ProfilesPath, std::ios::binary) << before;
+        ::chmod(Form->ProfilesPath.c_str(), 0600);
+        Form->LoadProfiles();
+        Form->edtServer->Text = "three";
+        Form->edtPort->Text = "2103";
+        Form->edtUsername->Text = "carol";
+        Form->edtPassword->Text = "pc";
+        const std::string folder = ExtractFileDir(Form->ProfilesPath);
+        if (!c.Make(folder)) {
+            ADD_FAILURE() << "the fault could not be made";
+            continue;
+        }
+        Form->SaveProfile();
+        Form->SaveProfile();
+        c.Undo(folder);
+        EXPECT_EQ(ReadText(Form->ProfilesPath), before);
+        const std::string said = LastLog();
+        EXPECT_EQ(said.rfind("Error saving profile: ", 0), 0u) << said;
+        EXPECT_NE(said.find(Form->ProfilesPath), std::string::npos) << said;
+        if (c.Reason) {
+            EXPECT_NE(said.find(c.Reason), std::string::npos) << said;
+        }
+        EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nalice@one:2101\r\ntwo:2102\r\n");
+        EXPECT_EQ(Form->edtServer->Text, "three");
+        EXPECT_EQ(Form->edtPassword->Text, "pc");
+
+        // Closed after the failure and made again at the next start: the file as it was.
+        Form->Close();
+        Restart();
+        EXPECT_EQ(Form->boxProfile->Items->Text(), "<New Profile>\r\nalice@one:2101\r\ntwo:2102\r\n");
+        Form->edtServer->Text = "three";
+        Form->edtPort->Text = "2103";
+        Form->edtUsername->Text = "carol";
+        Form->edtPassword->Text = "pc";
+        Form->SaveProfile();
+        Form->SaveProfile();
+        EXPECT_EQ(LastLog(), "Profile saved: carol@three:2103");
+        EXPECT_EQ(ReadText(Form->ProfilesPath), before + "carol@three:2103\tthree\t2103\tcarol\tpc\t0.0\t0.0\r\n");
+        delete Form;
+        Form = nullptr;
+    }
+}
+
+// A TAB or a line break in a field would split it, or the profile's line, in profiles.txt: such a profile
+// is refused and the file left as it was. Other characters are kept as typed.
+TEST_F(NTRIPSettingsTest, ProfileFieldsThatTheFileCannotKeep)
+{
+    Start();
+    const std::string before = "one:2101\tone\t2101\t\t\t1.0\t2.0\r\n";
+    std::ofstream(Form->ProfilesPath, std::ios::binary) << before;
+    struct Case {
+        TEdit* Edit;
+        const char* Text;
+        const char* Field; // null: the profile is kept
+    };
+    const Case cases[] = {
+        {Form->edtPassword, "pass\tword", "Password"},
+        {Form->edtPassword, "copied from a file\r\n", "Password"},
+        {Form->edtUsername, "bob\n", "Username"},
+        {Form->edtServer, "caster\r", "Server Address"},
+        {Form->edtLatitude, "41.0\t", "Latitude (deg)"},
+        {Form->edtPassword, "p@ss w0rd #;=\"\xC3\xA7\xC4\x9F", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Form->edtServer->Text = "caster";
+        Form->edtPort->Text = "2101";
+        Form->edtUsername->Text = "bob";
+        Form->edtPassword->Text = "pw";
+        Form->edtLatitude->Text = "41.0";
+        c.Edit->Text = c.Text;
+        Form->SaveProfile();
+        if (c.Field) {
+            EXPECT_EQ(LastLog(), "Error saving profile: " + std::string(c.Field) +
+                                     " holds a TAB or a line break, which " + Form->ProfilesPath + " cannot keep");
+            EXPECT_EQ(ReadText(Form->ProfilesPath), before);
+            continue;
+        }
+        EXPECT_EQ(LastLog(), "Profile saved: bob@caster:2101");
+        Form->edtPassword->Text = "";
+        Form->boxProfile->ItemIndex = 2;
+        Form->boxProfileChange(nullptr);
+        EXPECT_EQ(Form->edtPassword->Text, c.Text);
+    }
 }
 
 TEST_F(NTRIPSettingsTest, ProfilesAreLoadedByTheirName)

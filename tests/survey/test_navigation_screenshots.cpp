@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/ScreenCapture.h"
+#include "tests/survey/FullDisk.h"
 #include "tests/survey/VelmoraTesting.h"
 
 namespace {
@@ -131,6 +132,31 @@ TEST_F(NavigationScreenshots, FailuresAreSaidOnceAndTheTimerGoesOn)
     EXPECT_EQ(messages(), before + 2);
     const String said = FMsg->Msg->Lines->Strings(messages() - 1);
     EXPECT_NE(said.find("could not be made: Not a directory."), std::string::npos) << said;
+}
+
+// A picture that cannot be written is said with its file and the system's reason, once while it lasts
+// although each tick's file has a new name; the pictures come again when there is room.
+TEST_F(NavigationScreenshots, FullDiskIsSaidWithTheFileAndTheReason)
+{
+    Start();
+    FakeDesktop({{0, 0, 64, 48}});
+    const auto messages = [] { return FMsg->Msg->Lines->Count(); };
+    const int before = messages();
+    {
+        survey_test::TFullDisk disk(Folder());
+        disk.Fill();
+        Tick();
+        SetClock(2025, 3, 7, 14, 24, 5, 0);
+        Tick();
+        ASSERT_EQ(messages(), before + 1);
+        EXPECT_EQ(FMsg->Msg->Lines->Strings(before),
+                  "Screenshot of the Primary monitor not saved: " + Folder() +
+                      "JXQ 2025-03-07 142305 Primary.png: No space left on device.");
+        disk.Free();
+        Tick();
+        EXPECT_EQ(Files().count("JXQ 2025-03-07 142405 Primary.png"), 1u);
+    }
+    EXPECT_EQ(messages(), before + 1);
 }
 
 // The desktop the tests run on (offscreen): one picture per screen at its size, or a said failure; never
