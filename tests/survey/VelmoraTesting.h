@@ -54,6 +54,18 @@ inline void UseOffsets(const char* soundVelocity)
     Offsets->TideHt->Text = "0";
 }
 
+// The settings window's ports: the GNSS receiver on COM<gnss> without gyro, a sounder giving NMEA DPT on
+// COM<sounder>.
+inline void UseGnssAndDptSounder(int gnss, int sounder)
+{
+    FGPS->Port->Text = "COM" + std::to_string(gnss);
+    FGPS->GyroEnabled->Checked = false;
+    FGPS->SPort->Text = "COM" + std::to_string(sounder);
+    FGPS->SensorEnabled->Checked = true;
+    FGPS->cSBESMessage->Text = "NMEA DPT";
+    FGPS->cSBESMessageChange(FGPS);
+}
+
 // The NTRIP window connects to mount point MP1 of a caster on 127.0.0.1.
 inline void ConnectNtrip(int port)
 {

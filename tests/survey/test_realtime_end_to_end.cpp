@@ -92,12 +92,7 @@ protected:
         Offsets->Hide();
         // WGS-84 to itself on UTM zone 15 north, the capture's zone.
         survey_test::UseWgs84Utm("-93");
-        FGPS->Port->Text = "COM9";
-        FGPS->GyroEnabled->Checked = false;
-        FGPS->SPort->Text = "COM10";
-        FGPS->SensorEnabled->Checked = true;
-        FGPS->cSBESMessage->Text = "NMEA DPT";
-        FGPS->cSBESMessageChange(FGPS);
+        survey_test::UseGnssAndDptSounder(9, 10);
         Navset->TrackDistance->Text = "1";
         Navset->cLineOrDot->Checked = true;
         Gnss.Watch();

@@ -57,12 +57,7 @@ protected:
         survey_test::UseOffsets("1500");
         Offsets->Hide();
         survey_test::UseWgs84Utm("27");
-        FGPS->Port->Text = "COM11";
-        FGPS->GyroEnabled->Checked = false;
-        FGPS->SPort->Text = "COM12";
-        FGPS->SensorEnabled->Checked = true;
-        FGPS->cSBESMessage->Text = "NMEA DPT";
-        FGPS->cSBESMessageChange(FGPS);
+        survey_test::UseGnssAndDptSounder(11, 12);
         // The surveyor watches the I/O Port Monitor.
         FGPS->Show();
         Gnss.Watch();

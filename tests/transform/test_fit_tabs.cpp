@@ -1,5 +1,6 @@
 // The 2-D fit tabs of Zentova's main window: the affine and similarity estimates with their reports and
 // labels, and the buttons that apply the labels to the SOURCE and TARGET grids.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,17 @@ namespace {
 long double Value(TLabel* label)
 {
     return StrToFloat(label->Caption);
+}
+
+// Up to `count` lines of a report's adjusted coordinates: those below the "ADJUSTED COORDINATES" heading and its
+// column titles.
+std::vector<String> AdjustedLines(const std::vector<String>& report, size_t count)
+{
+    auto first = std::find(report.begin(), report.end(), "ADJUSTED COORDINATES");
+    if (report.end() - first < 2)
+        return {};
+    first += 2;
+    return {first, first + std::min(static_cast<std::ptrdiff_t>(count), report.end() - first)};
 }
 
 // Four points of a site in UTM and the same points shifted by (100, 200).
@@ -116,11 +128,10 @@ TEST_F(FitTabs, NoisyAffineFitAgreesWithGdaltransform)
     FormUnits->UDist->Text = "6";
     GeoForm->SpeedButton17->Click();
     ASSERT_EQ(Reports.size(), 1u);
-    const std::vector<String>& report = Reports[0];
-    const auto first = std::find(report.begin(), report.end(), "ADJUSTED COORDINATES");
-    ASSERT_NE(first, report.end());
+    const std::vector<String> lines = AdjustedLines(Reports[0], adjusted.size());
+    ASSERT_EQ(lines.size(), adjusted.size());
     for (size_t i = 0; i < adjusted.size(); ++i) {
-        const String& line = *(first + 2 + long(i));
+        const String& line = lines[i];
         SCOPED_TRACE(line);
         std::vector<String> fields;
         for (size_t start = 0;;) {
@@ -158,11 +169,10 @@ TEST_F(FitTabs, ControlPointsOpenedWithoutDecimalsFitAsTheirFile)
     FormUnits->UDist->Text = "6";
     GeoForm->SpeedButton17->Click();
     ASSERT_EQ(Reports.size(), 1u);
-    const std::vector<String>& report = Reports[0];
-    const auto first = std::find(report.begin(), report.end(), "ADJUSTED COORDINATES");
-    ASSERT_NE(first, report.end());
+    const std::vector<String> lines = AdjustedLines(Reports[0], adjusted.size());
+    ASSERT_EQ(lines.size(), adjusted.size());
     for (size_t i = 0; i < adjusted.size(); ++i) {
-        const String& line = *(first + 2 + long(i));
+        const String& line = lines[i];
         const size_t tab = line.find('\t');
         const size_t second = line.find('\t', tab + 1);
         ASSERT_NE(second, String::npos) << line;
