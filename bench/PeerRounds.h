@@ -3,7 +3,6 @@
 // memory is its own) and the peer as its own process, alternating for a number of rounds, with medians, peak
 // resident memory and the machine's load.
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,14 +120,6 @@ inline double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// The cores this process may run on (`taskset` narrows them); its children inherit them.
-inline int UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
 // "load 11.63 6.67 2.81 on 8 cores", as uptime gives it.

@@ -22,6 +22,7 @@
 #include "geodesy/AngleReading.h"
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
+#include "platform/os/UsableCores.h"
 #include "transform/FileConverter.h"
 #include "transform/GridTextFiles.h"
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
     conversion.TmParameters = Tm27;
     conversion.SeparatorCode = BlankSeparatorCode;
     conversion.DistanceDecimals = 3;
-    std::printf("%ld lines; cores used %d of %ld\n", lines, bench::UsableCores(), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%ld lines; cores used %zu of %ld\n", lines, UsableCores(), sysconf(_SC_NPROCESSORS_ONLN));
     const bench::TComparison comparison = bench::Compare(
         rounds,
         [&] {
@@ -140,7 +141,7 @@ int main(int argc, char** argv)
     }
     double load = 0;
     getloadavg(&load, 1);
-    const double goal = Goal(bench::UsableCores(), load);
+    const double goal = Goal(static_cast<int>(UsableCores()), load);
     std::printf("goal for these cores and %s: %.1f times faster\n", bench::LoadText().c_str(), goal);
     std::printf("largest difference to PROJ  %.6f m (goal <= 0.001; PROJ writes 3 decimals too)\n", largest);
     std::printf("records unlike single point %ld (goal 0)\n", differing);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/PeerRounds.h"
+#include "platform/os/UsableCores.h"
 #include "transform/KmzExport.h"
 
 namespace {
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
                              " -oo X_POSSIBLE_NAMES=lon -oo Y_POSSIBLE_NAMES=lat -oo Z_POSSIBLE_NAMES=height "
                              "-oo KEEP_GEOM_COLUMNS=NO -a_srs EPSG:4326 -dsco NameField=Name"
                              " && zip -q -j " + kmz + " " + kml;
-    std::printf("%lld points; cores used %d of %ld\n", points, bench::UsableCores(), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%lld points; cores used %zu of %ld\n", points, UsableCores(), sysconf(_SC_NPROCESSORS_ONLN));
     const bench::TComparison comparison = bench::Compare(
         rounds,
         [&] {

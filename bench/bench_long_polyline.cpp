@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PeerRounds.h"
 #include "bench/VelmoraMainWindow.h"
 #include "canvas/ProjectStream.h"
 #include "canvas/QuarexCanvas.h"
@@ -35,14 +36,6 @@ double SecondsOf(const std::function<void()>& work)
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-String LoadAverage()
-{
-    std::ifstream in("/proc/loadavg");
-    std::string one, five;
-    in >> one >> five;
-    return one + " " + five;
 }
 
 // Every number of the text read as the readers read theirs; the sum keeps the work from being dropped.
@@ -177,7 +170,7 @@ int main(int argc, char** argv)
     for (const auto& [edit, text] : utm31)
         edit->Text = text;
 
-    std::printf("load average before: %s\n", LoadAverage().c_str());
+    std::printf("before: %s\n", bench::LoadText().c_str());
     for (const int vertices : sizes) {
         const auto project = WriteProject(window.Folder, vertices);
         Compare("open", project, rounds, [&] {
@@ -200,6 +193,6 @@ int main(int argc, char** argv)
         Compare("import*", kml, rounds, import, false);
     }
     std::printf("import*: the grid on ED50 (International 1924, shifted), the others on WGS-84\n");
-    std::printf("load average after:  %s\n", LoadAverage().c_str());
+    std::printf("after:  %s\n", bench::LoadText().c_str());
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PeerRounds.h"
 #include "daylogs/DataPaths.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Answerer.h"
@@ -209,17 +210,6 @@ void Measure(const TReader& reader, const std::filesystem::path& folder, std::ui
     std::fflush(stdout);
 }
 
-double LoadAverage()
-{
-    double load = -1;
-    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,7 +224,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder / "ini");
     ::setenv("XQM_ROOT", (folder / "root").c_str(), 1);
     ::setenv("XQM_INI_DIR", (folder / "ini").c_str(), 1);
-    std::printf("load average %.2f on %ld processors\n", LoadAverage(), ::sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%s\n", bench::LoadText().c_str());
     std::printf("  %-36s %13s %13s %7s\n", "reader", "file", "peak growth", "ratio");
     std::fflush(stdout);
     for (const TReader& reader : Readers()) {
