@@ -5,10 +5,12 @@
 
 #include <cstdint>
 
+#include "platform/vcl/LargeText.h"
+
 namespace {
 
-// The size of a huge page, and the least block mapped on its own.
-constexpr std::size_t HugePage = std::size_t(2) << 20;
+// The least block mapped on its own.
+constexpr std::size_t HugePage = HugePageBytes;
 
 std::size_t MappedBytes(std::size_t bytes)
 {
@@ -35,8 +37,7 @@ void* AllocateLargeBlock(std::size_t bytes)
     if (const std::size_t tail = start + size + HugePage - (aligned + size); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     auto* block = reinterpret_cast<void*>(aligned);
-    // Only a wish: without huge pages the block works the same, page by page.
-    madvise(block, size, MADV_HUGEPAGE);
+    AskHugePages(block, size);
     return block;
 }
 

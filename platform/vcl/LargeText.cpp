@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
+void AskHugePages(void* start, std::size_t bytes)
+{
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = (from + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    const std::uintptr_t end = (from + bytes) / HugePageBytes * HugePageBytes;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 void ReserveLargeText(String& text, std::size_t bytes)
 {
     text.reserve(bytes);
-    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
-    if (text.capacity() < 2 * HugePage)
-        return;
-    // Only the whole huge pages inside the room, and only a wish: without them the text fills page by page.
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (start + HugePage - 1) / HugePage * HugePage;
-    const std::uintptr_t end = (start + text.capacity()) / HugePage * HugePage;
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    if (text.capacity() >= 2 * HugePageBytes)
+        AskHugePages(text.data(), text.capacity());
 }
