@@ -1,6 +1,7 @@
 #include "survey/MapTickCache.h"
 
 #include "platform/vcl/SysUtils.h"
+#include "survey/LocalEllipsoid.h"
 #include "survey/UGPS.h"
 #include "survey/UShape.h"
 
@@ -36,6 +37,12 @@ bool ReadMapTickCache(const TFGPS& settings, const TFShape* shape, TMapTickCache
     TNumberReader reader(failure);
     reader.Read(settings.edSMA, "Semi-major axis", next.A);
     reader.Read(settings.edIF, "Flattening", next.F);
+    if (reader.Ok()) {
+        if (String problem = LocalEllipsoidProblem(settings.edSMA->Text, settings.edIF->Text); !problem.empty()) {
+            failure = std::move(problem);
+            return false;
+        }
+    }
     // The datum pair's other numbers go to the engine as typed; each must still be one.
     double unused = 0;
     const std::pair<const TCustomEdit*, const char*> shifts[] = {

@@ -19,6 +19,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WorkWhilePainting.h"
 #include "survey/CanvasJob.h"
+#include "survey/LocalEllipsoid.h"
 #include "survey/LocalGridTexts.h"
 #include "survey/PointListFile.h"
 #include "survey/QuarexKMZLoader.h"
@@ -187,6 +188,10 @@ bool TFNav::ImportPlacemarks(const String& path, const String& layerName, int la
 {
     if (String(FGPS->edSMA->Text).empty() || String(FGPS->edCM->Text).empty()) {
         ShowMessage("Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
+        return false;
+    }
+    if (const String problem = LocalEllipsoidProblem(FGPS->edSMA->Text, FGPS->edIF->Text); !problem.empty()) {
+        ShowMessage(problem + ". Please correct the datum parameters in GPS Settings before importing KML/KMZ files.");
         return false;
     }
     const std::optional<TGridConversion> grid = LocalGridConversionNow();

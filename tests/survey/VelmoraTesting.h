@@ -33,11 +33,11 @@
 namespace survey_test {
 
 // The settings window's grid: WGS-84 to itself (no shift) and Transverse Mercator with UTM's scale and false
-// easting on the given central meridian, north. `flattening` is what edIF holds: the flattening or its inverse.
-inline void UseWgs84Utm(const char* centralMeridian, const char* flattening = "0.0033528106647474")
+// easting on the given central meridian, north.
+inline void UseWgs84Utm(const char* centralMeridian)
 {
     const std::pair<TLabeledEdit*, const char*> datum[] = {
-        {FGPS->edSMA, "6378137"}, {FGPS->edIF, flattening},      {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
+        {FGPS->edSMA, "6378137"}, {FGPS->edIF, "0.0033528106647474"},      {FGPS->edPPM, "0"}, {FGPS->edRX, "0"},
         {FGPS->edRY, "0"},        {FGPS->edRZ, "0"},             {FGPS->edSX, "0"},  {FGPS->edSY, "0"},
         {FGPS->edSZ, "0"},        {FGPS->edCM, centralMeridian}, {FGPS->edRL, "0"},  {FGPS->edSF, "0.9996"},
         {FGPS->edFE, "500000"},   {FGPS->edFN, "0"}};

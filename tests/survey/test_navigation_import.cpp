@@ -208,9 +208,19 @@ TEST_F(NavigationImport, KmlPlacemarkLandsWhereCs2csPutsIt)
     Import(path);
     EXPECT_EQ(LastMessage(), "Please configure datum parameters in GPS Settings before importing KML/KMZ files.");
     EXPECT_TRUE(PointsOn("placemark").empty());
+    FGPS->edCM->Text = "3";
+
+    // The inverse flattening typed where f belongs: refused with the value to type, nothing drawn.
+    const String flattening = FGPS->edIF->Text;
+    FGPS->edIF->Text = "298.257223563";
+    Import(path);
+    EXPECT_EQ(LastMessage(), "Flattening '298.257223563' is not between 0 and 1: the edit takes f itself, "
+                             "1/298.257223563 = 0.00335281066474748. Please correct the datum parameters in GPS "
+                             "Settings before importing KML/KMZ files.");
+    EXPECT_TRUE(PointsOn("placemark").empty());
+    FGPS->edIF->Text = flattening;
 
     // A KML file without placemarks: the loader's reason.
-    FGPS->edCM->Text = "3";
     const std::string empty = (Folder / "empty.kml").string();
     WriteBytes(empty, "<kml></kml>");
     Import(empty);

@@ -36,7 +36,7 @@ protected:
         Plug(Sounder, 10);
         Start();
         survey_test::UseOffsets("1500");
-        survey_test::UseWgs84Utm("27", "298.257223563");
+        survey_test::UseWgs84Utm("27");
         FGPS->Port->Text = "COM9";
         FGPS->SPort->Text = "COM10";
         FGPS->SensorEnabled->Checked = true;

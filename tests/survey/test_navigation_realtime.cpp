@@ -23,7 +23,7 @@ protected:
         Start();
         survey_test::UseOffsets("1500");
         // WGS-84 to itself, UTM zone 35 north.
-        survey_test::UseWgs84Utm("27", "298.257223563");
+        survey_test::UseWgs84Utm("27");
     }
 
     void Poll() { FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer); }
@@ -101,7 +101,14 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
          "GPS port COM17 could not be opened: no such device; realtime not started."},
         {"empty offsets", [] { Offsets->SV->Text = ""; }, "Sound velocity '' is not a number"},
         {"unreadable datum", [] { FGPS->edSMA->Text = "6378x"; }, "Semi-major axis '6378x' is not a number"},
+        // The edit takes f: its inverse there would put every row hundreds of kilometres off.
+        {"inverse flattening", [] { FGPS->edIF->Text = "298.257223563"; },
+         "Flattening '298.257223563' is not between 0 and 1: the edit takes f itself, 1/298.257223563 = "
+         "0.00335281066474748; realtime not started."},
+        {"flattening of 1", [] { FGPS->edIF->Text = "1"; }, "Flattening '1' is not between 0 and 1;"},
+        {"no axis", [] { FGPS->edSMA->Text = "0"; }, "Semi-major axis '0' is not above 0 m"},
     };
+    const String flattening = FGPS->edIF->Text;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TPtyPair gnss;
@@ -109,6 +116,7 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
         FGPS->Port->Text = "COM9";
         Offsets->SV->Text = "1500";
         FGPS->edSMA->Text = "6378137";
+        FGPS->edIF->Text = flattening;
         FMsg->Msg->Lines->Clear();
         c.spoil();
         FNav->Realtime->Click();
