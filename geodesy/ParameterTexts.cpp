@@ -10,10 +10,16 @@
 
 namespace {
 
-// Flattening in general form from an inverse-flattening text (EConvertError when it is not a number).
+// Flattening in general form from an inverse-flattening text (EConvertError when it is not a number). An
+// inverse of 1 or less gives no ellipsoid: the flattening itself typed there (0.00335...) would send every
+// point far off without a word, so it is refused the same way.
 String FlatteningText(const String& inverseFlattening)
 {
-    return GeneralText(1 / StrToFloat(inverseFlattening));
+    const long double inverse = StrToFloat(inverseFlattening);
+    if (!(inverse > 1))
+        throw EConvertError("'" + inverseFlattening + "' is not an inverse flattening: it must be above 1 "
+                            "(WGS-84: 298.257223563)");
+    return GeneralText(1 / inverse);
 }
 
 // One datum's nine fields of a DatumPairText: a, f (from 1/f), ppm, rx, ry, rz, dx, dy, dz, one blank between.

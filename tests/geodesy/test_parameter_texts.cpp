@@ -62,7 +62,8 @@ TEST(ComposeDatumPair, PassesParameterTextsAsTypedButRequiresANumericInverseFlat
               " 6378137.000 0.00335281066474748 0 0 0 0 0 0 abc  6378137.000 0.00335281066474748 0 0 0 0 0 0 abc");
 
     DatumParameterTexts noFlattening = DatumB;
-    for (const char* text : {"", "flat", "297x"}) {
+    // The flattening itself, 0 and 1 are no inverse flattening: refused as a text that is no number is.
+    for (const char* text : {"", "flat", "297x", "0.0033528106647474", "0", "1", "-298.257223563"}) {
         noFlattening.f_1 = text;
         EXPECT_THROW(ComposeDatumPair(NameA, NameB, NameA, NameB, DatumA, noFlattening), EConvertError) << text;
         EXPECT_THROW(ComposeEllipsoidPair(NameA, NameB, NameB, NameA, "1", "298", "2", text), EConvertError)
