@@ -22,7 +22,7 @@ TGridCells NumberedCells()
     cells.SetRowCount(3);
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
-            cells.Ref(c, r) = std::to_string(c) + "," + std::to_string(r);
+            cells.Set(c, r, std::to_string(c) + "," + std::to_string(r));
     return cells;
 }
 
@@ -87,7 +87,7 @@ TEST(GridCells, RowsAndColumnsAddedAfterAShrinkAreEmpty)
 TEST(GridCells, CellsOutsideTheTableAreKeptUntilAShrinkDropsThem)
 {
     TGridCells cells = NumberedCells();
-    cells.Ref(0, 5) = "beyond";
+    cells.Set(0, 5, "beyond");
     EXPECT_EQ(cells.Get(0, 5), "beyond");
     EXPECT_EQ(cells.Get(7, 7), "");
     cells.SetRowCount(6);
@@ -95,7 +95,8 @@ TEST(GridCells, CellsOutsideTheTableAreKeptUntilAShrinkDropsThem)
     cells.SetRowCount(2);
     cells.SetRowCount(6);
     EXPECT_EQ(cells.Get(0, 5), "");
-    EXPECT_THROW(cells.Ref(-1, 0), EInvalidGridOperation);
+    EXPECT_THROW(cells.Set(-1, 0, "x"), EInvalidGridOperation);
+    EXPECT_THROW(cells.Cell(0, -1), EInvalidGridOperation);
     EXPECT_THROW(cells.Get(0, -1), EInvalidGridOperation);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// The texts of one column of a string grid, packed: rows in groups of GroupRows, each group one block of
+// bytes holding its rows' texts one after another, each behind its length. A row that repeats the row before
+// it in the group (the kind and name of every point of a line string) takes one byte. Half a million rows of
+// short numbers take little more than their text, where a string per cell took ten times that.
+//
+// Rows written in order are appended to their group in place; a row written again rebuilds its group alone, so
+// rewrites leave no dead bytes behind.
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+class TGridColumn {
+public:
+    static constexpr int GroupRows = 64;
+
+    // The text of a row; "" when it was never written. The view lasts until the column changes.
+    std::string_view Get(int row) const;
+    void Set(int row, std::string_view text);
+    // Drops every row from `row` on.
+    void DropFrom(int row);
+    // Moves row `from` to `to`, the rows in between shifting by one towards `from`.
+    void MoveRow(int from, int to);
+
+private:
+    struct TGroup {
+        int Index = 0;    // rows Index * GroupRows ...
+        int Count = 0;    // rows held; those after them in the group are ""
+        std::uint32_t LastAt = 0;   // where the text of the last row held starts in Bytes
+        std::uint32_t LastSize = 0;
+        String Bytes;
+    };
+    // The texts of a group's rows, `Count` of them.
+    static void Texts(const TGroup& group, std::string_view* texts);
+    // Makes the group hold `texts` (count of them) anew.
+    static void Encode(TGroup& group, const std::string_view* texts, int count);
+    static void Append(TGroup& group, std::string_view text);
+    std::vector<TGroup>::iterator Find(int index);
+    std::vector<TGroup>::const_iterator Find(int index) const;
+
+    std::vector<TGroup> FGroups; // by Index
+};
