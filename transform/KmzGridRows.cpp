@@ -28,7 +28,7 @@ void GetPlacemarkRow(const TGridCells& cells, int row, TPlacemarkRow& texts)
 bool WritePlacemarkCsv(const TGridCells& cells, const String& path)
 {
     // Written in pieces of this size: the CSV of half a million rows is never held whole.
-    constexpr size_t PieceBytes = 1 << 20;
+    constexpr size_t PieceBytes = 64 << 10;
     int error = 0;
     {
         TReplacingFile file(path);

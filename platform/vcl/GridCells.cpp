@@ -59,7 +59,7 @@ String TGridCells::Get(int col, int row) const
 {
     CheckIndex(col, row);
     const auto column = FColumns.find(col);
-    return column == FColumns.end() ? String() : String(column->second.Get(row));
+    return column == FColumns.end() ? String() : column->second.Get(row);
 }
 
 void TGridCells::Set(int col, int row, std::string_view text)

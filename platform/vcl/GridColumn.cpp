@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <array>
 
+// An entry starts with a number h (7 bits a byte, lowest first):
+//   h == 0        a run: the next byte counts the rows (1 to 255) that repeat the text before it;
+//   h odd         a text of (h - 1) / 2 bytes follows as it is;
+//   h even > 0    a text of h / 2 characters of Digits follows, two to a byte, the first in the low half.
 namespace {
 
-// A row's entry starts with its length + 1 (7 bits a byte, lowest first); 0 repeats the text before it.
-void PutLength(String& bytes, std::size_t value)
+constexpr std::string_view Digits = "0123456789.-+eE ";
+
+void PutNumber(String& bytes, std::size_t value)
 {
     while (value >= 0x80) {
         bytes += static_cast<char>((value & 0x7F) | 0x80);
@@ -15,7 +20,7 @@ void PutLength(String& bytes, std::size_t value)
     bytes += static_cast<char>(value);
 }
 
-std::size_t TakeLength(const String& bytes, std::size_t& at)
+std::size_t TakeNumber(std::string_view bytes, std::size_t& at)
 {
     std::size_t value = 0;
     for (int shift = 0;; shift += 7) {
@@ -24,6 +29,56 @@ std::size_t TakeLength(const String& bytes, std::size_t& at)
         if (byte < 0x80)
             return value;
     }
+}
+
+bool IsDigitText(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of(Digits) == std::string_view::npos;
+}
+
+// Appends the entry of a text.
+void PutText(String& bytes, std::string_view text)
+{
+    if (!IsDigitText(text)) {
+        PutNumber(bytes, 2 * text.size() + 1);
+        bytes.append(text);
+        return;
+    }
+    PutNumber(bytes, 2 * text.size());
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const auto low = static_cast<unsigned>(Digits.find(text[i]));
+        const auto high = i + 1 < text.size() ? static_cast<unsigned>(Digits.find(text[i + 1])) : 0u;
+        bytes += static_cast<char>(low | high << 4);
+    }
+}
+
+// The text of the entry at `at`, which is no run; `at` then stands after it.
+String TakeText(std::string_view bytes, std::size_t& at)
+{
+    const std::size_t header = TakeNumber(bytes, at);
+    String text;
+    if (header % 2 == 1) {
+        text.assign(bytes.substr(at, header / 2));
+        at += header / 2;
+        return text;
+    }
+    text.resize(header / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at + i / 2]);
+        text[i] = Digits[i % 2 == 0 ? byte & 0xF : byte >> 4];
+    }
+    at += (text.size() + 1) / 2;
+    return text;
+}
+
+// Steps over the entry at `at`: the rows it holds.
+int SkipEntry(std::string_view bytes, std::size_t& at)
+{
+    const std::size_t header = TakeNumber(bytes, at);
+    if (header == 0)
+        return static_cast<unsigned char>(bytes[at++]);
+    at += header % 2 == 1 ? header / 2 : (header / 2 + 1) / 2;
+    return 1;
 }
 
 } // namespace
@@ -39,60 +94,77 @@ std::vector<TGridColumn::TGroup>::const_iterator TGridColumn::Find(int index) co
     return const_cast<TGridColumn*>(this)->Find(index);
 }
 
-void TGridColumn::Texts(const TGroup& group, std::string_view* texts)
+void TGridColumn::Texts(const TGroup& group, String* texts)
 {
+    const std::string_view bytes = group.Bytes;
     std::size_t at = 0;
-    std::string_view last;
-    for (int i = 0; i < group.Count; ++i) {
-        const std::size_t length = TakeLength(group.Bytes, at);
-        if (length > 0) {
-            last = std::string_view(group.Bytes).substr(at, length - 1);
-            at += length - 1;
+    int row = 0;
+    while (row < group.Count) {
+        std::size_t entry = at;
+        if (TakeNumber(bytes, entry) == 0) {
+            const int repeats = static_cast<unsigned char>(bytes[entry]);
+            at = entry + 1;
+            for (int i = 0; i < repeats; ++i, ++row)
+                texts[row] = texts[row - 1];
+        } else {
+            texts[row++] = TakeText(bytes, at);
         }
-        texts[i] = last;
     }
 }
 
 void TGridColumn::Append(TGroup& group, std::string_view text)
 {
-    const std::string_view last = std::string_view(group.Bytes).substr(group.LastAt, group.LastSize);
-    if (group.Count > 0 && !text.empty() && text == last) {
-        PutLength(group.Bytes, 0);
+    const std::size_t at = group.Bytes.size();
+    PutText(group.Bytes, text);
+    const std::string_view bytes = group.Bytes;
+    const bool repeat = group.Count > 0 && !text.empty() &&
+                        bytes.substr(group.LastAt, group.LastSize) == bytes.substr(at);
+    if (!repeat) {
+        group.LastAt = static_cast<std::uint32_t>(at);
+        group.LastSize = static_cast<std::uint32_t>(bytes.size() - at);
+        group.RunAt = 0;
+    } else if (group.RunAt != 0 && static_cast<unsigned char>(group.Bytes[group.RunAt]) < 255) {
+        group.Bytes.resize(at);
+        group.Bytes[group.RunAt] = static_cast<char>(static_cast<unsigned char>(group.Bytes[group.RunAt]) + 1);
     } else {
-        PutLength(group.Bytes, text.size() + 1);
-        group.LastAt = static_cast<std::uint32_t>(group.Bytes.size());
-        group.LastSize = static_cast<std::uint32_t>(text.size());
-        group.Bytes.append(text);
+        group.Bytes.resize(at);
+        PutNumber(group.Bytes, 0);
+        group.RunAt = static_cast<std::uint32_t>(group.Bytes.size());
+        group.Bytes += static_cast<char>(1);
     }
     // A full group takes no more room than its bytes.
     if (++group.Count == GroupRows)
         group.Bytes.shrink_to_fit();
 }
 
-void TGridColumn::Encode(TGroup& group, const std::string_view* texts, int count)
+void TGridColumn::Encode(TGroup& group, const String* texts, int count)
 {
     TGroup made;
     made.Index = group.Index;
-    std::size_t size = 0;
-    for (int i = 0; i < count; ++i)
-        size += texts[i].size() + 2;
-    made.Bytes.reserve(size);
     for (int i = 0; i < count; ++i)
         Append(made, texts[i]);
     made.Bytes.shrink_to_fit();
     group = std::move(made);
 }
 
-std::string_view TGridColumn::Get(int row) const
+String TGridColumn::Get(int row) const
 {
     const int index = row / GroupRows;
-    const int at = row % GroupRows;
+    const int wanted = row % GroupRows;
     const auto group = Find(index);
-    if (group == FGroups.end() || group->Index != index || at >= group->Count)
+    if (group == FGroups.end() || group->Index != index || wanted >= group->Count)
         return {};
-    std::array<std::string_view, GroupRows> texts;
-    Texts(*group, texts.data());
-    return texts[static_cast<std::size_t>(at)];
+    const std::string_view bytes = group->Bytes;
+    std::size_t at = 0;
+    std::size_t text = 0;
+    for (int passed = 0; passed <= wanted;) {
+        const std::size_t entry = at;
+        passed += SkipEntry(bytes, at);
+        // A run repeats the text of the entry before it.
+        if (bytes[entry] != 0)
+            text = entry;
+    }
+    return TakeText(bytes, text);
 }
 
 void TGridColumn::Set(int row, std::string_view text)
@@ -103,7 +175,9 @@ void TGridColumn::Set(int row, std::string_view text)
     if (group == FGroups.end() || group->Index != index) {
         if (text.empty())
             return;
-        group = FGroups.insert(group, TGroup{index});
+        TGroup made;
+        made.Index = index;
+        group = FGroups.insert(group, std::move(made));
     }
     if (at >= group->Count) {
         while (group->Count < at)
@@ -111,10 +185,9 @@ void TGridColumn::Set(int row, std::string_view text)
         Append(*group, text);
         return;
     }
-    std::array<std::string_view, GroupRows> texts;
+    std::array<String, GroupRows> texts;
     Texts(*group, texts.data());
     texts[static_cast<std::size_t>(at)] = text;
-    // The views point into the old bytes, which stay until the new ones are made.
     Encode(*group, texts.data(), group->Count);
 }
 
@@ -125,7 +198,7 @@ void TGridColumn::DropFrom(int row)
     auto group = Find(index);
     if (group != FGroups.end() && group->Index == index && at > 0) {
         if (at < group->Count) {
-            std::array<std::string_view, GroupRows> texts;
+            std::array<String, GroupRows> texts;
             Texts(*group, texts.data());
             Encode(*group, texts.data(), at);
         }
@@ -143,10 +216,8 @@ void TGridColumn::MoveRow(int from, int to)
     const int high = std::max(from, to);
     std::vector<String> moved;
     moved.reserve(static_cast<std::size_t>(high - low + 1));
-    for (int r = low; r <= high; ++r) {
-        const int source = r == to ? from : from < to ? r + 1 : r - 1;
-        moved.emplace_back(Get(source));
-    }
+    for (int r = low; r <= high; ++r)
+        moved.push_back(Get(r == to ? from : from < to ? r + 1 : r - 1));
     for (int r = low; r <= high; ++r)
         Set(r, moved[static_cast<std::size_t>(r - low)]);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The texts of one column of a string grid, packed: rows in groups of GroupRows, each group one block of
-// bytes holding its rows' texts one after another, each behind its length. A row that repeats the row before
-// it in the group (the kind and name of every point of a line string) takes one byte. Half a million rows of
-// short numbers take little more than their text, where a string per cell took ten times that.
+// bytes holding its rows one after another. A text of digits, signs, points, exponents and blanks (a
+// coordinate) takes half a byte a character; rows that repeat the text before them (the kind and name of every
+// point of a line string) take two bytes together. Half a million rows of coordinates take about half their
+// text, where a string per cell took ten times that.
 //
 // Rows written in order are appended to their group in place; a row written again rebuilds its group alone, so
 // rewrites leave no dead bytes behind.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +17,8 @@ class TGridColumn {
 public:
     static constexpr int GroupRows = 64;
 
-    // The text of a row; "" when it was never written. The view lasts until the column changes.
-    std::string_view Get(int row) const;
+    // The text of a row; "" when it was never written.
+    String Get(int row) const;
     void Set(int row, std::string_view text);
     // Drops every row from `row` on.
     void DropFrom(int row);
@@ -25,16 +27,17 @@ public:
 
 private:
     struct TGroup {
-        int Index = 0;    // rows Index * GroupRows ...
-        int Count = 0;    // rows held; those after them in the group are ""
-        std::uint32_t LastAt = 0;   // where the text of the last row held starts in Bytes
+        int Index = 0;              // rows Index * GroupRows ...
+        int Count = 0;              // rows held; those after them in the group are ""
+        std::uint32_t LastAt = 0;   // the last text written: where its entry starts and its size
         std::uint32_t LastSize = 0;
+        std::uint32_t RunAt = 0;    // the count of a run of repeats that ends the bytes; 0 for none
         String Bytes;
     };
     // The texts of a group's rows, `Count` of them.
-    static void Texts(const TGroup& group, std::string_view* texts);
+    static void Texts(const TGroup& group, String* texts);
     // Makes the group hold `texts` (count of them) anew.
-    static void Encode(TGroup& group, const std::string_view* texts, int count);
+    static void Encode(TGroup& group, const String* texts, int count);
     static void Append(TGroup& group, std::string_view text);
     std::vector<TGroup>::iterator Find(int index);
     std::vector<TGroup>::const_iterator Find(int index) const;
