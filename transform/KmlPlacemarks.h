@@ -31,7 +31,8 @@ struct TKmlPlacemarks {
     bool TooManyRows = false;
 };
 
-// Most rows the tab lists: a row takes some hundreds of bytes in the grid, ten times its text in the file.
+// Most rows the tab lists: the grid holds a row of coordinates in about half its text, so the file is the
+// larger; what bounds the rows is the time to list and draw them.
 inline constexpr size_t MaxKmzGridRows = 500000;
 
 // Where a read puts its rows as it finds them, so that a long line string is never held twice.
