@@ -94,21 +94,20 @@ std::vector<TGridColumn::TGroup>::const_iterator TGridColumn::Find(int index) co
     return const_cast<TGridColumn*>(this)->Find(index);
 }
 
-void TGridColumn::Texts(const TGroup& group, String* texts)
+void TGridColumn::Entries(const TGroup& group, std::string_view* entries)
 {
     const std::string_view bytes = group.Bytes;
     std::size_t at = 0;
     int row = 0;
     while (row < group.Count) {
-        std::size_t entry = at;
-        if (TakeNumber(bytes, entry) == 0) {
-            const int repeats = static_cast<unsigned char>(bytes[entry]);
-            at = entry + 1;
-            for (int i = 0; i < repeats; ++i, ++row)
-                texts[row] = texts[row - 1];
-        } else {
-            texts[row++] = TakeText(bytes, at);
+        const std::size_t entry = at;
+        const int rows = SkipEntry(bytes, at);
+        if (bytes[entry] != 0) {
+            entries[row++] = bytes.substr(entry, at - entry);
+            continue;
         }
+        for (int i = 0; i < rows; ++i, ++row)
+            entries[row] = entries[row - 1];
     }
 }
 
@@ -116,9 +115,14 @@ void TGridColumn::Append(TGroup& group, std::string_view text)
 {
     const std::size_t at = group.Bytes.size();
     PutText(group.Bytes, text);
+    Appended(group, at, !text.empty());
+}
+
+void TGridColumn::Appended(TGroup& group, std::size_t at, bool mayRepeat)
+{
+    // One text has one entry, so the same bytes are the same text.
     const std::string_view bytes = group.Bytes;
-    const bool repeat = group.Count > 0 && !text.empty() &&
-                        bytes.substr(group.LastAt, group.LastSize) == bytes.substr(at);
+    const bool repeat = mayRepeat && group.Count > 0 && bytes.substr(group.LastAt, group.LastSize) == bytes.substr(at);
     if (!repeat) {
         group.LastAt = static_cast<std::uint32_t>(at);
         group.LastSize = static_cast<std::uint32_t>(bytes.size() - at);
@@ -137,14 +141,59 @@ void TGridColumn::Append(TGroup& group, std::string_view text)
         group.Bytes.shrink_to_fit();
 }
 
-void TGridColumn::Encode(TGroup& group, const String* texts, int count)
+void TGridColumn::Encode(TGroup& group, const std::string_view* entries, int count)
 {
     TGroup made;
     made.Index = group.Index;
+    std::size_t size = 0;
     for (int i = 0; i < count; ++i)
-        Append(made, texts[i]);
+        size += entries[i].size();
+    made.Bytes.reserve(size);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = made.Bytes.size();
+        made.Bytes.append(entries[i]);
+        // An empty text (a single byte 1) is never a run.
+        Appended(made, at, entries[i] != std::string_view("\x01", 1));
+    }
     made.Bytes.shrink_to_fit();
     group = std::move(made);
+}
+
+bool TGridColumn::Splice(TGroup& group, int row, std::string_view text)
+{
+    const std::string_view bytes = group.Bytes;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    for (int passed = 0;;) {
+        start = end;
+        passed += SkipEntry(bytes, end);
+        if (passed > row)
+            break;
+    }
+    // A run, or a text that a run repeats, is more than this row.
+    if (bytes[start] == 0 || (end < bytes.size() && bytes[end] == 0))
+        return false;
+    String entry;
+    PutText(entry, text);
+    const std::size_t size = bytes.size() - (end - start) + entry.size();
+    if (size > group.Bytes.capacity()) {
+        // Room for these bytes only, where the string's own growth would double it.
+        String made;
+        made.reserve(size);
+        made.append(bytes.substr(0, start)).append(entry).append(bytes.substr(end));
+        group.Bytes = std::move(made);
+    } else {
+        group.Bytes.replace(start, end - start, entry);
+    }
+    const auto moved = [&](std::uint32_t& offset) {
+        if (offset > start)
+            offset = static_cast<std::uint32_t>(offset + entry.size() - (end - start));
+    };
+    if (group.LastAt == start)
+        group.LastSize = static_cast<std::uint32_t>(entry.size());
+    moved(group.LastAt);
+    moved(group.RunAt);
+    return true;
 }
 
 String TGridColumn::Get(int row) const
@@ -185,10 +234,15 @@ void TGridColumn::Set(int row, std::string_view text)
         Append(*group, text);
         return;
     }
-    std::array<String, GroupRows> texts;
-    Texts(*group, texts.data());
-    texts[static_cast<std::size_t>(at)] = text;
-    Encode(*group, texts.data(), group->Count);
+    if (Splice(*group, at, text))
+        return;
+    // The other rows keep their entries as they are: only the row written is made anew.
+    std::array<std::string_view, GroupRows> entries;
+    Entries(*group, entries.data());
+    String entry;
+    PutText(entry, text);
+    entries[static_cast<std::size_t>(at)] = entry;
+    Encode(*group, entries.data(), group->Count);
 }
 
 void TGridColumn::DropFrom(int row)
@@ -198,9 +252,9 @@ void TGridColumn::DropFrom(int row)
     auto group = Find(index);
     if (group != FGroups.end() && group->Index == index && at > 0) {
         if (at < group->Count) {
-            std::array<String, GroupRows> texts;
-            Texts(*group, texts.data());
-            Encode(*group, texts.data(), at);
+            std::array<std::string_view, GroupRows> entries;
+            Entries(*group, entries.data());
+            Encode(*group, entries.data(), at);
         }
         ++group;
     }

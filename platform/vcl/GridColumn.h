@@ -5,8 +5,8 @@
 // point of a line string) take two bytes together. Half a million rows of coordinates take about half their
 // text, where a string per cell took ten times that.
 //
-// Rows written in order are appended to their group in place; a row written again rebuilds its group alone, so
-// rewrites leave no dead bytes behind.
+// Rows written in order are appended to their group in place; a row written again takes the place of its entry,
+// or rebuilds its group alone when it was part of a run, so rewrites leave no dead bytes behind.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -34,11 +34,15 @@ private:
         std::uint32_t RunAt = 0;    // the count of a run of repeats that ends the bytes; 0 for none
         String Bytes;
     };
-    // The texts of a group's rows, `Count` of them.
-    static void Texts(const TGroup& group, String* texts);
-    // Makes the group hold `texts` (count of them) anew.
-    static void Encode(TGroup& group, const String* texts, int count);
+    // The entries of a group's rows, `Count` of them, a run's rows each as the entry of the text it repeats.
+    static void Entries(const TGroup& group, std::string_view* entries);
+    // Makes the group hold `entries` (count of them) anew.
+    static void Encode(TGroup& group, const std::string_view* entries, int count);
     static void Append(TGroup& group, std::string_view text);
+    // Keeps the entry just put at `at` as the next row, or makes the row a repeat of the text before it.
+    static void Appended(TGroup& group, std::size_t at, bool mayRepeat);
+    // Puts the text of a row held in place of its entry, when that entry is the row's alone; false when not.
+    static bool Splice(TGroup& group, int row, std::string_view text);
     std::vector<TGroup>::iterator Find(int index);
     std::vector<TGroup>::const_iterator Find(int index) const;
 
