@@ -81,23 +81,29 @@ String KmlText(std::string_view bytes)
         return KmlText(Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE'));
     if (bytes.starts_with(ByteOrderMark))
         bytes.remove_prefix(ByteOrderMark.size());
-    String text;
-    ReserveLargeText(text, bytes.size() + bytes.size() / 8 + 2);
-    // Runs between line ends are copied whole; each line end becomes one CR LF.
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t end = i;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        text.append(bytes.substr(i, end - i));
-        if (end == bytes.size())
-            break;
-        i = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
-        text += "\r\n";
-    }
+    String text = CrLfLineEnds(bytes);
     if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
         text += "\r\n";
     return text;
+}
+
+String CrLfLineEnds(std::string_view text)
+{
+    String made;
+    ReserveLargeText(made, text.size() + text.size() / 8 + 2);
+    // Runs between line ends are copied whole; each line end becomes one CR LF.
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        made.append(text.substr(i, end - i));
+        if (end == text.size())
+            break;
+        i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        made += "\r\n";
+    }
+    return made;
 }
 
 String XmlEscaped(std::string_view text)

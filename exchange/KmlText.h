@@ -9,6 +9,8 @@
 // text with a UTF-16 byte order mark (either byte order) read as UTF-16 into UTF-8, and every line end (CR
 // LF, LF or a lone CR) written as CR LF, the last line's included.
 String KmlText(std::string_view bytes);
+// The text with every line end (CR LF, LF or a lone CR) written as CR LF.
+String CrLfLineEnds(std::string_view text);
 
 // The text with & < > " ' written as XML character entities, so any text can stand in an element.
 String XmlEscaped(std::string_view text);

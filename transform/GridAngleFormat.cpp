@@ -21,9 +21,8 @@ void ToggleGridAngleFormat(TStringGrid* grid)
     TGridCells& cells = grid->Texts();
     for (int r = 1; r < rows; ++r) {
         for (int c = 1; c <= 2; ++c) {
-            String& text = cells.Ref(c, r);
-            text = AngleTextInForm(text, c == 1 ? AngleAxis::Latitude : AngleAxis::Longitude, *form,
-                                   ToggleDegreeDecimals);
+            cells.Set(c, r, AngleTextInForm(cells.Get(c, r), c == 1 ? AngleAxis::Latitude : AngleAxis::Longitude,
+                                            *form, ToggleDegreeDecimals));
         }
     }
 }

@@ -162,7 +162,7 @@ bool PutIdAndNumbers(const ScannedLine& scan, TGridCells& cells, int row, int nu
     if (scan.Count != numbers + 1)
         return false;
     for (int i = 0; i <= numbers; ++i)
-        cells.Ref(i, row) = String(scan.Fields[static_cast<size_t>(i)]);
+        cells.Set(i, row, String(scan.Fields[static_cast<size_t>(i)]));
     return true;
 }
 
@@ -194,11 +194,11 @@ bool CanReadFile(const String& fileName)
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)
 {
     if (line.HasId)
-        cells.Ref(0, row) = String(line.Id);
+        cells.Set(0, row, String(line.Id));
     const auto text = [&](int i) { return String(line.Texts[static_cast<size_t>(i)]); };
     if (line.AngleFields == 0) {
         for (int i = 0; i < (line.HasElevation ? 3 : 2); ++i)
-            cells.Ref(1 + i, row) = text(i);
+            cells.Set(1 + i, row, text(i));
         return;
     }
     for (int which = 0; which < 2; ++which) {
@@ -208,10 +208,10 @@ void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)
             angle += " " + text(i);
         if (const char letter = line.Hemispheres[static_cast<size_t>(which)])
             angle += letter;
-        cells.Ref(1 + which, row) = angle;
+        cells.Set(1 + which, row, angle);
     }
     if (line.HasElevation)
-        cells.Ref(3, row) = text(2 * line.AngleFields);
+        cells.Set(3, row, text(2 * line.AngleFields));
 }
 
 TGridLoad LoadEcefFile(const String& fileName, TStringGrid* grid)

@@ -43,47 +43,70 @@ std::string_view CoordinatesAfterOpen(std::string_view element)
     return end == npos ? std::string_view() : TrimView(rest.substr(0, end));
 }
 
-// One row per tuple "lon,lat[,alt...]"; line ends and tabs separate tuples like blanks. Stops at one row
-// more than maxRows.
-void AddTuples(std::string_view coordinates, const String& kind, const String& name, const String& number,
-               std::vector<TPlacemarkRow>& rows, size_t maxRows)
-{
-    size_t i = 0;
-    while (i < coordinates.size() && rows.size() <= maxRows) {
-        while (i < coordinates.size() && IsBlank(coordinates[i]))
-            ++i;
-        size_t end = i;
-        while (end < coordinates.size() && !IsBlank(coordinates[end]))
-            ++end;
-        const std::string_view word = coordinates.substr(i, end - i);
-        i = end;
-        if (word.empty())
-            continue;
-        const size_t first = word.find(',');
-        if (first == npos)
-            continue;
-        const std::string_view rest = word.substr(first + 1);
-        const size_t second = rest.find(',');
-        TPlacemarkRow& row = rows.emplace_back();
-        row[0] = kind;
-        row[1] = name;
-        row[2] = number;
-        row[3] = String(TrimView(word.substr(0, first)));
-        if (second == npos) {
-            row[4] = String(TrimView(rest));
-            row[5] = "0";
-        } else {
-            row[4] = String(TrimView(rest.substr(0, second)));
-            const std::string_view third = rest.substr(second + 1);
-            row[5] = String(TrimView(third.substr(0, third.find(','))));
-        }
-    }
-}
+// Hands the rows of one placemark to the reading.
+class TRowSink {
+public:
+    TRowSink(const TPlacemarkReading& reading, TKmlPlacemarks& result) : FReading(reading), FResult(result) {}
 
-void ReadBlock(std::string_view block, TKmlPlacemarks& result, int& feature, size_t maxRows)
+    // One row per tuple "lon,lat[,alt...]" of `coordinates` (a part of `content`); line ends and tabs separate
+    // tuples like blanks. False at one row more than the reading takes.
+    bool AddTuples(std::string_view content, std::string_view coordinates, const String& kind, const String& name,
+                   const String& number)
+    {
+        FRow[0] = kind;
+        FRow[1] = name;
+        FRow[2] = number;
+        size_t i = 0;
+        while (i < coordinates.size()) {
+            while (i < coordinates.size() && IsBlank(coordinates[i]))
+                ++i;
+            size_t end = i;
+            while (end < coordinates.size() && !IsBlank(coordinates[end]))
+                ++end;
+            const std::string_view word = coordinates.substr(i, end - i);
+            i = end;
+            if (word.empty())
+                continue;
+            const size_t first = word.find(',');
+            if (first == npos)
+                continue;
+            if (FResult.RowsFound == FReading.MaxRows)
+                return false;
+            const std::string_view rest = word.substr(first + 1);
+            const size_t second = rest.find(',');
+            FRow[3].assign(TrimView(word.substr(0, first)));
+            if (second == npos) {
+                FRow[4].assign(TrimView(rest));
+                FRow[5] = "0";
+            } else {
+                FRow[4].assign(TrimView(rest.substr(0, second)));
+                const std::string_view third = rest.substr(second + 1);
+                FRow[5].assign(TrimView(third.substr(0, third.find(','))));
+            }
+            FReading.Row(FRow);
+            ++FResult.RowsFound;
+            if (FReading.Passed && FResult.RowsFound % PassedEvery == 0)
+                FReading.Passed(static_cast<size_t>(word.data() - content.data()));
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t PassedEvery = 16384;
+
+    const TPlacemarkReading& FReading;
+    TKmlPlacemarks& FResult;
+    TPlacemarkRow FRow;
+};
+
+// False when the rows went over the reading's bound.
+bool ReadBlock(std::string_view content, std::string_view block, const TPlacemarkReading& reading,
+               TKmlPlacemarks& result, TRowSink& rows, int& feature)
 {
     std::string_view inner;
-    const String name = Between(block, "<name>", "</name>", inner) ? XmlUnescaped(TrimView(inner)) : String();
+    String name;
+    if (Between(block, "<name>", "</name>", inner))
+        name = XmlUnescaped(reading.CrLfNames ? std::string_view(CrLfLineEnds(TrimView(inner))) : TrimView(inner));
     String kind;
     std::string_view coordinates;
     if (Between(block, "<LineString>", "</LineString>", inner)) {
@@ -104,9 +127,9 @@ void ReadBlock(std::string_view block, TKmlPlacemarks& result, int& feature, siz
         ++result.Points;
     }
     if (kind.empty() || coordinates.empty())
-        return;
+        return true;
     ++feature;
-    AddTuples(coordinates, kind, name, IntToStr(feature), result.Rows, maxRows);
+    return rows.AddTuples(content, coordinates, kind, name, IntToStr(feature));
 }
 
 String CsvCell(const String& cell)
@@ -118,11 +141,12 @@ String CsvCell(const String& cell)
 
 } // namespace
 
-TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, size_t maxRows)
+TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, const TPlacemarkReading& reading)
 {
     static constexpr std::string_view Open = "<Placemark";
     static constexpr std::string_view Close = "</Placemark>";
     TKmlPlacemarks result;
+    TRowSink rows(reading, result);
     int feature = 0;
     size_t rest = 0;
     size_t open = content.find(Open);
@@ -130,13 +154,12 @@ TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, size_t maxRows)
     while (open != npos && close != npos) {
         const size_t after = close + Close.size();
         if (open < close) {
-            ReadBlock(content.substr(open, after - open), result, feature, maxRows);
-            ++result.Placemarks;
-            if (result.Rows.size() > maxRows) {
+            if (!ReadBlock(content, content.substr(open, after - open), reading, result, rows, feature)) {
                 result = TKmlPlacemarks();
                 result.TooManyRows = true;
                 return result;
             }
+            ++result.Placemarks;
         }
         rest = after;
         // Each search goes on from where it stands, so the whole read is one pass over the text.
@@ -149,16 +172,32 @@ TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, size_t maxRows)
     return result;
 }
 
+TKmlPlacemarks ReadKmlPlacemarks(std::string_view content, size_t maxRows)
+{
+    std::vector<TPlacemarkRow> found;
+    TPlacemarkReading reading;
+    reading.Row = [&](const TPlacemarkRow& row) { found.push_back(row); };
+    reading.MaxRows = maxRows;
+    TKmlPlacemarks result = ReadKmlPlacemarks(content, reading);
+    if (!result.TooManyRows)
+        result.Rows = std::move(found);
+    return result;
+}
+
+void AppendPlacemarkCsvLine(String& csv, const TPlacemarkRow& row)
+{
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (i)
+            csv += ',';
+        csv += CsvCell(row[i]);
+    }
+    csv += "\r\n";
+}
+
 String PlacemarkCsv(const std::vector<TPlacemarkRow>& rows)
 {
-    String csv = "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n";
-    for (const TPlacemarkRow& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i)
-                csv += ',';
-            csv += CsvCell(row[i]);
-        }
-        csv += "\r\n";
-    }
+    String csv(PlacemarkCsvHeader);
+    for (const TPlacemarkRow& row : rows)
+        AppendPlacemarkCsvLine(csv, row);
     return csv;
 }

@@ -16,6 +16,7 @@
 #include "platform/os/Shell.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/LargeText.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
@@ -23,6 +24,7 @@
 #include "transform/DxfToKml.h"
 #include "transform/KmlPlacemarks.h"
 #include "transform/KmzExport.h"
+#include "transform/KmzGridRows.h"
 #include "transform/KmzToDxf.h"
 #include "transform/ParameterBuilders.h"
 #include "transform/ProgressLoop.h"
@@ -75,37 +77,57 @@ void ShowInFolder(const String& path)
     ShellOpen(ExtractFileDir(path));
 }
 
-// The KML text of a ".kmz" or ".kml" file; "" for any other extension or when there is none inside.
-String ReadKmlContent(const String& path)
+// The KML text of a file as read. The placemark search runs over Text() and gives back the room of what it has
+// passed, so a long line string's text and its rows are never held whole together.
+struct TKmlContent {
+    String Bytes;
+    // After a UTF-8 byte order mark.
+    size_t Start = 0;
+    // The bytes keep the file's line ends; a name's are made CR LF as in KmlText.
+    bool CrLfNames = false;
+    std::string_view Text() const { return std::string_view(Bytes).substr(Start); }
+};
+
+// The KML text of a ".kmz" or ".kml" file; none for any other extension or when there is none inside.
+TKmlContent ReadKmlContent(const String& path)
 {
     const String extension = LowerCase(ExtractFileExt(path));
+    TKmlContent content;
     if (extension == ".kmz") {
         bool notZip = false;
-        const TKmzDocument document = ReadFirstKmlMember(path, MaxKmlDocumentBytes, &notZip);
+        TKmzDocument document = ReadFirstKmlMember(path, MaxKmlDocumentBytes, &notZip);
         switch (document.Status) {
         case TKmzStatus::Ok:
-            return document.Bytes;
+            content.Bytes = std::move(document.Bytes);
+            return content;
         case TKmzStatus::CannotOpen:
             throw EFOpenError("Cannot open file \"" + path + "\": " + document.Reason);
         case TKmzStatus::NoKml:
             if (notZip)
                 throw EInOutError("\"" + path + "\" is not a KMZ archive: " + document.Reason);
-            return {};
+            return content;
         case TKmzStatus::Unreadable:
             throw EInOutError("The KML document in \"" + path + "\" cannot be read: " + document.Reason);
         }
-        return {};
+        return content;
     }
     if (extension != ".kml")
-        return {};
+        return content;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > MaxKmlDocumentBytes)
         throw EInOutError("\"" + path + "\" is too large for a KML file");
-    String bytes;
-    if (!ReadFileBytes(path, bytes))
+    if (!ReadFileBytes(path, content.Bytes))
         throw FileOpenError(path);
-    return KmlText(bytes);
+    const std::string_view bytes = content.Bytes;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        content.Bytes = KmlText(bytes);
+        return content;
+    }
+    // Only the names show line ends: the whole text is not copied to change them.
+    content.Start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    content.CrLfNames = true;
+    return content;
 }
 
 // The rows whose texts size the columns: enough to show the widths of a file's values; measuring all of half
@@ -114,13 +136,10 @@ constexpr int MeasuredKmzRows = 1000;
 
 std::vector<TPlacemarkRow> GridRows(TStringGrid* grid)
 {
-    std::vector<TPlacemarkRow> rows;
-    rows.reserve(static_cast<size_t>(std::max(0, grid->RowCount - 1)));
-    for (int r = 1; r < grid->RowCount; ++r) {
-        TPlacemarkRow& row = rows.emplace_back();
-        for (int c = 0; c < 6; ++c)
-            row[static_cast<size_t>(c)] = grid->Cells[c][r];
-    }
+    const TGridCells& cells = static_cast<const TStringGrid*>(grid)->Texts();
+    std::vector<TPlacemarkRow> rows(static_cast<size_t>(std::max(0, cells.RowCount() - 1)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        GetPlacemarkRow(cells, static_cast<int>(i) + 1, rows[i]);
     return rows;
 }
 
@@ -209,35 +228,29 @@ void TGeoForm::bKMZOpenClick(TObject*)
         explicit TReading(TSpeedButton* button) : Button(button) { Button->Enabled = false; }
         ~TReading() { Button->Enabled = true; }
     } reading(bKMZOpen);
-    String content = WhilePainting<String>([&] { return ReadKmlContent(path); });
-    if (content.empty()) {
+    TKmlContent content = WhilePainting<TKmlContent>([&] { return ReadKmlContent(path); });
+    if (content.Text().empty()) {
         ShowMessage("No KML content found in the file.");
         return;
     }
     ResetKmzGrid(grdKMZ);
     try {
-        TKmlPlacemarks placemarks = WhilePainting<TKmlPlacemarks>([&] { return ReadKmlPlacemarks(content); });
-        // The rows hold texts of their own: the file's text goes before the grid takes its room.
-        String().swap(content);
+        // Read on the thread into texts of their own, which then take the place of the grid's.
+        TGridCells cells = grdKMZ->Texts();
+        TPlacemarkReading search;
+        search.CrLfNames = content.CrLfNames;
+        const std::string_view text = content.Text();
+        search.Passed = [text](size_t offset) { GiveBackPages(text.data(), offset); };
+        const TKmlPlacemarks placemarks =
+            WhilePainting<TKmlPlacemarks>([&] { return ReadPlacemarkRows(text, search, cells); });
+        content = TKmlContent();
         if (placemarks.TooManyRows) {
             ShowMessage("\"" + path + "\" holds more than " + IntToStr(static_cast<int>(MaxKmzGridRows)) +
                         " coordinates, the most this list shows.");
             return;
         }
-        if (!placemarks.Rows.empty())
-            grdKMZ->RowCount = static_cast<int>(placemarks.Rows.size()) + 1;
-        {
-            // Gone before any message below.
-            TProgressLoop progress(static_cast<int>(placemarks.Rows.size()), true);
-            for (size_t i = 0; i < placemarks.Rows.size(); ++i) {
-                for (int c = 0; c < 6; ++c)
-                    grdKMZ->Cells[c][static_cast<int>(i) + 1] =
-                        std::move(placemarks.Rows[i][static_cast<size_t>(c)]);
-                progress.ItemDone(static_cast<int>(i) + 1);
-            }
-        }
-        // Emptied into the grid; the CSV below is made from the grid.
-        std::vector<TPlacemarkRow>().swap(placemarks.Rows);
+        grdKMZ->RowCount = cells.RowCount();
+        grdKMZ->Texts() = std::move(cells);
         FitColumnsToTexts(grdKMZ, MeasuredKmzRows);
         gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
                             " points, " + IntToStr(placemarks.Lines) + " lines, " + IntToStr(placemarks.Polygons) +
@@ -245,7 +258,7 @@ void TGeoForm::bKMZOpenClick(TObject*)
         KmzSourcePath = path;
         Status->Panels->Items[2]->Text = path;
         const String csvPath = path + ".csv";
-        if (!WriteFileAtomically(csvPath, PlacemarkCsv(GridRows(grdKMZ))))
+        if (!WritePlacemarkCsv(grdKMZ->Texts(), csvPath))
             ShowMessage(FileFailureText("Cannot write file", csvPath));
         // A file cut short keeps the rows it holds, and the loss is said over them.
         if (placemarks.CutOff)

@@ -8,75 +8,92 @@ void CheckIndex(int col, int row)
         throw EInvalidGridOperation("Grid index out of range");
 }
 
-// Where index i goes when the line at `from` moves to `to` and the lines between close up.
-int MovedIndex(int i, int from, int to)
+void CheckMove(int from, int to, int count)
 {
-    if (i == from)
-        return to;
-    if (from < to && i > from && i <= to)
-        return i - 1;
-    if (from > to && i >= to && i < from)
-        return i + 1;
-    return i;
+    if (from < 0 || to < 0 || from >= count || to >= count)
+        throw EInvalidGridOperation("Grid index out of range");
 }
 
 } // namespace
 
-template <class Outside>
-void TGridCells::DropCells(Outside&& outside)
+String TGridCell::Text() const
 {
-    std::erase_if(FCells, [&](const auto& cell) { return outside(cell.first); });
+    return FCells.Get(FCol, FRow);
+}
+
+bool TGridCell::empty() const
+{
+    return Text().empty();
+}
+
+TGridCell& TGridCell::operator=(std::string_view text)
+{
+    FCells.Set(FCol, FRow, text);
+    return *this;
+}
+
+TGridCell& TGridCell::operator+=(std::string_view text)
+{
+    return *this = Text().append(text);
+}
+
+bool operator==(const TGridCell& cell, std::string_view text)
+{
+    return cell.Text() == text;
 }
 
 void TGridCells::SetColCount(int count)
 {
     FColCount = count < 0 ? 0 : count;
-    DropCells([this](const Key& key) { return key.first >= FColCount; });
+    FColumns.erase(FColumns.lower_bound(FColCount), FColumns.end());
 }
 
 void TGridCells::SetRowCount(int count)
 {
     FRowCount = count < 0 ? 0 : count;
-    DropCells([this](const Key& key) { return key.second >= FRowCount; });
+    for (auto& [col, column] : FColumns)
+        column.DropFrom(FRowCount);
 }
 
-const String& TGridCells::Get(int col, int row) const
-{
-    static const String empty;
-    CheckIndex(col, row);
-    auto it = FCells.find({col, row});
-    return it == FCells.end() ? empty : it->second;
-}
-
-String& TGridCells::Ref(int col, int row)
+String TGridCells::Get(int col, int row) const
 {
     CheckIndex(col, row);
-    return FCells[{col, row}];
+    const auto column = FColumns.find(col);
+    return column == FColumns.end() ? String() : column->second.Get(row);
 }
 
-void TGridCells::MoveIndex(bool column, int from, int to)
+void TGridCells::Set(int col, int row, std::string_view text)
 {
-    const int count = column ? FColCount : FRowCount;
-    if (from < 0 || to < 0 || from >= count || to >= count)
-        throw EInvalidGridOperation("Grid index out of range");
-    if (from == to)
-        return;
-    std::map<Key, String> moved;
-    for (auto& [key, text] : FCells) {
-        Key target = key;
-        int& index = column ? target.first : target.second;
-        index = MovedIndex(index, from, to);
-        moved.emplace(target, std::move(text));
-    }
-    FCells = std::move(moved);
+    CheckIndex(col, row);
+    FColumns[col].Set(row, text);
+}
+
+TGridCell TGridCells::Cell(int col, int row)
+{
+    CheckIndex(col, row);
+    return {*this, col, row};
 }
 
 void TGridCells::MoveColumn(int from, int to)
 {
-    MoveIndex(true, from, to);
+    CheckMove(from, to, FColCount);
+    std::map<int, TGridColumn> moved;
+    for (auto& [col, column] : FColumns) {
+        int target = col;
+        if (col == from)
+            target = to;
+        else if (from < to && col > from && col <= to)
+            target = col - 1;
+        else if (from > to && col >= to && col < from)
+            target = col + 1;
+        moved.emplace(target, std::move(column));
+    }
+    FColumns = std::move(moved);
 }
 
 void TGridCells::MoveRow(int from, int to)
 {
-    MoveIndex(false, from, to);
+    CheckMove(from, to, FRowCount);
+    for (auto& [col, column] : FColumns)
+        column.MoveRow(from, to);
 }

@@ -51,7 +51,7 @@ public:
     class Column {
     public:
         Column(TStringGrid* grid, int col) : FGrid(grid), FCol(col) {}
-        String& operator[](int row) const;
+        TGridCell operator[](int row) const;
 
     private:
         TStringGrid* FGrid;
@@ -110,7 +110,7 @@ public:
     void Clear() override;
 
 private:
-    String& Cell(int index) const;
+    TGridCell Cell(int index) const;
 
     TStringGrid* FGrid;
     bool FIsRow;

@@ -13,3 +13,7 @@ void AskHugePages(void* start, std::size_t bytes);
 
 // Room for `bytes` bytes of text made in one step, with huge pages asked for.
 void ReserveLargeText(String& text, std::size_t bytes);
+
+// Gives the whole pages inside [start, start + bytes) back to the system, for a long text that a reader has
+// passed and will not read again: they read as zeros afterwards. The room itself stays the text's.
+void GiveBackPages(const char* start, std::size_t bytes);

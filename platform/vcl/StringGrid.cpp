@@ -65,7 +65,7 @@ public:
         const int c = index.column() + HeaderCols(*FGrid);
         const int r = index.row() + HeaderRows(*FGrid);
         const String text = ToString(value.toString());
-        FGrid->Texts().Ref(c, r) = text;
+        FGrid->Texts().Set(c, r, text);
         emit dataChanged(index, index);
         RaiseEvent(FGrid->OnSetEditText, FGrid, c, r, text);
         return true;
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    const String& Text(int c, int r) const { return static_cast<const TStringGrid*>(FGrid)->Texts().Get(c, r); }
+    String Text(int c, int r) const { return static_cast<const TStringGrid*>(FGrid)->Texts().Get(c, r); }
 
     TStringGrid* FGrid;
 };
@@ -101,9 +101,9 @@ struct TStringGridQt {
 
 // ---- Cells, sizes and lines ----------------------------------------------------------------------
 
-String& TStringGridCells::Column::operator[](int row) const
+TGridCell TStringGridCells::Column::operator[](int row) const
 {
-    return FGrid->Texts().Ref(FCol, row);
+    return FGrid->Texts().Cell(FCol, row);
 }
 
 int TGridSizes::Get(int index) const
@@ -122,11 +122,11 @@ void TGridSizes::Set(int index, int size)
     FGrid->SizesChanged();
 }
 
-String& TStringGridLine::Cell(int index) const
+TGridCell TStringGridLine::Cell(int index) const
 {
     if (index < 0 || index >= GetCount())
         IndexError(index);
-    return FIsRow ? FGrid->Texts().Ref(index, FIndex) : FGrid->Texts().Ref(FIndex, index);
+    return FIsRow ? FGrid->Texts().Cell(index, FIndex) : FGrid->Texts().Cell(FIndex, index);
 }
 
 int TStringGridLine::GetCount() const
@@ -168,7 +168,7 @@ void TStringGridLine::Delete(int)
 void TStringGridLine::Clear()
 {
     for (int i = 0; i < GetCount(); ++i)
-        Cell(i).clear();
+        Cell(i) = "";
 }
 
 TStrings* TStringGridLines::operator[](int index) const

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/CNumbers.h"
+#include "exchange/KmlDocumentFile.h"
+#include "exchange/KmlText.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmlPlacemarks.h"
 
@@ -281,6 +283,55 @@ TEST(KmlPlacemarkSearch, RowsBeyondTheLimitGiveNone)
     }
 }
 
+// The search says now and then what text it has passed, so the caller can give its room back: text spoilt
+// behind each such offset changes no row.
+TEST(KmlPlacemarkSearch, TextPassedIsNotReadAgain)
+{
+    std::string kml = "<kml><Placemark><LineString><coordinates>\r\n";
+    for (int i = 0; i < 40000; ++i)
+        kml += "29." + std::to_string(i) + ",41." + std::to_string(i) + "," + std::to_string(i % 7) + " ";
+    kml += "</coordinates></LineString><name>after its line</name></Placemark>"
+           "<Placemark><name>P</name><Polygon><outerBoundaryIs><coordinates>1,2 3,4</coordinates></outerBoundaryIs>"
+           "</Polygon></Placemark><Placemark><Point><coordinates>5,6</coordinates></Point></Placemark>";
+    const TKmlPlacemarks whole = ReadKmlPlacemarks(kml);
+
+    std::string spoilt = kml;
+    std::vector<TPlacemarkRow> rows;
+    std::vector<size_t> passed;
+    TPlacemarkReading reading;
+    reading.Row = [&](const TPlacemarkRow& row) { rows.push_back(row); };
+    reading.Passed = [&](size_t offset) {
+        passed.push_back(offset);
+        std::fill(spoilt.begin(), spoilt.begin() + static_cast<std::ptrdiff_t>(offset), '\0');
+    };
+    const TKmlPlacemarks streamed = ReadKmlPlacemarks(spoilt, reading);
+    EXPECT_EQ(rows, whole.Rows);
+    EXPECT_EQ(streamed.RowsFound, whole.Rows.size());
+    EXPECT_EQ(streamed.Placemarks, 3);
+    ASSERT_FALSE(passed.empty());
+    EXPECT_TRUE(std::is_sorted(passed.begin(), passed.end()));
+    EXPECT_LE(passed.back(), kml.size());
+}
+
+// The bytes of a ".kml" file keep their line ends, and a name's are made CR LF as a whole text's would be;
+// those of an entity are the name's own.
+TEST(KmlPlacemarkSearch, NameLineEndsAsAWholeTextWouldRead)
+{
+    for (const char* name : {"a\nb", "a\rb", "a\r\nb", "a\n\rb", "a&#10;b", " a\n"}) {
+        SCOPED_TRACE(name);
+        const std::string kml = std::string("<Placemark><name>") + name +
+                                "</name><Point><coordinates>1,2</coordinates></Point></Placemark>\n";
+        const String expected = ReadKmlPlacemarks(KmlText(kml)).Rows.at(0)[1];
+        TPlacemarkReading reading;
+        String read;
+        reading.Row = [&](const TPlacemarkRow& row) { read = row[1]; };
+        reading.CrLfNames = true;
+        ReadKmlPlacemarks(kml, reading);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(ReadKmlPlacemarks(kml).Rows.at(0)[1], XmlUnescaped(Trim(name)));
+    }
+}
+
 TEST(KmlPlacemarkSearch, CsvQuotesCommasQuotesAndLineBreaks)
 {
     const std::vector<TPlacemarkRow> rows = {{"POINT", "Pier 4, north", "1", "29", "41", "0"},
@@ -310,6 +361,97 @@ TEST_F(KmlReader, FileCutShortIsSaidAndKeepsItsRows)
     EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - cut.kml (2 points, 0 lines, 0 polygons)");
     EXPECT_EQ(ReadBytes(path + ".csv"), "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\n"
                                         "POINT,Pier,1,29.01,41.50,0\r\nPOINT,Pier,2,29.01,41.50,0\r\n");
+}
+
+// Files read through the button list and write what the search over their whole text finds: mixed kinds, a
+// file cut short, names with line ends, and files at the row bound and over it.
+TEST_F(KmlReader, RowsAndCsvAreThoseOfTheWholeText)
+{
+    std::string atBound = "<Placemark><name>track</name><LineString><coordinates>\n";
+    for (size_t i = 0; i + 1 < MaxKmzGridRows; ++i)
+        atBound += "29." + std::to_string(i % 1000) + ",41.5 ";
+    const std::string lastTuple = "30,42,1.5\n";
+    const std::string end = "</coordinates></LineString></Placemark>\n";
+    const std::string mixed =
+        "<kml>\n<Placemark><name>Pier\n4</name><Point><coordinates>29.01,41.50,3</coordinates></Point></Placemark>\n"
+        "<Placemark><name>Q &amp; R</name><LineString><coordinates>1,2 3,4,5\n6,7</coordinates></LineString>"
+        "<Polygon><coordinates>9,9</coordinates></Polygon></Placemark>\n<Placemark><name>Ring\r</name><Polygon>"
+        "<outerBoundaryIs><LinearRing><coordinates>1,1 2,2 1,1</coordinates></LinearRing></outerBoundaryIs>"
+        "</Polygon></Placemark>\r\n<Placemark><name>cut</name><LineString><coordinates>1,2 3,4";
+    struct Case {
+        const char* File;
+        std::string Kml;
+        bool Listed; // false: refused as over the bound
+    };
+    const Case cases[] = {
+        {"mixed.kml", mixed, true},
+        {"bom.kml", "\xEF\xBB\xBF" + mixed, true},
+        {"at-bound.kml", atBound + lastTuple + end, true},
+        {"over-bound.kml", atBound + lastTuple + "31,43 " + end, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string path = Folder->File(c.File);
+        WriteBytes(path, c.Kml);
+        OpenKmz(path);
+        const TKmlPlacemarks whole = ReadKmlPlacemarks(KmlText(c.Kml));
+        TStringGrid* grid = GeoForm->grdKMZ;
+        if (!c.Listed) {
+            EXPECT_TRUE(whole.TooManyRows);
+            EXPECT_EQ(Messages(), std::vector<std::string>{"\"" + path + "\" holds more than 500000 coordinates, "
+                                                           "the most this list shows."});
+            ASSERT_EQ(grid->RowCount, 2);
+            for (int col = 0; col < 6; ++col)
+                EXPECT_EQ(grid->Cells[col][1], "");
+            EXPECT_FALSE(FileExists(path + ".csv"));
+            continue;
+        }
+        Messages();
+        ASSERT_EQ(grid->RowCount, static_cast<int>(whole.Rows.size()) + 1);
+        for (size_t r = 0; r < whole.Rows.size(); ++r)
+            for (int col = 0; col < 6; ++col)
+                ASSERT_EQ(grid->Cells[col][static_cast<int>(r) + 1], whole.Rows[r][static_cast<size_t>(col)])
+                    << "row " << r + 1;
+        EXPECT_EQ(ReadBytes(path + ".csv"), PlacemarkCsv(whole.Rows));
+    }
+}
+
+// A KMZ's document is read as the archive holds it, line ends and all; the same document as a ".kml" file has
+// its names' line ends read as CR LF.
+TEST_F(KmlReader, NameLineEndsAsTheFileKindReadsThem)
+{
+    const std::string kml = "<Placemark><name>Pier\n4</name><Point><coordinates>1,2</coordinates></Point></Placemark>";
+    const struct {
+        const char* File;
+        const char* Name;
+    } cases[] = {{"pier.kml", "Pier\r\n4"}, {"pier.kmz", "Pier\n4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string path = Folder->File(c.File);
+        if (std::string(c.File).ends_with(".kmz")) {
+            TKmlDocumentFile archive(path, "doc.kml");
+            ASSERT_TRUE(archive.Write(kml) && archive.Commit());
+        } else {
+            WriteBytes(path, kml);
+        }
+        OpenKmz(path);
+        EXPECT_EQ(GeoForm->grdKMZ->Cells[1][1], c.Name);
+        EXPECT_EQ(ReadBytes(path + ".csv"),
+                  "Type,Name,FeatureID,Longitude,Latitude,Altitude\r\nPOINT,\"" + std::string(c.Name) + "\",1,1,2,0\r\n");
+    }
+}
+
+// The CSV beside the file is written whole or not at all, and a failure says the file and the system's reason.
+TEST_F(KmlReader, CsvThatCannotBeWrittenIsSaidWithTheReason)
+{
+    const std::string path = Folder->File("site.kml");
+    WriteBytes(path, "<Placemark><Point><coordinates>1,2</coordinates></Point></Placemark>");
+    std::filesystem::create_directory(path + ".csv");
+    OpenKmz(path);
+    const std::vector<std::string> said = {"Cannot write file \"" + path + ".csv\": Is a directory"};
+    EXPECT_EQ(Messages(), said);
+    EXPECT_EQ(GeoForm->grdKMZ->RowCount, 2);
+    EXPECT_EQ(GeoForm->grdKMZ->Cells[0][1], "POINT");
 }
 
 TEST_F(KmlReader, SecondReadReplacesTheRowsAndWritesTheCsv)

@@ -1,6 +1,9 @@
 // String grids: the cell table, column moves with their data, and sizes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,7 +25,7 @@ TGridCells NumberedCells()
     cells.SetRowCount(3);
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
-            cells.Ref(c, r) = std::to_string(c) + "," + std::to_string(r);
+            cells.Set(c, r, std::to_string(c) + "," + std::to_string(r));
     return cells;
 }
 
@@ -87,7 +90,7 @@ TEST(GridCells, RowsAndColumnsAddedAfterAShrinkAreEmpty)
 TEST(GridCells, CellsOutsideTheTableAreKeptUntilAShrinkDropsThem)
 {
     TGridCells cells = NumberedCells();
-    cells.Ref(0, 5) = "beyond";
+    cells.Set(0, 5, "beyond");
     EXPECT_EQ(cells.Get(0, 5), "beyond");
     EXPECT_EQ(cells.Get(7, 7), "");
     cells.SetRowCount(6);
@@ -95,8 +98,139 @@ TEST(GridCells, CellsOutsideTheTableAreKeptUntilAShrinkDropsThem)
     cells.SetRowCount(2);
     cells.SetRowCount(6);
     EXPECT_EQ(cells.Get(0, 5), "");
-    EXPECT_THROW(cells.Ref(-1, 0), EInvalidGridOperation);
+    EXPECT_THROW(cells.Set(-1, 0, "x"), EInvalidGridOperation);
+    EXPECT_THROW(cells.Cell(0, -1), EInvalidGridOperation);
     EXPECT_THROW(cells.Get(0, -1), EInvalidGridOperation);
+}
+
+// Texts of every form the store keeps apart: empty, coordinates (packed), plain, both past one length byte.
+const std::vector<String> KindsOfText = {
+    "", "0", "29.12345678", "-1.5e+07", " 12 ", "12.3", "LINE", "Pier 4, north", "a\r\nb", "1,2", "\xC3\xA9t\xC3\xA9",
+    std::string(300, '7') + ".5", std::string(300, 'x'),
+};
+
+// Every text written in order down a column, a run of one text across group bounds, then texts written
+// again in the middle of a run and of packed rows: each row reads back as written.
+TEST(GridCells, TextsReadBackAsWrittenInOrderAndRewritten)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::pair<int, String>> Rewrites; // (row, text), after the rows below were written
+    };
+    const Case cases[] = {
+        {"in order", {}},
+        {"into a run", {{150, "29.1"}, {151, "LINE"}, {63, ""}}},
+        {"over packed rows", {{2, "x"}, {13, "29.12345678"}, {0, std::string(200, '1')}}},
+        {"beyond the rows", {{500, "1"}, {700, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TGridCells cells;
+        std::map<int, String> expected;
+        int row = 0;
+        for (const String& text : KindsOfText)
+            expected[row++] = text;
+        for (int i = 0; i < 200; ++i)
+            expected[row++] = "LINE";
+        for (const String& text : KindsOfText)
+            expected[row++] = text;
+        for (const auto& [r, text] : expected)
+            cells.Set(1, r, text);
+        for (const auto& [r, text] : c.Rewrites) {
+            cells.Set(1, r, text);
+            expected[r] = text;
+        }
+        for (int r = 0; r < 800; ++r) {
+            const auto it = expected.find(r);
+            ASSERT_EQ(cells.Get(1, r), it == expected.end() ? String() : it->second) << "row " << r;
+            ASSERT_EQ(cells.Get(0, r), "");
+        }
+    }
+}
+
+// Random writes inside and outside the table, shrinks and growths, moves of rows and columns and rewrites of
+// one cell, against a map of the cells kept as the class library keeps them.
+TEST(GridCells, RandomUseAgreesWithASimpleMap)
+{
+    std::mt19937 random(38);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TGridCells cells;
+        std::map<std::pair<int, int>, String> oracle;
+        int cols = 5, rows = 5;
+        for (int step = 0; step < 400; ++step) {
+            const int what = below(100);
+            if (what < 70) {
+                // Writes fall in runs of rows, as readers fill a grid, and sometimes beyond the table.
+                const int c = below(cols + 2);
+                const int r = below(rows + 130);
+                const String& text = KindsOfText[static_cast<size_t>(below(static_cast<int>(KindsOfText.size())))];
+                for (int i = 0; i < 1 + below(70); ++i) {
+                    cells.Set(c, r + i, text);
+                    oracle[{c, r + i}] = text;
+                }
+            } else if (what < 80) {
+                rows = below(260);
+                cells.SetRowCount(rows);
+                std::erase_if(oracle, [&](const auto& cell) { return cell.first.second >= rows; });
+            } else if (what < 85) {
+                cols = below(9);
+                cells.SetColCount(cols);
+                std::erase_if(oracle, [&](const auto& cell) { return cell.first.first >= cols; });
+            } else if (what < 95 && rows > 0 && cols > 0) {
+                const bool column = what < 90;
+                const int count = column ? cols : rows;
+                const int from = below(count);
+                const int to = below(count);
+                std::map<std::pair<int, int>, String> moved;
+                for (const auto& [key, text] : oracle) {
+                    auto target = key;
+                    int& index = column ? target.first : target.second;
+                    index = index == from                               ? to
+                            : from < to && index > from && index <= to ? index - 1
+                            : from > to && index >= to && index < from ? index + 1
+                                                                         : index;
+                    moved[target] = text;
+                }
+                oracle = std::move(moved);
+                column ? cells.MoveColumn(from, to) : cells.MoveRow(from, to);
+            } else {
+                // One cell written again and again, longer and shorter.
+                const int c = below(cols + 1), r = below(rows + 1);
+                for (int i = 0; i < 300; ++i) {
+                    const String text = std::string(static_cast<size_t>(i * 37 % 150), static_cast<char>('0' + i % 10));
+                    cells.Set(c, r, text);
+                    oracle[{c, r}] = text;
+                }
+            }
+            EXPECT_EQ(cells.ColCount(), cols);
+            EXPECT_EQ(cells.RowCount(), rows);
+        }
+        for (int c = 0; c < 11; ++c)
+            for (int r = 0; r < 400; ++r) {
+                const auto it = oracle.find({c, r});
+                ASSERT_EQ(cells.Get(c, r), it == oracle.end() ? String() : it->second) << c << "," << r;
+            }
+    }
+}
+
+// What call sites do with `Cells[c][r]`: read it as a String, assign texts and other cells, append, compare.
+TEST(GridCells, CellReferencesReadWriteAppendAndCompare)
+{
+    TGridCells cells = NumberedCells();
+    TGridCell cell = cells.Cell(0, 1);
+    cell += "5";
+    EXPECT_EQ(cells.Get(0, 1), "0,15");
+    cells.Cell(2, 2) = cells.Cell(0, 1);
+    cell = "x";
+    EXPECT_EQ(cells.Get(2, 2), "0,15");
+    EXPECT_TRUE(cells.Cell(0, 1) == "x");
+    EXPECT_TRUE(cells.Cell(0, 1) != String("y"));
+    EXPECT_EQ("<" + cells.Cell(2, 2) + ">", "<0,15>");
+    EXPECT_TRUE(cells.Cell(4, 4).empty());
+    const String read = cells.Cell(1, 1);
+    EXPECT_EQ(read, "1,1");
 }
 
 // A 4 x 4 grid on a shown form, cells "c,r", title row "T0".."T3".
