@@ -17,9 +17,14 @@ int TControlStrings::Add(const String& s)
 
 void TControlStrings::Store(const String& text)
 {
+    Store([&](TStrings& lines) { lines.SetText(text); });
+}
+
+void TControlStrings::Store(const std::function<void(TStrings& lines)>& edit)
+{
     FStoring = true;
     try {
-        SetText(text);
+        edit(*this);
     } catch (...) {
         FStoring = false;
         throw;
@@ -49,7 +54,7 @@ void TControlStrings::LoadFromFile(const String& fileName)
     String bytes;
     if (!ReadFileBytes(fileName, bytes))
         throw FileOpenError(fileName);
-    SetText(FFileForm->Decode(bytes));
+    SetText(FFileForm->Decode(std::move(bytes)));
 }
 
 void TControlStrings::SaveToFile(const String& fileName) const

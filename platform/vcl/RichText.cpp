@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vcl/LargeText.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Utf8.h"
 
@@ -101,7 +102,8 @@ bool SkippedDestination(const String& word)
 
 class RtfReader {
 public:
-    explicit RtfReader(const String& rtf) : FRtf(rtf) {}
+    // The text is never much longer than its rich text: room for that is taken at once, not doubled as it grows.
+    explicit RtfReader(const String& rtf) : FRtf(rtf) { ReserveLargeText(FText, rtf.size()); }
 
     String Text()
     {
@@ -229,7 +231,7 @@ public:
         // The writer ends the last line with \par; the text ends its last line without a line end.
         if (FText.size() >= 2 && FText.compare(FText.size() - 2, 2, "\r\n") == 0)
             FText.erase(FText.size() - 2);
-        return FText;
+        return std::move(FText);
     }
 
 private:
@@ -290,12 +292,11 @@ String RichTextOfLines(const TStrings& lines, const TRichTextFont& font)
     return rtf;
 }
 
-String TextOfRichText(const String& bytes)
+String TextOfRichText(String bytes)
 {
-    String text = bytes;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        text.erase(0, 3);
-    if (text.compare(0, 5, "{\\rtf") != 0)
-        return text;
-    return RtfReader(text).Text();
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    if (bytes.compare(0, 5, "{\\rtf") != 0)
+        return bytes;
+    return RtfReader(bytes).Text();
 }

@@ -234,7 +234,10 @@ private:
     void Push();
     int GetSelStart() const;
     void SetSelStart(int start);
-    void UserTyped(const String& text);
+    // Past a length the lines show in a view of their own rather than in a text editor's document.
+    bool LongText() const;
+    // The user's change of the lines.
+    void UserEdited(const std::function<void(TStrings& lines)>& edit);
 
     TControlStrings FLines;
 };
