@@ -54,7 +54,9 @@ void TControlStrings::LoadFromFile(const String& fileName)
     String bytes;
     if (!ReadFileBytes(fileName, bytes))
         throw FileOpenError(fileName);
-    SetText(FFileForm->Decode(std::move(bytes)));
+    // Decoded in a statement of its own, so the file's bytes are gone before the lines take their room.
+    String text = FFileForm->Decode(std::move(bytes));
+    SetText(std::move(text));
 }
 
 void TControlStrings::SaveToFile(const String& fileName) const
