@@ -26,7 +26,7 @@ void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count
 {
     const int lines = memo->Lines->Count();
     int removed = 0;
-    memo->Text = FilterLogLines(memo->Text, key, keepMatching, &removed);
+    memo->Lines->SetText(FilterLogLines(memo->Text, key, keepMatching, &removed));
     count->Caption = prefix + IntToStr(memo->Lines->Count());
     status->Panels->Items[2]->Text = FilterReport(command, key, removed, lines);
 }

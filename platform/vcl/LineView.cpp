@@ -139,7 +139,7 @@ TLineView::TPlace TLineView::Clamped(TPlace place) const
 
 TLineView::TPlace TLineView::PlaceAt(QPoint point) const
 {
-    const int row = (point.y() - Margin) / LineHeight() - (point.y() < Margin ? 1 : 0);
+    const int row = std::max(point.y() - Margin, 0) / LineHeight();
     TPlace place;
     place.Line = std::clamp(verticalScrollBar()->value() + row, 0, LineCount() - 1);
     const std::unique_ptr<QTextLayout> layout = Layout(LineText(place.Line));
@@ -151,29 +151,31 @@ void TLineView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     const QPalette& colors = palette();
-    painter.setPen(colors.color(QPalette::Text));
+    // As the editor of short texts: a window not in front shows its selection in the inactive colours.
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    painter.setPen(colors.color(group, QPalette::Text));
     const int first = verticalScrollBar()->value();
     const int height = LineHeight();
     const int left = Margin - horizontalScrollBar()->value();
     const TPlace from = SelectionStart();
     const TPlace to = SelectionEnd();
     QTextCharFormat selected;
-    selected.setBackground(colors.brush(QPalette::Highlight));
-    selected.setForeground(colors.brush(QPalette::HighlightedText));
+    selected.setBackground(colors.brush(group, QPalette::Highlight));
+    selected.setForeground(colors.brush(group, QPalette::HighlightedText));
     for (int line = first, y = Margin; line < LineCount() && y < viewport()->height(); ++line, y += height) {
         const QString text = LineText(line);
         const std::unique_ptr<QTextLayout> layout = Layout(text);
         QList<QTextLayout::FormatRange> selections;
         if (HasSelection() && line >= from.Line && line <= to.Line) {
             const int start = line == from.Line ? from.Column : 0;
-            // A selected line end shows as a space's width of selection.
-            const int end = line == to.Line ? to.Column : static_cast<int>(text.size()) + 1;
+            const int end = line == to.Line ? to.Column : static_cast<int>(text.size());
             if (end > start)
                 selections.append({start, end - start, selected});
+            // A selected line end shows as a space's width of selection.
             if (line != to.Line) {
                 const qreal x = left + layout->lineAt(0).naturalTextWidth();
                 painter.fillRect(QRectF(x, y, fontMetrics().horizontalAdvance(' '), height),
-                                 colors.brush(QPalette::Highlight));
+                                 colors.brush(group, QPalette::Highlight));
             }
         }
         layout->draw(&painter, QPointF(left, y), selections);

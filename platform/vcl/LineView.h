@@ -3,6 +3,7 @@
 // from the memo's lines, and edits them a line at a time, so a file of a million lines is held once, not again
 // as the editor's document. Lines run on without wrapping, under a horizontal scroll bar.
 #include <QAbstractScrollArea>
+#include <compare>
 #include <functional>
 #include <memory>
 

@@ -11,7 +11,8 @@
 namespace {
 
 // Past these a memo shows its lines in a view that paints them from the lines themselves: the editor's own
-// document would hold a long text several times over.
+// document would hold a long text several times over. A long text goes back to the editor only below half of
+// them, so a text that stays about the bound does not change its widget with each line.
 constexpr int LargeLineCount = 20000;
 constexpr std::size_t LargeTextBytes = std::size_t(1) << 20;
 
@@ -55,7 +56,8 @@ TMemo::TMemo(TComponent* AOwner)
 
 bool TMemo::LongText() const
 {
-    return FLines.Count() > LargeLineCount || FLines.LineBytes() > LargeTextBytes;
+    const int part = WidgetCreated() && LongView(const_cast<TMemo*>(this)) ? 2 : 1;
+    return FLines.Count() > LargeLineCount / part || FLines.LineBytes() > LargeTextBytes / part;
 }
 
 void TMemo::CreateWidget()

@@ -185,6 +185,10 @@ TEST_F(LongMemoTest, CrossingTheBoundBothWays)
     EXPECT_TRUE(PumpUntil([&] { return view->hasFocus(); }));
     EXPECT_EQ(Memo->Lines->Count(), 20002);
     EXPECT_EQ(Memo->Lines->Strings(20001), "added 19999");
+    // Back under the bound by a few lines, the text keeps its view.
+    for (int i = 0; i < 10; ++i)
+        Memo->Lines->Delete(0);
+    EXPECT_EQ(WidgetOf(Memo), view);
     // One long line is a long text too.
     Memo->Text = String(2 << 20, 'x');
     view = dynamic_cast<TLineView*>(WidgetOf(Memo));
