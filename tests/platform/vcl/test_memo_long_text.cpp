@@ -150,6 +150,22 @@ TEST_F(LongMemoTest, MouseClicksAndDragsSelect)
     EXPECT_GT(View->verticalScrollBar()->value(), 0);
 }
 
+// ScrollToEnd puts the caret after the last line and that line in sight; a line added then keeps it there.
+TEST_F(LongMemoTest, ScrollToEndAndAddedLinesKeepTheEndInSight)
+{
+    QScrollBar* bar = View->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    Memo->ScrollToEnd();
+    EXPECT_EQ(Memo->SelStart, static_cast<int>(Memo->Text.Get().size()) - 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(bar->maximum(), 24000);
+    Memo->Lines->Add("one more");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    KeyClick(View, Qt::Key_Home, "", Qt::ControlModifier);
+    Memo->Lines->Add("and another");
+    EXPECT_EQ(bar->value(), 0) << "a view away from the end stays where it is";
+}
+
 TEST_F(LongMemoTest, ReadOnlyRefusesEditsButCopies)
 {
     Memo->ReadOnly = true;
