@@ -15,11 +15,6 @@ int TControlStrings::Add(const String& s)
     }
 }
 
-void TControlStrings::Store(const String& text)
-{
-    Store([&](TStrings& lines) { lines.SetText(text); });
-}
-
 void TControlStrings::Store(const std::function<void(TStrings& lines)>& edit)
 {
     FStoring = true;

@@ -25,9 +25,7 @@ public:
     explicit TControlStrings(TLinesChanged changed) : FChanged(std::move(changed)) {}
 
     int Add(const String& s) override;
-    // Replaces the lines by what the widget shows, without telling the control.
-    void Store(const String& text);
-    // Makes the user's edit of a few lines, without telling the control.
+    // Makes the user's edit in the widget (a few lines, or all of them anew), without telling the control.
     void Store(const std::function<void(TStrings& lines)>& edit);
 
     // Files in the control's own form when it has one (null: plain text, as every list).
