@@ -1,5 +1,6 @@
 #include "transform/LogLines.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/vcl/SysUtils.h"
@@ -54,27 +55,33 @@ TLogLoad LoadLogLines(const String& fileName, const String& key)
         return load;
     }
     load.Opened = true;
-    std::string_view rest(bytes.c_str()); // up to the first zero byte
-    while (!rest.empty()) {
-        const size_t end = rest.find_first_of("\r\n");
-        const std::string_view line = rest.substr(0, end);
-        const bool kept = !line.empty() && (key.empty() || line.find(key) != std::string_view::npos);
-        load.Count(kept);
-        if (kept) {
-            load.Text.append(line);
-            load.Text += "\r\n";
+    // The kept lines move down over the dropped ones in the file's own bytes: a long log is held once.
+    const size_t limit = std::min(bytes.find('\0'), bytes.size());
+    size_t kept = 0;
+    for (size_t start = 0; start < limit;) {
+        const size_t end = std::min(bytes.find_first_of("\r\n", start), limit);
+        const std::string_view line(bytes.data() + start, end - start);
+        const bool keep = !line.empty() && (key.empty() || line.find(key) != std::string_view::npos);
+        load.Count(keep);
+        const size_t next =
+            end == limit ? limit : end + (bytes[end] == '\r' && end + 1 < limit && bytes[end + 1] == '\n' ? 2 : 1);
+        if (keep) {
+            // Never past where it is read: a forward copy is safe.
+            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(next),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+            kept += next - start;
         }
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1));
+        start = next;
     }
     if (load.Points == 0 && key.find("GGA") != String::npos) {
-        const String head = FirstGgaHead(bytes.c_str());
+        const String head = FirstGgaHead(std::string_view(bytes.data(), limit));
         if (!head.empty())
             load.TalkerHint = "No line of the file holds \"" + key + "\", but it holds GGA sentences of another "
                               "talker (\"" + head + "\"). Type \"" + head + "\" as the search string, or \"GGA\" "
                               "to take both.";
     }
+    bytes.resize(kept);
+    load.Text = std::move(bytes);
     return load;
 }
 

@@ -19,7 +19,7 @@ String FilterReport(const String& command, const String& key, int removed, int l
 struct TLogLoad : TLoadCounts {
     bool Opened = false; // false: the file could not be read, and Error says why
     String Error;
-    String Text; // the lines kept, as FilterLogLines gives them
+    String Text; // the lines kept, each with its line end as the file has it (the last may have none)
     // When a GGA key ("$GPGGA") kept no line but the file holds GGA sentences of another talker ("$GNGGA"):
     // what to type instead. Empty otherwise.
     String TalkerHint;
@@ -28,8 +28,8 @@ struct TLogLoad : TLoadCounts {
 // Largest log a tab reads: its memo takes several times a file's size.
 inline constexpr std::uint64_t MaxLogFileBytes = std::uint64_t{64} << 20;
 
-// Reads the file as raw bytes and keeps the lines that contain `key` (every line for an empty key) as
-// FilterLogLines does. A file larger than MaxLogFileBytes is refused unread.
+// Reads the file as raw bytes and keeps the lines that contain `key` (every line for an empty key), as
+// FilterLogLines does but with the file's own line ends. A file larger than MaxLogFileBytes is refused unread.
 TLogLoad LoadLogLines(const String& fileName, const String& key);
 
 // The file filter of the dialogs that open GPS logs ("GPS LOG FILE" of the main window and of the profile

@@ -26,7 +26,7 @@ void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count
 {
     const int lines = memo->Lines->Count();
     int removed = 0;
-    memo->Text = FilterLogLines(memo->Text, key, keepMatching, &removed);
+    memo->Lines->SetText(FilterLogLines(memo->Text, key, keepMatching, &removed));
     count->Caption = prefix + IntToStr(memo->Lines->Count());
     status->Panels->Items[2]->Text = FilterReport(command, key, removed, lines);
 }
@@ -109,13 +109,13 @@ void TGeoForm::LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, 
         return;
     const String fileName = dialog->FileName;
     Status->Panels->Items[2]->Text = fileName;
-    const TLogLoad load = LoadLogLines(fileName, key);
+    TLogLoad load = LoadLogLines(fileName, key);
     // A file that cannot be read leaves the memo as it was.
     if (!load.Opened) {
         ShowMessage(load.Error);
         return;
     }
-    memo->Text = load.Text;
+    memo->Lines->SetText(std::move(load.Text));
     count->Caption = prefix + IntToStr(memo->Lines->Count());
     Status->Panels->Items[2]->Text = fileName + " (" + LoadCountsText(load) + ")";
     if (!load.TalkerHint.empty())

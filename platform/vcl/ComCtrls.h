@@ -290,7 +290,7 @@ private:
     public:
         explicit TFileForm(const TRichEdit& edit) : FEdit(edit) {}
         String Encode(const TStrings& lines) const override;
-        String Decode(const String& bytes) const override;
+        String Decode(String bytes) const override;
 
     private:
         const TRichEdit& FEdit;

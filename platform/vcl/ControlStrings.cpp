@@ -15,11 +15,11 @@ int TControlStrings::Add(const String& s)
     }
 }
 
-void TControlStrings::Store(const String& text)
+void TControlStrings::Store(const std::function<void(TStrings& lines)>& edit)
 {
     FStoring = true;
     try {
-        SetText(text);
+        edit(*this);
     } catch (...) {
         FStoring = false;
         throw;
@@ -49,7 +49,9 @@ void TControlStrings::LoadFromFile(const String& fileName)
     String bytes;
     if (!ReadFileBytes(fileName, bytes))
         throw FileOpenError(fileName);
-    SetText(FFileForm->Decode(bytes));
+    // Decoded in a statement of its own, so the file's bytes are gone before the lines take their room.
+    String text = FFileForm->Decode(std::move(bytes));
+    SetText(std::move(text));
 }
 
 void TControlStrings::SaveToFile(const String& fileName) const

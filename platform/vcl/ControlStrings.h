@@ -12,8 +12,8 @@ public:
     virtual ~TLinesFileForm() = default;
     // The bytes of the file that holds the lines.
     virtual String Encode(const TStrings& lines) const = 0;
-    // The text (lines separated by CR LF, LF or CR) of a file's bytes.
-    virtual String Decode(const String& bytes) const = 0;
+    // The text (lines separated by CR LF, LF or CR) of a file's bytes, which it may reuse.
+    virtual String Decode(String bytes) const = 0;
 };
 
 class TControlStrings : public TStringList {
@@ -25,8 +25,8 @@ public:
     explicit TControlStrings(TLinesChanged changed) : FChanged(std::move(changed)) {}
 
     int Add(const String& s) override;
-    // Replaces the lines by what the widget shows, without telling the control.
-    void Store(const String& text);
+    // Makes the user's edit in the widget (a few lines, or all of them anew), without telling the control.
+    void Store(const std::function<void(TStrings& lines)>& edit);
 
     // Files in the control's own form when it has one (null: plain text, as every list).
     void SetFileForm(const TLinesFileForm* form) { FFileForm = form; }

@@ -35,13 +35,12 @@ String TRichEdit::TFileForm::Encode(const TStrings& lines) const
     return RichTextOfLines(lines, {FEdit.Font->Name, FEdit.Font->Size, FEdit.Font->Charset});
 }
 
-String TRichEdit::TFileForm::Decode(const String& bytes) const
+String TRichEdit::TFileForm::Decode(String bytes) const
 {
     if (FEdit.PlainText) {
-        String text = bytes;
-        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            text.erase(0, 3);
-        return text;
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            bytes.erase(0, 3);
+        return bytes;
     }
-    return TextOfRichText(bytes);
+    return TextOfRichText(std::move(bytes));
 }

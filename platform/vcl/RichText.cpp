@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/StringList.h"
@@ -101,7 +102,8 @@ bool SkippedDestination(const String& word)
 
 class RtfReader {
 public:
-    explicit RtfReader(const String& rtf) : FRtf(rtf) {}
+    // The text is written over the rich text already read: a long report is held once.
+    explicit RtfReader(String& rtf) : FRtf(rtf) {}
 
     String Text()
     {
@@ -139,7 +141,7 @@ public:
                 if (pendingSkip > 0)
                     --pendingSkip;
                 else if (!group.Skip)
-                    FText += c;
+                    Emit(c);
                 continue;
             }
             // A control symbol or word.
@@ -156,18 +158,18 @@ public:
                     if (pendingSkip > 0)
                         --pendingSkip;
                     else if (!group.Skip && byte == 0)
-                        FText += '\0'; // the writer's \'00, where code 0 is a byte the code page lacks
+                        Emit('\0'); // the writer's \'00, where code 0 is a byte the code page lacks
                     else if (!group.Skip)
                         AppendCode(FromCodePage(static_cast<unsigned char>(byte), FTurkish));
                 } else if (symbol == '\\' || symbol == '{' || symbol == '}') {
                     if (pendingSkip > 0)
                         --pendingSkip;
                     else if (!group.Skip)
-                        FText += symbol;
+                        Emit(symbol);
                 } else if (symbol == '~' && !group.Skip) {
                     AppendCode(0xA0);
                 } else if ((symbol == '\r' || symbol == '\n') && !group.Skip) {
-                    FText += "\r\n"; // an escaped line end is a paragraph end
+                    Emit("\r\n"); // an escaped line end is a paragraph end
                 }
                 continue;
             }
@@ -206,9 +208,9 @@ public:
                 continue;
             } else if (!group.Skip) {
                 if (word == "par" || word == "line" || word == "sect" || word == "page")
-                    FText += "\r\n";
+                    Emit("\r\n");
                 else if (word == "tab")
-                    FText += '\t';
+                    Emit('\t');
                 else if (word == "emdash")
                     AppendCode(0x2014);
                 else if (word == "endash")
@@ -226,10 +228,13 @@ public:
             }
             pendingSkip = 0;
         }
+        String& text = FInPlace ? FRtf : FText;
+        if (FInPlace)
+            text.resize(FWrite);
         // The writer ends the last line with \par; the text ends its last line without a line end.
-        if (FText.size() >= 2 && FText.compare(FText.size() - 2, 2, "\r\n") == 0)
-            FText.erase(FText.size() - 2);
-        return FText;
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+            text.erase(text.size() - 2);
+        return std::move(text);
     }
 
 private:
@@ -244,10 +249,31 @@ private:
         return value;
     }
 
+    // Each piece of text is shorter than the rich text it was read from (a character for a control word, UTF-8
+    // for an escape), so it fits behind the reading place; should one not fit, the text goes on in a buffer
+    // of its own.
+    void Emit(std::string_view bytes)
+    {
+        if (FInPlace && FWrite + bytes.size() <= FPos) {
+            std::copy(bytes.begin(), bytes.end(), FRtf.begin() + static_cast<std::ptrdiff_t>(FWrite));
+            FWrite += bytes.size();
+            return;
+        }
+        if (FInPlace) {
+            FText.assign(FRtf, 0, FWrite);
+            FInPlace = false;
+        }
+        FText.append(bytes);
+    }
+    void Emit(char c) { Emit(std::string_view(&c, 1)); }
+
     void AppendCode(char32_t code)
     {
-        if (code != 0)
-            AppendUtf8(FText, code);
+        if (code == 0)
+            return;
+        String utf8;
+        AppendUtf8(utf8, code);
+        Emit(utf8);
     }
 
     void AppendUnicodeUnit(uint16_t unit)
@@ -266,9 +292,11 @@ private:
         AppendCode(unit);
     }
 
-    const String& FRtf;
+    String& FRtf;
     size_t FPos = 0;
-    String FText;
+    bool FInPlace = true;
+    size_t FWrite = 0; // the end of the text written over the rich text
+    String FText; // the text once it no longer fits there
     bool FTurkish = false;
     uint16_t FHighSurrogate = 0;
 };
@@ -290,12 +318,11 @@ String RichTextOfLines(const TStrings& lines, const TRichTextFont& font)
     return rtf;
 }
 
-String TextOfRichText(const String& bytes)
+String TextOfRichText(String bytes)
 {
-    String text = bytes;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        text.erase(0, 3);
-    if (text.compare(0, 5, "{\\rtf") != 0)
-        return text;
-    return RtfReader(text).Text();
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    if (bytes.compare(0, 5, "{\\rtf") != 0)
+        return bytes;
+    return RtfReader(bytes).Text();
 }

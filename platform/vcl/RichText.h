@@ -26,4 +26,4 @@ String RichTextOfLines(const TStrings& lines, const TRichTextFont& font);
 
 // The text of rich text: lines separated by CR LF. Text that does not start with "{\rtf" is returned as it
 // stands, without a UTF-8 byte order mark.
-String TextOfRichText(const String& bytes);
+String TextOfRichText(String bytes);

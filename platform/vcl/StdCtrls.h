@@ -198,7 +198,8 @@ private:
     TControlStrings FItems;
 };
 
-// A multi-line text editor. Adding a line at the end keeps the view at the end when it was there.
+// A multi-line text editor. Adding a line at the end keeps the view at the end when it was there. A long text
+// (a file of a million lines) is shown without a copy of its own and its lines run on without wrapping.
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);
@@ -234,7 +235,10 @@ private:
     void Push();
     int GetSelStart() const;
     void SetSelStart(int start);
-    void UserTyped(const String& text);
+    // Whether the lines are (or stay) shown in a view of their own rather than in a text editor's document.
+    bool LongText() const;
+    // The user's change of the lines.
+    void UserEdited(const std::function<void(TStrings& lines)>& edit);
 
     TControlStrings FLines;
 };

@@ -226,7 +226,7 @@ void TStrings::LoadFromFile(const String& fileName)
         throw FileOpenError(fileName);
     if (contents.compare(0, 3, "\xEF\xBB\xBF") == 0)
         contents.erase(0, 3);
-    SetText(contents);
+    SetText(std::move(contents));
 }
 
 void TStrings::SaveToFile(const String& fileName) const
@@ -279,7 +279,7 @@ void TStringList::CheckIndex(int index, int limit) const
 String TStringList::Get(int index) const
 {
     CheckIndex(index, GetCount() - 1);
-    return FItems[static_cast<size_t>(index)];
+    return String(FItems[static_cast<size_t>(index)]);
 }
 
 void TStringList::Put(int index, const String& s)
@@ -287,7 +287,7 @@ void TStringList::Put(int index, const String& s)
     if (FSorted)
         throw EStringListError("Operation not allowed on sorted list");
     CheckIndex(index, GetCount() - 1);
-    FItems[static_cast<size_t>(index)] = s;
+    FItems.Put(static_cast<size_t>(index), s);
     Changed();
 }
 
@@ -296,34 +296,38 @@ void TStringList::Insert(int index, const String& s)
     if (FSorted)
         throw EStringListError("Operation not allowed on sorted list");
     CheckIndex(index, GetCount());
-    FItems.insert(FItems.begin() + index, s);
+    FItems.Insert(static_cast<size_t>(index), s);
     Changed();
 }
 
 void TStringList::Delete(int index)
 {
     CheckIndex(index, GetCount() - 1);
-    FItems.erase(FItems.begin() + index);
+    FItems.Erase(static_cast<size_t>(index));
     Changed();
 }
 
-// Room for every line at once: a long file's lines in a list grown by doubling take up to twice their room,
-// and both copies while they move.
 void TStringList::SetText(const String& text)
 {
-    size_t lines = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-    const bool lastEnded = text.empty() || text.back() == '\n' || text.back() == '\r';
-    FItems.reserve(lines + (lastEnded ? 0 : 1));
-    TStrings::SetText(text);
+    SetText(String(text));
+}
+
+void TStringList::SetText(String&& text)
+{
+    // A sorted list places each line, and may drop duplicates.
+    if (FSorted) {
+        TStrings::SetText(text);
+        return;
+    }
+    FItems.Assign(std::move(text));
+    Changed();
 }
 
 void TStringList::Clear()
 {
-    if (FItems.empty())
+    if (FItems.Count() == 0)
         return;
-    FItems.clear();
+    FItems.Clear();
     Changed();
 }
 
@@ -332,7 +336,7 @@ int TStringList::Add(const String& s)
     if (!FSorted) {
         // The index is where the line went, whatever a change handler does to the list afterwards.
         const int index = GetCount();
-        FItems.push_back(s);
+        FItems.Insert(FItems.Count(), s);
         Changed();
         return index;
     }
@@ -343,7 +347,7 @@ int TStringList::Add(const String& s)
         if (Duplicates == dupError)
             throw EStringListError("String list does not allow duplicates");
     }
-    FItems.insert(FItems.begin() + index, s);
+    FItems.Insert(static_cast<size_t>(index), s);
     Changed();
     return index;
 }
@@ -354,13 +358,13 @@ int TStringList::IndexOf(const String& s) const
         int index = 0;
         return Find(s, index) ? index : -1;
     }
-    for (size_t i = 0; i < FItems.size(); ++i)
+    for (size_t i = 0; i < FItems.Count(); ++i)
         if (Compare(FItems[i], s) == 0)
             return static_cast<int>(i);
     return -1;
 }
 
-int TStringList::Compare(const String& a, const String& b) const
+int TStringList::Compare(std::string_view a, std::string_view b) const
 {
     return CaseSensitive ? a.compare(b) : CompareText(a, b);
 }
@@ -374,16 +378,23 @@ void TStringList::SetSorted(bool sorted)
 
 void TStringList::Sort()
 {
-    std::stable_sort(FItems.begin(), FItems.end(), [this](const String& a, const String& b) { return Compare(a, b) < 0; });
+    FItems.StableSort([this](std::string_view a, std::string_view b) { return Compare(a, b) < 0; });
     Changed();
 }
 
 bool TStringList::Find(const String& s, int& index) const
 {
-    const auto at = std::lower_bound(FItems.begin(), FItems.end(), s,
-                                     [this](const String& item, const String& key) { return Compare(item, key) < 0; });
-    index = static_cast<int>(at - FItems.begin());
-    return at != FItems.end() && Compare(*at, s) == 0;
+    size_t low = 0;
+    size_t high = FItems.Count();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (Compare(FItems[middle], s) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    index = static_cast<int>(low);
+    return low < FItems.Count() && Compare(FItems[low], s) == 0;
 }
 
 void TStringList::Changed()

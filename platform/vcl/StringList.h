@@ -1,7 +1,6 @@
 #pragma once
 // TStrings and TStringList. Lines are UTF-8; files are written with CR LF and read with CR LF, LF or CR.
-#include <vector>
-
+#include "platform/vcl/LineStore.h"
 #include "platform/vcl/Object.h"
 #include "platform/vcl/Types.h"
 
@@ -36,6 +35,8 @@ public:
     virtual String Text() const;
     // Splits at CR LF, LF or CR; a final line break does not start another line.
     virtual void SetText(const String& text);
+    // The same; a list that can keeps the text's bytes as its own rather than a copy.
+    virtual void SetText(String&& text) { SetText(static_cast<const String&>(text)); }
 
     // Lines joined by Delimiter; a line holding a blank, a control character, the delimiter or the quote
     // character is quoted (with StrictDelimiter only the delimiter and the quote character count).
@@ -91,7 +92,7 @@ public:
     TStringList(const TStringList& other);
     TStringList& operator=(const TStringList& other);
 
-    int GetCount() const override { return static_cast<int>(FItems.size()); }
+    int GetCount() const override { return static_cast<int>(FItems.Count()); }
     String Get(int index) const override;
     void Put(int index, const String& s) override;
     void Insert(int index, const String& s) override;
@@ -101,6 +102,11 @@ public:
     int Add(const String& s) override;
     int IndexOf(const String& s) const override;
     void SetText(const String& text) override;
+    void SetText(String&& text) override;
+    // The bytes of the lines without their line ends.
+    std::size_t LineBytes() const { return FItems.LiveBytes(); }
+    // A line without a copy, good until the list changes. The index must be in range.
+    std::string_view View(int index) const { return FItems[static_cast<std::size_t>(index)]; }
 
     // Sorted lists keep their order on Add and refuse Insert and Put (EStringListError).
     bool Sorted() const { return FSorted; }
@@ -118,9 +124,9 @@ protected:
     void Changed() override;
 
 private:
-    int Compare(const String& a, const String& b) const;
+    int Compare(std::string_view a, std::string_view b) const;
     void CheckIndex(int index, int limit) const;
 
-    std::vector<String> FItems;
+    TLineStore FItems;
     bool FSorted = false;
 };

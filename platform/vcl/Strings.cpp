@@ -192,7 +192,7 @@ String AnsiLowerCase(const String& s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toLower().toStdString();
 }
 
-int CompareText(const String& a, const String& b)
+int CompareText(std::string_view a, std::string_view b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {

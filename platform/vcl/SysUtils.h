@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/Types.h"
@@ -57,7 +58,7 @@ String UpperCase(const String& s);                   // ASCII letters only
 String LowerCase(const String& s);
 String AnsiUpperCase(const String& s);               // all letters
 String AnsiLowerCase(const String& s);
-int CompareText(const String& a, const String& b);   // case-insensitive (ASCII)
+int CompareText(std::string_view a, std::string_view b); // case-insensitive (ASCII)
 bool SameText(const String& a, const String& b);
 int Pos(const String& sub, const String& s);         // 1-based; 0 when not found
 String Copy(const String& s, int index, int count);  // 1-based, clamped

@@ -446,7 +446,7 @@ TEST(LogLines, FilterKeepsOrDropsTheLinesWithTheKey)
 }
 
 // A log load says how many lines it read, kept and skipped, numbering the lines as they stand in the file: CR LF,
-// CR and LF each end one line, and an empty line is read and skipped.
+// CR and LF each end one line, and an empty line is read and skipped. The kept lines keep the file's line ends.
 TEST(LogLines, LoadCountsTheLinesOfTheFile)
 {
     struct Case {
@@ -458,10 +458,10 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     const Case cases[] = {
         {"a $GPGGA\r\nb $SDDPT\r\nc $GPGGA\r\n", "$GPGGA", "a $GPGGA\r\nc $GPGGA\r\n",
          "3 lines read, 2 converted, 1 skipped (first: line 2)"},
-        {"a $GPGGA\rb $GPGGA\rc $SDDPT", "$GPGGA", "a $GPGGA\r\nb $GPGGA\r\n",
+        {"a $GPGGA\rb $GPGGA\rc $SDDPT", "$GPGGA", "a $GPGGA\rb $GPGGA\r",
          "3 lines read, 2 converted, 1 skipped (first: line 3)"},
-        {"a\n\r\nb\r\rc\n", "", "a\r\nb\r\nc\r\n", "5 lines read, 3 converted, 2 skipped (first: line 2)"},
-        {std::string("a\r\nb\0c\r\n", 9), "", "a\r\nb\r\n", "2 lines read, 2 converted, 0 skipped"},
+        {"a\n\r\nb\r\rc\n", "", "a\nb\rc\n", "5 lines read, 3 converted, 2 skipped (first: line 2)"},
+        {std::string("a\r\nb\0c\r\n", 9), "", "a\r\nb", "2 lines read, 2 converted, 0 skipped"},
         {"", "", "", "0 lines read, 0 converted, 0 skipped"},
     };
     const std::string path = testing::TempDir() + "log-load-counts.log";
@@ -487,7 +487,7 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     std::filesystem::resize_file(path, MaxLogFileBytes);
     const TLogLoad atLimit = LoadLogLines(path, "$GPGGA");
     EXPECT_TRUE(atLimit.Opened);
-    EXPECT_EQ(atLimit.Text, "a $GPGGA\r\n");
+    EXPECT_EQ(atLimit.Text, "a $GPGGA\n");
     std::remove(path.c_str());
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+// Private to the platform layer: a memo's view of a long text. It paints only the lines in sight, straight
+// from the memo's lines, and edits them a line at a time, so a file of a million lines is held once, not again
+// as the editor's document. Lines run on without wrapping, under a horizontal scroll bar.
+#include <QAbstractScrollArea>
+#include <compare>
+#include <functional>
+#include <memory>
+
+#include "platform/vcl/StringList.h"
+
+class QTextLayout;
+
+class TLineView : public QAbstractScrollArea {
+public:
+    // Makes the user's edit on the lines and tells the control that the user changed them.
+    using TEdit = std::function<void(const std::function<void(TStrings& lines)>& edit)>;
+
+    TLineView(const TStringList& lines, TEdit edit);
+    ~TLineView() override;
+
+    void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
+    // The lines changed from code; `appended`: only a line added at the end, so a view at the end stays there.
+    void LinesChanged(bool appended);
+
+    void Cut();
+    void Copy();
+    void Paste();
+    // The start of the selection (or the caret) as a character offset where each line end counts as CR LF.
+    int SelStart() const;
+    void SetSelStart(int start);
+    void ScrollToEnd();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // A place in the text: a line and a character (UTF-16 unit) of it.
+    struct TPlace {
+        int Line = 0;
+        int Column = 0;
+        auto operator<=>(const TPlace&) const = default;
+    };
+
+    int LineCount() const;
+    QString LineText(int line) const;
+    std::unique_ptr<QTextLayout> Layout(const QString& text) const;
+    int LineHeight() const;
+    int RowsInSight() const;
+    TPlace PlaceAt(QPoint point) const;
+    TPlace Clamped(TPlace place) const;
+    bool HasSelection() const { return FAnchor != FCaret; }
+    TPlace SelectionStart() const { return std::min(FAnchor, FCaret); }
+    TPlace SelectionEnd() const { return std::max(FAnchor, FCaret); }
+    QString SelectedText() const;
+    void MoveCaret(TPlace place, bool select);
+    // Replaces the selection by `text` (which may hold line ends) as the user's edit.
+    void ReplaceSelection(const QString& text);
+    void EnsureCaretVisible();
+    void UpdateScrollBars();
+    void MeasureWidest();
+
+    const TStringList& FLines;
+    TEdit FEdit;
+    bool FReadOnly = false;
+    TPlace FAnchor;
+    TPlace FCaret;
+    int FWidest = 0; // pixels of the widest line
+};

@@ -1,0 +1,227 @@
+// A memo with a long text: shown by the view that paints its lines, edited by the user's keys and mouse, and
+// handed back to the editor of short texts when the text becomes short again.
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/LineView.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/platform/vcl/VclTesting.h"
+
+namespace {
+
+// A text long enough for the view of long texts: "line 0" to "line 24999".
+String LongText(int lines = 25000)
+{
+    String text;
+    for (int i = 0; i < lines; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+struct TKey {
+    int Key;
+    QString Text;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+TKey Typed(char c)
+{
+    return {QChar(c).toUpper().unicode(), QString(QChar(c)), Qt::NoModifier};
+}
+
+class LongMemoTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        Memo = Make<TMemo>();
+        Memo->SetBounds(10, 10, 300, 200);
+        Memo->Text = LongText();
+        Memo->OnChange = [this](TObject*) { ++Changes; };
+        View = dynamic_cast<TLineView*>(WidgetOf(Memo));
+        ASSERT_NE(View, nullptr);
+        View->setFocus();
+        Memo->SelStart = 0;
+    }
+    void Press(const std::vector<TKey>& keys)
+    {
+        for (const TKey& key : keys)
+            KeyClick(View, key.Key, key.Text, key.Modifiers);
+    }
+    // The y of a line's middle when the view shows the text from its first line.
+    int LineY(int line) const { return 4 + View->fontMetrics().lineSpacing() * line + 2; }
+
+    TMemo* Memo = nullptr;
+    TLineView* View = nullptr;
+    int Changes = 0;
+};
+
+// Keys as the user presses them, each case from the caret at the start of the long text.
+TEST_F(LongMemoTest, KeysEditTheLinesTheyTouch)
+{
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    constexpr int AtLastLine = -1;
+    const struct Case {
+        const char* name;
+        std::vector<TKey> keys;
+        std::vector<String> firstLines; // the first three lines after the keys
+        int count;
+        int changes; // OnChange of the user's edits
+        int selStart; // AtLastLine: the start of the last line
+    } cases[] = {
+        {"typing", {Typed('a'), Typed('b')}, {"abline 0", "line 1", "line 2"}, 25000, 2, 2},
+        {"Enter splits a line",
+         {{Qt::Key_Right, "", {}}, {Qt::Key_Right, "", {}}, {Qt::Key_Right, "", {}}, {Qt::Key_Right, "", {}},
+          {Qt::Key_Return, "\r", {}}},
+         {"line", " 0", "line 1"}, 25001, 1, 6},
+        {"Backspace at a line's start joins it to the line before",
+         {{Qt::Key_Down, "", {}}, {Qt::Key_Home, "", {}}, {Qt::Key_Backspace, "", {}}},
+         {"line 0line 1", "line 2", "line 3"}, 24999, 1, 6},
+        {"Delete at a line's end joins the next line",
+         {{Qt::Key_End, "", {}}, {Qt::Key_Delete, "", {}}},
+         {"line 0line 1", "line 2", "line 3"}, 24999, 1, 6},
+        {"a selection by Shift and arrows typed over",
+         {{Qt::Key_Right, "", shift}, {Qt::Key_Down, "", shift}, Typed('x')},
+         {"xine 1", "line 2", "line 3"}, 24999, 1, 1},
+        {"nothing changes by moving", {{Qt::Key_PageDown, "", {}}, {Qt::Key_Home, "", control}},
+         {"line 0", "line 1", "line 2"}, 25000, 0, 0},
+        // Last: its end is checked below.
+        {"cut and pasted at the end",
+         {{Qt::Key_Down, "", shift}, {Qt::Key_Down, "", shift}, {Qt::Key_X, "", control},
+          {Qt::Key_End, "", control}, {Qt::Key_V, "", control}},
+         {"line 2", "line 3", "line 4"}, 25000, 2, AtLastLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Memo->Text = LongText();
+        Memo->Modified = false;
+        Memo->SelStart = 0;
+        Changes = 0;
+        Press(c.keys);
+        EXPECT_EQ(Memo->Lines->Count(), c.count);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Memo->Lines->Strings(i), c.firstLines[static_cast<size_t>(i)]);
+        EXPECT_EQ(Changes, c.changes);
+        EXPECT_EQ(Memo->Modified, c.changes > 0);
+        EXPECT_EQ(Memo->SelStart, c.selStart == AtLastLine ? static_cast<int>(Memo->Text.Get().size()) - 2 : c.selStart);
+    }
+    // The cut lines came back at the end, as two lines and an empty one after the old last line.
+    EXPECT_EQ(Memo->Lines->Strings(24997), "line 24999line 0");
+    EXPECT_EQ(Memo->Lines->Strings(24998), "line 1");
+    EXPECT_EQ(Memo->Lines->Strings(24999), "");
+}
+
+TEST_F(LongMemoTest, SelectionCopiesWithLineEndsAndAllOfIt)
+{
+    Memo->SelStart = 2;
+    Press({{Qt::Key_Down, "", Qt::ShiftModifier}, {Qt::Key_Right, "", Qt::ShiftModifier}, {Qt::Key_C, "", Qt::ControlModifier}});
+    EXPECT_EQ(QApplication::clipboard()->text(), "ne 0\nlin");
+    Memo->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), "ne 0\nlin");
+    Press({{Qt::Key_A, "", Qt::ControlModifier}, {Qt::Key_C, "", Qt::ControlModifier}});
+    EXPECT_EQ(static_cast<size_t>(QApplication::clipboard()->text().size()), Memo->Text.Get().size() - 2 * 25000 + 24999);
+    EXPECT_EQ(Changes, 0);
+}
+
+TEST_F(LongMemoTest, MouseClicksAndDragsSelect)
+{
+    // A click right of a line's end puts the caret at that end; a drag selects from the press.
+    const int right = View->viewport()->width() - 2;
+    SendMouse(View->viewport(), QEvent::MouseButtonPress, {right, LineY(2)}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(View->viewport(), QEvent::MouseButtonRelease, {right, LineY(2)}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Memo->SelStart, 8 + 8 + 6);
+    SendMouse(View->viewport(), QEvent::MouseButtonPress, {1, LineY(0)}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(View->viewport(), QEvent::MouseMove, {right, LineY(1)}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(View->viewport(), QEvent::MouseButtonRelease, {right, LineY(1)}, Qt::LeftButton, Qt::NoButton);
+    Memo->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), "line 0\nline 1");
+    // A paste of two lines over the selection.
+    QApplication::clipboard()->setText("one\ntwo");
+    Memo->PasteFromClipboard();
+    EXPECT_EQ(Memo->Lines->Strings(0), "one");
+    EXPECT_EQ(Memo->Lines->Strings(1), "two");
+    EXPECT_EQ(Memo->Lines->Strings(2), "line 2");
+    EXPECT_EQ(Changes, 1);
+    // The wheel scrolls the lines.
+    SendWheel(View->viewport(), QPointF(20, 20), QPoint(0, -120));
+    EXPECT_GT(View->verticalScrollBar()->value(), 0);
+}
+
+// ScrollToEnd puts the caret after the last line and that line in sight; a line added then keeps it there.
+TEST_F(LongMemoTest, ScrollToEndAndAddedLinesKeepTheEndInSight)
+{
+    QScrollBar* bar = View->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    Memo->ScrollToEnd();
+    EXPECT_EQ(Memo->SelStart, static_cast<int>(Memo->Text.Get().size()) - 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(bar->maximum(), 24000);
+    Memo->Lines->Add("one more");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    KeyClick(View, Qt::Key_Home, "", Qt::ControlModifier);
+    Memo->Lines->Add("and another");
+    EXPECT_EQ(bar->value(), 0) << "a view away from the end stays where it is";
+}
+
+TEST_F(LongMemoTest, ReadOnlyRefusesEditsButCopies)
+{
+    Memo->ReadOnly = true;
+    Press({Typed('a'), {Qt::Key_Return, "\r", {}}, {Qt::Key_Right, "", Qt::ShiftModifier},
+           {Qt::Key_Backspace, "", {}}});
+    QApplication::clipboard()->setText("pasted");
+    Memo->PasteFromClipboard();
+    Memo->CutToClipboard();
+    EXPECT_EQ(Memo->Lines->Strings(0), "line 0");
+    EXPECT_EQ(Memo->Lines->Count(), 25000);
+    EXPECT_FALSE(Memo->Modified);
+    EXPECT_EQ(Changes, 0);
+    Memo->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), "l");
+}
+
+// Lines added one by one past the short editor's bounds move the memo to the long view, and a short text moves
+// it back: the same place, size and focus, the lines whole, and the user's typing still reaches them.
+TEST_F(LongMemoTest, CrossingTheBoundBothWays)
+{
+    Memo->Text = "a\r\nb\r\n";
+    auto* editor = qobject_cast<QPlainTextEdit*>(WidgetOf(Memo));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return editor->hasFocus(); }));
+    const QRect place = editor->geometry();
+    for (int i = 0; i < 20000; ++i)
+        Memo->Lines->Add("added " + std::to_string(i));
+    auto* view = dynamic_cast<TLineView*>(WidgetOf(Memo));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry(), place);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return view->hasFocus(); }));
+    EXPECT_EQ(Memo->Lines->Count(), 20002);
+    EXPECT_EQ(Memo->Lines->Strings(20001), "added 19999");
+    // Back under the bound by a few lines, the text keeps its view.
+    for (int i = 0; i < 10; ++i)
+        Memo->Lines->Delete(0);
+    EXPECT_EQ(WidgetOf(Memo), view);
+    // One long line is a long text too.
+    Memo->Text = String(2 << 20, 'x');
+    view = dynamic_cast<TLineView*>(WidgetOf(Memo));
+    ASSERT_NE(view, nullptr);
+    KeyClick(view, Qt::Key_End, "", Qt::ControlModifier);
+    KeyClick(view, Qt::Key_Y, "y");
+    EXPECT_EQ(Memo->Lines->Strings(0), String(2 << 20, 'x') + "y");
+
+    Memo->Text = "short\r\n";
+    editor = qobject_cast<QPlainTextEdit*>(WidgetOf(Memo));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->geometry(), place);
+    EXPECT_EQ(editor->toPlainText(), "short");
+    EXPECT_TRUE(PumpUntil([&] { return editor->hasFocus(); }));
+    editor->moveCursor(QTextCursor::End);
+    KeyClick(editor, Qt::Key_S, "s");
+    EXPECT_EQ(Memo->Lines->Strings(0), "shorts");
+}
+
+} // namespace
