@@ -15,6 +15,9 @@ namespace {
 // Where the editor of short texts puts its text inside the frame, so both views read alike.
 constexpr int Margin = 4;
 constexpr qreal TabStop = 80;
+// A line longer than this is laid out only where it is in sight, its characters taken as the font's average
+// width apart: laying out megabytes at each paint would stall the window and overflow the layout's pixels.
+constexpr int LongLineCharacters = 4096;
 
 QString ToQString(std::string_view text)
 {
@@ -77,6 +80,42 @@ std::unique_ptr<QTextLayout> TLineView::Layout(const QString& text) const
     return layout;
 }
 
+TLineView::TShownPart TLineView::Shown(int line, qreal fromX, qreal toX) const
+{
+    TShownPart part;
+    const int length = line < FLines.Count() ? Utf16Length(FLines.View(line)) : 0;
+    if (length <= LongLineCharacters) {
+        part.Length = length;
+        part.Layout = Layout(LineText(line));
+        return part;
+    }
+    // Characters narrower than the average must still fill the view: three views' worth is laid out.
+    const qreal width = std::max(fontMetrics().averageCharWidth(), 1);
+    const qreal span = std::max(toX - fromX, qreal(viewport()->width()));
+    part.Start = std::clamp(static_cast<int>(fromX / width) - 8, 0, length);
+    const int end = std::clamp(static_cast<int>((fromX + 3 * span) / width) + 8, part.Start, length);
+    part.Length = end - part.Start;
+    part.ToEnd = end == length;
+    part.X = part.Start * width;
+    part.Layout = Layout(LineText(line).mid(part.Start, part.Length));
+    return part;
+}
+
+int TLineView::LineWidth(int line) const
+{
+    const int length = line < FLines.Count() ? Utf16Length(FLines.View(line)) : 0;
+    if (length > LongLineCharacters)
+        return length * std::max(fontMetrics().averageCharWidth(), 1) + 1;
+    return static_cast<int>(Layout(LineText(line))->lineAt(0).naturalTextWidth()) + 1;
+}
+
+qreal TLineView::ColumnX(TPlace place) const
+{
+    const qreal near = place.Column * qreal(std::max(fontMetrics().averageCharWidth(), 1));
+    const TShownPart part = Shown(place.Line, near, near);
+    return part.X + part.Layout->lineAt(0).cursorToX(std::clamp(place.Column - part.Start, 0, part.Length));
+}
+
 int TLineView::LineHeight() const
 {
     return std::max(fontMetrics().lineSpacing(), 1);
@@ -97,7 +136,7 @@ void TLineView::MeasureWidest()
             bytes = FLines.View(i).size();
             longest = i;
         }
-    FWidest = longest < 0 ? 0 : static_cast<int>(Layout(LineText(longest))->lineAt(0).naturalTextWidth()) + 1;
+    FWidest = longest < 0 ? 0 : LineWidth(longest);
 }
 
 void TLineView::UpdateScrollBars()
@@ -117,8 +156,7 @@ void TLineView::LinesChanged(bool appended)
     QScrollBar* vertical = verticalScrollBar();
     const bool atEnd = vertical->value() == vertical->maximum();
     if (appended && FLines.Count() > 0)
-        FWidest = std::max(FWidest, static_cast<int>(
-                                        Layout(LineText(FLines.Count() - 1))->lineAt(0).naturalTextWidth()) + 1);
+        FWidest = std::max(FWidest, LineWidth(FLines.Count() - 1));
     else
         MeasureWidest();
     FCaret = Clamped(FCaret);
@@ -142,8 +180,9 @@ TLineView::TPlace TLineView::PlaceAt(QPoint point) const
     const int row = std::max(point.y() - Margin, 0) / LineHeight();
     TPlace place;
     place.Line = std::clamp(verticalScrollBar()->value() + row, 0, LineCount() - 1);
-    const std::unique_ptr<QTextLayout> layout = Layout(LineText(place.Line));
-    place.Column = layout->lineAt(0).xToCursor(point.x() - Margin + horizontalScrollBar()->value());
+    const qreal x = point.x() - Margin + horizontalScrollBar()->value();
+    const TShownPart part = Shown(place.Line, x, x);
+    place.Column = part.Start + part.Layout->lineAt(0).xToCursor(x - part.X);
     return place;
 }
 
@@ -162,25 +201,28 @@ void TLineView::paintEvent(QPaintEvent*)
     QTextCharFormat selected;
     selected.setBackground(colors.brush(group, QPalette::Highlight));
     selected.setForeground(colors.brush(group, QPalette::HighlightedText));
+    const qreal inSight = horizontalScrollBar()->value();
     for (int line = first, y = Margin; line < LineCount() && y < viewport()->height(); ++line, y += height) {
-        const QString text = LineText(line);
-        const std::unique_ptr<QTextLayout> layout = Layout(text);
+        const TShownPart part = Shown(line, inSight, inSight + viewport()->width());
+        QTextLayout& layout = *part.Layout;
+        const QPointF at(left + part.X, y);
         QList<QTextLayout::FormatRange> selections;
         if (HasSelection() && line >= from.Line && line <= to.Line) {
-            const int start = line == from.Line ? from.Column : 0;
-            const int end = line == to.Line ? to.Column : static_cast<int>(text.size());
+            const int start = std::clamp((line == from.Line ? from.Column : 0) - part.Start, 0, part.Length);
+            const int end = line == to.Line ? std::clamp(to.Column - part.Start, 0, part.Length) : part.Length;
             if (end > start)
                 selections.append({start, end - start, selected});
             // A selected line end shows as a space's width of selection.
-            if (line != to.Line) {
-                const qreal x = left + layout->lineAt(0).naturalTextWidth();
+            if (line != to.Line && part.ToEnd) {
+                const qreal x = at.x() + layout.lineAt(0).naturalTextWidth();
                 painter.fillRect(QRectF(x, y, fontMetrics().horizontalAdvance(' '), height),
                                  colors.brush(group, QPalette::Highlight));
             }
         }
-        layout->draw(&painter, QPointF(left, y), selections);
-        if (line == FCaret.Line && hasFocus() && !FReadOnly)
-            layout->drawCursor(&painter, QPointF(left, y), FCaret.Column);
+        layout.draw(&painter, at, selections);
+        const int caret = FCaret.Column - part.Start;
+        if (line == FCaret.Line && hasFocus() && !FReadOnly && caret >= 0 && caret <= part.Length)
+            layout.drawCursor(&painter, at, caret);
     }
 }
 
@@ -202,7 +244,7 @@ void TLineView::EnsureCaretVisible()
     else if (FCaret.Line >= vertical->value() + rows)
         vertical->setValue(FCaret.Line - rows + 1);
     QScrollBar* horizontal = horizontalScrollBar();
-    const int x = static_cast<int>(Layout(LineText(FCaret.Line))->lineAt(0).cursorToX(FCaret.Column));
+    const int x = static_cast<int>(ColumnX(FCaret));
     const int width = viewport()->width() - 2 * Margin;
     if (x < horizontal->value())
         horizontal->setValue(x);
@@ -248,7 +290,7 @@ void TLineView::ReplaceSelection(const QString& text)
     if (removed != added || parts.size() > 1)
         MeasureWidest();
     else
-        FWidest = std::max(FWidest, static_cast<int>(Layout(parts.front())->lineAt(0).naturalTextWidth()) + 1);
+        FWidest = std::max(FWidest, LineWidth(from.Line));
     UpdateScrollBars();
     MoveCaret({from.Line + added - 1, caretColumn}, false);
 }

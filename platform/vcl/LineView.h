@@ -50,9 +50,24 @@ private:
         auto operator<=>(const TPlace&) const = default;
     };
 
+    // The part of a line laid out for painting and placing: the whole line, or where a long line is in sight.
+    struct TShownPart {
+        int Start = 0; // the part's first character in the line
+        qreal X = 0;   // its left edge in the line
+        int Length = 0;
+        bool ToEnd = true; // the part runs to the line's end
+        std::unique_ptr<QTextLayout> Layout;
+    };
+
     int LineCount() const;
     QString LineText(int line) const;
     std::unique_ptr<QTextLayout> Layout(const QString& text) const;
+    // The part of `line` that covers the pixels [fromX, toX] of the line.
+    TShownPart Shown(int line, qreal fromX, qreal toX) const;
+    // The pixels of a whole line.
+    int LineWidth(int line) const;
+    // Where a character of a line stands, in pixels from the line's start.
+    qreal ColumnX(TPlace place) const;
     int LineHeight() const;
     int RowsInSight() const;
     TPlace PlaceAt(QPoint point) const;

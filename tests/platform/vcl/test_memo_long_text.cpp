@@ -182,6 +182,33 @@ TEST_F(LongMemoTest, ReadOnlyRefusesEditsButCopies)
     EXPECT_EQ(QApplication::clipboard()->text(), "l");
 }
 
+// A line of megabytes (a log without line ends) is laid out only where it is in sight: the scroll bar still
+// reaches its end, and a click there puts the caret among its last characters, where typing lands.
+TEST_F(LongMemoTest, ALineOfMegabytesScrollsToItsEnd)
+{
+    const int length = 8 << 20;
+    String digits(static_cast<size_t>(length), '0');
+    for (int i = 0; i < length; ++i)
+        digits[static_cast<size_t>(i)] = static_cast<char>('0' + i % 10);
+    Memo->Text = std::move(digits);
+    View = dynamic_cast<TLineView*>(WidgetOf(Memo));
+    ASSERT_NE(View, nullptr);
+    QScrollBar* bar = View->horizontalScrollBar();
+    const int average = View->fontMetrics().averageCharWidth();
+    EXPECT_GE(bar->maximum(), length / 2 * average);
+    bar->setValue(bar->maximum());
+    const int right = View->viewport()->width() - 8;
+    SendMouse(View->viewport(), QEvent::MouseButtonPress, {right, LineY(0)}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(View->viewport(), QEvent::MouseButtonRelease, {right, LineY(0)}, Qt::LeftButton, Qt::NoButton);
+    KeyClick(View, Qt::Key_Z, "z");
+    const String line = Memo->Lines->Strings(0);
+    ASSERT_EQ(line.size(), static_cast<size_t>(length) + 1);
+    const size_t typed = line.find('z');
+    EXPECT_GE(typed, static_cast<size_t>(length - 64));
+    // And the view paints it.
+    EXPECT_FALSE(View->grab().isNull());
+}
+
 // Lines added one by one past the short editor's bounds move the memo to the long view, and a short text moves
 // it back: the same place, size and focus, the lines whole, and the user's typing still reaches them.
 TEST_F(LongMemoTest, CrossingTheBoundBothWays)
