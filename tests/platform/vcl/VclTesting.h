@@ -11,10 +11,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StringList.h"
+
+// The lines of a list, each as a string of its own.
+inline std::vector<String> Lines(const TStrings& list)
+{
+    std::vector<String> lines;
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list[i]);
+    return lines;
+}
 
 // Runs the event loop until `done` holds or `ms` milliseconds passed; returns whether it holds.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 5000)

@@ -7,14 +7,6 @@
 
 namespace {
 
-std::vector<String> Lines(const TStrings& list)
-{
-    std::vector<String> lines;
-    for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
-
 // What TStrings::Text gives for these lines.
 String TextOf(const std::vector<String>& lines)
 {

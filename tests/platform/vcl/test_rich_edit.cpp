@@ -30,14 +30,6 @@ void WriteBytes(const String& fileName, const std::string& bytes)
     std::ofstream(fileName, std::ios::binary) << bytes;
 }
 
-std::vector<String> LinesOf(const TStrings& lines)
-{
-    std::vector<String> result;
-    for (int i = 0; i < lines.Count(); ++i)
-        result.push_back(lines[i]);
-    return result;
-}
-
 // Lines a report holds: tabs inside and at the end, empty lines, the characters rich text escapes, text
 // beyond ASCII (Turkish letters, the euro sign, a character beyond the basic plane).
 const std::vector<String> ReportLines = {
@@ -91,7 +83,7 @@ TEST_F(RichEditTest, SavedRichTextReadsBackLineForLine)
 
     TRichEdit* reader = MakeEdit({"old text"});
     reader->Lines->LoadFromFile(file);
-    EXPECT_EQ(LinesOf(*reader->Lines), ReportLines);
+    EXPECT_EQ(Lines(*reader->Lines), ReportLines);
 }
 
 // A text converter sees every line with its tabs, the empty lines included.
@@ -130,7 +122,7 @@ TEST_F(RichEditTest, ControlCharactersSurviveTheRoundTrip)
 
     TRichEdit* reader = MakeEdit({});
     reader->Lines->LoadFromFile(file);
-    EXPECT_EQ(LinesOf(*reader->Lines), lines);
+    EXPECT_EQ(Lines(*reader->Lines), lines);
 }
 
 TEST_F(RichEditTest, PlainTextModeWritesAndReadsTheTextAsItIs)
@@ -144,11 +136,11 @@ TEST_F(RichEditTest, PlainTextModeWritesAndReadsTheTextAsItIs)
     // Plain text mode reads a rich-text file as its characters; the rich mode reads a plain file as text.
     WriteBytes(FDir + "rich.rtf", "{\\rtf1 a\\par}");
     edit->Lines->LoadFromFile(FDir + "rich.rtf");
-    EXPECT_EQ(LinesOf(*edit->Lines), std::vector<String>{"{\\rtf1 a\\par}"});
+    EXPECT_EQ(Lines(*edit->Lines), std::vector<String>{"{\\rtf1 a\\par}"});
     edit->PlainText = false;
     WriteBytes(FDir + "plain.txt", "\xEF\xBB\xBFone\tx\r\ntwo\n");
     edit->Lines->LoadFromFile(FDir + "plain.txt");
-    EXPECT_EQ(LinesOf(*edit->Lines), (std::vector<String>{"one\tx", "two"}));
+    EXPECT_EQ(Lines(*edit->Lines), (std::vector<String>{"one\tx", "two"}));
 }
 
 // Rich text as other writers make it: tables, generator groups, code-page bytes, Unicode with replacement
@@ -191,7 +183,7 @@ TEST_F(RichEditTest, FailedSaveRaisesAndKeepsTheOldFile)
     EXPECT_EQ(Bytes(file), "the old report");
     EXPECT_THROW(edit->Lines->SaveToFile(FDir + "missing/report.rtf"), EFCreateError);
     EXPECT_THROW(edit->Lines->LoadFromFile(FDir + "missing.rtf"), EFOpenError);
-    EXPECT_EQ(LinesOf(*edit->Lines), ReportLines);
+    EXPECT_EQ(Lines(*edit->Lines), ReportLines);
 }
 
 TEST_F(RichEditTest, TypingSetsTheModifiedFlagAndCodeDoesNot)
@@ -215,7 +207,7 @@ TEST_F(RichEditTest, TypingSetsTheModifiedFlagAndCodeDoesNot)
     editor->moveCursor(QTextCursor::End);
     KeyClick(editor, Qt::Key_C, "c");
     EXPECT_TRUE(rich->Modified);
-    EXPECT_EQ(LinesOf(*rich->Lines), (std::vector<String>{"a", "bc"}));
+    EXPECT_EQ(Lines(*rich->Lines), (std::vector<String>{"a", "bc"}));
 }
 
 TEST_F(RichEditTest, ClipboardCommandsWorkOnTheSelection)
@@ -230,15 +222,15 @@ TEST_F(RichEditTest, ClipboardCommandsWorkOnTheSelection)
     EXPECT_EQ(Clipboard()->AsText.Get(), "alpha");
     EXPECT_FALSE(rich->Modified);
     rich->CutToClipboard();
-    EXPECT_EQ(LinesOf(*rich->Lines), std::vector<String>{" beta"});
+    EXPECT_EQ(Lines(*rich->Lines), std::vector<String>{" beta"});
     EXPECT_TRUE(rich->Modified);
     editor->moveCursor(QTextCursor::End);
     rich->PasteFromClipboard();
-    EXPECT_EQ(LinesOf(*rich->Lines), std::vector<String>{" betaalpha"});
+    EXPECT_EQ(Lines(*rich->Lines), std::vector<String>{" betaalpha"});
     rich->ReadOnly = true;
     rich->CutToClipboard();
     rich->PasteFromClipboard();
-    EXPECT_EQ(LinesOf(*rich->Lines), std::vector<String>{" betaalpha"});
+    EXPECT_EQ(Lines(*rich->Lines), std::vector<String>{" betaalpha"});
 }
 
 } // namespace

@@ -5,14 +5,6 @@
 
 namespace {
 
-std::vector<String> Lines(const TStrings& list)
-{
-    std::vector<String> lines;
-    for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list[i]);
-    return lines;
-}
-
 TEST(StringList, EditsAndIndexes)
 {
     TStringList list;
