@@ -1,9 +1,8 @@
 #include "transform/KmzGridRows.h"
 
 #include <algorithm>
-#include <cerrno>
 
-#include "platform/vcl/ReplacingFile.h"
+#include "platform/vcl/SysUtils.h"
 
 TKmlPlacemarks ReadPlacemarkRows(std::string_view content, TPlacemarkReading reading, TGridCells& cells)
 {
@@ -29,25 +28,18 @@ bool WritePlacemarkCsv(const TGridCells& cells, const String& path)
 {
     // Written in pieces of this size: the CSV of half a million rows is never held whole.
     constexpr size_t PieceBytes = 64 << 10;
-    int error = 0;
-    {
-        TReplacingFile file(path);
-        bool written = file.IsOpen();
+    return WriteFileAtomically(path, [&cells](const TWritePiece& write) {
         String piece(PlacemarkCsvHeader);
         TPlacemarkRow row;
-        for (int r = 1; written && r < cells.RowCount(); ++r) {
+        for (int r = 1; r < cells.RowCount(); ++r) {
             GetPlacemarkRow(cells, r, row);
             AppendPlacemarkCsvLine(piece, row);
             if (piece.size() >= PieceBytes) {
-                written = file.Write(piece.data(), piece.size());
+                if (!write(piece))
+                    return false;
                 piece.clear();
             }
         }
-        if (written && file.Write(piece.data(), piece.size()) && file.Commit())
-            return true;
-        error = errno;
-    }
-    // The temporary file's removal must not change the reason.
-    errno = error;
-    return false;
+        return write(piece);
+    });
 }

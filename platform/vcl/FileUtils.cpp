@@ -270,10 +270,16 @@ bool TReplacingFile::Commit()
 
 bool WriteFileAtomically(const String& path, const String& contents)
 {
+    return WriteFileAtomically(path, [&contents](const TWritePiece& write) { return write(contents); });
+}
+
+bool WriteFileAtomically(const String& path, const std::function<bool(const TWritePiece& write)>& produce)
+{
     int error = 0;
     {
         TReplacingFile file(path);
-        if (file.IsOpen() && file.Write(contents.data(), contents.size()) && file.Commit())
+        const TWritePiece write = [&file](std::string_view piece) { return file.Write(piece.data(), piece.size()); };
+        if (file.IsOpen() && produce(write) && file.Commit())
             return true;
         error = errno;
     }

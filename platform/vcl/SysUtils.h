@@ -148,6 +148,10 @@ bool AppendTextLine(const String& path, const String& line);
 // file keeps its mode, which the temporary file has from its creation. Temporary files beside the target that
 // a process left when it ended during a save are removed. False when it fails, errno then saying why.
 bool WriteFileAtomically(const String& path, const String& contents);
+// The same for a file made in pieces, never held whole: `produce` hands each piece to `write` in turn and
+// returns false when a write failed.
+using TWritePiece = std::function<bool(std::string_view piece)>;
+bool WriteFileAtomically(const String& path, const std::function<bool(const TWritePiece& write)>& produce);
 bool ReadFileBytes(const String& path, String& contents);
 // The file errors with the file and the system's reason for the call that just failed (errno):
 //     throw FileCreateError(fileName);   // Cannot create file "/data/points.txt": Permission denied
