@@ -27,6 +27,15 @@ TLineView* LongView(TControl* control)
     return dynamic_cast<TLineView*>(WidgetOf(control));
 }
 
+// Calls the action of whichever widget shows the memo's lines.
+void OnEitherWidget(TControl* memo, void (QPlainTextEdit::*onEditor)(), void (TLineView::*onView)())
+{
+    if (QPlainTextEdit* editor = Editor(memo))
+        (editor->*onEditor)();
+    else
+        (LongView(memo)->*onView)();
+}
+
 // The lines as the editor holds them: joined by '\n', without a final line end.
 QString EditorText(const TStrings& lines)
 {
@@ -132,32 +141,20 @@ void TMemo::UserEdited(const std::function<void(TStrings& lines)>& edit)
 
 void TMemo::CutToClipboard()
 {
-    if (!WidgetCreated() || ReadOnly)
-        return;
-    if (QPlainTextEdit* editor = Editor(this))
-        editor->cut();
-    else
-        LongView(this)->Cut();
+    if (WidgetCreated() && !ReadOnly)
+        OnEitherWidget(this, &QPlainTextEdit::cut, &TLineView::Cut);
 }
 
 void TMemo::CopyToClipboard()
 {
-    if (!WidgetCreated())
-        return;
-    if (QPlainTextEdit* editor = Editor(this))
-        editor->copy();
-    else
-        LongView(this)->Copy();
+    if (WidgetCreated())
+        OnEitherWidget(this, &QPlainTextEdit::copy, &TLineView::Copy);
 }
 
 void TMemo::PasteFromClipboard()
 {
-    if (!WidgetCreated() || ReadOnly)
-        return;
-    if (QPlainTextEdit* editor = Editor(this))
-        editor->paste();
-    else
-        LongView(this)->Paste();
+    if (WidgetCreated() && !ReadOnly)
+        OnEitherWidget(this, &QPlainTextEdit::paste, &TLineView::Paste);
 }
 
 int TMemo::GetSelStart() const
