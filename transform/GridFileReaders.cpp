@@ -162,7 +162,7 @@ bool PutIdAndNumbers(const ScannedLine& scan, TGridCells& cells, int row, int nu
     if (scan.Count != numbers + 1)
         return false;
     for (int i = 0; i <= numbers; ++i)
-        cells.Set(i, row, String(scan.Fields[static_cast<size_t>(i)]));
+        cells.Set(i, row, scan.Fields[static_cast<size_t>(i)]);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "transform/LogLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "platform/vcl/SysUtils.h"
@@ -66,9 +67,8 @@ TLogLoad LoadLogLines(const String& fileName, const String& key)
         const size_t next =
             end == limit ? limit : end + (bytes[end] == '\r' && end + 1 < limit && bytes[end + 1] == '\n' ? 2 : 1);
         if (keep) {
-            // Never past where it is read: a forward copy is safe.
-            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(next),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+            // Never past where it is read; the two may overlap.
+            std::memmove(bytes.data() + kept, bytes.data() + start, next - start);
             kept += next - start;
         }
         start = next;
