@@ -1,6 +1,7 @@
 // The realtime run of the main window: the Realtime button's start and stop, the GNSS component's events and
 // lines, and the geodesy session log written at each start.
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gnss/uNTRIPSettings.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "gnss/NmeaFields.h"
 #include "survey/Bathymetry.h"
@@ -188,7 +190,7 @@ void TFNav::RealtimeClick(TObject*)
         }
         if (!WriteGeodesySessionLog())
             ReportFailureOnce("The geodesy log " + DataPaths.LogFolder + DateStamp() +
-                              " Geodesy.txt could not be written.");
+                              " Geodesy.txt could not be written: " + SysErrorMessage(errno) + ".");
         FGPS->GPSSet->Click();
         FGPS->SensorSet->Click();
         ZGPS1->Open();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/PtyPair.h"
+#include "tests/survey/FullDisk.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 
@@ -86,6 +87,27 @@ TEST_F(NavigationRealtime, StartAndStopThroughAPseudoTerminal)
     EXPECT_LT(started, stopped);
     EXPECT_NE(events.find("Connected to GPS on COM9"), std::string::npos);
     EXPECT_NE(events.find("Disconnected from GPS on COM9"), std::string::npos);
+}
+
+// A start on a full disk runs, and says that the geodesy log cannot be written, with the file and the reason.
+TEST_F(NavigationRealtime, AGeodesyLogOnAFullDiskIsSaidWithTheReason)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    FGPS->Port->Text = "COM9";
+    FGPS->SensorEnabled->Checked = false;
+    {
+        survey_test::TFullDisk disk(std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder)));
+        disk.Fill();
+        FNav->Realtime->Click();
+        EXPECT_EQ(FNav->RealtimeRunning, 1);
+        FNav->Realtime->Click();
+    }
+    EXPECT_NE(std::string(FMsg->Msg->Text).find("The geodesy log " + std::string(DataPaths.LogFolder) +
+                                                  "2025-03-07 Geodesy.txt could not be written: No space left on "
+                                                  "device."),
+              std::string::npos)
+        << std::string(FMsg->Msg->Text);
 }
 
 // Starts that must not enter realtime: each is reported in the message window and the events log.
