@@ -158,14 +158,10 @@ void TGeoForm::SpeedButton58Click(TObject*)
     const String key = FixKind->Text;
     // The design's key stands for "no fix": as text it would also remove every fix of a receiver that leaves
     // the altitude out. Any other key is the text the user chose.
-    if (key == NoFixKey) {
-        int removed = 0;
-        const String filtered = RemoveLinesWithoutFix(GPSMemo->Text, &removed);
-        FilterMemo(GPSMemo, key, filtered, removed, GPSCount, GpsCountPrefix, Status, "Clean Fix",
-                   LogEmptiedBy[GPSMemo]);
-        return;
-    }
-    FilterMemo(GPSMemo, key, false, GPSCount, GpsCountPrefix, Status, "Clean Fix", LogEmptiedBy[GPSMemo]);
+    int removed = 0;
+    const String filtered = key == NoFixKey ? RemoveLinesWithoutFix(GPSMemo->Text, &removed)
+                                            : FilterLogLines(GPSMemo->Text, key, false, &removed);
+    FilterMemo(GPSMemo, key, filtered, removed, GPSCount, GpsCountPrefix, Status, "Clean Fix", LogEmptiedBy[GPSMemo]);
 }
 
 void TGeoForm::SpeedButton59Click(TObject*)
