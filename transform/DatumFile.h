@@ -5,7 +5,7 @@
 //   9 semi-major axis a (m), 10 inverse flattening 1/f.
 // The seven parameters come before the ellipsoid, unlike the window and the settings file. The file names no
 // datum slot, so a file saved from datum A loads into datum B unchanged and the other way round. Nothing in it
-// is validated: a value that is not a number fails later, in the conversion that reads it.
+// is changed on reading: a datum is taken only whole.
 #include <array>
 #include <cstdint>
 
@@ -19,9 +19,11 @@ inline constexpr std::uint64_t DatumFileMaxBytes = 64 << 10;
 
 using DatumFileTexts = std::array<String, DatumFileLineCount>;
 
-// Reads a datum file: a file with fewer than ten lines leaves the missing values empty; lines after the tenth
-// are ignored. A byte order mark is dropped. EFOpenError when the file cannot be read or is larger than
-// DatumFileMaxBytes.
+// Reads a datum file; lines after the tenth are ignored and a byte order mark is dropped. The ten lines must
+// hold a datum: a name that is not blank and nine numbers (white space around them allowed, '.' as the decimal
+// point, finite as a double, an inverse flattening other than 0). EConvertError naming the file and the first
+// fault (an empty file, fewer than ten lines, the line that holds no usable value) when they do not, so that a
+// datum is never taken in part; EFOpenError when the file cannot be read or is larger than DatumFileMaxBytes.
 DatumFileTexts ReadDatumFile(const String& fileName);
 
 // Writes the ten texts as a datum file, replacing any file of that name. EFCreateError when it cannot be

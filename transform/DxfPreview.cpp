@@ -125,7 +125,137 @@ constexpr std::uint64_t BytesPerRowAtLeast = 32;
 // Lines between two calls of the progress function.
 constexpr std::uint64_t ProgressLines = 1 << 16;
 
+// The group codes the preview reads (0, 2, 8, 10, 20, 11, 21) from a trimmed code line; -1 for any other.
+int PreviewGroupCode(std::string_view code)
+{
+    if (code == "0" || code == "2" || code == "8")
+        return code[0] - '0';
+    if (code.size() == 2 && (code[0] == '1' || code[0] == '2') && (code[1] == '0' || code[1] == '1'))
+        return 10 * (code[0] - '0') + (code[1] - '0');
+    return -1;
+}
+
+// The entities of the ENTITIES section, pair by pair, into the preview's rows. Entities are numbered in file
+// order; an entity gives its rows when the next one starts, except a LINE, whose two ends go in at its end.
+class TPreviewEntities {
+public:
+    TPreviewEntities(TCadListWriter& writer, TDxfPreviewRefused& refused) : FWriter(writer), FRefused(refused) {}
+
+    // One group-code/value pair, the value trimmed; `line` is the number of the value's line.
+    void Pair(int code, std::string_view value, std::uint64_t line)
+    {
+        switch (code) {
+        case 0:
+            NextEntity(EntityOf(value));
+            break;
+        case 8:
+            if (FInPolyline && NamesPolygon(value))
+                FPolylineKind = ckPolygon;
+            break;
+        case 10:
+        case 20:
+        case 11:
+        case 21:
+            Coordinate(code, value, line);
+            break;
+        default:
+            break;
+        }
+        if (FEntity == TEntity::Line && !FInPolyline)
+            LineEnd(code);
+    }
+
+    // Rows given so far.
+    std::uint64_t Rows() const { return FRows; }
+
+private:
+    void Append(double x, double y, TCadKind kind, int id)
+    {
+        FWriter.Append(x, y, kind, id);
+        ++FRows;
+    }
+
+    // A LINE's start waits for its end so that the two go in or stay out together.
+    void AppendLineStart()
+    {
+        if (FLineStartWaiting && !FEntityRefused)
+            Append(FStartX, FStartY, ckLine, FCounter);
+        FLineStartWaiting = false;
+    }
+
+    // The pending entity gives its rows, or is counted as refused; then `next` starts.
+    void NextEntity(TEntity next)
+    {
+        AppendLineStart();
+        const bool givesRows = FInPolyline ? FEntity == TEntity::Vertex
+                                           : FEntity == TEntity::Point || FEntity == TEntity::Line;
+        if (givesRows && FEntityRefused) {
+            if (FRefused.Entities++ == 0)
+                FRefused.FirstLine = FRefusedLine;
+        } else if (FEntity == TEntity::Point && !FInPolyline) {
+            Append(FX, FY, ckPoint, FCounter++);
+        } else if (FEntity == TEntity::Vertex && FInPolyline) {
+            Append(FX, FY, FPolylineKind, FPolylineNumber);
+        }
+        FEntityRefused = false;
+        if (next == TEntity::SeqEnd) {
+            ++FCounter;
+            FInPolyline = false;
+        }
+        FEntity = next;
+        FX = FY = 0;
+        if (next == TEntity::Polyline) {
+            FPolylineNumber = FCounter;
+            FPolylineKind = ckLine;
+            FInPolyline = true;
+        }
+    }
+
+    // Codes 10 and 20 are the entity's position; 11 and 21 a LINE's end and nothing else.
+    void Coordinate(int code, std::string_view value, std::uint64_t line)
+    {
+        if ((code == 11 || code == 21) && !(FEntity == TEntity::Line && !FInPolyline))
+            return;
+        const bool before = FEntityRefused;
+        (code == 10 || code == 11 ? FX : FY) = CoordinateNumber(value, FEntityRefused);
+        if (FEntityRefused && !before)
+            FRefusedLine = line;
+    }
+
+    // A LINE's start is taken at its code 20; codes 11 and 21 give its end.
+    void LineEnd(int code)
+    {
+        if (code == 20) {
+            AppendLineStart();
+            FStartX = FX;
+            FStartY = FY;
+            FLineStartWaiting = true;
+        } else if (code == 21) {
+            AppendLineStart();
+            if (!FEntityRefused)
+                Append(FX, FY, ckLine, FCounter);
+            ++FCounter;
+        }
+    }
+
+    TCadListWriter& FWriter;
+    TDxfPreviewRefused& FRefused;
+    std::uint64_t FRows = 0;
+    TEntity FEntity = TEntity::Other;
+    double FX = 0, FY = 0;
+    int FCounter = 0;
+    bool FInPolyline = false;
+    int FPolylineNumber = 0;
+    TCadKind FPolylineKind = ckLine;
+    // A coordinate of the current entity is no finite number: the entity leaves no row.
+    bool FEntityRefused = false;
+    std::uint64_t FRefusedLine = 0;
+    bool FLineStartWaiting = false;
+    double FStartX = 0, FStartY = 0;
+};
+
 } // namespace
+
 
 TCadListWriter::TCadListWriter(TCadCoordinateList* x, TCadCoordinateList* y, TCadKindList* kind, TCadIdList* id,
                                double& minX, double& maxX, double& minY, double& maxY)
@@ -184,68 +314,14 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPrevie
         return TDxfPreviewEnd::Binary;
     // A vertex row takes some 40 to 100 bytes of a drawing; the room is only address space until it is used.
     writer.Reserve(static_cast<size_t>(file.Size() / BytesPerRowAtLeast));
+    TPreviewEntities entities(writer, refused);
+    bool sectionFound = false;
     bool inEntities = false;
-    TEntity entity = TEntity::Other;
-    double x = 0, y = 0;
-    int counter = 0;
-    bool inPolyline = false;
-    int polylineNumber = 0;
-    TCadKind polylineKind = ckLine;
-    // A coordinate of the current entity is no finite number: the entity leaves no row. A LINE's start waits
-    // for its end so that the two go in or stay out together.
-    bool entityRefused = false;
-    std::uint64_t refusedLine = 0;
-    bool lineStartWaiting = false;
-    double startX = 0, startY = 0;
-    const auto appendLineStart = [&] {
-        if (lineStartWaiting && !entityRefused)
-            writer.Append(startX, startY, ckLine, counter);
-        lineStartWaiting = false;
-    };
-
-    const auto nextEntity = [&](TEntity next) {
-        // The pending entity first.
-        appendLineStart();
-        const bool givesRows = inPolyline ? entity == TEntity::Vertex
-                                          : entity == TEntity::Point || entity == TEntity::Line;
-        if (givesRows && entityRefused) {
-            if (refused.Entities++ == 0)
-                refused.FirstLine = refusedLine;
-        } else if (entity == TEntity::Point && !inPolyline) {
-            writer.Append(x, y, ckPoint, counter++);
-        } else if (entity == TEntity::Vertex && inPolyline) {
-            writer.Append(x, y, polylineKind, polylineNumber);
-        }
-        entityRefused = false;
-        if (next == TEntity::SeqEnd) {
-            ++counter;
-            inPolyline = false;
-        }
-        entity = next;
-        x = y = 0;
-        if (next == TEntity::Polyline) {
-            polylineNumber = counter;
-            polylineKind = ckLine;
-            inPolyline = true;
-        }
-    };
-
     std::string_view codeLine, value;
     std::uint64_t nextProgress = ProgressLines;
     while (file.ReadLine(codeLine)) {
         // The code is read before the value line, which may move the buffer under it.
-        const std::string_view trimmedCode = Trimmed(codeLine);
-        const int code = trimmedCode.size() > 2 || trimmedCode.empty()    ? -1
-                         : trimmedCode == "0"                              ? 0
-                         : trimmedCode == "2"                              ? 2
-                         : trimmedCode == "8"                              ? 8
-                         : trimmedCode.size() == 2 && trimmedCode[1] == '0' ? (trimmedCode[0] == '1'   ? 10
-                                                                              : trimmedCode[0] == '2' ? 20
-                                                                                                      : -1)
-                         : trimmedCode.size() == 2 && trimmedCode[1] == '1' ? (trimmedCode[0] == '1'   ? 11
-                                                                              : trimmedCode[0] == '2' ? 21
-                                                                                                      : -1)
-                                                                            : -1;
+        const int code = PreviewGroupCode(Trimmed(codeLine));
         if (!file.ReadLine(value))
             break;
         if (file.LongLineNumber() != 0)
@@ -258,57 +334,24 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPrevie
             continue;
         value = Trimmed(value);
         if (code == 2 && value == "ENTITIES") {
-            inEntities = true;
+            inEntities = sectionFound = true;
             continue;
         }
         if (!inEntities)
             continue;
-        switch (code) {
-        case 0: {
-            const TEntity next = EntityOf(value);
-            nextEntity(next);
-            if (next == TEntity::EndSec)
-                inEntities = false;
-            break;
-        }
-        case 8:
-            if (inPolyline && NamesPolygon(value))
-                polylineKind = ckPolygon;
-            break;
-        case 10:
-        case 20:
-        case 11:
-        case 21: {
-            // Codes 11 and 21 are a LINE's end and nothing else.
-            if ((code == 11 || code == 21) && !(entity == TEntity::Line && !inPolyline))
-                break;
-            const bool before = entityRefused;
-            (code == 10 || code == 11 ? x : y) = CoordinateNumber(value, entityRefused);
-            if (entityRefused && !before)
-                refusedLine = file.LineNumber();
-            break;
-        }
-        default:
-            break;
-        }
-        // A LINE's start is taken at its code 20; codes 11 and 21 give its end.
-        if (entity == TEntity::Line && !inPolyline) {
-            if (code == 20) {
-                appendLineStart();
-                startX = x;
-                startY = y;
-                lineStartWaiting = true;
-            } else if (code == 21) {
-                appendLineStart();
-                if (!entityRefused)
-                    writer.Append(x, y, ckLine, counter);
-                ++counter;
-            }
-        }
+        entities.Pair(code, value, file.LineNumber());
+        if (code == 0 && value == "ENDSEC")
+            inEntities = false;
     }
     if (file.LongLineNumber() != 0)
         return TDxfPreviewEnd::LineTooLong;
-    return file.ReadError() != 0 ? TDxfPreviewEnd::ReadFailed : TDxfPreviewEnd::Read;
+    if (file.ReadError() != 0)
+        return TDxfPreviewEnd::ReadFailed;
+    if (entities.Rows() > 0)
+        return TDxfPreviewEnd::Read;
+    if (file.LineNumber() == 0)
+        return TDxfPreviewEnd::Empty;
+    return sectionFound ? TDxfPreviewEnd::NoVertex : TDxfPreviewEnd::NoEntities;
 }
 
 TCadView::TCadView(double minX, double maxX, double minY, double maxY, double zoom, double panX, double panY,

@@ -38,7 +38,15 @@ private:
 };
 
 // How reading a drawing into the preview ended.
-enum class TDxfPreviewEnd { Read, Binary, LineTooLong, ReadFailed };
+enum class TDxfPreviewEnd {
+    Read,        // rows were read
+    Binary,      // a binary drawing
+    LineTooLong, // a line longer than TDxfFile::MaxLineBytes
+    ReadFailed,  // the system's read failed
+    Empty,       // the file holds no line
+    NoEntities,  // no ENTITIES section: no DXF drawing
+    NoVertex,    // an ENTITIES section without a POINT, LINE or POLYLINE vertex that gives a row
+};
 
 // The entities left out because a coordinate of theirs is no finite number (a number beyond the range of a
 // double, "1e3080"): how many, and the line of the first such value (from 1).
@@ -56,7 +64,8 @@ using TDxfPreviewProgress = std::function<void(std::uint64_t bytesRead)>;
 // layer whose name holds "POLYGON" in any case is a polygon. Values that are not numbers count as 0; an
 // entity with a coordinate that reads as no finite number leaves no row and is counted in `refused` (a
 // VERTEX for itself). A binary drawing, a line longer than TDxfFile::MaxLineBytes (the file's LongLineNumber
-// says which) or a failed read (its ReadError) ends the reading with what it read so far in the lists.
+// says which) or a failed read (its ReadError) ends the reading with what it read so far in the lists. A
+// reading that gives no row says why: an empty file, no ENTITIES section, or none of the entities.
 TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPreviewRefused& refused,
                               const TDxfPreviewProgress& progress = {});
 

@@ -1,6 +1,7 @@
 // The seven-parameter estimate of the main window's tab "Datum Param Estimation": local ECEF coordinates to
 // WGS-84 ECEF from common points, with its report, the seven labels and the button that takes the
 // parameters over as a datum.
+#include <algorithm>
 #include <cmath>
 
 #include "geodesy/Distances.h"
@@ -18,9 +19,13 @@ const String HelmertFewPoints = "Warning: There is no solution; \nThe minimum co
 const String HelmertBadData =
     "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 3 pares of points.";
 
+// Rotations keep four decimals of an arc-second at least, whatever the seconds of the DMS texts show: 0.3''
+// turns a point at the earth's surface by some 10 m, so a rotation rounded to whole seconds is no parameter.
+constexpr int RotationDecimalsAtLeast = 4;
+
 String SecondsText(long double value)
 {
-    return FloatToStrF(value, ffFixed, 20, SecondDecimals());
+    return FloatToStrF(value, ffFixed, 20, std::max(SecondDecimals(), RotationDecimalsAtLeast));
 }
 
 // The per-point lines of three values of a report section, optionally ending with a tab.

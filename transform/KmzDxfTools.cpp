@@ -85,10 +85,24 @@ struct TKmlContent {
     size_t Start = 0;
     // The bytes keep the file's line ends; a name's are made CR LF as in KmlText.
     bool CrLfNames = false;
+    // Why there is no text, when there is none.
+    String Missing;
     std::string_view Text() const { return std::string_view(Bytes).substr(Start); }
 };
 
-// The KML text of a ".kmz" or ".kml" file; none for any other extension or when there is none inside.
+// Why a KML text is none to search: binary data, or neither a <kml> element nor a placemark; empty when it is
+// one. A KML document without placemarks is still KML, and is read as such.
+String NotKmlReason(std::string_view text)
+{
+    if (text.find("<kml") != std::string_view::npos || text.find("<Placemark") != std::string_view::npos)
+        return {};
+    if (text.find('\0') != std::string_view::npos)
+        return "it holds binary data, not KML text.";
+    return "it holds no KML: neither a <kml> element nor a placemark.";
+}
+
+// The KML text of a ".kmz" or ".kml" file; none, with the reason, for any other extension or when there is
+// none inside.
 TKmlContent ReadKmlContent(const String& path)
 {
     const String extension = LowerCase(ExtractFileExt(path));
@@ -99,26 +113,33 @@ TKmlContent ReadKmlContent(const String& path)
         switch (document.Status) {
         case TKmzStatus::Ok:
             content.Bytes = std::move(document.Bytes);
+            if (content.Bytes.empty())
+                content.Missing = "the KML document in the archive is empty.";
             return content;
         case TKmzStatus::CannotOpen:
             throw EFOpenError("Cannot open file \"" + path + "\": " + document.Reason);
         case TKmzStatus::NoKml:
             if (notZip)
                 throw EInOutError("\"" + path + "\" is not a KMZ archive: " + document.Reason);
+            content.Missing = "the archive holds no member whose name holds \".kml\".";
             return content;
         case TKmzStatus::Unreadable:
             throw EInOutError("The KML document in \"" + path + "\" cannot be read: " + document.Reason);
         }
         return content;
     }
-    if (extension != ".kml")
+    if (extension != ".kml") {
+        content.Missing = "only .kml and .kmz files are read.";
         return content;
+    }
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > MaxKmlDocumentBytes)
         throw EInOutError("\"" + path + "\" is too large for a KML file");
     if (!ReadFileBytes(path, content.Bytes))
         throw FileOpenError(path);
+    if (content.Bytes.empty())
+        content.Missing = "the file is empty.";
     const std::string_view bytes = content.Bytes;
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         content.Bytes = KmlText(bytes);
@@ -195,6 +216,31 @@ std::optional<std::pair<double, double>> TwoNumbers(const String& result)
     return std::make_pair(static_cast<double>(values[0]), static_cast<double>(values[1]));
 }
 
+// Why a drawing gave the preview no rows.
+String DxfPreviewFailure(TDxfPreviewEnd end, const TDxfFile& file, const TDxfPreviewRefused& refused)
+{
+    switch (end) {
+    case TDxfPreviewEnd::Binary:
+        return "Binary DXF files are not supported.";
+    case TDxfPreviewEnd::LineTooLong:
+    case TDxfPreviewEnd::ReadFailed:
+        return file.Fault();
+    case TDxfPreviewEnd::Empty:
+        return "The file is empty.";
+    case TDxfPreviewEnd::NoEntities:
+        return "It is not a DXF drawing: it has no ENTITIES section.";
+    case TDxfPreviewEnd::NoVertex:
+        if (refused.Entities > 0)
+            return "Every POINT, LINE and POLYLINE vertex of it has a coordinate that is not a finite number (" +
+                   IntToStr(refused.Entities) + (refused.Entities == 1 ? " entity" : " entities") + ", first: line " +
+                   IntToStr(static_cast<long long>(refused.FirstLine)) + ").";
+        return "Its ENTITIES section holds no POINT, LINE or POLYLINE entity.";
+    case TDxfPreviewEnd::Read:
+        break;
+    }
+    return {};
+}
+
 String CountsText(const TDxfFeatureCounts& counts)
 {
     return IntToStr(counts.Points) + " points, " + IntToStr(counts.Lines) + " lines, " + IntToStr(counts.Polygons) +
@@ -230,7 +276,12 @@ void TGeoForm::bKMZOpenClick(TObject*)
     } reading(bKMZOpen);
     TKmlContent content = WhilePainting<TKmlContent>([&] { return ReadKmlContent(path); });
     if (content.Text().empty()) {
-        ShowMessage("No KML content found in the file.");
+        ShowMessage("No KML content found in \"" + path + "\": " +
+                    (content.Missing.empty() ? String("the file holds only a byte order mark.") : content.Missing));
+        return;
+    }
+    if (const String reason = NotKmlReason(content.Text()); !reason.empty()) {
+        ShowMessage("No KML content found in \"" + path + "\": " + reason);
         return;
     }
     ResetKmzGrid(grdKMZ);
@@ -357,16 +408,9 @@ void TGeoForm::bDXFOpenClick(TObject*)
             progress.Running(static_cast<long long>(bytesRead * percentPerByte));
         });
     }
-    switch (end) {
-    case TDxfPreviewEnd::Binary:
-        ShowMessage("Failed to load DXF file: " + path + "\nBinary DXF files are not supported.");
+    if (end != TDxfPreviewEnd::Read) {
+        ShowMessage(DxfLoadFailureText(path, DxfPreviewFailure(end, file, refused)));
         return;
-    case TDxfPreviewEnd::LineTooLong:
-    case TDxfPreviewEnd::ReadFailed:
-        ShowMessage(DxfLoadFailureText(path, file.Fault()));
-        return;
-    case TDxfPreviewEnd::Read:
-        break;
     }
     CadXList->SwapRows(xs);
     CadYList->SwapRows(ys);

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TextFileBounds.h"
+#include "transform/SoundingMerge.h"
 
 namespace {
 
@@ -18,9 +19,45 @@ String FirstGgaHead(std::string_view text)
     return String();
 }
 
-} // namespace
+// Whether the bytes are no text: a zero byte, or more control characters than a text log has (beyond one in
+// a hundred bytes; tabs, line ends and form feeds are text).
+bool LooksBinary(std::string_view bytes)
+{
+    size_t controls = 0;
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == 0)
+            return true;
+        if ((byte < ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f') || byte == 0x7F)
+            ++controls;
+    }
+    return controls * 100 > bytes.size();
+}
 
-String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed)
+// Why a load kept no line of the file: `bytes` are the whole file.
+String NothingKeptReason(const String& fileName, std::string_view bytes, const String& key)
+{
+    String reason = "Nothing was loaded from \"" + fileName + "\": ";
+    if (bytes.empty())
+        return reason + "the file is empty.";
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    if (key.find("GGA") != String::npos) {
+        if (const String head = FirstGgaHead(text); !head.empty())
+            return reason + "no line holds \"" + key + "\", but the file holds GGA sentences of another talker (\"" +
+                   head + "\"). Type \"" + head + "\" as the search string, or \"GGA\" to take both.";
+    }
+    if (LooksBinary(bytes))
+        return reason + "it holds binary data, not lines of text.";
+    if (key.empty())
+        return reason + "it holds only empty lines.";
+    if (key.find("GGA") != String::npos)
+        return reason + "no line holds \"" + key + "\": the file holds no GGA sentence.";
+    return reason + "no line holds \"" + key + "\".";
+}
+
+// The lines of `text` (see FilterLogLines) for which `keep` is true, each followed by CR LF.
+template <class Keep>
+String KeepLogLines(const String& text, const Keep& keep, int* removed)
 {
     int dropped = 0;
     std::string_view rest(text.c_str()); // up to the first zero byte
@@ -33,7 +70,7 @@ String FilterLogLines(const String& text, const String& key, bool keepMatching, 
         const size_t end = rest.find_first_of("\r\n");
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(line.size());
-        if (key.empty() || (line.find(key) != std::string_view::npos) == keepMatching) {
+        if (keep(line)) {
             result.append(line);
             result += "\r\n";
         } else {
@@ -43,6 +80,35 @@ String FilterLogLines(const String& text, const String& key, bool keepMatching, 
     if (removed)
         *removed = dropped;
     return result;
+}
+
+} // namespace
+
+String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed)
+{
+    return KeepLogLines(
+        text,
+        [&](std::string_view line) {
+            return key.empty() || (line.find(key) != std::string_view::npos) == keepMatching;
+        },
+        removed);
+}
+
+bool GgaLineWithoutFix(std::string_view line)
+{
+    const size_t start = line.find('$');
+    if (start == std::string_view::npos)
+        return false;
+    const std::string_view head = line.substr(start, line.find(',', start) - start);
+    if (!head.ends_with("GGA"))
+        return false;
+    TGgaFix fix;
+    return !ScanGgaSentence(String(line), start, fix) || fix.Fix <= 0;
+}
+
+String RemoveLinesWithoutFix(const String& text, int* removed)
+{
+    return KeepLogLines(text, [](std::string_view line) { return !GgaLineWithoutFix(line); }, removed);
 }
 
 TLogLoad LoadLogLines(const String& fileName, const String& key)
@@ -73,13 +139,8 @@ TLogLoad LoadLogLines(const String& fileName, const String& key)
         }
         start = next;
     }
-    if (load.Points == 0 && key.find("GGA") != String::npos) {
-        const String head = FirstGgaHead(std::string_view(bytes.data(), limit));
-        if (!head.empty())
-            load.TalkerHint = "No line of the file holds \"" + key + "\", but it holds GGA sentences of another "
-                              "talker (\"" + head + "\"). Type \"" + head + "\" as the search string, or \"GGA\" "
-                              "to take both.";
-    }
+    if (load.Points == 0)
+        load.NothingKept = NothingKeptReason(fileName, bytes, key);
     bytes.resize(kept);
     load.Text = std::move(bytes);
     return load;

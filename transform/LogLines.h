@@ -2,6 +2,7 @@
 // The stamped logs of the merge and depth tabs as memo texts: loaded keeping the lines that hold a search
 // text, and filtered by the tabs' "Clean" and "Keep" buttons.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/vcl/Types.h"
 #include "transform/LoadCounts.h"
@@ -10,6 +11,19 @@
 // byte), each followed by CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that
 // do not. An empty key removes nothing. `removed` (when given) becomes the number of lines the key removed.
 String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed = nullptr);
+
+// The design's "Clean Fix" key: with it a GGA line goes when it gives no fix, not when its text holds the key
+// (a receiver that leaves the altitude out writes ",,,,," in every fix).
+inline const String NoFixKey = ",,,,,";
+
+// True for a line whose GGA sentence (from its first '$', a head ending in "GGA") gives no fix: no position
+// with its hemisphere letters, a fix quality of 0, or a sentence that ends before its quality. A line without a
+// GGA sentence is none; a GGA without satellites, HDOP or altitude gives a fix.
+bool GgaLineWithoutFix(std::string_view line);
+
+// The lines of `text` as FilterLogLines cuts them, without those GgaLineWithoutFix finds. `removed` (when given)
+// becomes the number of lines removed.
+String RemoveLinesWithoutFix(const String& text, int* removed = nullptr);
 
 // What a filter key says it did: "Keep Fix \",E,4,\": 12 of 500 lines removed".
 String FilterReport(const String& command, const String& key, int removed, int lines);
@@ -20,9 +34,9 @@ struct TLogLoad : TLoadCounts {
     bool Opened = false; // false: the file could not be read, and Error says why
     String Error;
     String Text; // the lines kept, each with its line end as the file has it (the last may have none)
-    // When a GGA key ("$GPGGA") kept no line but the file holds GGA sentences of another talker ("$GNGGA"):
-    // what to type instead. Empty otherwise.
-    String TalkerHint;
+    // When no line was kept: the file and why (empty, binary data, no line with the key; for a GGA key ("$GPGGA")
+    // whether the file holds GGA sentences of another talker ("$GNGGA"), and what to type then). Empty otherwise.
+    String NothingKept;
 };
 
 // Largest log a tab reads: its memo takes several times a file's size.

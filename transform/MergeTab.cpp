@@ -19,16 +19,36 @@ const String GpsCountPrefix = "GPS Data Count: ";
 const String SensorCountPrefix = "Sensor Data Count: ";
 const String MergedFileSuffix = "+SENSOR.log.csv";
 
-// The memo's text filtered by the key, its count label, and what the filter removed in the status bar: a key
-// that removes every line (",E,4," on a western log) is seen at once.
-void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count, const String& prefix,
-                TStatusBar* status, const String& command)
+// The memo's text filtered, its count label, and what the filter removed in the status bar: a key that removes
+// every line (",E,4," on a western log) is seen at once, and "Process" says it later (`emptiedBy`).
+void FilterMemo(TMemo* memo, const String& key, const String& filtered, int removed, TLabel* count,
+                const String& prefix, TStatusBar* status, const String& command, String& emptiedBy)
 {
     const int lines = memo->Lines->Count();
-    int removed = 0;
-    memo->Lines->SetText(FilterLogLines(memo->Text, key, keepMatching, &removed));
+    memo->Lines->SetText(filtered);
     count->Caption = prefix + IntToStr(memo->Lines->Count());
     status->Panels->Items[2]->Text = FilterReport(command, key, removed, lines);
+    if (memo->Lines->Count() > 0)
+        emptiedBy.clear();
+    else if (lines > 0)
+        emptiedBy =
+            "\"" + command + "\" \"" + key + "\" removed all " + IntToStr(lines) + (lines == 1 ? " line" : " lines");
+}
+
+void FilterMemo(TMemo* memo, const String& key, bool keepMatching, TLabel* count, const String& prefix,
+                TStatusBar* status, const String& command, String& emptiedBy)
+{
+    int removed = 0;
+    const String filtered = FilterLogLines(memo->Text, key, keepMatching, &removed);
+    FilterMemo(memo, key, filtered, removed, count, prefix, status, command, emptiedBy);
+}
+
+// What "Process" says of a log memo without lines: what removed them, else what to load.
+String NoLinesText(const String& log, const String& emptiedBy, const String& loader)
+{
+    if (!emptiedBy.empty())
+        return "There are no " + log + " lines: " + emptiedBy + ". Load the log again with \"" + loader + "\".";
+    return "There are no " + log + " lines: load a " + log + " log with \"" + loader + "\".";
 }
 
 // Disables a command while it runs; it comes back also when the run ends by an exception.
@@ -117,9 +137,10 @@ void TGeoForm::LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, 
     }
     memo->Lines->SetText(std::move(load.Text));
     count->Caption = prefix + IntToStr(memo->Lines->Count());
+    LogEmptiedBy.erase(memo);
     Status->Panels->Items[2]->Text = fileName + " (" + LoadCountsText(load) + ")";
-    if (!load.TalkerHint.empty())
-        ShowMessage(load.TalkerHint);
+    if (!load.NothingKept.empty())
+        ShowMessage(load.NothingKept);
 }
 
 void TGeoForm::SpeedButton55Click(TObject*)
@@ -134,17 +155,24 @@ void TGeoForm::SpeedButton56Click(TObject*)
 
 void TGeoForm::SpeedButton58Click(TObject*)
 {
-    FilterMemo(GPSMemo, FixKind->Text, false, GPSCount, GpsCountPrefix, Status, "Clean Fix");
+    const String key = FixKind->Text;
+    // The design's key stands for "no fix": as text it would also remove every fix of a receiver that leaves
+    // the altitude out. Any other key is the text the user chose.
+    int removed = 0;
+    const String filtered = key == NoFixKey ? RemoveLinesWithoutFix(GPSMemo->Text, &removed)
+                                            : FilterLogLines(GPSMemo->Text, key, false, &removed);
+    FilterMemo(GPSMemo, key, filtered, removed, GPSCount, GpsCountPrefix, Status, "Clean Fix", LogEmptiedBy[GPSMemo]);
 }
 
 void TGeoForm::SpeedButton59Click(TObject*)
 {
-    FilterMemo(GPSMemo, GoodFixKind->Text, true, GPSCount, GpsCountPrefix, Status, "Keep Fix");
+    FilterMemo(GPSMemo, GoodFixKind->Text, true, GPSCount, GpsCountPrefix, Status, "Keep Fix", LogEmptiedBy[GPSMemo]);
 }
 
 void TGeoForm::SpeedButton60Click(TObject*)
 {
-    FilterMemo(SonarMemo, ZeroDepth->Text, false, SonarCount, SensorCountPrefix, Status, "Clean '0' depth");
+    FilterMemo(SonarMemo, ZeroDepth->Text, false, SonarCount, SensorCountPrefix, Status, "Clean '0' depth",
+               LogEmptiedBy[SonarMemo]);
 }
 
 void TGeoForm::bConvertUTMClick(TObject*)
@@ -152,10 +180,9 @@ void TGeoForm::bConvertUTMClick(TObject*)
     // Nothing to merge is said, with what to load.
     String missing;
     if (GPSMemo->Lines->Count() == 0)
-        missing += "There are no GGA lines: load a GGA log with \"NMEA GGA\".";
+        missing += NoLinesText("GGA", LogEmptiedBy[GPSMemo], "NMEA GGA");
     if (SonarMemo->Lines->Count() == 0)
-        missing += String(missing.empty() ? "" : "\n") +
-                   "There are no sounder lines: load a sounder log with \"NMEA SENSOR\".";
+        missing += String(missing.empty() ? "" : "\n") + NoLinesText("sounder", LogEmptiedBy[SonarMemo], "NMEA SENSOR");
     if (!missing.empty()) {
         ShowMessage("Nothing to merge.\n" + missing);
         return;

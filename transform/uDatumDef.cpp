@@ -213,7 +213,8 @@ void Tfd::LoadDatum(DatumChoice datum)
 {
     if (!OpenDatum->Execute())
         return;
-    // The whole file is read before any edit changes, so a file that cannot be read leaves the datum as it was.
+    // The whole file is read and checked before any edit changes, so a file that cannot be read or holds no whole
+    // datum leaves the datum as it was.
     const DatumFileTexts texts = ReadDatumFile(OpenDatum->FileName);
     const auto edits = DatumFileEdits(datum);
     for (size_t i = 0; i < edits.size(); ++i)

@@ -295,6 +295,9 @@ public:
     // Runs the dialog and loads the chosen log into the memo, keeping the lines that hold `key`; the count label
     // then shows `prefix` and the memo's line count.
     void LoadLogMemo(TOpenDialog* dialog, const String& key, TMemo* memo, TLabel* count, const String& prefix);
+    // Per log memo, the filter that removed its every line ("\"Clean Fix\" \",,,,,\" removed all 5 lines"), for
+    // "Process" to say; none once a load fills the memo again or a filter leaves lines in it.
+    std::map<const TMemo*, String> LogEmptiedBy;
 
     // Tab "KMZ DXF Tools" and the KMZ exports of the grids (KmzDxfTools.cpp, CadPreview.cpp).
     TSpeedButton* SpeedButton64 = nullptr; // "KMZ" of datumTrGrid1

@@ -1,6 +1,7 @@
 // libFuzzer entry for datum files (".datum"): any bytes read as a datum file must neither crash nor trip a
-// sanitizer; every text is one line within the length bound, and the ten texts come back unchanged through a
-// write and a read (except a name beginning with a byte order mark).
+// sanitizer; a file is taken whole or refused with its reason, every text taken is one line within the length
+// bound, and the ten texts come back unchanged through a write and a read (except a name beginning with a byte
+// order mark).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DatumFileTexts texts;
     try {
         texts = ReadDatumFile(input);
+    } catch (const EConvertError&) {
+        return 0; // no whole datum in it
     } catch (const Exception&) {
         std::abort(); // the file exists and is readable
     }

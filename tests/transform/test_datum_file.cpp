@@ -24,12 +24,12 @@ TEST(DatumFile, WritesTenCrLfLinesAndReadsThemBack)
     // Texts are kept exactly as typed, blanks and all; saving again replaces the file.
     DatumFileTexts odd = Ed50;
     odd[0] = " MY DATUM ";
-    odd[9] = "";
+    odd[9] = " 297.0 ";
     WriteDatumFile(file, odd);
     EXPECT_EQ(ReadDatumFile(file), odd);
 }
 
-TEST(DatumFile, ReadsShortLongAndForeignFilesWithoutComplaint)
+TEST(DatumFile, ReadsLongerAndForeignFiles)
 {
     ScratchFolder folder;
     struct Case {
@@ -37,19 +37,70 @@ TEST(DatumFile, ReadsShortLongAndForeignFilesWithoutComplaint)
         std::string bytes;
         DatumFileTexts texts;
     };
-    const std::string longLine(5000, '7');
     for (const Case& c : {
-             Case{"name only", "ONLY\r\n", {"ONLY"}},
-             Case{"empty", "", {}},
              Case{"eleven lines", "A\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nextra\r\n",
                   {"A", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
              Case{"LF ends, byte order mark, no end on the last line",
                   "\xEF\xBB\xBF" "B\n1\n2\n3\n4\n5\n6\n7\n8\n9", {"B", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
-             Case{"long line", "C\r\n" + longLine + "\r\n", {"C", longLine.substr(0, DatumFileMaxLineLength)}},
          }) {
         const std::string file = folder.File("case.datum");
         WriteBytes(file, c.bytes);
         EXPECT_EQ(ReadDatumFile(file), c.texts) << c.name;
+    }
+}
+
+// A file that does not hold a whole datum is refused with its name and what is wrong: a datum is taken whole
+// or not at all.
+TEST(DatumFile, RefusesFilesWithoutTenUsableValues)
+{
+    ScratchFolder folder;
+    const std::string file = folder.File("case.datum");
+    const String refused = "Cannot read the datum file \"" + file + "\": ";
+    const String lineCount = ", a datum takes ten: the name, the Scale Difference, the X, Y and Z Rotations, the X, Y "
+                             "and Z Shifts, the Semi major axis and the Inverse flattening.";
+    const auto lines = [](DatumFileTexts texts, size_t count) {
+        std::string bytes;
+        for (size_t i = 0; i < count; ++i)
+            bytes += texts[i] + "\r\n";
+        return bytes;
+    };
+    const auto with = [&](size_t line, const char* text) {
+        DatumFileTexts texts = Ed50;
+        texts[line] = text;
+        return lines(texts, texts.size());
+    };
+    const std::string longNumber(5000, '7');
+    struct Case {
+        std::string bytes;
+        String reason;
+    };
+    for (const Case& c : {
+             Case{"", "the file is empty."},
+             Case{"\r\n\r\n", "it has 2 lines" + lineCount},
+             Case{"ONLY\r\n", "it has 1 line" + lineCount},
+             Case{lines(Ed50, 7), "it has 7 lines" + lineCount},
+             Case{lines(Ed50, 9), "it has 9 lines" + lineCount},
+             Case{with(0, "  "), "line 1, the name, is blank."},
+             Case{with(5, "-87,5"), "line 6, the X Shift, \"-87,5\" looks like a number written with a decimal "
+                                    "comma: write the decimals with '.'."},
+             Case{with(1, ""), "line 2, the Scale Difference, \"\" is not a number."},
+             Case{with(3, "0.2 0.3"), "line 4, the Y Rotation, \"0.2 0.3\" is not a number."},
+             Case{with(8, "1e999"), "line 9, the Semi major axis, \"1e999\" is not a number."},
+             Case{with(8, longNumber.c_str()),
+                  "line 9, the Semi major axis, \"" + longNumber.substr(0, DatumFileMaxLineLength) +
+                      "\" is not a number."},
+             Case{with(9, "nan"), "line 10, the Inverse flattening, \"nan\" is not a number."},
+             Case{with(9, "0"), "line 10, the Inverse flattening, \"0\" is no inverse flattening: the flattening is 1 "
+                                "divided by it."},
+         }) {
+        SCOPED_TRACE(c.reason);
+        WriteBytes(file, c.bytes);
+        try {
+            ReadDatumFile(file);
+            ADD_FAILURE() << "the file was taken";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message, refused + c.reason);
+        }
     }
 }
 

@@ -150,14 +150,28 @@ TEST_F(DatumWindow, SaveDatumALoadIntoDatumB)
     EXPECT_EQ(Answerer::Requests().back().Text, SameNames);
 }
 
-TEST_F(DatumWindow, LoadingAShortFileEmptiesTheRest)
+// A file without a whole datum is refused with its name and reason, and the datum keeps every value it had.
+TEST_F(DatumWindow, FileWithoutAWholeDatumLeavesTheDatumAlone)
 {
+    const auto before = TextsOf(fd->DatumFileEdits(DatumChoice::B));
+    ChooseDatums();
     const std::string file = Folder->File("short.datum");
-    WriteBytes(file, "ONLY A NAME\r\n");
-    Answerer::QueueAnswer(ChooseFile(file));
-    fd->Datum1OpenClick(fd->Datum1Open);
-    EXPECT_EQ(TextsOf(fd->DatumFileEdits(DatumChoice::A)),
-              (std::vector<String>{"ONLY A NAME", "", "", "", "", "", "", "", "", ""}));
+    for (const std::string bytes : {std::string(), std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87\r\n-98\r\n"),
+                                    std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87,5\r\n-98\r\n-121\r\n"
+                                                "6378388\r\n297\r\n")}) {
+        SCOPED_TRACE(bytes);
+        WriteBytes(file, bytes);
+        Answerer::QueueAnswer(ChooseFile(file));
+        try {
+            fd->Datum2OpenClick(fd->Datum2Open);
+            ADD_FAILURE() << "the file was taken";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(error.Message.rfind("Cannot read the datum file \"" + file + "\": ", 0), 0u) << error.Message;
+        }
+        EXPECT_EQ(TextsOf(fd->DatumFileEdits(DatumChoice::B)), before);
+        for (TEdit* selector : TabSelectors)
+            EXPECT_NE(selector->Text, DatumSelectorPlaceholder) << "a refused file changes no datum";
+    }
 }
 
 TEST_F(DatumWindow, CancelledOrFailedFilesLeaveTheDatumAlone)

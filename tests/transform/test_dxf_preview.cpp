@@ -97,8 +97,14 @@ TEST_F(DxfPreview, RowsOfRealAndEzdxfDrawingsEqualEzdxfs)
     for (const std::string& path : drawings) {
         SCOPED_TRACE(path);
         OpenDxf(path);
-        const int rows = GeoForm->CadXList->Count();
-        EXPECT_EQ(rows, EzdxfRows(path, Folder->Path()));
+        const int rows = EzdxfRows(path, Folder->Path());
+        // A drawing without a point, line or polyline is refused, with the reason.
+        if (rows == 0) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to load DXF file: " + path + "\nIts ENTITIES section "
+                                                           "holds no POINT, LINE or POLYLINE entity."});
+            continue;
+        }
+        EXPECT_EQ(GeoForm->CadXList->Count(), rows);
         EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded " + std::to_string(rows) + " vertices from DXF file."});
         EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), path);
         EXPECT_EQ(GeoForm->CadYList->Count(), rows);
@@ -113,7 +119,8 @@ TEST_F(DxfPreview, RowsOfRealAndEzdxfDrawingsEqualEzdxfs)
                                                 "123456.780 4567890.120 POINT 3"}));
 }
 
-// Drawings the reader refuses, each with its message, leaving the preview as it was.
+// Drawings the reader refuses, each with its message, leaving the preview as it was: also those that give no
+// row (an empty file, a file that is no drawing, a drawing without a vertex).
 TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
 {
     OpenDxf(WriteDxf("one.dxf", "0\nPOINT\n10\n5\n20\n6\n"));
@@ -121,6 +128,17 @@ TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
     const std::string longLine = Folder->File("long.dxf");
     WriteBytes(longLine, "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n" + std::string(TDxfFile::MaxLineBytes + 1, '7') +
                              "\n20\n1\n0\nENDSEC\n");
+    const std::string empty = Folder->File("empty.dxf");
+    WriteBytes(empty, "");
+    const std::string text = Folder->File("points.dxf");
+    WriteBytes(text, "P1 500000.000 4500000.000 10\r\nP2 500010.000 4500010.000 11\r\n");
+    const std::string image = Folder->File("photo.dxf");
+    WriteBytes(image, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 20));
+    const std::string headerOnly = Folder->File("header.dxf");
+    WriteBytes(headerOnly, "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nEOF\n");
+    const std::string circles =
+        WriteDxf("circles.dxf", "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n40\n1\n0\nTEXT\n10\n1\n20\n1\n");
+    const std::string huge = WriteDxf("huge.dxf", "0\nPOINT\n10\n1e3080\n20\n2\n0\nPOINT\n10\n1\n20\n-1e400\n");
     const struct {
         std::string Path;
         std::string Message;
@@ -129,6 +147,15 @@ TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
          "Failed to load DXF file: " + DxfData + "bin_dxf_r12.dxf\nBinary DXF files are not supported."},
         {longLine, "Failed to load DXF file: " + longLine + "\nLine 8 is longer than 1048576 bytes."},
         {Folder->Path(), "Failed to load DXF file: " + Folder->Path() + "\nIs a directory"},
+        {empty, "Failed to load DXF file: " + empty + "\nThe file is empty."},
+        {text, "Failed to load DXF file: " + text + "\nIt is not a DXF drawing: it has no ENTITIES section."},
+        {image, "Failed to load DXF file: " + image + "\nIt is not a DXF drawing: it has no ENTITIES section."},
+        {headerOnly,
+         "Failed to load DXF file: " + headerOnly + "\nIt is not a DXF drawing: it has no ENTITIES section."},
+        {circles, "Failed to load DXF file: " + circles + "\nIts ENTITIES section holds no POINT, LINE or POLYLINE "
+                  "entity."},
+        {huge, "Failed to load DXF file: " + huge + "\nEvery POINT, LINE and POLYLINE vertex of it has a coordinate "
+               "that is not a finite number (2 entities, first: line 14)."},
     };
     for (const auto& c : cases) {
         OpenDxf(c.Path);

@@ -1,5 +1,6 @@
 // The tab "Datum Param Estimation": the seven-parameter estimate with its report and labels, and the
 // new-datum window that takes the parameters over into the datum window.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,40 @@ TEST_F(HelmertTab, RecoversTheParametersOfExactPointsWithTheFullReport)
     GeoForm->SpeedButton23->Click();
     EXPECT_EQ(GeoForm->rx->Caption.Get(), Fixed(-StrToFloat(Parameters[1]), 6));
     EXPECT_EQ(GeoForm->dx->Caption.Get(), Fixed(-StrToFloat(Parameters[4]), 3));
+}
+
+// Rotations below an arc-second are the parameters of many a local datum: with the DMS seconds at 0 decimals the
+// labels and the report still show them to four decimals, as numpy's least squares give them for noisy points
+// (helmert-numpy.txt, made by make-helmert-numpy.py); the take-over keeps the full values.
+TEST_F(HelmertTab, RotationsKeepFourDecimalsWhateverTheSecondsShow)
+{
+    const auto numpy = ReferenceLines("transform/helmert-numpy.txt", "numpy");
+    ASSERT_EQ(numpy.size(), 1u);
+    ASSERT_EQ(numpy[0].size(), 7u);
+    Fill(GeoForm->helmStrGrd, ReferenceLines("transform/helmert-numpy.txt", "point"));
+    FormUnits->USec->Text = "0";
+    GeoForm->SpeedButton23->Click();
+    ASSERT_TRUE(Messages().empty()) << Messages().front();
+    ASSERT_EQ(Reports.size(), 1u);
+    const std::vector<String>& report = Reports[0];
+
+    const std::array<std::pair<TLabel*, const char*>, 3> rotations = {
+        {{GeoForm->rx, "X Rotation:\t"}, {GeoForm->ry, "Y Rotation:\t"}, {GeoForm->rz, "Z Rotation:\t"}}};
+    for (size_t i = 0; i < rotations.size(); ++i) {
+        const auto& [label, prefix] = rotations[i];
+        const String text = label->Caption;
+        SCOPED_TRACE(prefix + text);
+        // The labels show WGS-84 to local: numpy's rotation negated, rounded to four decimals.
+        const long double expected = -StrToFloat(numpy[0][1 + i]);
+        ASSERT_NE(text.find('.'), String::npos);
+        EXPECT_EQ(text.size() - text.find('.') - 1, 4u);
+        EXPECT_LE(fabsl(StrToFloat(text) - expected), 0.5e-4L + 1e-7L);
+        EXPECT_NE(std::find(report.begin(), report.end(), prefix + text + " ''"), report.end());
+        EXPECT_NEAR(StrToFloat(GeoForm->HelmertDatumParameters[1 + i]), -expected, 1e-6);
+    }
+    // The other parameters keep the distance decimals.
+    EXPECT_EQ(GeoForm->dx->Caption.Get(), Fixed(-StrToFloat(numpy[0][4]), 3));
+    EXPECT_EQ(GeoForm->scale->Caption.Get(), Fixed(-StrToFloat(numpy[0][0]), 3));
 }
 
 // Noise on the observations shows in the residuals: north, east and up agree with the Cartesian residual.

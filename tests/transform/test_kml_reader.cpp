@@ -9,6 +9,7 @@
 #include "tests/support/CNumbers.h"
 #include "exchange/KmlDocumentFile.h"
 #include "exchange/KmlText.h"
+#include "exchange/KmzArchive.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmlPlacemarks.h"
 
@@ -104,7 +105,7 @@ TEST_F(KmlReader, SharedSamples)
         {"screenoverlay-continents.kmz", 20, "(0 points, 4 lines, 0 polygons)", ""},
         // The first member holding ".kml" is a.kml, before doc.kml; it has no placemark.
         {"doc.kmz", 1, "(0 points, 0 lines, 0 polygons)", ""},
-        {"nokml.kmz", 1, "", "No KML content found in the file."},
+        {"nokml.kmz", 1, "", "nokml.kmz\": the archive holds no member whose name holds \".kml\"."},
         {"bad.kmz", 1, "", "is not a KMZ archive"},
         {"bad-too-large.kmz", 1, "", "cannot be read: "},
         {"overflow_bad_offset.kmz", 1, "", "cannot be read: "},
@@ -478,8 +479,47 @@ TEST_F(KmlReader, SecondReadReplacesTheRowsAndWritesTheCsv)
     WriteBytes(nothing, "");
     OpenKmz(nothing);
     GeoForm->bKMZOpen->Click();
-    EXPECT_EQ(Messages().back(), "No KML content found in the file.");
+    EXPECT_EQ(Messages().back(), "No KML content found in \"" + nothing + "\": the file is empty.");
     EXPECT_EQ(GeoForm->gKMZView->Caption.Get(), "KMZ View - empty.kml (0 points, 0 lines, 0 polygons)");
+}
+
+// A file without KML is refused with its name and why, and leaves the grid, the caption, the status bar and
+// the files as they were; a KML document without placemarks is still read.
+TEST_F(KmlReader, FilesWithoutKmlAreSaidWithTheFileAndWhy)
+{
+    const std::string site = Folder->File("site.kml");
+    WriteBytes(site, "<kml><Placemark><Point><coordinates>29.01,41.50,0</coordinates></Point></Placemark></kml>");
+    OpenKmz(site);
+    ASSERT_TRUE(Messages().empty());
+    const String caption = GeoForm->gKMZView->Caption;
+    const std::string emptyKmz = Folder->File("empty.kmz");
+    WriteBytes(emptyKmz, ZipOneMember("doc.kml", ""));
+    struct Case {
+        const char* name;
+        std::string bytes; // none: written above
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"empty.kml", "", "the file is empty."},
+        {"mark.kml", "\xEF\xBB\xBF", "the file holds only a byte order mark."},
+        {"empty.kmz", "", "the KML document in the archive is empty."},
+        {"points.txt.kml", "P1 41.5 29.5 10\r\nP2 41.6 29.6 12\r\n",
+         "it holds no KML: neither a <kml> element nor a placemark."},
+        {"photo.kml", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "it holds binary data, not KML text."},
+        {"points.txt", "<kml></kml>", "only .kml and .kmz files are read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Folder->File(c.name);
+        if (path != emptyKmz)
+            WriteBytes(path, c.bytes);
+        OpenKmz(path);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"No KML content found in \"" + path + "\": " + c.reason});
+        EXPECT_EQ(GeoForm->grdKMZ->Cells[0][1], "POINT");
+        EXPECT_EQ(GeoForm->gKMZView->Caption, caption);
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), site);
+        EXPECT_FALSE(FileExists(path + ".csv"));
+    }
 }
 
 } // namespace

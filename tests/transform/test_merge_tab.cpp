@@ -299,8 +299,8 @@ TEST_F(MergeTab, OtherTalkerIsSaidWithWhatToType)
     EXPECT_EQ(GeoForm->GPSMemo->Lines->Count(), 0);
     ASSERT_EQ(Answerer::Requests().size(), 2u);
     EXPECT_EQ(Answerer::Requests()[1].Text,
-              "No line of the file holds \"$GPGGA\", but it holds GGA sentences of another talker (\"$GNGGA\"). "
-              "Type \"$GNGGA\" as the search string, or \"GGA\" to take both.");
+              "Nothing was loaded from \"" + GGALog + "\": no line holds \"$GPGGA\", but the file holds GGA sentences "
+              "of another talker (\"$GNGGA\"). Type \"$GNGGA\" as the search string, or \"GGA\" to take both.");
 
     GeoForm->GGAFormat->Text = "GGA";
     Answerer::QueueAnswer({mrOk, GGALog});
@@ -314,6 +314,67 @@ TEST_F(MergeTab, OtherTalkerIsSaidWithWhatToType)
               "1 records written, 1 sounder lines read, 0 passed over; 2 GGA lines read - " + MergedFile());
     EXPECT_NE(ReadBytes(MergedFile()).find("\r\n41 0.10500000 29 0.21000000 -12.340 12.340 1500.000 Fix 1,"),
               String::npos);
+}
+
+// A receiver that leaves the altitude out writes ",,,,," in every fix: the design's "Clean Fix" key removes only
+// the line without a fix, and the merge runs; a key the user chose removes the lines that hold its text. When a
+// filter removed every line, "Process" says so.
+TEST_F(MergeTab, CleanFixKeepsFixesWithoutAltitudeAndProcessSaysWhatEmptiedTheLog)
+{
+    const String first =
+        "2024-03-01 093015000 " + NmeaSentenceOf("GPGGA,093015.00,4100.1000,N,02900.2000,E,1,08,1.1,,,,,,");
+    const String second = "2024-03-01 093016000 " + NmeaSentenceOf("GPGGA,093016.00,4100.1100,N,02900.2200,E,1");
+    WriteBytes(GGALog, first + "\r\n" + NoFix + "\r\n" + second + "\r\n");
+    LoadBothLogs();
+    ASSERT_EQ(GeoForm->GPSMemo->Lines->Count(), 3);
+    GeoForm->SpeedButton58->Click();
+    EXPECT_EQ(GeoForm->GPSMemo->Text, first + "\r\n" + second + "\r\n");
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "Clean Fix \",,,,,\": 1 of 3 lines removed");
+    GeoForm->bConvertUTM->Click();
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text,
+              "2 records written, 2 sounder lines read, 0 passed over; 2 GGA lines read - " + MergedFile());
+
+    // A typed key keeps its text rule, here to the last line.
+    GeoForm->FixKind->Text = ",1,08,";
+    GeoForm->SpeedButton58->Click();
+    EXPECT_EQ(GeoForm->GPSMemo->Text, second + "\r\n");
+    GeoForm->FixKind->Text = ",E,1";
+    GeoForm->SpeedButton58->Click();
+    EXPECT_EQ(GeoForm->GPSMemo->Lines->Count(), 0);
+    GeoForm->ZeroDepth->Text = "DPT";
+    GeoForm->SpeedButton60->Click();
+    const size_t before = Answerer::Requests().size();
+    GeoForm->bConvertUTM->Click();
+    ASSERT_EQ(Answerer::Requests().size(), before + 1);
+    EXPECT_EQ(Answerer::Requests().back().Text,
+              "Nothing to merge.\nThere are no GGA lines: \"Clean Fix\" \",E,1\" removed all 1 line. Load the log "
+              "again with \"NMEA GGA\".\nThere are no sounder lines: \"Clean '0' depth\" \"DPT\" removed all 2 lines. "
+              "Load the log again with \"NMEA SENSOR\".");
+    // A load fills the memo again and the old reason goes.
+    Answerer::QueueAnswer({mrOk, GGALog});
+    GeoForm->SpeedButton55->Click();
+    GeoForm->GPSMemo->Lines->Clear();
+    GeoForm->bConvertUTM->Click();
+    EXPECT_EQ(Answerer::Requests().back().Text,
+              "Nothing to merge.\nThere are no GGA lines: load a GGA log with \"NMEA GGA\".\nThere are no sounder "
+              "lines: \"Clean '0' depth\" \"DPT\" removed all 2 lines. Load the log again with \"NMEA SENSOR\".");
+}
+
+// A GGA log without GGA lines and a binary capture are said with the file and why.
+TEST_F(MergeTab, LogWithoutGgaLinesIsSaidWithTheFileAndWhy)
+{
+    const std::string capture = Folder->File("capture.ubx");
+    WriteBytes(capture, std::string("\xB5\x62\x01\x07\x5C\0\x10\x27\r\n\x01\x02\x03\r\n", 15));
+    const std::string sounder = Folder->File("sounder.log");
+    WriteBytes(sounder, Sounding + "\r\n");
+    for (const auto& [file, reason] : {std::pair{capture, String("it holds binary data, not lines of text.")},
+                                       std::pair{sounder, String("no line holds \"$GPGGA\": the file holds no GGA "
+                                                                 "sentence.")}}) {
+        Answerer::QueueAnswer({mrOk, file});
+        GeoForm->SpeedButton55->Click();
+        EXPECT_EQ(Answerer::Requests().back().Text, "Nothing was loaded from \"" + file + "\": " + reason);
+        EXPECT_EQ(GeoForm->GPSCount->Caption, "GPS Data Count: 0");
+    }
 }
 
 TEST_F(MergeTab, UseSvpShowsTheProfileAndTakesItsVelocities)

@@ -491,34 +491,85 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     std::remove(path.c_str());
 }
 
-// A GGA key that keeps nothing of a file with GGA sentences of another talker says what to type; a key that
-// keeps lines, a key for other sentences and a file without GGA say nothing.
-TEST(LogLines, OtherTalkerHint)
+// A load that keeps no line says the file and why: empty, binary data, no line with the key; for a GGA key
+// whether the file holds GGA sentences of another talker, and what to type then. A load that keeps lines says
+// nothing.
+TEST(LogLines, LoadThatKeepsNothingSaysTheFileAndWhy)
 {
+    const std::string path = testing::TempDir() + "log-nothing.log";
+    const String nothing = "Nothing was loaded from \"" + path + "\": ";
     struct Case {
-        const char* bytes;
+        std::string bytes;
         const char* key;
-        const char* talker; // nullptr: no hint
+        String reason; // empty: lines kept, nothing said
     };
+    std::string capture = "\xB5\x62\x01\x07\x5C";
+    capture += std::string("\0\x10\x27", 3);
+    for (int i = 0; i < 70; ++i)
+        capture += "\x01\x02\x03\x04\x05\x06\x07\x08\r\n";
     const Case cases[] = {
-        {"a $GNRMC,1\r\nb $GNGGA,1\r\nc $GNGGA,2\r\n", "$GPGGA", "$GNGGA"},
-        {"b $GLGGA,1\r\n", "GPGGA", "$GLGGA"},
-        {"a $GPGGA,1\r\nb $GNGGA,1\r\n", "$GPGGA", nullptr},
-        {"b $GNGGA,1\r\n", "DPT", nullptr},
-        {"a $GNRMC,1\r\nb GGA,\r\n", "$GPGGA", nullptr},
+        {"a $GNRMC,1\r\nb $GNGGA,1\r\nc $GNGGA,2\r\n", "$GPGGA",
+         "no line holds \"$GPGGA\", but the file holds GGA sentences of another talker (\"$GNGGA\"). Type \"$GNGGA\" "
+         "as the search string, or \"GGA\" to take both."},
+        {"b $GLGGA,1\r\n", "GPGGA",
+         "no line holds \"GPGGA\", but the file holds GGA sentences of another talker (\"$GLGGA\"). Type \"$GLGGA\" as "
+         "the search string, or \"GGA\" to take both."},
+        {"a $GPGGA,1\r\nb $GNGGA,1\r\n", "$GPGGA", ""},
+        {"b $GNGGA,1\r\n", "DPT", "no line holds \"DPT\"."},
+        {"a $GNRMC,1\r\nb GGA,\r\n", "$GPGGA", "no line holds \"$GPGGA\": the file holds no GGA sentence."},
+        {"", "$GPGGA", "the file is empty."},
+        {"\r\n\r\n", "", "it holds only empty lines."},
+        {capture, "$GPGGA", "it holds binary data, not lines of text."},
+        {std::string(100, '\x01') + "\r\n", "DPT", "it holds binary data, not lines of text."},
+        {"a $GPGGA,1\r\n" + capture, "$GPGGA", ""},
     };
-    const std::string path = testing::TempDir() + "log-talker.log";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
+        SCOPED_TRACE(c.reason);
         std::ofstream(path, std::ios::binary) << c.bytes;
         const TLogLoad load = LoadLogLines(path, c.key);
-        EXPECT_EQ(load.TalkerHint, c.talker ? "No line of the file holds \"" + String(c.key) +
-                                                  "\", but it holds GGA sentences of another talker (\"" + c.talker +
-                                                  "\"). Type \"" + c.talker + "\" as the search string, or \"GGA\" to "
-                                                  "take both."
-                                            : String());
+        EXPECT_EQ(load.NothingKept, c.reason.empty() ? String() : nothing + c.reason);
     }
     std::remove(path.c_str());
+}
+
+// The design's "Clean Fix" key stands for "no fix": a GGA line goes when it has no position or quality 0, also
+// when it is cut short before its quality; a fix without altitude (ending after its quality, or with empty
+// altitude fields, which read ",,,,,") stays, as does every line that is no GGA sentence.
+TEST(LogLines, CleanFixRemovesTheGgaLinesWithoutAFix)
+{
+    const String stamp = "2024-03-01 093015000 ";
+    struct Case {
+        String line;
+        bool withoutFix;
+    };
+    const Case cases[] = {
+        {stamp + NmeaSentenceOf("GPGGA,093015.00,4100.1000,N,02900.2000,E,4,12,0.8,35.2,M,20.1,M,,"), false},
+        {stamp + NmeaSentenceOf("GPGGA,093015.00,4100.1000,N,02900.2000,E,1"), false},
+        {stamp + NmeaSentenceOf("GNGGA,093015.00,4100.1000,S,02900.2000,W,1,08,1.1,,,,,,"), false},
+        {stamp + "$GPGGA,093015.00,4100.1000,N,02900.2000,E,2,08,1.1,,,,", false},
+        {stamp + NmeaSentenceOf("GPGGA,093015.30,,,,,0,00,99.9,,M,,M,,"), true},
+        {stamp + NmeaSentenceOf("GPGGA,093015.30,4100.1000,N,02900.2000,E,0,00,99.9,,M,,M,,"), true},
+        {stamp + NmeaSentenceOf("GPGGA,093015.30,4100.1000,N,,,1,08,1.1,,,,"), true},
+        {stamp + NmeaSentenceOf("GPGGA,093015.30,4100.1000,N,02900.2000,E"), true},
+        {stamp + NmeaSentenceOf("GPGGA,093015.30,4100.1000,N,02900.2000,E,,08"), true},
+        {stamp + NmeaSentenceOf("GPRMC,093015.30,V,,,,,,,,,,N"), false},
+        {"# receiver ,,,,,", false},
+    };
+    String text;
+    String kept;
+    int withoutFix = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(GgaLineWithoutFix(c.line), c.withoutFix);
+        text += c.line + "\n";
+        if (c.withoutFix)
+            ++withoutFix;
+        else
+            kept += c.line + "\r\n";
+    }
+    int removed = -1;
+    EXPECT_EQ(RemoveLinesWithoutFix(text, &removed), kept);
+    EXPECT_EQ(removed, withoutFix);
 }
 
 // A Brisko log of a receiver capture's GGA sentences: each stamped 40 ms after the sentence's own time on
