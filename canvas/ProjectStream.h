@@ -2,6 +2,8 @@
 // The frame of a project file: the magic "XQM1" followed by a zlib stream of the keyword text. A file that
 // does not begin with the magic is the keyword text itself.
 #include <cstddef>
+#include <functional>
+#include <string_view>
 
 #include "platform/vcl/Types.h"
 
@@ -13,7 +15,14 @@ inline constexpr char ProjectFileMagic[] = "XQM1";
 inline constexpr size_t MaxProjectTextSize = size_t{512} << 20;
 
 // The bytes of a compressed project file for `text`: the magic, then `text` deflated with zlib's default
-// level (6), the zlib wrapper (window bits 15), memory level 8 and the default strategy. False when zlib fails.
+// level (6), the zlib wrapper (window bits 15), memory level 8 and the default strategy. The text is
+// deflated in pieces of 1 MiB on as many threads as the machine has cores (up to 8), each piece primed with
+// the 32 KiB before it, into one zlib stream. Each piece of bytes in order goes to `write`; false as soon as
+// `write` fails. `progress` (when given) is told the part of the text done after each round of pieces; both
+// are called on the calling thread. Throws std::bad_alloc when zlib has no memory.
+bool PackProjectText(std::string_view text, const std::function<bool(std::string_view piece)>& write,
+                     const std::function<void(double part)>& progress = {});
+// The same into `bytes`, whole.
 bool PackProjectText(const String& text, String& bytes);
 
 // The keyword text held in a project file's `bytes`: inflated when they begin with the magic, else the bytes
