@@ -1,6 +1,6 @@
 // The project file against its bounds, on the same file in the same run: the open of a 200,000-shape drawing
 // (a survey-like mix of points, lines, texts, polylines, rectangles and circles on three layers) against
-// reading and inflating its bytes (goal: within 1.5 times), and the save of that drawing and of a day's track
+// reading its bytes and inflating them in one zlib call (goal: within 1.5 times), and the save of that drawing and of a day's track
 // (one polyline of 3,000,000 vertices) against the open of the same file (goal: within 2 times). Rounds
 // alternate the baseline, the open and the save; the medians and their ratios are printed with the machine's
 // load. Last, one polyline of 10,000,001 vertices is saved and opened again: whatever is saved opens.
@@ -15,6 +15,8 @@
 #include <functional>
 #include <random>
 #include <vector>
+
+#include <zlib.h>
 
 #include "bench/PeerRounds.h"
 #include "canvas/ProjectStream.h"
@@ -73,19 +75,33 @@ double SecondsOf(const std::function<bool()>& work, bool& ok)
     return bench::SecondsSince(start);
 }
 
+// The least any reader of the file must do: read its bytes and inflate them in one call into a text of the
+// size it will have (known from the round before).
+bool ReadAndInflate(const std::filesystem::path& path, size_t& textBytes)
+{
+    String bytes;
+    if (!ReadFileBytes(path.string(), bytes) || bytes.size() < 4)
+        return false;
+    String text(textBytes, '\0');
+    uLongf size = static_cast<uLongf>(text.size());
+    const int status = uncompress(reinterpret_cast<Bytef*>(text.data()), &size,
+                                  reinterpret_cast<const Bytef*>(bytes.data() + 4), static_cast<uLong>(bytes.size() - 4));
+    return status == Z_OK && size == textBytes;
+}
+
 // Alternating rounds of reading and inflating the file, opening it and saving the drawing again.
 void Measure(const char* what, TQuarexCanvas& drawing, const std::filesystem::path& path, int rounds)
 {
     bool ok = drawing.CadSave(path.string(), -1);
     std::vector<double> baseSeconds, openSeconds, saveSeconds;
     size_t textBytes = 0;
+    {
+        String bytes, text;
+        ok = ok && ReadFileBytes(path.string(), bytes) && UnpackProjectText(bytes, text);
+        textBytes = text.size();
+    }
     for (int round = 1; round <= rounds && ok; ++round) {
-        const double base = SecondsOf([&] {
-            String bytes, text;
-            const bool read = ReadFileBytes(path.string(), bytes) && UnpackProjectText(bytes, text);
-            textBytes = text.size();
-            return read;
-        }, ok);
+        const double base = SecondsOf([&] { return ReadAndInflate(path, textBytes); }, ok);
         const double open = SecondsOf([&] {
             TQuarexCanvas opened(nullptr);
             return opened.CadLoad(path.string(), -1, -1, 0) && opened.Shapes.size() == drawing.Shapes.size();
@@ -154,7 +170,7 @@ int main(int argc, char** argv)
     }
     if (longTrack > 0)
         SaveAndReopen(longTrack, path);
-    if (!std::getenv("KEEP")) std::filesystem::remove(path);
+    std::filesystem::remove(path);
     std::printf("after:  %s\n", bench::LoadText().c_str());
     return 0;
 }

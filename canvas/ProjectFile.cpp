@@ -194,7 +194,7 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
 {
     // The whole text is read before the drawing is touched, and a record that cannot be read takes back all
     // that was read: a project loads whole or not at all.
-    String text;
+    TProjectText text;
     LoadFailure.clear();
     try {
         String bytes;
@@ -203,7 +203,7 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
             LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
         }
-        if (!UnpackProjectText(bytes, text, MaxProjectTextSize, &LoadFailure))
+        if (!UnpackProjectText(std::move(bytes), text, MaxProjectTextSize, &LoadFailure))
             return false;
     } catch (const std::exception&) {
         LoadFailure = SysErrorMessage(ENOMEM);
@@ -212,7 +212,7 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
     TDrawingBeforeLoad before(*this, mode == 0);
     bool read = false;
     try {
-        read = TProjectReader(*this).Read(text, LoadFailure, progress);
+        read = TProjectReader(*this).Read(text.View(), LoadFailure, progress);
     } catch (const std::exception&) {
         LoadFailure = SysErrorMessage(ENOMEM); // out of memory for the shapes
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <new>
 #include <string>
@@ -73,27 +74,27 @@ bool PackProjectText(std::string_view text, const std::function<bool(std::string
     if (!write(std::string_view("XQM1\x78\x9C", MagicSize + 2)))
         return false;
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // An empty text is one empty piece, which holds the end of the stream.
+    const size_t count = std::max<size_t>(1, (text.size() + PieceSize - 1) / PieceSize);
+    // A text of one piece is deflated on this thread.
+    const auto launch = count == 1 ? std::launch::deferred : std::launch::async;
     uLong adler = 1;
-    size_t begin = 0;
-    do {
-        // A round of pieces on as many threads, written in order as they come: each with its length.
-        std::vector<std::pair<size_t, std::future<TDeflatedPiece>>> round;
-        for (size_t i = 0; i < threads && (begin < text.size() || round.empty()); ++i) {
-            const size_t end = std::min(text.size(), begin + PieceSize);
-            // A text of one piece is deflated on this thread.
-            const auto launch = text.size() <= PieceSize ? std::launch::deferred : std::launch::async;
-            round.emplace_back(end - begin, std::async(launch, DeflatePiece, text, begin, end));
-            begin = end;
-        }
-        for (auto& [length, future] : round) {
-            const TDeflatedPiece piece = future.get();
-            if (!write(piece.Bytes))
-                return false;
-            adler = adler32_combine(adler, piece.Adler, static_cast<z_off_t>(length));
-        }
+    size_t launched = 0;
+    // Pieces in flight, written in order as they come while the next ones are made.
+    std::deque<std::future<TDeflatedPiece>> pieces;
+    for (size_t piece = 0; piece < count; ++piece) {
+        for (; launched < count && pieces.size() < threads; ++launched)
+            pieces.push_back(std::async(launch, DeflatePiece, text, launched * PieceSize,
+                                        std::min(text.size(), (launched + 1) * PieceSize)));
+        const TDeflatedPiece deflated = pieces.front().get();
+        pieces.pop_front();
+        if (!write(deflated.Bytes))
+            return false;
+        const size_t end = std::min(text.size(), (piece + 1) * PieceSize);
+        adler = adler32_combine(adler, deflated.Adler, static_cast<z_off_t>(end - piece * PieceSize));
         if (progress)
-            progress(text.empty() ? 1.0 : static_cast<double>(begin) / static_cast<double>(text.size()));
-    } while (begin < text.size());
+            progress(text.empty() ? 1.0 : static_cast<double>(end) / static_cast<double>(text.size()));
+    }
     const char trailer[4] = {static_cast<char>(adler >> 24), static_cast<char>(adler >> 16),
                              static_cast<char>(adler >> 8), static_cast<char>(adler)};
     return write(std::string_view(trailer, sizeof trailer));
@@ -121,7 +122,7 @@ bool IsText(const String& bytes)
 }
 } // namespace
 
-bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* reason)
+bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit, String* reason)
 {
     const auto refuse = [reason](const String& why) {
         if (reason)
@@ -134,31 +135,45 @@ bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* 
             return refuse(tooLarge);
         if (bytes.size() >= MagicSize && !IsText(bytes))
             return refuse("It is no project file: neither a compressed drawing nor text.");
-        text = bytes;
+        std::free(text.FBlock);
+        text.FBlock = nullptr;
+        text.FSize = 0;
+        text.FPlain = std::move(bytes);
         return true;
     }
     const String damaged = "Its compressed drawing is damaged.";
+    // Inflated straight into a block that doubles from a guess of four times the file, in place where the
+    // system can: a copy of every output block into a growing string took longer than the inflating. The
+    // block is kept one byte longer than the limit, so a stream that fills it would inflate beyond the limit.
+    struct TBlock {
+        char* Data = nullptr;
+        ~TBlock() { std::free(Data); }
+    } block;
+    size_t size = 0;
+    size_t produced = 0;
     z_stream stream{};
     if (inflateInit2(&stream, 15) != Z_OK)
         return refuse(SysErrorMessage(ENOMEM));
-    // Inflated straight into the text, which grows by doubling from a guess of four times the file: a copy
-    // of every block into a growing text took longer than the inflating itself. The text is kept one byte
-    // longer than the limit, so a stream that fills it is one that would inflate beyond the limit.
-    String out(std::min(limit + 1, std::max(bytes.size() * 4, ZlibBlock)), '\0');
-    size_t produced = 0;
     size_t consumed = MagicSize;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (produced == out.size()) {
-            if (out.size() > limit)
+        if (produced == size) {
+            if (size > limit)
                 break;
-            out.resize(std::min(limit + 1, 2 * out.size()));
+            const size_t grown = std::min(limit + 1, size == 0 ? std::max(bytes.size() * 4, ZlibBlock) : 2 * size);
+            char* moved = static_cast<char*>(std::realloc(block.Data, grown));
+            if (!moved) {
+                inflateEnd(&stream);
+                throw std::bad_alloc();
+            }
+            block.Data = moved;
+            size = grown;
         }
         const size_t slice = std::min(bytes.size() - consumed, MaxSlice);
-        const size_t room = std::min(out.size() - produced, MaxSlice);
+        const size_t room = std::min(size - produced, MaxSlice);
         stream.next_in = BytesOf(bytes) + consumed;
         stream.avail_in = static_cast<uInt>(slice);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.next_out = reinterpret_cast<Bytef*>(block.Data + produced);
         stream.avail_out = static_cast<uInt>(room);
         status = inflate(&stream, Z_NO_FLUSH);
         consumed += slice - stream.avail_in;
@@ -169,14 +184,24 @@ bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* 
             return refuse(damaged);
         }
     }
-    if (produced > limit) {
-        inflateEnd(&stream);
-        return refuse(tooLarge);
-    }
-    out.resize(produced);
     inflateEnd(&stream);
+    if (produced > limit)
+        return refuse(tooLarge);
     if (consumed != bytes.size())
         return refuse(damaged); // bytes after the end of the stream: not a file this program wrote
-    text = std::move(out);
+    std::free(text.FBlock);
+    text.FBlock = block.Data;
+    text.FSize = produced;
+    text.FPlain.clear();
+    block.Data = nullptr;
+    return true;
+}
+
+bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* reason)
+{
+    TProjectText unpacked;
+    if (!UnpackProjectText(String(bytes), unpacked, limit, reason))
+        return false;
+    text = unpacked.View();
     return true;
 }

@@ -2,6 +2,7 @@
 // The frame of a project file: the magic "XQM1" followed by a zlib stream of the keyword text. A file that
 // does not begin with the magic is the keyword text itself.
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -25,11 +26,33 @@ bool PackProjectText(std::string_view text, const std::function<bool(std::string
 // The same into `bytes`, whole.
 bool PackProjectText(const String& text, String& bytes);
 
+// The keyword text of a project file as the reader takes it: the file's bytes themselves when they are
+// plain text, else the inflated text in a block of its own, which grows in place (realloc) as it is inflated
+// rather than being copied each time it doubles.
+class TProjectText {
+public:
+    TProjectText() = default;
+    TProjectText(const TProjectText&) = delete;
+    TProjectText& operator=(const TProjectText&) = delete;
+    ~TProjectText() { std::free(FBlock); }
+    std::string_view View() const { return FBlock ? std::string_view(FBlock, FSize) : std::string_view(FPlain); }
+
+private:
+    friend bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit, String* reason);
+    String FPlain;
+    char* FBlock = nullptr;
+    size_t FSize = 0;
+};
+
 // The keyword text held in a project file's `bytes`: inflated when they begin with the magic, else the bytes
 // unchanged (so a file shorter than four bytes is text). False, with `text` untouched, when the stream is
 // damaged, fails its checksum, ends before its end-of-stream mark, is followed by other bytes, or would
 // inflate to more than `limit` bytes; and when bytes without the magic are no text either (four bytes or
 // more holding a control byte other than TAB, CR and LF: a damaged frame header or any binary file), which
-// would otherwise load as an empty drawing. `reason` (when given) is told which of these it was.
+// would otherwise load as an empty drawing. `reason` (when given) is told which of these it was. Plain bytes
+// are moved into `text`; throws std::bad_alloc when there is no memory for the text.
+bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit = MaxProjectTextSize,
+                       String* reason = nullptr);
+// The same into a string.
 bool UnpackProjectText(const String& bytes, String& text, size_t limit = MaxProjectTextSize,
                        String* reason = nullptr);

@@ -258,7 +258,7 @@ TEST_F(VelmoraStart, LastProjectThatDoesNotOpenIsSaidAndNotNamedInTheTitle)
         Ini().WriteString("FILE", "Last File Saved", c.Path);
         Start();
         const String said = "Failed to open the last project " + c.Path + ": " + c.Reason;
-        EXPECT_NE(String(FMsg->Msg->Text).find(said), String::npos) << FMsg->Msg->Text;
+        EXPECT_NE(String(FMsg->Msg->Text).find(said), String::npos) << String(FMsg->Msg->Text);
         EXPECT_NE(ReadBytes(std::string(EventsLogFileName())).find(said), String::npos);
         EXPECT_EQ(String(FNav->Caption), "Velmora");
         EXPECT_EQ(FNav->fcad->Shapes.size(), 0u);
