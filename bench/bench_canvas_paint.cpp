@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
-#include <cstring>
 #include <vector>
 
 #include "bench/PeerRounds.h"
@@ -146,14 +145,8 @@ void Measure(int count, double boundMs, int rounds)
 
 int main(int argc, char** argv)
 {
-    std::vector<double> sizes;
     int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
-        else
-            sizes.push_back(std::atof(argv[i]));
-    }
+    const std::vector<double> sizes = bench::CommandLineNumbers(argc, argv, rounds);
     std::printf("before: %s\n", bench::LoadText().c_str());
     if (sizes.empty()) {
         Measure(100000, 10, rounds);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -144,17 +143,14 @@ void SaveAndReopen(int vertices, const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes;
     int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
-        else
-            sizes.push_back(std::atoi(argv[i]));
-    }
-    const int shapes = sizes.size() > 0 ? sizes[0] : 200000;
-    const int track = sizes.size() > 1 ? sizes[1] : 3000000;
-    const int longTrack = sizes.size() > 2 ? sizes[2] : 10000001;
+    const std::vector<double> sizes = bench::CommandLineNumbers(argc, argv, rounds);
+    const auto size = [&sizes](size_t i, int otherwise) {
+        return i < sizes.size() ? static_cast<int>(sizes[i]) : otherwise;
+    };
+    const int shapes = size(0, 200000);
+    const int track = size(1, 3000000);
+    const int longTrack = size(2, 10000001);
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "bench_project_file.xqm";
 
     std::printf("before: %s\n", bench::LoadText().c_str());
