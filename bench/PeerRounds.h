@@ -24,6 +24,20 @@ inline double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The numbers of a benchmark's command line (sizes, bounds) in order, and `rounds` from "--rounds N" (at
+// least 1; left as it is when not given).
+inline std::vector<double> CommandLineNumbers(int argc, char** argv, int& rounds)
+{
+    std::vector<double> numbers;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else
+            numbers.push_back(std::atof(argv[i]));
+    }
+    return numbers;
+}
+
 // Resident bytes of this process now.
 inline long ResidentBytes()
 {

@@ -1,7 +1,9 @@
-// Paint time of the map canvas with 100,000 mixed shapes: full rebuilds of the back buffer with the whole
-// drawing in view and zoomed in, and the cheap repaint that only copies the buffer.
+// Paint time of the map canvas with 100,000 and 1,000,000 mixed shapes: full rebuilds of the back buffer with
+// the whole drawing in view against their bounds (10 ms, a frame at 100 Hz, for 100,000 shapes; 60 ms for
+// 1,000,000), in rounds with the machine's load; then, once, a rebuild zoomed in and the cheap repaint that
+// only copies the buffer.
 //
-// Run: build/bench_canvas_paint [shapes]    (QT_QPA_PLATFORM=offscreen without a display)
+// Run: build/bench_canvas_paint [shapes [bound ms]] [--rounds N]   (QT_QPA_PLATFORM=offscreen without a display)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/PeerRounds.h"
 #include "canvas/QuarexCanvas.h"
 
 namespace {
@@ -113,21 +116,44 @@ void Report(const char* what, TPaintTimes times)
 {
     std::printf("%-34s median %8.2f ms, best %8.2f ms\n", what, times.Median, times.Best);
 }
-} // namespace
 
-int main(int argc, char** argv)
+// The rebuild of `count` shapes with the whole drawing in view, in rounds, against `boundMs`; then, once, a
+// rebuild zoomed in and a repaint.
+void Measure(int count, double boundMs, int rounds)
 {
-    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     TQuarexCanvas canvas(nullptr);
     canvas.SetBounds(0, 0, 1280, 800);
     FillDrawing(canvas, count);
     canvas.GridVisible = true;
-
     canvas.WorldExtents();
     std::printf("shapes: %d, client 1280 x 800\n", count);
-    Report("rebuild, whole drawing in view:", TimePaint(canvas, 15, true));
+    std::vector<double> medians;
+    for (int round = 1; round <= rounds; ++round) {
+        const TPaintTimes times = TimePaint(canvas, 15, true);
+        std::printf("  round %d: rebuild, whole drawing in view: median %.2f ms, best %.2f ms; %s\n", round,
+                    times.Median, times.Best, bench::LoadText().c_str());
+        medians.push_back(times.Median);
+    }
+    const double median = bench::Median(medians);
+    std::printf("  median of %d rounds %.2f ms: %.2f of the bound of %.0f ms\n", rounds, median, median / boundMs,
+                boundMs);
     canvas.WorldZoom(0, 0.9, 5000, 5000);
-    Report("rebuild, zoomed in to 10 %:", TimePaint(canvas, 15, true));
-    Report("repaint without rebuild:", TimePaint(canvas, 50, false));
+    Report("  rebuild, zoomed in to 10 %:", TimePaint(canvas, 15, true));
+    Report("  repaint without rebuild:", TimePaint(canvas, 50, false));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int rounds = 3;
+    const std::vector<double> sizes = bench::CommandLineNumbers(argc, argv, rounds);
+    std::printf("before: %s\n", bench::LoadText().c_str());
+    if (sizes.empty()) {
+        Measure(100000, 10, rounds);
+        Measure(1000000, 60, rounds);
+    } else {
+        Measure(static_cast<int>(sizes[0]), sizes.size() > 1 ? sizes[1] : 10, rounds);
+    }
+    std::printf("after:  %s\n", bench::LoadText().c_str());
     return 0;
 }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -152,14 +151,10 @@ void SetLocalDatum(const TLocalDatum& datum)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes;
     int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
-            rounds = std::max(1, std::atoi(argv[++i]));
-        else
-            sizes.push_back(std::atoi(argv[i]));
-    }
+    std::vector<int> sizes;
+    for (const double number : bench::CommandLineNumbers(argc, argv, rounds))
+        sizes.push_back(static_cast<int>(number));
     if (sizes.empty())
         sizes = {1000000, 3000000};
 

@@ -115,20 +115,86 @@ String ProjectText(const TQuarexCanvas& canvas)
 }
 } // namespace
 
-bool TQuarexCanvas::CadSave(const UnicodeString& fileName, int)
+bool TQuarexCanvas::CadSave(const UnicodeString& fileName, int, const TReadProgress& progress)
 {
     try {
-        String bytes;
-        return PackProjectText(ProjectText(*this), bytes) && WriteFileAtomically(fileName, bytes);
+        const String text = ProjectText(*this);
+        // The reader takes no larger text: a drawing saved beyond it would not open again.
+        if (text.size() > MaxProjectTextSize) {
+            errno = EFBIG;
+            return false;
+        }
+        return WriteFileAtomically(fileName, [&](const TWritePiece& write) {
+            return PackProjectText(text, write, progress);
+        });
     } catch (const std::exception&) {
-        return false; // out of memory for the text or its compressed form
+        errno = ENOMEM; // out of memory for the text or its compressed pieces
+        return false;
     }
 }
 
+namespace {
+// What a load changes in a canvas, kept so that a file refused half-way leaves the drawing as it was: in
+// replace mode the old shapes and layers themselves, in add mode how many there were.
+class TDrawingBeforeLoad {
+public:
+    TDrawingBeforeLoad(TQuarexCanvas& canvas, bool replace)
+        : FCanvas(canvas), FReplace(replace), FShapes(canvas.Shapes.size()), FLayers(canvas.Layers.size()),
+          FNextLayerId(canvas.NextLayerId), FNextShapeId(canvas.NextShapeId), FShapeCount(canvas.ShapeCount),
+          FCurrentLayer(canvas.CurrentLayer),
+          FWorld{canvas.WorldLeft, canvas.WorldRight, canvas.WorldBottom, canvas.WorldTop}
+    {
+        if (!replace)
+            return;
+        FOldShapes = std::move(canvas.Shapes);
+        FOldLayers = std::move(canvas.Layers);
+        FOldSelection = std::move(canvas.SelectedIds);
+        canvas.Shapes.clear();
+        canvas.Layers.clear();
+        // Shape ids restart at 1: selected ids would name the new shapes.
+        canvas.SelectedIds.clear();
+        canvas.NextLayerId = 0;
+        canvas.NextShapeId = 1;
+        canvas.LayerOpen("Default");
+    }
+
+    void Restore()
+    {
+        if (FReplace) {
+            FCanvas.Shapes = std::move(FOldShapes);
+            FCanvas.Layers = std::move(FOldLayers);
+            FCanvas.SelectedIds = std::move(FOldSelection);
+        } else {
+            FCanvas.Shapes.erase(FCanvas.Shapes.begin() + static_cast<std::ptrdiff_t>(FShapes), FCanvas.Shapes.end());
+            FCanvas.Layers.erase(FCanvas.Layers.begin() + static_cast<std::ptrdiff_t>(FLayers), FCanvas.Layers.end());
+        }
+        FCanvas.NextLayerId = FNextLayerId;
+        FCanvas.NextShapeId = FNextShapeId;
+        FCanvas.ShapeCount = FShapeCount;
+        FCanvas.CurrentLayer = FCurrentLayer;
+        FCanvas.WorldLeft = FWorld[0];
+        FCanvas.WorldRight = FWorld[1];
+        FCanvas.WorldBottom = FWorld[2];
+        FCanvas.WorldTop = FWorld[3];
+    }
+
+private:
+    TQuarexCanvas& FCanvas;
+    bool FReplace;
+    size_t FShapes, FLayers;
+    int FNextLayerId, FNextShapeId, FShapeCount, FCurrentLayer;
+    double FWorld[4];
+    decltype(TQuarexCanvas::Shapes) FOldShapes;
+    decltype(TQuarexCanvas::Layers) FOldLayers;
+    decltype(TQuarexCanvas::SelectedIds) FOldSelection;
+};
+} // namespace
+
 bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, const TReadProgress& progress)
 {
-    // The whole text is read and checked before the drawing is touched, so a failure changes nothing.
-    String text;
+    // The whole text is read before the drawing is touched, and a record that cannot be read takes back all
+    // that was read: a project loads whole or not at all.
+    TProjectText text;
     LoadFailure.clear();
     try {
         String bytes;
@@ -137,28 +203,22 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
             LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
         }
-        if (!UnpackProjectText(bytes, text, MaxProjectTextSize, &LoadFailure))
+        if (!UnpackProjectText(std::move(bytes), text, MaxProjectTextSize, &LoadFailure))
             return false;
-        if (!TProjectReader::Fits(text, mode == 0 ? 0 : Shapes.size())) {
-            LoadFailure = "The drawing would hold more than " + std::to_string(TProjectReader::MaxShapes) +
-                          " shapes or " + std::to_string(TProjectReader::MaxVertices) + " polyline vertices.";
-            return false;
-        }
     } catch (const std::exception&) {
         LoadFailure = SysErrorMessage(ENOMEM);
         return false;
     }
-    if (mode == 0) {
-        Shapes.clear();
-        Layers.clear();
-        // Shape ids restart at 1: selected ids would name the new shapes.
-        SelectedIds.clear();
-        NextLayerId = 0;
-        NextShapeId = 1;
-        LayerOpen("Default");
+    TDrawingBeforeLoad before(*this, mode == 0);
+    bool read = false;
+    try {
+        read = TProjectReader(*this).Read(text.View(), LoadFailure, progress);
+    } catch (const std::exception&) {
+        LoadFailure = SysErrorMessage(ENOMEM); // out of memory for the shapes
     }
-    TProjectReader(*this).Read(text, progress);
+    if (!read)
+        before.Restore();
     Dirty = true;
     Invalidate();
-    return true;
+    return read;
 }

@@ -2,6 +2,12 @@
 #include "canvas/ProjectReader.h"
 
 namespace {
+// A record that cannot be read whole: the line it failed at and why.
+struct TRecordFault {
+    size_t Line;
+    String Reason;
+};
+
 // Pen colour and width of a shape record; a colour of 0 means "keep the colour the shape was created with".
 // The width applies in every case: a black shape of width 3 is written with colour 0 and width 3.
 struct TRecordPen {
@@ -25,11 +31,15 @@ bool IsPolylineKeyword(std::string_view keyword)
     return keyword == "POLYLINE" || keyword == "POLYGON" || keyword == "SPLINE" || keyword == "ARC3P";
 }
 
-bool IsShapeKeyword(std::string_view keyword)
+// A field as the user sees it in a message: in quotes, cut after 40 characters.
+String Quoted(std::string_view field)
 {
-    return keyword == "LINE" || keyword == "CIRCLE" || keyword == "TEXT" || keyword == "RECTANGLE" ||
-           keyword == "POINT" || keyword == "ELLIPSE" || keyword == "ARC" || IsPolylineKeyword(keyword);
+    constexpr size_t Shown = 40;
+    return '"' + String(field.substr(0, Shown)) + (field.size() > Shown ? "...\"" : "\"");
 }
+
+// The shortest vertex line, "0 0" and its line feed; the last line may lack the line feed.
+constexpr size_t ShortestVertexLine = 4;
 
 // A brush style code of the file; codes the class library does not know read as 0.
 TBrushStyle BrushStyleOf(int code)
@@ -38,65 +48,70 @@ TBrushStyle BrushStyleOf(int code)
 }
 } // namespace
 
-bool TProjectReader::Fits(std::string_view text, size_t shapesHeld)
+void TProjectReader::Refuse(const String& reason, size_t line) const
 {
-    size_t shapes = shapesHeld;
-    size_t vertices = 0;
-    TTextLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        TRecordFields fields(line);
-        const String keyword = fields.Word();
-        if (!IsShapeKeyword(keyword))
-            continue;
-        if (++shapes > MaxShapes)
-            return false;
-        if (!IsPolylineKeyword(keyword))
-            continue;
-        int layer = 0, count = 0;
-        fields.Ints({&layer, &count});
-        // The vertex lines are no records, as Read takes them.
-        for (int i = 0; i < count && lines.Next(line); ++i) {
-            if (++vertices > MaxVertices)
-                return false;
-        }
-    }
-    return true;
+    throw TRecordFault{line != 0 ? line : FLine, reason};
 }
 
-void TProjectReader::Read(std::string_view text, const TReadProgress& progress)
+void TProjectReader::RefuseField(std::string_view field, const String& what, size_t line) const
+{
+    Refuse(what + " holds " + Quoted(field) + ", which is no number the drawing can hold.", line);
+}
+
+void TProjectReader::CheckNumbers(const TRecordFields& fields) const
+{
+    if (!fields.BadField().empty())
+        RefuseField(fields.BadField(), Record());
+}
+
+void TProjectReader::RequireCoordinates(const TRecordFields& fields, bool read) const
+{
+    CheckNumbers(fields);
+    if (!read)
+        Refuse(Record() + " lacks its coordinates.");
+}
+
+bool TProjectReader::Read(std::string_view text, String& failure, const TReadProgress& progress)
 {
     TTextLines lines(text);
     std::string_view line;
     unsigned records = 0;
-    while (lines.Next(line)) {
-        if (progress && ++records % 4096 == 0)
-            progress(static_cast<double>(line.data() - text.data()) / static_cast<double>(text.size()));
-        if (line.empty() || line[0] == '#')
-            continue;
-        TRecordFields fields(line);
-        const String keyword = fields.Word();
-        if (keyword == "LAYER")
-            ReadLayer(fields);
-        else if (keyword == "WORLD")
-            ReadWorld(fields);
-        else if (keyword == "LINE" || keyword == "CIRCLE")
-            ReadLineOrCircle(fields, keyword == "CIRCLE");
-        else if (keyword == "TEXT")
-            ReadText(fields);
-        else if (IsPolylineKeyword(keyword))
-            ReadPolyline(fields, keyword, lines);
-        else if (keyword == "RECTANGLE")
-            ReadRectangle(fields);
-        else if (keyword == "POINT")
-            ReadPoint(fields);
-        else if (keyword == "ELLIPSE")
-            ReadEllipse(fields);
-        else if (keyword == "ARC")
-            ReadArc(fields);
+    try {
+        while (lines.Next(line)) {
+            if (progress && ++records % 4096 == 0)
+                progress(static_cast<double>(line.data() - text.data()) / static_cast<double>(text.size()));
+            if (line.empty() || line[0] == '#')
+                continue;
+            TRecordFields fields(line);
+            FKeyword = fields.Word();
+            FLine = lines.Number();
+            if (FKeyword == "LAYER")
+                ReadLayer(fields);
+            else if (FKeyword == "WORLD")
+                ReadWorld(fields);
+            else if (FKeyword == "LINE" || FKeyword == "CIRCLE")
+                ReadLineOrCircle(fields, FKeyword == "CIRCLE");
+            else if (FKeyword == "TEXT")
+                ReadText(fields);
+            else if (IsPolylineKeyword(FKeyword))
+                ReadPolyline(fields, FKeyword, lines);
+            else if (FKeyword == "RECTANGLE")
+                ReadRectangle(fields);
+            else if (FKeyword == "POINT")
+                ReadPoint(fields);
+            else if (FKeyword == "ELLIPSE")
+                ReadEllipse(fields);
+            else if (FKeyword == "ARC")
+                ReadArc(fields);
+            else
+                continue;
+            CheckNumbers(fields);
+        }
+    } catch (const TRecordFault& fault) {
+        failure = "Line " + std::to_string(fault.Line) + ": " + fault.Reason;
+        return false;
     }
+    return true;
 }
 
 int TProjectReader::LayerOf(int fileLayer) const
@@ -146,9 +161,7 @@ void TProjectReader::ReadLineOrCircle(TRecordFields& fields, bool circle)
     double a = 0, b = 0, c = 0, d = 0;
     int layer = 0;
     TRecordPen pen;
-    fields.Reals({&a, &b, &c});
-    if (!circle)
-        fields.Real(d);
+    RequireCoordinates(fields, circle ? fields.Reals({&a, &b, &c}) : fields.Reals({&a, &b, &c, &d}));
     fields.Int(layer);
     pen.Read(fields);
     const long id = circle ? FCanvas.DrawCircle(a, b, c, LayerOf(layer)) : FCanvas.DrawLine(a, b, c, d, LayerOf(layer));
@@ -160,10 +173,11 @@ void TProjectReader::ReadText(TRecordFields& fields)
 {
     double x = 0, y = 0, height = 10.0, angle = 0.0;
     int layer = 0, fontIndex = 0, color = 0, bold = 0, italic = 0;
-    fields.Reals({&x, &y});
+    RequireCoordinates(fields, fields.Reals({&x, &y}));
     fields.Ints({&layer, &fontIndex, &color});
     fields.Reals({&height, &angle});
     fields.Ints({&bold, &italic});
+    CheckNumbers(fields);
     const String fontName = fields.FontName();
     const String caption = fields.RestAfterBlank();
     const long id = FCanvas.TextAdd(LayerOf(layer), caption, x, y, fontIndex);
@@ -182,23 +196,46 @@ void TProjectReader::ReadText(TRecordFields& fields)
     }
 }
 
-void TProjectReader::ReadPolyline(TRecordFields& fields, std::string_view keyword, TTextLines& lines)
+void TProjectReader::ReadPolyline(TRecordFields& fields, const String& keyword, TTextLines& lines)
 {
-    int layer = 0, count = 0;
+    int layer = 0;
+    long long count = 0;
     TRecordPen pen;
-    fields.Ints({&layer, &count});
+    fields.Int(layer);
+    const bool counted = fields.Int(count);
     pen.Read(fields);
+    CheckNumbers(fields);
+    if (!counted)
+        Refuse(Record() + " lacks its vertex count.");
+    if (count < 0)
+        Refuse(Record() + " has a vertex count of " + std::to_string(count) + ".");
+    // Each vertex takes a line of its own: a count the rest of the text cannot hold is damage, found before
+    // anything is built for it.
+    if (static_cast<unsigned long long>(count) > (lines.Remaining() + 1) / ShortestVertexLine)
+        Refuse(Record() + " counts " + std::to_string(count) + " vertices, more than the rest of the file holds.");
     auto polyline = std::make_unique<TQPolyline>();
     polyline->Closed = keyword == "POLYGON";
     polyline->Kind = keyword == "SPLINE" ? 8 : keyword == "ARC3P" ? 10 : polyline->Closed ? 6 : 5;
     polyline->LayerId = LayerOf(layer);
     pen.Apply(*polyline);
-    // The next count lines are vertices whatever they hold; a count beyond the text ends with the text.
+    polyline->Points.reserve(static_cast<size_t>(count));
+    // The next count lines are vertices, each a pair of numbers: a comment, an empty line or the next record
+    // where a vertex should be is damage.
     std::string_view line;
-    for (int i = 0; i < count && lines.Next(line); ++i) {
+    for (long long i = 1; i <= count; ++i) {
+        const auto vertexOf = [&] {
+            return "vertex " + std::to_string(i) + " of the " + keyword + " record of line " + std::to_string(FLine);
+        };
+        if (!lines.Next(line))
+            Refuse(Record() + " ends after " + std::to_string(i - 1) + " of its " + std::to_string(count) +
+                   " vertices.");
         TRecordFields vertex(line);
         double x = 0, y = 0;
-        vertex.Reals({&x, &y});
+        if (!vertex.Reals({&x, &y})) {
+            if (!vertex.BadField().empty())
+                RefuseField(vertex.BadField(), vertexOf(), lines.Number());
+            Refuse(vertexOf() + " is no pair of coordinates.", lines.Number());
+        }
         polyline->AddPoint(x, y);
     }
     Append(std::move(polyline));
@@ -208,7 +245,7 @@ void TProjectReader::ReadRectangle(TRecordFields& fields)
 {
     auto rectangle = std::make_unique<TQRectangle>();
     int layer = 0, color = 0, width = 1, brushColor = 0, brushStyle = 0;
-    fields.Reals({&rectangle->X1, &rectangle->Y1, &rectangle->X2, &rectangle->Y2});
+    RequireCoordinates(fields, fields.Reals({&rectangle->X1, &rectangle->Y1, &rectangle->X2, &rectangle->Y2}));
     fields.Ints({&layer, &color, &width, &brushColor, &brushStyle});
     fields.Real(rectangle->Value);
     rectangle->Rounded = false;
@@ -226,7 +263,7 @@ void TProjectReader::ReadPoint(TRecordFields& fields)
 {
     auto point = std::make_unique<TQPoint>();
     int layer = 0, color = 0, width = 1;
-    fields.Reals({&point->X, &point->Y});
+    RequireCoordinates(fields, fields.Reals({&point->X, &point->Y}));
     fields.Ints({&layer, &color, &width});
     fields.Real(point->Value);
     point->Size = 3;
@@ -239,7 +276,7 @@ void TProjectReader::ReadPoint(TRecordFields& fields)
 void TProjectReader::ReadEllipse(TRecordFields& fields)
 {
     auto ellipse = std::make_unique<TQEllipse>();
-    fields.Reals({&ellipse->X1, &ellipse->Y1, &ellipse->X2, &ellipse->Y2});
+    RequireCoordinates(fields, fields.Reals({&ellipse->X1, &ellipse->Y1, &ellipse->X2, &ellipse->Y2}));
     ellipse->Kind = 20;
     AppendWithLayerAndPen(fields, std::move(ellipse));
 }
@@ -247,6 +284,6 @@ void TProjectReader::ReadEllipse(TRecordFields& fields)
 void TProjectReader::ReadArc(TRecordFields& fields)
 {
     auto arc = std::make_unique<TQArc>();
-    fields.Reals({&arc->X1, &arc->Y1, &arc->X2, &arc->Y2, &arc->X3, &arc->Y3});
+    RequireCoordinates(fields, fields.Reals({&arc->X1, &arc->Y1, &arc->X2, &arc->Y2, &arc->X3, &arc->Y3}));
     AppendWithLayerAndPen(fields, std::move(arc));
 }

@@ -92,6 +92,15 @@ void TRecordFields::SkipSpace()
     FRest.remove_prefix(i);
 }
 
+void TRecordFields::Fail()
+{
+    size_t end = 0;
+    while (end < FRest.size() && !IsSpace(FRest[end]))
+        ++end;
+    FBadField = FRest.substr(0, end);
+    FFailed = true;
+}
+
 String TRecordFields::Word()
 {
     if (FFailed)
@@ -125,7 +134,7 @@ bool TRecordFields::Number(T& value, bool (*starts)(std::string_view))
             return true;
         }
     }
-    FFailed = true;
+    Fail();
     return false;
 }
 
@@ -134,13 +143,20 @@ bool TRecordFields::Real(double& value)
     return Number(value, StartsNumber);
 }
 
-void TRecordFields::Reals(std::initializer_list<double*> values)
+bool TRecordFields::Reals(std::initializer_list<double*> values)
 {
+    bool all = true;
     for (double* value : values)
-        Real(*value);
+        all = Real(*value) && all;
+    return all;
 }
 
 bool TRecordFields::Int(int& value)
+{
+    return Number(value, StartsInteger);
+}
+
+bool TRecordFields::Int(long long& value)
 {
     return Number(value, StartsInteger);
 }
@@ -203,5 +219,6 @@ bool TTextLines::Next(std::string_view& line)
     const size_t end = FRest.find('\n');
     line = FRest.substr(0, end);
     FRest = end == std::string_view::npos ? std::string_view{} : FRest.substr(end + 1);
+    ++FNumber;
     return true;
 }

@@ -25,7 +25,9 @@ String FontNameField(const String& name);
 
 // Reads the fields of one record line with the rules of stream extraction: white space before a field is
 // skipped; a number is the longest decimal prefix of what follows; once a field cannot be read, it and every
-// later field fail and leave the caller's value unchanged.
+// later field fail and leave the caller's value unchanged. A field that fails where the line still holds
+// something (a word, "nan", a number beyond the type's range) is kept as BadField, so a reader can tell a
+// damaged record from a short one.
 class TRecordFields {
 public:
     explicit TRecordFields(std::string_view line) : FRest(line) {}
@@ -33,9 +35,10 @@ public:
     // The next run of non-white-space characters; empty once failed or at the end of the line.
     String Word();
     bool Real(double& value);
-    // Real for each value in turn.
-    void Reals(std::initializer_list<double*> values);
+    // Real for each value in turn; whether every one was read.
+    bool Reals(std::initializer_list<double*> values);
     bool Int(int& value);
+    bool Int(long long& value);
     // Int for each value in turn.
     void Ints(std::initializer_list<int*> values);
     // A field written by FontNameField; a word that opens a quote without closing it is taken as a plain word.
@@ -46,13 +49,19 @@ public:
     // failed.
     String RestAsName();
     bool Failed() const { return FFailed; }
+    // The text of the first field that failed though the line went on (up to its next white space); empty
+    // when every field so far was read or the line simply ended.
+    std::string_view BadField() const { return FBadField; }
 
 private:
     void SkipSpace();
     // The shared body of Real and Int: `starts` tells whether a number of the type begins the rest.
     template <class T>
     bool Number(T& value, bool (*starts)(std::string_view));
+    // Fails the field that starts the rest, keeping its text when there is one.
+    void Fail();
     std::string_view FRest;
+    std::string_view FBadField;
     bool FFailed = false;
 };
 
@@ -62,7 +71,12 @@ public:
     explicit TTextLines(std::string_view text) : FRest(text) {}
     // The next line; false at the end of the text.
     bool Next(std::string_view& line);
+    // The number of the line Next gave last, from 1.
+    size_t Number() const { return FNumber; }
+    // Bytes of the text after that line.
+    size_t Remaining() const { return FRest.size(); }
 
 private:
     std::string_view FRest;
+    size_t FNumber = 0;
 };

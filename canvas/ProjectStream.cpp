@@ -7,7 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/vcl/SysError.h"
 
@@ -21,33 +26,87 @@ constexpr size_t MaxSlice = UINT_MAX / 2;
 Bytef* BytesOf(const String& s) { return reinterpret_cast<Bytef*>(const_cast<char*>(s.data())); }
 } // namespace
 
-bool PackProjectText(const String& text, String& bytes)
+namespace {
+// Text compressed by one thread at a time. A piece is deflated on its own with the end of the text before it
+// as its dictionary and ends on a byte boundary, so the pieces one after the other are the one deflate stream
+// of the whole text (as pigz writes it).
+constexpr size_t PieceSize = size_t{1} << 20;
+constexpr size_t WindowSize = size_t{1} << 15;
+
+// The deflate data of `text`'s piece [begin, end) and the piece's Adler-32, at zlib's default level (6),
+// memory level 8 and the default strategy; throws std::bad_alloc when zlib has no memory.
+struct TDeflatedPiece {
+    String Bytes;
+    uLong Adler = 1;
+};
+
+TDeflatedPiece DeflatePiece(std::string_view text, size_t begin, size_t end)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    String out(ProjectFileMagic, MagicSize);
-    char block[ZlibBlock];
-    size_t consumed = 0;
-    int flush = Z_NO_FLUSH;
-    int status = Z_OK;
-    do {
-        const size_t slice = std::min(text.size() - consumed, MaxSlice);
-        stream.next_in = BytesOf(text) + consumed;
-        stream.avail_in = static_cast<uInt>(slice);
-        flush = consumed + slice == text.size() ? Z_FINISH : Z_NO_FLUSH;
-        // Deflate takes all of its input while it has room to write.
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(block);
-            stream.avail_out = sizeof block;
-            status = deflate(&stream, flush);
-            out.append(block, sizeof block - stream.avail_out);
-        } while (stream.avail_out == 0 && status != Z_STREAM_ERROR);
-        consumed += slice;
-    } while (flush != Z_FINISH && status != Z_STREAM_ERROR);
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+    const size_t window = std::min(begin, WindowSize);
+    if (window > 0)
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(text.data() + begin - window),
+                             static_cast<uInt>(window));
+    TDeflatedPiece piece;
+    // Room for the piece whatever its content, and the marks of the flush or of the end.
+    piece.Bytes.resize(deflateBound(&stream, static_cast<uLong>(end - begin)) + 16);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + begin));
+    stream.avail_in = static_cast<uInt>(end - begin);
+    stream.next_out = reinterpret_cast<Bytef*>(piece.Bytes.data());
+    stream.avail_out = static_cast<uInt>(piece.Bytes.size());
+    const bool last = end == text.size();
+    const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    piece.Bytes.resize(piece.Bytes.size() - stream.avail_out);
     deflateEnd(&stream);
-    if (status != Z_STREAM_END)
+    if (status != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0)
+        throw std::bad_alloc();
+    piece.Adler = adler32(1, reinterpret_cast<const Bytef*>(text.data() + begin), static_cast<uInt>(end - begin));
+    return piece;
+}
+} // namespace
+
+bool PackProjectText(std::string_view text, const std::function<bool(std::string_view piece)>& write,
+                     const std::function<void(double part)>& progress)
+{
+    // The zlib header of the default level and window: 0x78 0x9C.
+    if (!write(std::string_view("XQM1\x78\x9C", MagicSize + 2)))
         return false;
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // An empty text is one empty piece, which holds the end of the stream.
+    const size_t count = std::max<size_t>(1, (text.size() + PieceSize - 1) / PieceSize);
+    // A text of one piece is deflated on this thread.
+    const auto launch = count == 1 ? std::launch::deferred : std::launch::async;
+    uLong adler = 1;
+    size_t launched = 0;
+    // Pieces in flight, written in order as they come while the next ones are made.
+    std::deque<std::future<TDeflatedPiece>> pieces;
+    for (size_t piece = 0; piece < count; ++piece) {
+        for (; launched < count && pieces.size() < threads; ++launched)
+            pieces.push_back(std::async(launch, DeflatePiece, text, launched * PieceSize,
+                                        std::min(text.size(), (launched + 1) * PieceSize)));
+        const TDeflatedPiece deflated = pieces.front().get();
+        pieces.pop_front();
+        if (!write(deflated.Bytes))
+            return false;
+        const size_t end = std::min(text.size(), (piece + 1) * PieceSize);
+        adler = adler32_combine(adler, deflated.Adler, static_cast<z_off_t>(end - piece * PieceSize));
+        if (progress)
+            progress(text.empty() ? 1.0 : static_cast<double>(end) / static_cast<double>(text.size()));
+    }
+    const char trailer[4] = {static_cast<char>(adler >> 24), static_cast<char>(adler >> 16),
+                             static_cast<char>(adler >> 8), static_cast<char>(adler)};
+    return write(std::string_view(trailer, sizeof trailer));
+}
+
+bool PackProjectText(const String& text, String& bytes)
+{
+    String out;
+    PackProjectText(text, [&out](std::string_view piece) {
+        out += piece;
+        return true;
+    });
     bytes = std::move(out);
     return true;
 }
@@ -63,7 +122,7 @@ bool IsText(const String& bytes)
 }
 } // namespace
 
-bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* reason)
+bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit, String* reason)
 {
     const auto refuse = [reason](const String& why) {
         if (reason)
@@ -76,36 +135,73 @@ bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* 
             return refuse(tooLarge);
         if (bytes.size() >= MagicSize && !IsText(bytes))
             return refuse("It is no project file: neither a compressed drawing nor text.");
-        text = bytes;
+        std::free(text.FBlock);
+        text.FBlock = nullptr;
+        text.FSize = 0;
+        text.FPlain = std::move(bytes);
         return true;
     }
     const String damaged = "Its compressed drawing is damaged.";
+    // Inflated straight into a block that doubles from a guess of four times the file, in place where the
+    // system can: a copy of every output block into a growing string took longer than the inflating. The
+    // block is kept one byte longer than the limit, so a stream that fills it would inflate beyond the limit.
+    struct TBlock {
+        char* Data = nullptr;
+        ~TBlock() { std::free(Data); }
+    } block;
+    size_t size = 0;
+    size_t produced = 0;
     z_stream stream{};
     if (inflateInit2(&stream, 15) != Z_OK)
         return refuse(SysErrorMessage(ENOMEM));
-    String out;
     size_t consumed = MagicSize;
     int status = Z_OK;
-    char block[ZlibBlock];
     while (status != Z_STREAM_END) {
+        if (produced == size) {
+            if (size > limit)
+                break;
+            const size_t grown = std::min(limit + 1, size == 0 ? std::max(bytes.size() * 4, ZlibBlock) : 2 * size);
+            char* moved = static_cast<char*>(std::realloc(block.Data, grown));
+            if (!moved) {
+                inflateEnd(&stream);
+                throw std::bad_alloc();
+            }
+            block.Data = moved;
+            size = grown;
+        }
         const size_t slice = std::min(bytes.size() - consumed, MaxSlice);
+        const size_t room = std::min(size - produced, MaxSlice);
         stream.next_in = BytesOf(bytes) + consumed;
         stream.avail_in = static_cast<uInt>(slice);
-        stream.next_out = reinterpret_cast<Bytef*>(block);
-        stream.avail_out = sizeof block;
+        stream.next_out = reinterpret_cast<Bytef*>(block.Data + produced);
+        stream.avail_out = static_cast<uInt>(room);
         status = inflate(&stream, Z_NO_FLUSH);
         consumed += slice - stream.avail_in;
-        const size_t produced = sizeof block - stream.avail_out;
+        produced += room - stream.avail_out;
         // Z_BUF_ERROR: no progress possible, the input ended before the end of the stream.
-        if ((status != Z_OK && status != Z_STREAM_END) || out.size() + produced > limit) {
+        if (status != Z_OK && status != Z_STREAM_END) {
             inflateEnd(&stream);
-            return refuse(status != Z_OK && status != Z_STREAM_END ? damaged : tooLarge);
+            return refuse(damaged);
         }
-        out.append(block, produced);
     }
     inflateEnd(&stream);
+    if (produced > limit)
+        return refuse(tooLarge);
     if (consumed != bytes.size())
         return refuse(damaged); // bytes after the end of the stream: not a file this program wrote
-    text = std::move(out);
+    std::free(text.FBlock);
+    text.FBlock = block.Data;
+    text.FSize = produced;
+    text.FPlain.clear();
+    block.Data = nullptr;
+    return true;
+}
+
+bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* reason)
+{
+    TProjectText unpacked;
+    if (!UnpackProjectText(String(bytes), unpacked, limit, reason))
+        return false;
+    text = unpacked.View();
     return true;
 }

@@ -519,17 +519,20 @@ public:
     // ---- Project file (ProjectFile.cpp) --------------------------------------------------------------
     // Writes the drawing (world window, layer names, shapes in drawing order) as an .xqm project file: the
     // magic "XQM1" and the zlib-compressed keyword text. The file is replaced only when all of it was
-    // written; on failure the previous file stays and the result is false. The int is not used (callers -1).
-    bool CadSave(const UnicodeString& fileName, int unused);
+    // written; on failure the previous file stays and the result is false, errno saying why (EFBIG for a
+    // drawing whose text is more than a project file may hold, so that whatever is saved opens again). The int
+    // is not used (callers -1). `progress` (when given) is told how far the file is written, from 0 to 1, on
+    // the thread that saves.
+    bool CadSave(const UnicodeString& fileName, int unused, const TReadProgress& progress = {});
     // Reads a project file, compressed or plain keyword text. Mode 0 replaces the drawing; any other mode
     // adds the file's layers (by name) and shapes to it. False, with the canvas unchanged, when the file is
-    // missing, unreadable, its stream damaged, it is neither a frame nor text (binary), or its drawing would
-    // take the canvas beyond TProjectReader's budget of shapes and vertices. The two ints are not used.
+    // missing, unreadable, its stream damaged, it is neither a frame nor text (binary), or a record of it
+    // cannot be read (TProjectReader: a project loads whole or not at all). The two ints are not used.
     // `progress` (when given) is told how far the drawing is read, from 0 to 1, every few thousand records.
     bool CadLoad(const UnicodeString& fileName, int unused1, int unused2, int mode,
                  const TReadProgress& progress = {});
     // Why the last CadLoad returned false, in words for the user: the system's reason or what is wrong with
-    // the file.
+    // the file ("Line 12: ..." for a record).
     UnicodeString LoadFailure;
 
     // ---- DXF import (DxfReader.cpp, DxfBlocks.cpp) -------------------------------------------------

@@ -1,4 +1,5 @@
 // The main window's drawing as a document: New, Open, Save, Save As, Export, and its current file.
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -43,13 +44,15 @@ int TFNav::SaveDrawing(const AnsiString& path)
     // The grid and the vessel are drawn afresh by the map timer; a project never stores them.
     fcad->CadClearShapes(GridLayerId);
     fcad->CadClearShapes(VesselLayerId);
-    // Written on a thread of its own while the window keeps painting; the job keeps the drawing as it is.
+    // Written on a thread of its own while the window keeps painting; the job keeps the drawing as it is. The
+    // bar runs without an end while the text is made, then shows the part written.
     TCanvasJob job(this);
     job.Show(-1);
+    std::atomic<double> written{-1};
     return RunWhilePainting([&] {
         errno = 0;
-        return fcad->CadSave(path, -1) ? 0 : errno != 0 ? errno : EIO;
-    });
+        return fcad->CadSave(path, -1, [&written](double part) { written = part; }) ? 0 : errno != 0 ? errno : EIO;
+    }, [&] { job.Show(written); });
 }
 
 void TFNav::New1Click(TObject*)

@@ -227,15 +227,22 @@ void TFNav::RestoreProjectAndView()
     try {
         const TIniFile ini(VelmoraIniFileName());
         const String lastFile = ini.ReadString("FILE", "Last File Saved", "");
-        if (!lastFile.empty() && FileExists(lastFile) && fcad->CadLoad(lastFile, -1, -1, 0))
-            SetCurrentFileStatus(lastFile);
+        bool opened = false;
+        if (!lastFile.empty()) {
+            opened = fcad->CadLoad(lastFile, -1, -1, 0);
+            if (opened)
+                SetCurrentFileStatus(lastFile);
+            else
+                PostPortMessage("Failed to open the last project " + lastFile + ": " + fcad->LoadFailure, true);
+        }
         // A project saved with a vessel or grid shows none of them stale.
         for (const char* name : {VesselLayerName, GridLayerName}) {
             const int layer = fcad->LayerFindByName(name);
             if (layer >= 0)
                 fcad->CadClearShapes(layer);
         }
-        Caption = "Velmora - " + lastFile;
+        // The title names only a file that is open; a first start keeps the bare "Velmora - ".
+        Caption = opened || lastFile.empty() ? "Velmora - " + lastFile : String("Velmora");
 
         fcad->WorldLeft = ini.ReadFloat(CanvasSection, "PlanWorldLeft", 0);
         fcad->WorldRight = ini.ReadFloat(CanvasSection, "PlanWorldRight", 1000);

@@ -445,7 +445,9 @@ private:
     void CreateStatusPanel();
     void CreateMenu();
     void CreateTimers();
-    // Reads "Last File Saved", the view and the screenshot interval; any failure ends it silently.
+    // Reads "Last File Saved", the view and the screenshot interval. A last project that does not open is said
+    // in the message window and the events log with its reason, and the title names no file; any other
+    // failure ends it silently.
     void RestoreProjectAndView();
     // Writes the world window and the overlay settings to section "CANVAS".
     void WriteView();

@@ -8,7 +8,6 @@
 #include <random>
 #include <regex>
 
-#include "canvas/ProjectReader.h"
 #include "tests/canvas/ProjectFileTesting.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/Unprivileged.h"
@@ -189,21 +188,8 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
     corrupt[good.size() / 2] = static_cast<char>(corrupt[good.size() / 2] ^ 0xFF);
     String damagedMagic = good;
     damagedMagic[3] = '2';
-    // More shapes than the canvas takes from a file: a small compressed file of many points.
-    String manyPoints;
-    for (size_t i = 0; i <= TProjectReader::MaxShapes; ++i)
-        manyPoints += "POINT 0 0\n";
-    String tooManyShapes;
-    ASSERT_TRUE(PackProjectText(manyPoints, tooManyShapes));
-    manyPoints.clear();
-    String tooManyVertices = "POLYLINE 0 " + std::to_string(TProjectReader::MaxVertices + 1) + " 0 1\n";
-    tooManyVertices.reserve(tooManyVertices.size() + 4 * (TProjectReader::MaxVertices + 1));
-    for (size_t i = 0; i <= TProjectReader::MaxVertices; ++i)
-        tooManyVertices += "1 2\n";
-    ASSERT_TRUE(PackProjectText(String(tooManyVertices), tooManyVertices));
     const char* const damaged = "Its compressed drawing is damaged.";
     const char* const noProject = "It is no project file: neither a compressed drawing nor text.";
-    const char* const tooLarge = "The drawing would hold more than 5000000 shapes or 10000000 polyline vertices.";
     const struct {
         const char* What;
         String Bytes; // written to the file unless the case names no file
@@ -220,8 +206,6 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
         {"damaged magic before the stream", damagedMagic, true, noProject},
         {"NUL in a text", String("LINE 0 0 1 1 0 0 1\n\0\n", 21), true, noProject},
         {"control byte in a text", "LINE 0 0 1 1 0 0 1\n\x1b\n", true, noProject},
-        {"more shapes than the canvas takes", tooManyShapes, true, tooLarge},
-        {"more vertices than the canvas takes", tooManyVertices, true, tooLarge},
     };
     for (int mode : {0, 2}) {
         for (const auto& c : cases) {
@@ -246,6 +230,63 @@ TEST_F(ProjectFile, LoadsThatFailLeaveTheCanvasAsItWas)
     // A load that works leaves no failure behind.
     ASSERT_TRUE(canvas.CadLoad(folder.File("good.xqm"), -1, -1, 0));
     EXPECT_EQ(canvas.LoadFailure, "");
+}
+
+// A project loads whole or not at all: a record that cannot be read whole refuses the file with its line and
+// the reason, in either mode, and the drawing stays as it was, world window included.
+TEST_F(ProjectFile, RecordsThatCannotBeReadRefuseTheWholeFile)
+{
+    const String noNumber = ", which is no number the drawing can hold.";
+    const struct {
+        const char* What;
+        String Text;
+        String Failure;
+    } cases[] = {
+        {"1e400", "POINT 1e400 2 0 0 1 0\n", "Line 3: the POINT record holds \"1e400\"" + noNumber},
+        {"nan", "LINE 0 0 nan 1 0 0 1\n", "Line 3: the LINE record holds \"nan\"" + noNumber},
+        {"inf", "CIRCLE inf 0 1 0 0 1\n", "Line 3: the CIRCLE record holds \"inf\"" + noNumber},
+        {"-1e400", "RECTANGLE 0 0 1 -1e400 0 0 1 0 0 0\n", "Line 3: the RECTANGLE record holds \"-1e400\"" + noNumber},
+        {"1e3080", "TEXT 1e3080 0 0 0 0 10 0 0 0 Arial Depth\n", "Line 3: the TEXT record holds \"1e3080\"" + noNumber},
+        {"vertex 1e999", "POLYLINE 0 2 0 1\n1 2\n1e999 4\n",
+         "Line 5: vertex 2 of the POLYLINE record of line 3 holds \"1e999\"" + noNumber},
+        {"vertex nan", "POLYGON 0 1 0 1\n3 nan\n", "Line 4: vertex 1 of the POLYGON record of line 3 holds \"nan\"" + noNumber},
+        {"vertex without y", "POLYLINE 0 1 0 1\n3    \n", "Line 4: vertex 1 of the POLYLINE record of line 3 is no pair of coordinates."},
+        {"a field after a bad one", "ELLIPSE 0 0 4 2 0 x 3\n", "Line 3: the ELLIPSE record holds \"x\"" + noNumber},
+        {"bad pen after the vertices' count", "SPLINE 0 1 0 wide\n1 2\n", "Line 3: the SPLINE record holds \"wide\"" + noNumber},
+        {"a world window of nan", "WORLD 0 nan 0 1\n", "Line 3: the WORLD record holds \"nan\"" + noNumber},
+        {"coordinates missing", "POINT 5\n", "Line 3: the POINT record lacks its coordinates."},
+        {"count past its vertices", "POLYLINE 0 3 0 1\n1 2\n3 4\nPOINT 0 0 0 0 1 0\n",
+         "Line 6: vertex 3 of the POLYLINE record of line 3 holds \"POINT\"" + noNumber},
+        {"a comment where a vertex should be", "POLYLINE 0 2 0 1\n1 2\n# note\n",
+         "Line 5: vertex 2 of the POLYLINE record of line 3 holds \"#\"" + noNumber},
+        {"count past the end", "POLYLINE 0 3 0 1\n1.000000 2.000000\n3.000000 4.000000\n",
+         "Line 3: the POLYLINE record ends after 2 of its 3 vertices."},
+        {"count of 2^31", "ARC3P 0 2147483648 0 1\n1 2\n",
+         "Line 3: the ARC3P record counts 2147483648 vertices, more than the rest of the file holds."},
+        {"count of 10^9 on a short file", "POLYLINE 0 1000000000 0 1\n1 2\n3 4",
+         "Line 3: the POLYLINE record counts 1000000000 vertices, more than the rest of the file holds."},
+        {"negative count", "POLYLINE 0 -5 0 1\nPOINT 0 0 0 0 1 0\n", "Line 3: the POLYLINE record has a vertex count of -5."},
+        {"count missing", "POLYGON 0\n", "Line 3: the POLYGON record lacks its vertex count."},
+    };
+    for (int mode : {0, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.What << ", mode " << mode);
+            TQuarexCanvas canvas(nullptr);
+            DrawFixedDrawing(canvas);
+            canvas.WorldSet(1, 2, 3, 4);
+            canvas.SelectedIds = {2};
+            const String before = SavedText(canvas, folder);
+            const int layers = canvas.NextLayerId;
+            // Good records and a new layer come first, so that the refusal has something to take back.
+            EXPECT_FALSE(LoadText(canvas, folder, "LAYER Fresh\nWORLD 7 8 9 10\n" + c.Text, mode));
+            EXPECT_EQ(canvas.LoadFailure, c.Failure);
+            EXPECT_EQ(SavedText(canvas, folder), before);
+            EXPECT_EQ(canvas.NextShapeId, 6);
+            EXPECT_EQ(canvas.ShapeCount, 5);
+            EXPECT_EQ(canvas.NextLayerId, layers);
+            EXPECT_EQ(canvas.SelectedIds, std::vector<long>{2});
+        }
+    }
 }
 
 TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)

@@ -194,49 +194,48 @@ TEST_F(ProjectRecord, ShapeKindsFlagsAndArcsAfterAReload)
         EXPECT_EQ(loaded.Shapes[i]->Id, static_cast<int>(i) + 1);
 }
 
-TEST_F(ProjectRecord, VertexBlocksTakeTheirCountOfLinesAndStopAtTheEnd)
+TEST_F(ProjectRecord, VertexBlocksTakeTheirCountOfLines)
 {
     const struct {
         const char* Text;
         size_t Shapes;
         std::vector<TWorldPoint> Vertices; // of the first shape
     } cases[] = {
-        {"POLYLINE 0 3 0 1\n1 2\n# comment\n5 6\nPOINT 0 0 0 0 1 0\n", 2, {{1, 2}, {0, 0}, {5, 6}}},
-        {"POLYGON 0 2 0 1\n\n9 9\n", 1, {{0, 0}, {9, 9}}},
-        {"POLYLINE 0 1000000000 0 1\n1 2\n3 4", 1, {{1, 2}, {3, 4}}},
-        {"POLYLINE 0 -5 0 1\nPOINT 0 0 0 0 1 0\n", 2, {}},
-        {"SPLINE 0 2 255 3\n1.5 x\n+2 -3e1\n", 1, {{1.5, 0}, {2, -30}}},
+        {"POLYLINE 0 3 0 1\n1 2\n3 4\n5 6\nPOINT 0 0 0 0 1 0\n", 2, {{1, 2}, {3, 4}, {5, 6}}},
+        {"POLYGON 0 0 0 1\nPOINT 0 0 0 0 1 0\n", 2, {}},
+        {"SPLINE 0 2 255 3\n1.5 -0\n+2 -3e1", 1, {{1.5, 0}, {2, -30}}},
+        {"ARC3P 0 1 0 1\n\t7   8 extra\r\n", 1, {{7, 8}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        ASSERT_TRUE(LoadText(loaded, folder, c.Text, 0));
+        ASSERT_TRUE(LoadText(loaded, folder, c.Text, 0)) << loaded.LoadFailure;
         ASSERT_EQ(loaded.Shapes.size(), c.Shapes);
         EXPECT_EQ(LoadedShape<TQPolyline>(0).Points, c.Vertices);
     }
 }
 
-TEST_F(ProjectRecord, RecordsWithMissingOrUnreadableFieldsStillMakeShapes)
+TEST_F(ProjectRecord, RecordsWithMissingTrailingFieldsStillMakeShapes)
 {
     const String text = "# comment\n"
                         "\n"
                         "line 0 0 1 1 0 0 1\n"           // keywords are case-sensitive
-                        "BOGUS 1 2 3\n"
-                        "   LINE 1 2 x 4 0 255 7\n"       // leading blanks; a bad field ends the record
+                        "BOGUS 1 2 3 nan\n"
+                        "   LINE 1 2 3 4\n"              // leading blanks; layer and pen missing
                         "RECTANGLE 1 2 3 4 0 255 2 65280 99\n" // unknown brush style
-                        "POINT 5\n"
+                        "POINT 5 6\n"
                         "ARC 0 0 1 1 2 0 0 65535 2\n"
                         "ELLIPSE 0 0 4 2 0 255 3 extra fields\n"
                         "WORLD 10 20\n";
     TQuarexCanvas before(nullptr);
     const int shapeCount = loaded.ShapeCount;
-    ASSERT_TRUE(LoadText(loaded, folder, text, 0));
+    ASSERT_TRUE(LoadText(loaded, folder, text, 0)) << loaded.LoadFailure;
     ASSERT_EQ(loaded.Shapes.size(), 5u);
     EXPECT_EQ(loaded.ShapeCount, shapeCount + 5);
 
     const auto& line = LoadedShape<TQLine>(0);
     EXPECT_EQ(line.X1, 1);
-    EXPECT_EQ(line.Y1, 2);
-    EXPECT_EQ(line.PenColor, clBlack) << "the colour after the bad field keeps its default";
+    EXPECT_EQ(line.Y2, 4);
+    EXPECT_EQ(line.PenColor, clBlack) << "a missing colour keeps its default";
     const auto& rectangle = LoadedShape<TQRectangle>(1);
     EXPECT_EQ(rectangle.PenColor, clRed);
     EXPECT_EQ(rectangle.PenWidth, 2);

@@ -1,6 +1,11 @@
 // The "XQM1" + zlib frame of project files: what is written, and which damaged files are refused.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "canvas/ProjectStream.h"
 
 namespace {
@@ -88,4 +93,36 @@ TEST(ProjectStream, InflatingBeyondTheLimitIsRefused)
     reason.clear();
     EXPECT_FALSE(UnpackProjectText(String(100, 'x'), text, 99, &reason)) << "plain text is bounded the same way";
     EXPECT_EQ(reason, "Its drawing is larger than 99 bytes of text.");
+}
+
+// A text of more pieces than there are threads: the pieces, deflated apart and written in order, are one zlib
+// stream that zlib itself inflates whole, and the save tells the part written after each piece, up to 1.
+TEST(ProjectStream, PiecesDeflatedApartMakeOneStream)
+{
+    String text;
+    for (int i = 0; text.size() < (size_t{17} << 19); ++i)
+        text += "POINT " + std::to_string(500000 + i * 37 % 100003) + ".250000 " + std::to_string(i * 7) +
+                ".000000 2 0 1 0.000000\n";
+    String bytes;
+    std::vector<double> told;
+    ASSERT_TRUE(PackProjectText(text, [&bytes](std::string_view piece) {
+        bytes += piece;
+        return true;
+    }, [&told](double part) { told.push_back(part); }));
+    ASSERT_EQ(bytes.substr(0, 6), String("XQM1\x78\x9C"));
+    String inflated(text.size(), '\0');
+    uLongf size = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
+                         reinterpret_cast<const Bytef*>(bytes.data() + 4), static_cast<uLong>(bytes.size() - 4)),
+              Z_OK);
+    EXPECT_EQ(size, text.size());
+    EXPECT_TRUE(inflated == text);
+    ASSERT_EQ(told.size(), 9u) << "one part per piece of 1 MiB";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 1.0);
+
+    // A write that fails ends the save.
+    int writes = 0;
+    EXPECT_FALSE(PackProjectText(text, [&writes](std::string_view) { return ++writes < 3; }));
+    EXPECT_EQ(writes, 3);
 }

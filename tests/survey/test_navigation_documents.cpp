@@ -118,8 +118,13 @@ TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
     survey_test::WriteBytes(broken, std::string("\0\1\2 not a project", 17));
     const std::string folder = (Folder / "folder.xqm").string();
     std::filesystem::create_directory(folder);
+    // A good shape and then one that is not: nothing of the file is drawn.
+    const std::string damaged = (Folder / "damaged.xqm").string();
+    survey_test::WriteBytes(damaged, "LAYER hostile\nLINE 0 0 5 5 0 0 1\nPOINT nan 2 0 0 1 0\n");
+    const size_t shapes = FNav->fcad->Shapes.size();
     const std::pair<std::string, const char*> failures[] = {
         {broken, "It is no project file: neither a compressed drawing nor text."},
+        {damaged, "Line 3: the POINT record holds \"nan\", which is no number the drawing can hold."},
         {folder, "Is a directory"},
         {(Folder / "missing.xqm").string(), "No such file or directory"},
     };
@@ -129,6 +134,8 @@ TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
         EXPECT_EQ(EventsLog().find("Opened file: " + path), std::string::npos);
         EXPECT_EQ(Messages().back(), "Failed to open file: " + path + "\n" + reason);
     }
+    EXPECT_EQ(FNav->fcad->Shapes.size(), shapes);
+    EXPECT_LT(FNav->fcad->LayerFindByName("hostile"), 0);
     EXPECT_EQ(CurrentFilePath, project);
 }
 

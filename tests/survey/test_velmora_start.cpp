@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "daylogs/EventLog.h"
+#include "survey/UMsg.h"
 #include "tests/support/PtyPair.h"
 #include "tests/survey/VelmoraTesting.h"
 
@@ -235,14 +237,33 @@ TEST_F(VelmoraStart, LayersMissingFromTheProjectAreAddedAndIdsFollowTheLoadedOne
         EXPECT_EQ(canvas.LayerFindByName(name), id) << name;
 }
 
-TEST_F(VelmoraStart, MissingLastProjectLeavesTheStandardLayersAndNamesThePath)
+// A last project that does not open is said with its file and reason in the message window and the events
+// log; the map starts empty and the title names no file.
+TEST_F(VelmoraStart, LastProjectThatDoesNotOpenIsSaidAndNotNamedInTheTitle)
 {
-    const String gone = DataPaths.XqmFolder + "deleted.xqm";
-    Ini().WriteString("FILE", "Last File Saved", gone);
-    Start();
-    EXPECT_EQ(String(FNav->Caption), "Velmora - " + gone);
-    EXPECT_EQ(FNav->fcad->Shapes.size(), 0u);
-    EXPECT_EQ(String(CurrentFilePath), "");
+    ForceDirectories(DataPaths.XqmFolder);
+    const String damaged = DataPaths.XqmFolder + "damaged.xqm";
+    ASSERT_TRUE(WriteFileAtomically(damaged, String("LAYER Default\nPOINT 1 2 0 0 1 0\nPOINT 1e999 2 0 0 1 0\n")));
+    const struct {
+        String Path;
+        const char* Reason;
+    } cases[] = {
+        {DataPaths.XqmFolder + "deleted.xqm", "No such file or directory"},
+        {damaged, "Line 3: the POINT record holds \"1e999\", which is no number the drawing can hold."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        if (&c != &cases[0])
+            FreeForms();
+        Ini().WriteString("FILE", "Last File Saved", c.Path);
+        Start();
+        const String said = "Failed to open the last project " + c.Path + ": " + c.Reason;
+        EXPECT_NE(String(FMsg->Msg->Text).find(said), String::npos) << String(FMsg->Msg->Text);
+        EXPECT_NE(ReadBytes(std::string(EventsLogFileName())).find(said), String::npos);
+        EXPECT_EQ(String(FNav->Caption), "Velmora");
+        EXPECT_EQ(FNav->fcad->Shapes.size(), 0u);
+        EXPECT_EQ(String(CurrentFilePath), "");
+    }
 }
 
 TEST_F(VelmoraStart, CloseWhileRealtimeRunsClosesBothPortsSavesTheProjectAndWritesTheView)
