@@ -156,7 +156,7 @@ TEST_F(DatumWindow, FileWithoutAWholeDatumLeavesTheDatumAlone)
     const auto before = TextsOf(fd->DatumFileEdits(DatumChoice::B));
     ChooseDatums();
     const std::string file = Folder->File("short.datum");
-    for (const std::string bytes : {std::string(), std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87\r\n-98\r\n"),
+    for (const std::string& bytes : {std::string(), std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87\r\n-98\r\n"),
                                     std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87,5\r\n-98\r\n-121\r\n"
                                                 "6378388\r\n297\r\n")}) {
         SCOPED_TRACE(bytes);
