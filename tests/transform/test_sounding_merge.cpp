@@ -824,9 +824,10 @@ TEST(SoundingMerge, MergedFileIsTheGoldenFile)
         settings.DistanceDecimals = c.distanceDecimals;
         settings.DegreeDecimals = c.degreeDecimals;
         const String path = testing::TempDir() + c.golden;
-        String output = MergeHeader("01/03/2024 12:00:00", "0.50", "0.30", "1500.00", c.profiled);
-        MergeSoundings(sonar, gga, settings, output);
-        ASSERT_TRUE(WriteFileAtomically(path, output));
+        TMergeCounts counts;
+        ASSERT_TRUE(WriteMergedFile(path, MergeHeader("01/03/2024 12:00:00", "0.50", "0.30", "1500.00", c.profiled),
+                                    sonar, gga, settings, counts));
+        EXPECT_EQ(counts.Points, 544);
         String written, golden;
         ASSERT_TRUE(ReadFileBytes(path, written) && ReadFileBytes(folder + c.golden, golden));
         EXPECT_EQ(written, golden);
