@@ -4,7 +4,8 @@
 // (Helmert) between local ECEF and WGS-84 ECEF coordinates.
 //
 // Each estimate builds its matrices with FitMatrices.h and solves the normal equations with equal weights:
-// N = AᵀPA, x = N⁻¹·AᵀPl, residuals v = A·x − l (fitted minus observed), adjusted observations l + v. The
+// N = AᵀA, x = N⁻¹·Aᵀl, residuals v = A·x − l (fitted minus observed), adjusted observations l + v. N and Aᵀl
+// are summed point by point, so memory grows with the point count alone (some hundred bytes a point). The
 // solution is refined by solving again for the misfit of the current one, since N of uncentred coordinates of
 // millions of metres is too ill-conditioned for a single solve. All arithmetic is in 80-bit extended
 // precision; coordinates in metres.
@@ -62,7 +63,7 @@ struct HelmertFit : FitResiduals {
     std::array<long double, 3> Rotation{};       // rx, ry, rz in radians
     std::array<long double, 3> Translation{};    // tX, tY, tZ in metres
     std::vector<long double> StandardDeviations; // of the adjusted coordinates, √(σ0²·Qii), Q = J·N⁻¹·Jᵀ
-    long double Sigma0Squared = 0;               // vᵀPv / (3n − 7)
+    long double Sigma0Squared = 0;               // vᵀv / (3n − 7)
 
     // The parameters in the units of a datum definition: scale difference (k − 1)·1e6 ppm, rotations in
     // arc-seconds.
