@@ -44,13 +44,17 @@ class NormalEquations {
 public:
     NormalEquations(const TFitRows& A) : A_(A), m_(A.Rows()), u_(A.Cols()), inverse_(MatrixAllocate(u_, u_), u_)
     {
+        // One pass over the observations, each sum still taken in their order; N is symmetric.
+        std::vector<long double> sums(static_cast<size_t>(u_ * u_), 0.0L);
+        for (int l = 0; l < m_; ++l) {
+            const long double* row = A_[l];
+            for (int j = 0; j < u_; ++j)
+                for (int k = j; k < u_; ++k)
+                    sums[size_t(j * u_ + k)] += row[j] * row[k];
+        }
         for (int j = 0; j < u_; ++j)
-            for (int k = 0; k < u_; ++k) {
-                long double sum = 0.0L;
-                for (int l = 0; l < m_; ++l)
-                    sum += A_[l][j] * A_[l][k];
-                inverse_[j][k] = sum;
-            }
+            for (int k = j; k < u_; ++k)
+                inverse_[j][k] = inverse_[k][j] = sums[size_t(j * u_ + k)];
         try {
             MatrixInvert(inverse_.get(), u_);
         } catch (const ESingularMatrix&) {
@@ -81,12 +85,11 @@ private:
     // N⁻¹·Aᵀ·b.
     std::vector<long double> SolveOnce(const std::vector<long double>& b) const
     {
-        std::vector<long double> Atb(static_cast<size_t>(u_));
-        for (int j = 0; j < u_; ++j) {
-            long double sum = 0.0L;
-            for (int l = 0; l < m_; ++l)
-                sum += A_[l][j] * b[size_t(l)];
-            Atb[size_t(j)] = sum;
+        std::vector<long double> Atb(static_cast<size_t>(u_), 0.0L);
+        for (int l = 0; l < m_; ++l) {
+            const long double* row = A_[l];
+            for (int j = 0; j < u_; ++j)
+                Atb[size_t(j)] += row[j] * b[size_t(l)];
         }
         std::vector<long double> x(static_cast<size_t>(u_));
         for (int i = 0; i < u_; ++i) {
