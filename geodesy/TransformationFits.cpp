@@ -17,6 +17,8 @@ void RequirePoints(const TPointGrid& grid, int minimum)
     if (PointCount(grid) < minimum)
         throw Exception("Warning: There is no solution; \nThe minimum control points required are "
                         + std::to_string(minimum) + ".");
+    if (const String refusal = FitPointsRefusal(PointCount(grid)); !refusal.empty())
+        throw Exception(refusal);
 }
 
 // Steps of iterative refinement after the first solve of the normal equations. Grid and ECEF coordinates of
@@ -161,6 +163,14 @@ std::vector<long double> HelmertModel(const TFitRows& J, const std::vector<long 
 }
 
 } // namespace
+
+String FitPointsRefusal(int points)
+{
+    if (points <= MaxFitPoints)
+        return String();
+    return "The fit is not started: it takes at most " + std::to_string(MaxFitPoints) +
+           " common points, and the grid holds " + std::to_string(points) + ".";
+}
 
 AffineFit EstimateAffine(const TPointGrid& grid)
 {

@@ -12,6 +12,7 @@
 //
 // Failures raise, and nothing is returned:
 // - too few points: Exception "Warning: There is no solution; \nThe minimum control points required are N.";
+// - more than MaxFitPoints points: Exception with FitPointsRefusal's reason;
 // - points that do not determine the transformation (collinear or coincident, so the normal matrix is
 //   singular): ESingularMatrix with ControlPointGeometryMessage;
 // - a cell that is not a number: EConvertError from StrToFloat.
@@ -21,6 +22,13 @@
 #include "geodesy/LongDoubleMatrix.h"
 #include "geodesy/PointGrid.h"
 #include "platform/vcl/Types.h"
+
+// The most common points a fit takes: the seven-parameter fit of this many takes some seconds; more are refused
+// before any work, with FitPointsRefusal's reason.
+constexpr int MaxFitPoints = 100000;
+
+// Why a fit of `points` common points is refused, empty when it is not.
+String FitPointsRefusal(int points);
 
 // The message of the estimates for points that do not determine the transformation.
 inline const String ControlPointGeometryMessage =
