@@ -303,6 +303,8 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
     constexpr size_t PieceBytes = size_t{1} << 20;
     String piece;
     piece.reserve(PieceBytes + 4096);
+    int fixLine = -1;
+    String fixText;
     size_t k = 0;
     for (int p = 0; p < sonar.Count(); ++p) {
         if (progress)
@@ -363,8 +365,18 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
         piece += FixedText(depth, settings.DistanceDecimals);
         piece += ' ';
         piece += FixedText(velocity, settings.DistanceDecimals);
-        piece += " Fix " + std::to_string(first.Fix.Fix) + ",Raw_SBES_Begin->," + line +
-                 ",<-Raw_SBES_End,Raw_GPS_Begin->," + gga.Strings(first.Line) + ",<-Raw_GPS_End\r\n";
+        // A fix brackets several soundings in turn: its line is read from the list once.
+        if (fixLine != first.Line) {
+            fixLine = first.Line;
+            fixText = gga.Strings(fixLine);
+        }
+        piece += " Fix ";
+        piece += std::to_string(first.Fix.Fix);
+        piece += ",Raw_SBES_Begin->,";
+        piece += line;
+        piece += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
+        piece += fixText;
+        piece += ",<-Raw_GPS_End\r\n";
         counts.Take(String());
         if (piece.size() >= PieceBytes) {
             if (!write(piece)) {
