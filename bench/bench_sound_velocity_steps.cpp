@@ -100,6 +100,7 @@ int main(int argc, char** argv)
                     if (s == 2)
                         std::printf("    column: %d lines, 0-%d m, %s m/s at the bottom\n", column.Count(), last,
                                     last >= 0 ? column[last].c_str() : "-");
+                    std::fflush(stdout);
                     const TStrings* written[] = {fSVP->mRawSVExtracted->Lines, fSVP->mSortedAveragedSV->Lines,
                                                  fSVP->mSVPColumn->Lines};
                     return written[s]->Count() > 0;
