@@ -1,9 +1,12 @@
 // The sounding merge of the "Merge Position" tab on a long survey: a sounder log of 1,000,000 DPT lines (10 Hz)
 // merged with a GGA log of 500,000 lines (5 Hz), both stamped as Brisko stamps them and running across two
-// midnights. Reports the times of loading both logs with the tab's loader, of the merge itself and of writing
-// the merged file, then the same run through the window: the logs put into the memos and "Process" clicked.
+// midnights. First the engine against the pandas merge_asof reference beside this file (sounding_merge_pandas.py,
+// Debian's python3 with python3-pandas), both from the two log files to the merged file, alternating rounds with
+// the machine's load; our peak memory is set beside the size of the logs. Then the steps one by one, and the same
+// run through the window: the logs put into the memos and "Process" clicked.
 //
-// Run: build/bench/bench_sounding_merge [sounder-lines [gga-lines]]    (QT_QPA_PLATFORM=offscreen)
+// Run: build/bench/bench_sounding_merge [sounder-lines [gga-lines [rounds]]]    (QT_QPA_PLATFORM=offscreen)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include "PeerRounds.h"
 #include "gnss/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Answerer.h"
@@ -100,6 +104,46 @@ int main(int argc, char** argv)
                 std::filesystem::file_size(sounderFile.c_str()) / 1e6, ggaLines,
                 std::filesystem::file_size(ggaFile.c_str()) / 1e6);
 
+    const double inputBytes = static_cast<double>(std::filesystem::file_size(ggaFile.c_str()) +
+                                                  std::filesystem::file_size(sounderFile.c_str()));
+    const String mergedFile = ggaFile + "+SENSOR.log.csv";
+    const int rounds = argc > 3 ? std::max(3, std::atoi(argv[3])) : 3;
+    // From the two files to the merged file, as the tab does it: each log loaded with its search string, the
+    // records written as they are made.
+    const auto ours = [&] {
+        return bench::OurRun([] {}, [&] {
+            TStringList gga, sonar;
+            gga.SetText(LoadLogLines(ggaFile, "$GPGGA").Text);
+            sonar.SetText(LoadLogLines(sounderFile, "DPT").Text);
+            TMergeSettings settings;
+            settings.GapLimit = 3 * 200;
+            settings.SensorType = "DPT";
+            TMergeCounts counts;
+            return WriteMergedFile(mergedFile, MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false),
+                                   sonar, gga, settings, counts) &&
+                   counts.Points > 0;
+        });
+    };
+    const std::string python = "/usr/bin/python3";
+    const std::string script =
+        (std::filesystem::path(XQM_BENCH_SOURCE_DIR) / "sounding_merge_pandas.py").string();
+    if (bench::PeerRun({python, "-c", "import pandas"}).Ok) {
+        const bench::TComparison result =
+            bench::Compare(rounds, ours, {python, script, ggaFile, sounderFile, mergedFile + ".pandas", "600"});
+        bench::PrintComparison("merge", "pandas merge_asof", rounds, result, inputBytes);
+        std::printf("peak memory raised by %.2f x the logs (%.1f MB)\n", result.OurRiseBytes / inputBytes,
+                    inputBytes / 1e6);
+        std::printf("records: merge %ld bytes, pandas %ld bytes\n",
+                    static_cast<long>(std::filesystem::file_size(mergedFile.c_str())),
+                    static_cast<long>(std::filesystem::file_size((mergedFile + ".pandas").c_str())));
+    } else {
+        std::printf("pandas reference skipped: %s cannot import pandas (Debian package python3-pandas)\n",
+                    python.c_str());
+        const bench::TRun run = ours();
+        std::printf("merge alone: %.3f s, peak memory raised by %.2f x the logs\n", run.Seconds,
+                    run.RiseBytes / inputBytes);
+    }
+
     String ggaText, sounderText;
     Time("load both logs (search strings $GPGGA, DPT)", [&] {
         ggaText = LoadLogLines(ggaFile, "$GPGGA").Text;
@@ -113,12 +157,12 @@ int main(int argc, char** argv)
     TMergeSettings settings;
     settings.GapLimit = 3 * 200;
     settings.SensorType = "DPT";
-    String output = MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false);
-    int records = 0;
-    Time("merge", [&] { records = MergeSoundings(sonar, gga, settings, output).Points; });
-    Time("write the merged file", [&] { WriteFileAtomically(ggaFile + "+SENSOR.log.csv", output); });
-    std::printf("%d records, %.1f MB\n", records, output.size() / 1e6);
-    output = String();
+    TMergeCounts counts;
+    Time("merge, written as made", [&] {
+        WriteMergedFile(mergedFile, MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false), sonar, gga,
+                        settings, counts);
+    });
+    std::printf("%d records, %.1f MB\n", counts.Points, std::filesystem::file_size(mergedFile.c_str()) / 1e6);
 
     CreateZentovaForms();
     GeoForm->Show();
@@ -132,7 +176,7 @@ int main(int argc, char** argv)
     Answerer::QueueAnswer({mrOk, ggaFile});
     GeoForm->dlg1->Execute();
     Time("window: Process (merge and write)", [&] { GeoForm->bConvertUTMClick(nullptr); });
-    std::printf("merged file %.1f MB\n", std::filesystem::file_size((ggaFile + "+SENSOR.log.csv").c_str()) / 1e6);
+    std::printf("merged file %.1f MB\n", std::filesystem::file_size(mergedFile.c_str()) / 1e6);
 
     delete GeoForm;
     GeoForm = nullptr;

@@ -17,6 +17,8 @@ void RequirePoints(const TPointGrid& grid, int minimum)
     if (PointCount(grid) < minimum)
         throw Exception("Warning: There is no solution; \nThe minimum control points required are "
                         + std::to_string(minimum) + ".");
+    if (const String refusal = FitPointsRefusal(PointCount(grid)); !refusal.empty())
+        throw Exception(refusal);
 }
 
 // Steps of iterative refinement after the first solve of the normal equations. Grid and ECEF coordinates of
@@ -25,110 +27,123 @@ void RequirePoints(const TPointGrid& grid, int minimum)
 // equations once more for the residual of the current solution and gains the lost digits back.
 constexpr int kRefinementSteps = 3;
 
-// The normal equations N = AᵀPA of A·x ≈ l for an m x u design matrix A and weights P, inverted once.
+// A·x for an m x u matrix A: m values.
+std::vector<long double> Times(const TFitRows& A, const std::vector<long double>& x)
+{
+    std::vector<long double> product(size_t(A.Rows()));
+    for (int i = 0; i < A.Rows(); ++i) {
+        long double sum = 0.0L;
+        for (int j = 0; j < A.Cols(); ++j)
+            sum += A[i][j] * x[size_t(j)];
+        product[size_t(i)] = sum;
+    }
+    return product;
+}
+
+// The normal equations N = AᵀA of A·x ≈ l for an m x u design matrix A with equal weights, inverted once. N and
+// Aᵀ·b are summed observation by observation, so that nothing of size m x m is ever made.
 class NormalEquations {
 public:
-    NormalEquations(LongDoubleMatrix A, LongDoubleMatrix P, int m, int u)
-        : A_(A), m_(m), u_(u), AtP_(TransposeTimes(A, P, m, u), u),
-          inverse_(MatrixMultiply(AtP_.get(), u, m, A, m, u), u)
+    NormalEquations(const TFitRows& A) : A_(A), m_(A.Rows()), u_(A.Cols()), inverse_(MatrixAllocate(u_, u_), u_)
     {
+        // One pass over the observations, each sum still taken in their order; N is symmetric.
+        std::vector<long double> sums(static_cast<size_t>(u_ * u_), 0.0L);
+        for (int l = 0; l < m_; ++l) {
+            const long double* row = A_[l];
+            for (int j = 0; j < u_; ++j)
+                for (int k = j; k < u_; ++k)
+                    sums[size_t(j * u_ + k)] += row[j] * row[k];
+        }
+        for (int j = 0; j < u_; ++j)
+            for (int k = j; k < u_; ++k)
+                inverse_[j][k] = inverse_[k][j] = sums[size_t(j * u_ + k)];
         try {
-            MatrixInvert(inverse_.get(), u);
+            MatrixInvert(inverse_.get(), u_);
         } catch (const ESingularMatrix&) {
             throw ESingularMatrix(ControlPointGeometryMessage);
         }
     }
 
-    // The least-squares solution x = N⁻¹·AᵀP·l, refined.
-    std::vector<long double> Solve(LongDoubleMatrix l) const
+    // The least-squares solution x = N⁻¹·Aᵀ·l, refined; l holds m values.
+    std::vector<long double> Solve(const std::vector<long double>& l) const
     {
-        ScopedMatrix x(SolveOnce(l), u_);
+        std::vector<long double> x = SolveOnce(l);
+        std::vector<long double> misfit(static_cast<size_t>(m_));
         for (int step = 0; step < kRefinementSteps; ++step) {
-            ScopedMatrix fitted(MatrixMultiply(A_, m_, u_, x.get(), u_, 1), m_);
-            ScopedMatrix misfit(MatrixSubtract(l, m_, 1, fitted.get(), m_, 1), m_);
-            ScopedMatrix correction(SolveOnce(misfit.get()), u_);
+            const std::vector<long double> fitted = Times(A_, x);
+            for (int i = 0; i < m_; ++i)
+                misfit[size_t(i)] = l[size_t(i)] - fitted[size_t(i)];
+            const std::vector<long double> correction = SolveOnce(misfit);
             for (int i = 0; i < u_; ++i)
-                x[i][0] += correction[i][0];
+                x[size_t(i)] += correction[size_t(i)];
         }
-        std::vector<long double> solution(u_);
-        for (int i = 0; i < u_; ++i)
-            solution[i] = x[i][0];
-        return solution;
+        return x;
     }
 
     // Element (j, k) of N⁻¹.
     long double Inverse(int j, int k) const { return inverse_[j][k]; }
 
 private:
-    static LongDoubleMatrix TransposeTimes(LongDoubleMatrix A, LongDoubleMatrix P, int m, int u)
+    // N⁻¹·Aᵀ·b.
+    std::vector<long double> SolveOnce(const std::vector<long double>& b) const
     {
-        ScopedMatrix At(MatrixTranspose(A, m, u), u);
-        return MatrixMultiply(At.get(), u, m, P, m, m);
+        std::vector<long double> Atb(static_cast<size_t>(u_), 0.0L);
+        for (int l = 0; l < m_; ++l) {
+            const long double* row = A_[l];
+            for (int j = 0; j < u_; ++j)
+                Atb[size_t(j)] += row[j] * b[size_t(l)];
+        }
+        std::vector<long double> x(static_cast<size_t>(u_));
+        for (int i = 0; i < u_; ++i) {
+            long double sum = 0.0L;
+            for (int k = 0; k < u_; ++k)
+                sum += inverse_[i][k] * Atb[size_t(k)];
+            x[size_t(i)] = sum;
+        }
+        return x;
     }
 
-    // N⁻¹·AᵀP·b as a new u x 1 matrix.
-    LongDoubleMatrix SolveOnce(LongDoubleMatrix b) const
-    {
-        ScopedMatrix AtPb(MatrixMultiply(AtP_.get(), u_, m_, b, m_, 1), u_);
-        return MatrixMultiply(inverse_.get(), u_, u_, AtPb.get(), u_, 1);
-    }
-
-    LongDoubleMatrix A_;
+    const TFitRows& A_;
     int m_, u_;
-    ScopedMatrix AtP_;
     ScopedMatrix inverse_;
 };
 
-// x as a new u x 1 matrix.
-LongDoubleMatrix ColumnOf(const std::vector<long double>& x)
+// The values of an m x 1 table.
+std::vector<long double> ValuesOf(const TFitRows& column)
 {
-    const int u = int(x.size());
-    LongDoubleMatrix column = MatrixAllocate(u, 1);
-    for (int i = 0; i < u; ++i)
-        column[i][0] = x[i];
-    return column;
+    std::vector<long double> values(size_t(column.Rows()));
+    for (int i = 0; i < column.Rows(); ++i)
+        values[size_t(i)] = column[i][0];
+    return values;
 }
 
-// Residuals v = fitted − l and the adjusted observations l2 + v (l2 the second copy of the observations), for
-// m observations and u parameters.
-void FillResiduals(FitResiduals& fit, LongDoubleMatrix fitted, LongDoubleMatrix l, LongDoubleMatrix l2, int m,
-                   int u)
+// Residuals v = fitted − l and the adjusted observations l + v, for u parameters.
+void FillResiduals(FitResiduals& fit, const std::vector<long double>& fitted, const std::vector<long double>& l, int u)
 {
-    ScopedMatrix v(MatrixSubtract(fitted, m, 1, l, m, 1), m);
-    ScopedMatrix adjusted(MatrixAdd(l2, m, 1, v.get(), m, 1), m);
+    const size_t m = l.size();
     fit.Residuals.resize(m);
     fit.Adjusted.resize(m);
-    for (int i = 0; i < m; ++i) {
-        fit.Residuals[i] = v[i][0];
-        fit.Adjusted[i] = adjusted[i][0];
+    for (size_t i = 0; i < m; ++i) {
+        fit.Residuals[i] = fitted[i] - l[i];
+        fit.Adjusted[i] = l[i] + fit.Residuals[i];
     }
-    fit.DegreesOfFreedom = m - u;
+    fit.DegreesOfFreedom = int(m) - u;
 }
 
-// A 2-D model that is linear in its parameters, X and Y per point: the builders of its matrices.
+// A 2-D model that is linear in its parameters, X and Y per point: the builder of its design matrix.
 struct LinearModel {
-    using Builder = LongDoubleMatrix (*)(const TPointGrid&);
     int MinimumPoints;
-    int ParameterCount;
-    Builder Design, Weights, Observations;
+    TFitRows (*Design)(const TPointGrid&);
 };
 
-// The least-squares parameters of a linear 2-D model, with the residuals filled in `fit` (fitted = A·x); the
-// adjusted observations take their second copy from ControlPointObservations2.
+// The least-squares parameters of a linear 2-D model, with the residuals filled in `fit` (fitted = A·x).
 std::vector<long double> FitLinear(const TPointGrid& grid, const LinearModel& model, FitResiduals& fit)
 {
     RequirePoints(grid, model.MinimumPoints);
-    const int m = 2 * PointCount(grid);
-    const int u = model.ParameterCount;
-    ScopedMatrix l(model.Observations(grid), m);
-    ScopedMatrix l2(ControlPointObservations2(grid), m);
-    ScopedMatrix A(model.Design(grid), m);
-    ScopedMatrix P(model.Weights(grid), m);
-    const std::vector<long double> x = NormalEquations(A.get(), P.get(), m, u).Solve(l.get());
-
-    ScopedMatrix column(ColumnOf(x), u);
-    ScopedMatrix fitted(MatrixMultiply(A.get(), m, u, column.get(), u, 1), m);
-    FillResiduals(fit, fitted.get(), l.get(), l2.get(), m, u);
+    const std::vector<long double> l = ValuesOf(ControlPointObservations(grid));
+    const TFitRows A = model.Design(grid);
+    const std::vector<long double> x = NormalEquations(A).Solve(l);
+    FillResiduals(fit, Times(A, x), l, A.Cols());
     return x;
 }
 
@@ -137,23 +152,31 @@ std::vector<long double> FitLinear(const TPointGrid& grid, const LinearModel& mo
 constexpr int kMaxNonlinearSteps = 10;
 constexpr long double kConvergedMove = 1e-9L; // m
 
-// The seven-parameter model t + k·M(ω, φ, κ)·Xloc at parameters x = [k, ω, φ, κ, tX, tY, tZ], for m
-// observations, from the Jacobian J at x (its column 0 is M·Xloc).
-LongDoubleMatrix HelmertModel(LongDoubleMatrix J, const std::vector<long double>& x, int m)
+// The seven-parameter model t + k·M(ω, φ, κ)·Xloc at parameters x = [k, ω, φ, κ, tX, tY, tZ], for the
+// observations of the Jacobian J at x (its column 0 is M·Xloc).
+std::vector<long double> HelmertModel(const TFitRows& J, const std::vector<long double>& x)
 {
-    LongDoubleMatrix f = MatrixAllocate(m, 1);
-    for (int i = 0; i < m; ++i)
-        f[i][0] = x[0] * J[i][0] + x[4 + i % 3];
+    std::vector<long double> f(size_t(J.Rows()));
+    for (int i = 0; i < J.Rows(); ++i)
+        f[size_t(i)] = x[0] * J[i][0] + x[size_t(4 + i % 3)];
     return f;
 }
 
 } // namespace
 
+String FitPointsRefusal(int points)
+{
+    if (points <= MaxFitPoints)
+        return String();
+    return "The fit is not started: it takes at most " + std::to_string(MaxFitPoints) +
+           " common points, and the grid holds " + std::to_string(points) + ".";
+}
+
 AffineFit EstimateAffine(const TPointGrid& grid)
 {
     AffineFit fit;
     const std::vector<long double> x =
-        FitLinear(grid, {3, 6, AffineDesignMatrix, IdentityWeights, ControlPointObservations}, fit);
+        FitLinear(grid, {3, AffineDesignMatrix}, fit);
     fit.A0 = x[0];
     fit.A1 = x[1];
     fit.A2 = x[2];
@@ -167,7 +190,7 @@ SimilarityFit EstimateSimilarity(const TPointGrid& grid)
 {
     SimilarityFit fit;
     const std::vector<long double> x =
-        FitLinear(grid, {2, 4, SimilarityDesignMatrix, SimilarityWeights, SimilarityObservations}, fit);
+        FitLinear(grid, {2, SimilarityDesignMatrix}, fit);
     fit.XOrigin = x[0];
     fit.YOrigin = x[1];
     fit.a = x[2];
@@ -190,63 +213,59 @@ SimilarityFit EstimateSimilarity(const TPointGrid& grid)
 HelmertFit EstimateHelmert(const TPointGrid& grid)
 {
     RequirePoints(grid, 3);
-    const int m = 3 * PointCount(grid);
-    ScopedMatrix l(HelmertWgsVector(grid), m);
-    ScopedMatrix l2(HelmertWgsVector2(grid), m);
-    ScopedMatrix P(HelmertWeights(grid), m);
+    const std::vector<long double> l = ValuesOf(HelmertWgsVector(grid));
+    const TFitRows local = HelmertLocalPoints(grid);
+    const size_t m = l.size();
 
     // The linearised estimate at zero angles: a solve at unit scale gives the scale of the rotation terms of a
     // second solve. Its rotations are first-order: rotations of a few arc-seconds leave centimetres of
     // misclosure on exact points, which the Gauss-Newton steps on the exact model then remove.
     const auto solveAtZeroAngles = [&](long double scale) {
-        ScopedMatrix J(HelmertJacobian(grid, scale, 0, 0, 0), m);
-        return NormalEquations(J.get(), P.get(), m, 7).Solve(l.get());
+        const TFitRows J = HelmertJacobian(local, scale, 0, 0, 0);
+        return NormalEquations(J).Solve(l);
     };
     std::vector<long double> x = solveAtZeroAngles(solveAtZeroAngles(1)[0]);
-    // The Jacobian at the parameters x, as a new m x 7 matrix.
+    // The Jacobian at the parameters x.
     const auto jacobianAt = [&](const std::vector<long double>& p) {
-        return HelmertJacobian(grid, p[0], p[1], p[2], p[3]);
+        return HelmertJacobian(local, p[0], p[1], p[2], p[3]);
     };
+    std::vector<long double> misfit(m);
     for (int step = 0; step < kMaxNonlinearSteps; ++step) {
-        ScopedMatrix J(jacobianAt(x), m);
-        ScopedMatrix f(HelmertModel(J.get(), x, m), m);
-        ScopedMatrix misfit(MatrixSubtract(l.get(), m, 1, f.get(), m, 1), m);
-        const std::vector<long double> dx = NormalEquations(J.get(), P.get(), m, 7).Solve(misfit.get());
-        ScopedMatrix column(ColumnOf(dx), 7);
-        ScopedMatrix move(MatrixMultiply(J.get(), m, 7, column.get(), 7, 1), m);
+        const TFitRows J = jacobianAt(x);
+        const std::vector<long double> f = HelmertModel(J, x);
+        for (size_t i = 0; i < m; ++i)
+            misfit[i] = l[i] - f[i];
+        const std::vector<long double> dx = NormalEquations(J).Solve(misfit);
+        const std::vector<long double> move = Times(J, dx);
         long double largestMove = 0;
-        for (int i = 0; i < m; ++i)
-            largestMove = std::max(largestMove, std::fabs(move[i][0]));
+        for (size_t i = 0; i < m; ++i)
+            largestMove = std::max(largestMove, std::fabs(move[i]));
         for (int j = 0; j < 7; ++j)
-            x[j] += dx[j];
+            x[size_t(j)] += dx[size_t(j)];
         if (largestMove <= kConvergedMove)
             break;
     }
 
-    ScopedMatrix J(jacobianAt(x), m);
-    const NormalEquations normal(J.get(), P.get(), m, 7);
+    const TFitRows J = jacobianAt(x);
+    const NormalEquations normal(J);
     HelmertFit fit;
     fit.Scale = x[0];
     fit.Rotation = {x[1], x[2], x[3]};
     fit.Translation = {x[4], x[5], x[6]};
-    {
-        ScopedMatrix f(HelmertModel(J.get(), x, m), m);
-        FillResiduals(fit, f.get(), l.get(), l2.get(), m, 7);
-    }
+    FillResiduals(fit, HelmertModel(J, x), l, 7);
 
-    long double weightedSquares = 0; // vᵀPv
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            weightedSquares += fit.Residuals[i] * P[i][j] * fit.Residuals[j];
-    fit.Sigma0Squared = weightedSquares / fit.DegreesOfFreedom;
+    long double squares = 0; // vᵀv
+    for (size_t i = 0; i < m; ++i)
+        squares += fit.Residuals[i] * fit.Residuals[i];
+    fit.Sigma0Squared = squares / fit.DegreesOfFreedom;
     // Only the diagonal of Q = J·N⁻¹·Jᵀ enters the standard deviations.
     fit.StandardDeviations.resize(m);
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < int(m); ++i) {
         long double q = 0;
         for (int j = 0; j < 7; ++j)
             for (int k = 0; k < 7; ++k)
                 q += J[i][j] * normal.Inverse(j, k) * J[i][k];
-        fit.StandardDeviations[i] = std::sqrt(fit.Sigma0Squared * q);
+        fit.StandardDeviations[size_t(i)] = std::sqrt(fit.Sigma0Squared * q);
     }
     return fit;
 }

@@ -4,13 +4,15 @@
 // (Helmert) between local ECEF and WGS-84 ECEF coordinates.
 //
 // Each estimate builds its matrices with FitMatrices.h and solves the normal equations with equal weights:
-// N = AᵀPA, x = N⁻¹·AᵀPl, residuals v = A·x − l (fitted minus observed), adjusted observations l + v. The
+// N = AᵀA, x = N⁻¹·Aᵀl, residuals v = A·x − l (fitted minus observed), adjusted observations l + v. N and Aᵀl
+// are summed point by point, so memory grows with the point count alone (some hundred bytes a point). The
 // solution is refined by solving again for the misfit of the current one, since N of uncentred coordinates of
 // millions of metres is too ill-conditioned for a single solve. All arithmetic is in 80-bit extended
 // precision; coordinates in metres.
 //
 // Failures raise, and nothing is returned:
 // - too few points: Exception "Warning: There is no solution; \nThe minimum control points required are N.";
+// - more than MaxFitPoints points: Exception with FitPointsRefusal's reason;
 // - points that do not determine the transformation (collinear or coincident, so the normal matrix is
 //   singular): ESingularMatrix with ControlPointGeometryMessage;
 // - a cell that is not a number: EConvertError from StrToFloat.
@@ -20,6 +22,13 @@
 #include "geodesy/LongDoubleMatrix.h"
 #include "geodesy/PointGrid.h"
 #include "platform/vcl/Types.h"
+
+// The most common points a fit takes: the seven-parameter fit of this many takes some seconds; more are refused
+// before any work, with FitPointsRefusal's reason.
+constexpr int MaxFitPoints = 100000;
+
+// Why a fit of `points` common points is refused, empty when it is not.
+String FitPointsRefusal(int points);
 
 // The message of the estimates for points that do not determine the transformation.
 inline const String ControlPointGeometryMessage =
@@ -62,7 +71,7 @@ struct HelmertFit : FitResiduals {
     std::array<long double, 3> Rotation{};       // rx, ry, rz in radians
     std::array<long double, 3> Translation{};    // tX, tY, tZ in metres
     std::vector<long double> StandardDeviations; // of the adjusted coordinates, √(σ0²·Qii), Q = J·N⁻¹·Jᵀ
-    long double Sigma0Squared = 0;               // vᵀPv / (3n − 7)
+    long double Sigma0Squared = 0;               // vᵀv / (3n − 7)
 
     // The parameters in the units of a datum definition: scale difference (k − 1)·1e6 ppm, rotations in
     // arc-seconds.

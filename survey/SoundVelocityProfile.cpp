@@ -68,6 +68,10 @@ String SampleLine(double depth, double soundVelocity)
 bool ExtractSamples(const TStrings& raw, TStrings& samples, const String& format, bool svFirst,
                     const TOutOfRangeQuery& onOutOfRange)
 {
+    // Gathered apart and handed over in one change: a memo told of every line shows its whole text anew each
+    // time.
+    TStringList extracted;
+    const auto handOver = [&] { samples.AddStrings(extracted); };
     for (int i = 0; i < raw.Count(); ++i) {
         double values[2] = {};
         if (ScanDoubles(raw[i], format, values, 2) != 2)
@@ -75,18 +79,22 @@ bool ExtractSamples(const TStrings& raw, TStrings& samples, const String& format
         const double sv = svFirst ? values[0] : values[1];
         const double depth = svFirst ? values[1] : values[0];
         if (sv < MinRawSoundVelocity || sv > MaxRawSoundVelocity) {
-            if (!onOutOfRange(sv, i + 1))
+            if (!onOutOfRange(sv, i + 1)) {
+                handOver();
                 return false;
+            }
             continue;
         }
-        samples.Add(SampleLine(depth, sv));
+        extracted.Add(SampleLine(depth, sv));
     }
+    handOver();
     return true;
 }
 
-void AverageIntoBins(const TStrings& samples, TStrings& bins, int maxDepth)
+namespace {
+
+void FillBins(const TStrings& samples, TStringList& bins, int maxDepth)
 {
-    bins.Clear();
     for (int k = 0; k <= maxDepth; ++k)
         bins.Add("");
     bool anySample = false;
@@ -122,7 +130,7 @@ void AverageIntoBins(const TStrings& samples, TStrings& bins, int maxDepth)
         bins.Put(k, BinLine(k, deepestMean, 0));
 }
 
-TColumnResult BuildColumn(const TStrings& bins, TStrings& column, int maxDepth, int& badLine)
+TColumnResult FillColumn(const TStrings& bins, TStringList& column, int maxDepth, int& badLine)
 {
     column.Clear();
     for (int k = 0; k <= maxDepth; ++k)
@@ -153,4 +161,22 @@ TColumnResult BuildColumn(const TStrings& bins, TStrings& column, int maxDepth, 
         column.Put(k, Fixed(mean, 2));
     }
     return TColumnResult::Done;
+}
+
+} // namespace
+
+void AverageIntoBins(const TStrings& samples, TStrings& target, int maxDepth)
+{
+    // Built apart and handed over in one change, as the samples are.
+    TStringList bins;
+    FillBins(samples, bins, maxDepth);
+    target.Assign(bins);
+}
+
+TColumnResult BuildColumn(const TStrings& bins, TStrings& target, int maxDepth, int& badLine)
+{
+    TStringList column;
+    const TColumnResult result = FillColumn(bins, column, maxDepth, badLine);
+    target.Assign(column);
+    return result;
 }

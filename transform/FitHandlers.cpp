@@ -72,6 +72,10 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
         ShowMessage(fewPoints);
         return;
     }
+    if (const String refusal = FitPointsRefusal(grid->RowCount - 1); !refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
     try {
         TFitReport report(form);
         for (TStringGrid* list : cleared)

@@ -17,7 +17,7 @@ TFitReport::~TFitReport()
 
 void TFitReport::Add(const String& line)
 {
-    FWindow->HelmertMemo->Lines->Add(line);
+    FLines.Add(line);
 }
 
 void TFitReport::AddGrid(TStringGrid* grid)
@@ -32,6 +32,7 @@ void TFitReport::AddGrid(TStringGrid* grid)
 
 void TFitReport::Show()
 {
+    FWindow->HelmertMemo->Lines->Assign(FLines);
     FWindow->ShowModal();
 }
 

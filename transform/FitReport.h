@@ -1,7 +1,10 @@
 #pragma once
-// The report of one estimate of the fit tabs: a report window made for it, filled line by line, shown
-// modally when the tab asks for it and freed when the estimate ends, also by a failure.
+// The report of one estimate of the fit tabs: a report window made for it, its lines gathered apart and handed
+// to the window in one change when it is shown (a window told of every line of a report of many thousand points
+// lays its text out anew each time), shown modally when the tab asks for it and freed when the estimate ends,
+// also by a failure.
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/StringList.h"
 #include "transform/uFormOutput.h"
 
 class TFitReport {
@@ -16,11 +19,12 @@ public:
     void Add(const String& line);
     // One line per row of `grid`, the title row first: every cell's text followed by a tab.
     void AddGrid(TStringGrid* grid);
-    // Shows the window modally.
+    // Puts the lines into the window and shows it modally.
     void Show();
 
 private:
     TFormOutput* FWindow;
+    TStringList FLines;
 };
 
 // A metre value of a report or a grid: fixed, with the distance decimals of the precision window.

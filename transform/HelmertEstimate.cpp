@@ -90,6 +90,10 @@ void TGeoForm::SpeedButton23Click(TObject*)
         ShowMessage(HelmertFewPoints);
         return;
     }
+    if (const String refusal = FitPointsRefusal(helmStrGrd->RowCount - 1); !refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
     try {
         TFitReport report(this);
         report.Add("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT");

@@ -1,5 +1,7 @@
 // The tab "Merge Position" of Zentova's main window: the GGA and sounder logs, their filters and the merge
 // into "+SENSOR.log.csv" beside the GGA log.
+#include <cerrno>
+
 #include "geodesy/EngineSettings.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
@@ -200,8 +202,10 @@ void TGeoForm::bConvertUTMClick(TObject*)
     settings.DegreeDecimals = DegreeDecimals();
     const String fileName = dlg1->FileName + MergedFileSuffix;
 
-    String output = MergeHeader(DateTimeToStr(Now()), Tide->Text, Draft->Text, SV->Text, cSVP->Checked);
+    const String header = MergeHeader(DateTimeToStr(Now()), Tide->Text, Draft->Text, SV->Text, cSVP->Checked);
     TMergeCounts counts;
+    bool written = false;
+    int writeError = 0;
     {
         // The window keeps painting at each step of the bar; the merge reads its own copy of the logs, so an
         // edit or a filter meanwhile cannot change what it reads.
@@ -214,11 +218,15 @@ void TGeoForm::bConvertUTMClick(TObject*)
             settings.Profile = &profile;
         }
         TProgressLoop progress(sonar.Count(), true);
-        counts = MergeSoundings(sonar, gga, settings, output, [&](int p) { progress.ItemDone(p); });
+        // The records go to the file as they are made, beside its name, and it is renamed at the end: a failed
+        // write keeps an older merge whole.
+        written = WriteMergedFile(fileName, header, sonar, gga, settings, counts,
+                                  [&](int p) { progress.ItemDone(p); });
+        writeError = errno;
         progress.ResetBar();
     }
-    // The file is written beside its name and renamed at the end: a failed write keeps an older merge whole.
-    if (!WriteFileAtomically(fileName, output)) {
+    if (!written) {
+        errno = writeError;
         ShowMessage(FileFailureText("Cannot write output file", fileName));
         return;
     }

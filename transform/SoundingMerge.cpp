@@ -284,7 +284,7 @@ String MergeCountsText(const TMergeCounts& counts)
 }
 
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
-                            String& output, const std::function<void(int)>& progress)
+                            const TMergeWrite& write, const std::function<void(int)>& progress)
 {
     TMergeCounts counts;
     // Every GGA line that can take part in a bracket, read once. A line without a usable fix (no position, a
@@ -299,6 +299,12 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
             fixes.push_back(fix);
     }
 
+    // Records gather here and go to `write` a megabyte at a time.
+    constexpr size_t PieceBytes = size_t{1} << 20;
+    String piece;
+    piece.reserve(PieceBytes + 4096);
+    int fixLine = -1;
+    String fixText;
     size_t k = 0;
     for (int p = 0; p < sonar.Count(); ++p) {
         if (progress)
@@ -350,18 +356,57 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
             velocity = static_cast<float>(profiled);
         const double reduced = (settings.Tide - settings.Draft) - depth * velocity / 1500;
 
-        output += FormatMergeCoordinate(DegreesToDdmm(latitude), settings.DegreeDecimals);
-        output += ' ';
-        output += FormatMergeCoordinate(DegreesToDdmm(longitude), settings.DegreeDecimals);
-        output += ' ';
-        output += FixedText(reduced, settings.DistanceDecimals);
-        output += ' ';
-        output += FixedText(depth, settings.DistanceDecimals);
-        output += ' ';
-        output += FixedText(velocity, settings.DistanceDecimals);
-        output += " Fix " + std::to_string(first.Fix.Fix) + ",Raw_SBES_Begin->," + line +
-                  ",<-Raw_SBES_End,Raw_GPS_Begin->," + gga.Strings(first.Line) + ",<-Raw_GPS_End\r\n";
+        piece += FormatMergeCoordinate(DegreesToDdmm(latitude), settings.DegreeDecimals);
+        piece += ' ';
+        piece += FormatMergeCoordinate(DegreesToDdmm(longitude), settings.DegreeDecimals);
+        piece += ' ';
+        piece += FixedText(reduced, settings.DistanceDecimals);
+        piece += ' ';
+        piece += FixedText(depth, settings.DistanceDecimals);
+        piece += ' ';
+        piece += FixedText(velocity, settings.DistanceDecimals);
+        // A fix brackets several soundings in turn: its line is read from the list once.
+        if (fixLine != first.Line) {
+            fixLine = first.Line;
+            fixText = gga.Strings(fixLine);
+        }
+        piece += " Fix ";
+        piece += std::to_string(first.Fix.Fix);
+        piece += ",Raw_SBES_Begin->,";
+        piece += line;
+        piece += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
+        piece += fixText;
+        piece += ",<-Raw_GPS_End\r\n";
         counts.Take(String());
+        if (piece.size() >= PieceBytes) {
+            if (!write(piece)) {
+                counts.Written = false;
+                return counts;
+            }
+            piece.clear();
+        }
     }
+    counts.Written = piece.empty() || write(piece);
     return counts;
+}
+
+TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
+                            String& output, const std::function<void(int)>& progress)
+{
+    const TMergeWrite append = [&output](std::string_view piece) {
+        output += piece;
+        return true;
+    };
+    return MergeSoundings(sonar, gga, settings, append, progress);
+}
+
+bool WriteMergedFile(const String& fileName, const String& header, const TStrings& sonar, const TStrings& gga,
+                     const TMergeSettings& settings, TMergeCounts& counts, const std::function<void(int)>& progress)
+{
+    return WriteFileAtomically(fileName, [&](const TWritePiece& write) {
+        if (!write(header))
+            return false;
+        counts = MergeSoundings(sonar, gga, settings, write, progress);
+        return counts.Written;
+    });
 }

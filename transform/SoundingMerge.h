@@ -8,6 +8,7 @@
 // minute, an hour or midnight brackets like any other. Positions are read with their hemisphere (south and west
 // negative), interpolated in decimal degrees and written back as degrees and minutes.
 #include <functional>
+#include <string_view>
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Types.h"
@@ -78,6 +79,7 @@ struct TMergeLogCounts : TLoadCounts {
 // counts the fixes that took part in the bracket search.
 struct TMergeCounts : TMergeLogCounts {
     TMergeLogCounts Gga;
+    bool Written = true; // false: the merge stopped where a piece could not be written
 };
 
 // "3 records written, 5 sounder lines read, 2 passed over (first: line 2, no usable GGA fix after it); 40 GGA
@@ -85,12 +87,25 @@ struct TMergeCounts : TMergeLogCounts {
 // line gave a record, and the GGA part ends at "lines read" when every GGA line was a usable fix.
 String MergeCountsText(const TMergeCounts& counts);
 
-// Appends one record line (CR LF ended) to `output` per sounder line that has a usable GGA pair and a depth, in
-// the order of `sonar`. A sounder line whose stamp does not scan or whose checksum is wrong gives no record;
-// a GGA line whose stamp does not scan, whose checksum is wrong, whose sentence holds no usable position or
-// whose fix quality is 0 ("fix not available": the receiver repeats a stale position) takes no part in the
-// bracket search: the usable fixes on either side of it bracket, within the gap limit. The sounder lines are
-// taken to be in time order. `progress` (when given) is told each sounder line's index before it is merged.
-// Returns the counts of both logs.
+// Hands the merged records, in order, to `write` in pieces of about a megabyte: one record line (CR LF ended)
+// per sounder line that has a usable GGA pair and a depth, in the order of `sonar`. A sounder line whose stamp
+// does not scan or whose checksum is wrong gives no record; a GGA line whose stamp does not scan, whose checksum
+// is wrong, whose sentence holds no usable position or whose fix quality is 0 ("fix not available": the
+// receiver repeats a stale position) takes no part in the bracket search: the usable fixes on either side of it
+// bracket, within the gap limit. The sounder lines are taken to be in time order. `progress` (when given) is
+// told each sounder line's index before it is merged. A false from `write` stops the merge there; `Written` of
+// the counts says whether every piece was taken. Returns the counts of both logs.
+using TMergeWrite = std::function<bool(std::string_view piece)>;
+TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
+                            const TMergeWrite& write, const std::function<void(int)>& progress = {});
+
+// The same with the records appended to `output`.
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
                             String& output, const std::function<void(int)>& progress = {});
+
+// Writes the merged file whole or not at all (WriteFileAtomically): `header`, then the records as the merge
+// makes them, so the file is never held whole in memory. False when the file could not be written, errno then
+// saying why. `counts` become those of the merge.
+bool WriteMergedFile(const String& fileName, const String& header, const TStrings& sonar, const TStrings& gga,
+                     const TMergeSettings& settings, TMergeCounts& counts,
+                     const std::function<void(int)>& progress = {});

@@ -1,7 +1,14 @@
 // Least-squares affine and similarity fits: exact recovery, agreement with GDAL, and rejected geometry.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 
 #include "geodesy/LongDoubleMatrix.h"
 #include "geodesy/TransformationFits.h"
@@ -208,6 +215,92 @@ TEST(AffineFit, CellThatIsNotANumberRaisesConversionError)
 {
     const TTableGrid grid({{"A", "0", "0", "1", "1"}, {"B", "1", "0", "2", "1"}, {"C", "0", "1", "x", "1"}});
     EXPECT_THROW(EstimateAffine(grid), EConvertError);
+}
+
+// Runs `fit` in a child process whose address space may grow by `capBytes` at most: true when it returned true
+// there. A fit that needs more memory fails its allocation instead of taking the machine's.
+bool FitsUnderMemoryCap(long capBytes, const std::function<bool()>& fit)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        const bool read = statm && std::fscanf(statm, "%ld", &pages) == 1;
+        if (statm)
+            std::fclose(statm);
+        const rlim_t cap = static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + capBytes);
+        const rlimit limit{cap, cap};
+        if (!read || setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(2);
+        bool ok = false;
+        try {
+            ok = fit();
+        } catch (...) {
+        }
+        std::_Exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A coordinate cell with four decimals, made quickly: the grids below hold 100,000 cells.
+String Cell(long double value)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4Lf", value);
+    return text;
+}
+
+// 20,000 common points (a 1 MB file) fit within 64 MB more memory, each fit: memory grows with the point count
+// alone. A weight matrix of 2n x 2n would take 25 GB here.
+TEST(Fits, TwentyThousandPointsUnderAMemoryCap)
+{
+    constexpr int points = 20000;
+    TTableGrid plane, space;
+    for (int i = 0; i < points; ++i) {
+        const long double x = 500000 + (i * 7919LL % 10007) * 0.5L, y = 4500000 + (i * 104729LL % 9973) * 0.5L;
+        const long double noise = (i % 13 - 6) * 0.001L;
+        plane.AddRow({"P", Cell(x), Cell(y), Cell(1000 + 1.0002L * x - 0.0003L * y + noise),
+                      Cell(-2000 + 0.0003L * x + 0.9998L * y - noise)});
+        const long double z = 4700000 + (i * 15485863LL % 9967) * 0.5L;
+        space.AddRow({"H", Cell(x + 1e-3L * y + noise), Cell(y - 1e-3L * x), Cell(z + noise),
+                      Cell(x), Cell(y), Cell(z)});
+    }
+    constexpr long cap = 64L << 20;
+    EXPECT_TRUE(FitsUnderMemoryCap(cap, [&] {
+        const AffineFit fit = EstimateAffine(plane);
+        return std::fabs(fit.A1 - 1.0002L) < 1e-6L && fit.Residuals.size() == 2 * points;
+    })) << "affine";
+    EXPECT_TRUE(FitsUnderMemoryCap(cap, [&] {
+        return EstimateSimilarity(plane).Residuals.size() == 2 * points;
+    })) << "similarity";
+    EXPECT_TRUE(FitsUnderMemoryCap(cap, [&] {
+        const HelmertFit fit = EstimateHelmert(space);
+        return std::isfinite(double(fit.Scale)) && fit.StandardDeviations.size() == 3 * points;
+    })) << "Helmert";
+}
+
+// A grid of more points than a fit takes is refused before a cell is read (the cells here are empty).
+TEST(Fits, MoreThanTheMostPointsAreRefusedUnread)
+{
+    EXPECT_EQ(FitPointsRefusal(MaxFitPoints), "");
+    TTableGrid grid;
+    grid.SetRowCount(MaxFitPoints + 2);
+    const String reason = FitPointsRefusal(MaxFitPoints + 1);
+    EXPECT_EQ(reason, "The fit is not started: it takes at most 100000 common points, and the grid holds 100001.");
+    const std::function<void()> fits[] = {[&] { EstimateAffine(grid); }, [&] { EstimateSimilarity(grid); },
+                                          [&] { EstimateHelmert(grid); }};
+    for (const auto& fit : fits) {
+        try {
+            fit();
+            ADD_FAILURE() << "not refused";
+        } catch (const EConvertError&) {
+            ADD_FAILURE() << "a cell was read";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, reason);
+        }
+    }
 }
 
 } // namespace

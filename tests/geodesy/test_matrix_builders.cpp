@@ -1,4 +1,4 @@
-// Design, weight and observation matrices of the fits, and the Jacobian of the seven-parameter model.
+// Design and observation matrices of the fits, and the Jacobian of the seven-parameter model.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +11,16 @@
 
 namespace {
 
+// The table as a matrix the comparisons take.
+OwnedMatrix Owned(const TFitRows& rows)
+{
+    MatrixRows values(size_t(rows.Rows()), std::vector<long double>(size_t(rows.Cols())));
+    for (int i = 0; i < rows.Rows(); ++i)
+        for (int j = 0; j < rows.Cols(); ++j)
+            values[size_t(i)][size_t(j)] = rows[i][j];
+    return OwnedMatrix(values);
+}
+
 TTableGrid ThreeAffinePoints()
 {
     return TTableGrid({{"P1", "10", "20", "110", "220"}, {"P2", "30.5", "-4", "130", "196"},
@@ -20,7 +30,7 @@ TTableGrid ThreeAffinePoints()
 TEST(AffineMatrices, DesignAndObservationsPerPointInGridOrder)
 {
     const TTableGrid grid = ThreeAffinePoints();
-    OwnedMatrix A(AffineDesignMatrix(grid), 6, 6);
+    const OwnedMatrix A = Owned(AffineDesignMatrix(grid));
     EXPECT_TRUE(MatrixNear(A,
                            {{1, 10, 20, 0, 0, 0},
                             {0, 0, 0, 1, 10, 20},
@@ -30,55 +40,32 @@ TEST(AffineMatrices, DesignAndObservationsPerPointInGridOrder)
                             {0, 0, 0, 1, 0, 7.25L}},
                            0));
     const MatrixRows observations = {{110}, {220}, {130}, {196}, {100}, {207}};
-    for (auto build : {ControlPointObservations, ControlPointObservations2, SimilarityObservations}) {
-        OwnedMatrix l(build(grid), 6, 1);
-        EXPECT_TRUE(MatrixNear(l, observations, 0));
-    }
+    EXPECT_TRUE(MatrixNear(Owned(ControlPointObservations(grid)), observations, 0));
 }
 
 TEST(SimilarityMatrices, DesignRowsOfOnePoint)
 {
     const TTableGrid grid({{"P", "2", "3", "0", "0"}});
-    OwnedMatrix A(SimilarityDesignMatrix(grid), 2, 4);
+    const OwnedMatrix A = Owned(SimilarityDesignMatrix(grid));
     EXPECT_TRUE(MatrixNear(A, {{1, 0, 2, 3}, {0, 1, 3, -2}}, 0));
 }
 
-// The weights take their size from the row count alone: empty rows are not read.
-TEST(FitWeights, IdentityOfTwoOrThreeRowsPerPoint)
+TEST(HelmertMatrices, WgsVectorFromTheFirstThreeColumnsLocalPointsFromTheNext)
 {
-    const TTableGrid grid({{}, {}});
-    for (auto build : {IdentityWeights, SimilarityWeights}) {
-        OwnedMatrix P(build(grid), 4, 4);
-        EXPECT_TRUE(MatrixNear(P, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, 0));
-    }
-    OwnedMatrix P3(HelmertWeights(grid), 6, 6);
-    EXPECT_TRUE(MatrixNear(P3,
-                           {{1, 0, 0, 0, 0, 0},
-                            {0, 1, 0, 0, 0, 0},
-                            {0, 0, 1, 0, 0, 0},
-                            {0, 0, 0, 1, 0, 0},
-                            {0, 0, 0, 0, 1, 0},
-                            {0, 0, 0, 0, 0, 1}},
-                           0));
-}
-
-TEST(HelmertMatrices, WgsVectorsFromTheFirstThreeColumns)
-{
-    const TTableGrid grid({{"A", "4000000.5", "1000000", "4800000", "1", "2", "3"}, {"B", "-1", "-2", "-3"}});
-    for (auto build : {HelmertWgsVector, HelmertWgsVector2}) {
-        OwnedMatrix l(build(grid), 6, 1);
-        EXPECT_TRUE(MatrixNear(l, {{4000000.5L}, {1000000}, {4800000}, {-1}, {-2}, {-3}}, 0));
-    }
+    const TTableGrid grid(
+        {{"A", "4000000.5", "1000000", "4800000", "1", "2", "3"}, {"B", "-1", "-2", "-3", "4", "5", "6"}});
+    EXPECT_TRUE(MatrixNear(Owned(HelmertWgsVector(grid)), {{4000000.5L}, {1000000}, {4800000}, {-1}, {-2}, {-3}}, 0));
+    EXPECT_TRUE(MatrixNear(Owned(HelmertLocalPoints(grid)), {{1, 2, 3}, {4, 5, 6}}, 0));
 }
 
 TEST(HelmertJacobian, OnePointAtUnitScaleAndZeroAngles)
 {
     const TTableGrid grid({{"P", "0", "0", "0", "1", "2", "3"}});
-    OwnedMatrix J(HelmertJacobian(grid, 1, 0, 0, 0), 3, 7);
+    const OwnedMatrix J = Owned(HelmertJacobian(HelmertLocalPoints(grid), 1, 0, 0, 0));
     EXPECT_TRUE(MatrixNear(J, {{1, 0, -3, 2, 1, 0, 0}, {2, 3, 0, -1, 0, 1, 0}, {3, -2, 1, 0, 0, 0, 1}}, 0));
 
     // The scale multiplies the angle columns only.
-    OwnedMatrix J2(HelmertJacobian(grid, 2, 0, 0, 0), 3, 7);
+    const OwnedMatrix J2 = Owned(HelmertJacobian(HelmertLocalPoints(grid), 2, 0, 0, 0));
     EXPECT_TRUE(MatrixNear(J2, {{1, 0, -6, 4, 1, 0, 0}, {2, 6, 0, -2, 0, 1, 0}, {3, -4, 2, 0, 0, 0, 1}}, 0));
 }
 
@@ -93,7 +80,7 @@ TEST(HelmertJacobian, ColumnsAreTheModelsDerivativesAtAnyAngle)
         return std::array<long double, 3>{p[0] * rotated[0] + p[4], p[0] * rotated[1] + p[5],
                                           p[0] * rotated[2] + p[6]};
     };
-    OwnedMatrix J(HelmertJacobian(grid, at[0], at[1], at[2], at[3]), 3, 7);
+    const OwnedMatrix J = Owned(HelmertJacobian(HelmertLocalPoints(grid), at[0], at[1], at[2], at[3]));
     for (int col = 0; col < 7; ++col) {
         const long double h = 1e-7L;
         auto plus = at, minus = at;
@@ -110,7 +97,7 @@ TEST(FitMatrices, CellThatIsNotANumberRaisesConversionError)
 {
     const TTableGrid grid({{"P1", "1", "2", "3", "4"}, {"P2", "1", "abc", "3", "4"}});
     EXPECT_THROW(AffineDesignMatrix(grid), EConvertError);
-    EXPECT_THROW(SimilarityObservations(TTableGrid({{"P1", "1", "2", "", "4"}})), EConvertError);
+    EXPECT_THROW(ControlPointObservations(TTableGrid({{"P1", "1", "2", "", "4"}})), EConvertError);
 }
 
 } // namespace

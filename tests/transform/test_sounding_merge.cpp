@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geodesy/NumberText.h"
 #include "gnss/NmeaChecksum.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
@@ -845,6 +846,43 @@ TEST(SoundingMerge, ReceiverLogsMergeAsTheOracleOverRealFixes)
     const TStampedLog cold = StampedCapture("nmea-rtk.log", coldStart);
     const TStampedLog sonar = SoundingsAlong(cold);
     EXPECT_GT(MergeAsofOracle(cold, sonar, 300, true).size(), MergeAsofOracle(cold, sonar, 300).size() + 30);
+}
+
+// The merged file of two small logs (made by make-merge-logs.py: across midnight, the equator and the prime
+// meridian, with a wrong checksum, an unreadable stamp, quality 0, a gap and a line without a depth) is byte for
+// byte the golden file, with a fixed velocity and with a profile.
+TEST(SoundingMerge, MergedFileIsTheGoldenFile)
+{
+    const String folder = String(XQM_TEST_DATA) + "/transform/";
+    TStringList sonar, gga, profile;
+    String text;
+    ASSERT_TRUE(ReadFileBytes(folder + "merge-sounder.log", text));
+    sonar.SetText(std::move(text));
+    ASSERT_TRUE(ReadFileBytes(folder + "merge-gga.log", text));
+    gga.SetText(std::move(text));
+    for (int metre = 0; metre <= 25; ++metre)
+        profile.Add(IntToStr(metre) + " " + FixedText(1480 + metre * 0.37, 2));
+    struct Case {
+        const char* golden;
+        bool profiled;
+        int distanceDecimals, degreeDecimals;
+    };
+    for (const Case& c : {Case{"merge-fixed-velocity.csv", false, 3, 8}, Case{"merge-profile.csv", true, 2, 6}}) {
+        SCOPED_TRACE(c.golden);
+        TMergeSettings settings = DptSettings();
+        settings.GapLimit = 3 * 200;
+        settings.Profile = c.profiled ? &profile : nullptr;
+        settings.DistanceDecimals = c.distanceDecimals;
+        settings.DegreeDecimals = c.degreeDecimals;
+        const String path = testing::TempDir() + c.golden;
+        TMergeCounts counts;
+        ASSERT_TRUE(WriteMergedFile(path, MergeHeader("01/03/2024 12:00:00", "0.50", "0.30", "1500.00", c.profiled),
+                                    sonar, gga, settings, counts));
+        EXPECT_EQ(counts.Points, 544);
+        String written, golden;
+        ASSERT_TRUE(ReadFileBytes(path, written) && ReadFileBytes(folder + c.golden, golden));
+        EXPECT_EQ(written, golden);
+    }
 }
 
 } // namespace

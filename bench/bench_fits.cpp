@@ -1,0 +1,169 @@
+// The least-squares fits of Zentova (2-D affine, 2-D similarity, seven-parameter Helmert) at 20,000 common
+// points, at the most a fit takes (MaxFitPoints) and at 1,000,000, which is refused before it starts, beside the
+// bounds of 1 s, 10 s and 10 s, with the peak memory each fit adds (bytes a point: it must stay flat as the
+// points grow). Then the affine fit of 20,000 points through the
+// window's "Calculate", its report written. Rounds alternate the fits; each fit runs in a child process of its
+// own, with the machine's load.
+//
+// Run: build/bench/bench_fits [rounds]    (QT_QPA_PLATFORM=offscreen)
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PeerRounds.h"
+#include "geodesy/TransformationFits.h"
+#include "platform/vcl/Answerer.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/SysUtils.h"
+#include "transform/ZentovaStart.h"
+#include "transform/uGeoForm.h"
+
+namespace {
+
+// A control-point grid of cell texts, row 0 the header.
+class TCellGrid : public TPointGrid {
+public:
+    std::vector<std::array<String, 7>> Rows{1};
+    int RowCount() const override { return static_cast<int>(Rows.size()); }
+    void SetRowCount(int rows) override { Rows.resize(static_cast<size_t>(rows)); }
+    String Cell(int col, int row) const override { return Rows[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    void SetCell(int col, int row, const String& text) override
+    {
+        Rows[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+    }
+};
+
+String Number(double value)
+{
+    return FloatToStrF(value, ffFixed, 18, 4);
+}
+
+// 2-D points: source x, y over some kilometres at a false easting, target an affine image with millimetres of
+// noise.
+std::array<String, 7> PlanePoint(int i)
+{
+    const double x = 500000 + (i * 7919LL % 100003) * 0.05, y = 4500000 + (i * 104729LL % 99991) * 0.05;
+    const double noise = (i % 13 - 6) * 0.001;
+    return {"P" + std::to_string(i), Number(x), Number(y), Number(1000 + 1.0002 * x - 0.0003 * y + noise),
+            Number(-2000 + 0.0003 * x + 0.9998 * y - noise), "", ""};
+}
+
+// 3-D points: local ECEF over some kilometres, WGS-84 a datum shift of a few arc-seconds and ppm away.
+std::array<String, 7> SpacePoint(int i)
+{
+    const double x = 4200000 + (i * 7919LL % 100003) * 0.1, y = 300000 + (i * 104729LL % 99991) * 0.1,
+                 z = 4700000 + (i * 15485863LL % 99989) * 0.1;
+    const double e = 4.8e-6, k = 1 + 3.2e-6, noise = (i % 11 - 5) * 0.001;
+    return {"H" + std::to_string(i),
+            Number(120 + k * (x + e * y - 2 * e * z) + noise),
+            Number(-80 + k * (-e * x + y + 3 * e * z) - noise),
+            Number(45 + k * (2 * e * x - 3 * e * y + z) + noise),
+            Number(x),
+            Number(y),
+            Number(z)};
+}
+
+TCellGrid Grid(int points, std::array<String, 7> (*point)(int))
+{
+    TCellGrid grid;
+    grid.Rows.reserve(static_cast<size_t>(points) + 1);
+    for (int i = 0; i < points; ++i)
+        grid.Rows.push_back(point(i));
+    return grid;
+}
+
+struct TFitCase {
+    const char* Name;
+    std::array<String, 7> (*Point)(int);
+    std::function<bool(const TCellGrid&)> Fit;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 3;
+    const std::vector<TFitCase> fits = {
+        {"affine", PlanePoint, [](const TCellGrid& g) { return std::isfinite(double(EstimateAffine(g).A1)); }},
+        {"similarity", PlanePoint, [](const TCellGrid& g) { return std::isfinite(double(EstimateSimilarity(g).Scale)); }},
+        {"Helmert", SpacePoint, [](const TCellGrid& g) { return std::isfinite(double(EstimateHelmert(g).Scale)); }},
+    };
+    struct TSize {
+        int Points;
+        double Bound;
+    };
+    const TSize sizes[] = {{20000, 1.0}, {MaxFitPoints, 10.0}, {1000000, 10.0}};
+    constexpr size_t sizeCount = std::size(sizes);
+    std::vector<std::vector<double>> seconds(fits.size() * sizeCount), perPoint(fits.size() * sizeCount);
+    std::vector<double> window;
+    bool ok = true;
+    for (int round = 1; round <= rounds; ++round) {
+        for (size_t s = 0; s < sizeCount; ++s)
+            for (size_t f = 0; f < fits.size(); ++f) {
+                TCellGrid grid;
+                const bench::TRun run = bench::OurRun([&] { grid = Grid(sizes[s].Points, fits[f].Point); },
+                                                      [&] {
+                                                          // A refusal is what a fit of too many points must give.
+                                                          try {
+                                                              return fits[f].Fit(grid);
+                                                          } catch (const Exception& e) {
+                                                              std::printf("    refused: %s\n", e.Message.c_str());
+                                                              std::fflush(stdout);
+                                                              return grid.RowCount() - 1 > MaxFitPoints;
+                                                          }
+                                                      });
+                ok = ok && run.Ok;
+                const size_t c = s * fits.size() + f;
+                seconds[c].push_back(run.Seconds);
+                perPoint[c].push_back(static_cast<double>(run.RiseBytes) / sizes[s].Points);
+                std::printf("  round %d, %-10s %7d points: %.3f s (%.2f of %.0f s), +%.1f MB = %.0f bytes a point%s; "
+                            "%s\n",
+                            round, fits[f].Name, sizes[s].Points, run.Seconds, run.Seconds / sizes[s].Bound,
+                            sizes[s].Bound, run.RiseBytes / 1e6, perPoint[c].back(), run.Ok ? "" : " FAILED",
+                            bench::LoadText().c_str());
+            }
+        // The window: the grid filled, "Calculate" of the affine tab with its report written.
+        const bench::TRun run = bench::OurRun(
+            [] {
+                Application->Initialize();
+                Answerer::UseScript();
+                CreateZentovaForms();
+                GeoForm->Show();
+                GeoForm->AffineGr->RowCount = 20001;
+                for (int i = 0; i < 20000; ++i) {
+                    const std::array<String, 7> point = PlanePoint(i);
+                    for (int col = 0; col < 5; ++col)
+                        GeoForm->AffineGr->Cells[col][i + 1] = point[static_cast<size_t>(col)];
+                }
+                GeoForm->ChkBoxAfn->Checked = false;
+                Application->ProcessMessages();
+            },
+            [] {
+                GeoForm->SpeedButton17Click(nullptr);
+                Application->ProcessMessages();
+                return GeoForm->A1->Caption != "" && GeoForm->A1->Caption != "0";
+            });
+        ok = ok && run.Ok;
+        window.push_back(run.Seconds);
+        std::printf("  round %d, window \"Calculate\" (affine, 20000 points, report written): %.3f s%s; %s\n", round,
+                    run.Seconds, run.Ok ? "" : " FAILED", bench::LoadText().c_str());
+    }
+    for (size_t s = 0; s < sizeCount; ++s)
+        for (size_t f = 0; f < fits.size(); ++f) {
+            const size_t c = s * fits.size() + f;
+            const double median = bench::Median(seconds[c]);
+            std::printf("median of %d rounds, %-10s %7d points: %.3f s = %.2f of the %.0f s bound, %.0f bytes a "
+                        "point\n",
+                        rounds, fits[f].Name, sizes[s].Points, median, median / sizes[s].Bound, sizes[s].Bound,
+                        bench::Median(perPoint[c]));
+        }
+    std::printf("median of %d rounds, window \"Calculate\" (affine, 20000 points): %.3f s = %.2f of the 1 s bound\n",
+                rounds, bench::Median(window), bench::Median(window));
+    return ok ? 0 : 1;
+}
