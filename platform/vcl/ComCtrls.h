@@ -297,6 +297,7 @@ private:
         explicit TFileForm(const TRichEdit& edit) : FEdit(edit) {}
         String Encode(const TStrings& lines) const override;
         String Decode(String bytes) const override;
+        bool Verbatim(const String& bytes) const override;
 
     private:
         const TRichEdit& FEdit;
