@@ -458,7 +458,7 @@ zentova_long_memo_round_trip() {
   poll 20 window_gone "$new_window" || fail "Zentova: Enter did not end the file dialog"
   # The '1' of "depth 1" on the second line becomes '7', and the text is saved as text.
   read -r x y <<<"$(xwininfo -id "$report" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x + w / 2, y + h / 2}')"
+    /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x + int(w / 2), y + int(h / 2)}')"
   xdotool mousemove --sync "$x" "$y" click 1
   xdotool key ctrl+Home Down Right Right Right Right Right Right shift+Right 7
   save_report() {
