@@ -1,5 +1,7 @@
 #include "monitor/uAverage.h"
 
+#include <algorithm>
+
 #include "platform/vcl/ControlPlacement.h"
 
 TfAverage* fAverage = nullptr;
@@ -22,7 +24,8 @@ TfAverage::TfAverage(TComponent* AOwner) : TForm(AOwner)
     // Over the main window's middle, whole and on screen, not at the screen's corner over its menu.
     Position = poMainFormCenter;
     Font->Name = "Segoe UI";
-    ClientWidth = 146;
+    // Wide enough for the whole title beside the three buttons a window manager draws on a dialog too.
+    ClientWidth = std::max(146, TitleBarWidth(Caption, 3));
     ClientHeight = 112;
     eAvrage = PlaceLabeledEdit(this, "Average", 26);
     eSample = PlaceLabeledEdit(this, "Number of Sample", 74);

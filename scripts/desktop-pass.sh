@@ -304,6 +304,191 @@ for row in "${programs[@]}"; do
   for run in 1 2; do cp "$folder/run$run" "$shots/$program-run$run.txt" 2>/dev/null || true; done
   cp "$folder"/ini/*.INI "$shots/" 2>/dev/null || true
 done
+
+# ---- The keys go where the user is --------------------------------------------------------------------------
+# Velmora on a settings folder of its own. After a file dialog cancelled with Escape, a message box answered
+# with Enter and the About box, and with Navigation Settings, Realtime Data and Offsets focused in turn by a
+# click on their title, F12 writes its event line and F10 shows "Settings", with no click in between.
+
+# The event lines written under the data root $1.
+event_lines() { { grep -rhoa "Event No:[0-9]*" "$1" 2>/dev/null || true; } | wc -l; }
+
+# Waits for a window of process $1 whose id is not in the list file $2; its id in $new_window.
+await_new_window() {
+  new_window=""
+  find_new() {
+    local id
+    for id in $(windows_of "$1" | cut -d' ' -f1); do
+      grep -q "^$id " "$2" || { new_window=$id; return 0; }
+    done
+    return 1
+  }
+  poll 20 find_new "$1" "$2"
+}
+
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1 || ! wmctrl -l | grep -q "^$1 "; }
+
+# Answers the window of process $1 that is new against the list $folder/before with the key $3 and waits for
+# its end; $2 names it.
+answer_new_window() {
+  local pid=$1 what=$2 key=$3
+  await_new_window "$pid" "$folder/before" || { fail "Velmora: no $what"; return 1; }
+  xdotool key "$key"
+  poll 10 window_gone "$new_window" || { fail "Velmora: the $what did not close"; return 1; }
+}
+
+# With the focus where the user left it, F12 and F10 work: one more event line, and "Settings" shown (then
+# closed). $1 the process, $2 its data root, $3 what the user did before.
+keys_where_the_user_is() {
+  local pid=$1 data=$2 after=$3 before settings=""
+  before=$(event_lines "$data")
+  xdotool key F12
+  more_events() { [ "$(event_lines "$data")" -gt "$before" ]; }
+  poll 10 more_events || fail "Velmora: F12 after $after wrote no event line"
+  xdotool key F10
+  settings_up() { settings=$(titled <(windows_of "$pid") "Settings" exact | cut -d' ' -f1); [ -n "$settings" ]; }
+  if poll 10 settings_up; then
+    wmctrl -ic "$settings"
+    poll 10 window_gone "$settings" || fail "Velmora: \"Settings\" did not close"
+  else
+    fail "Velmora: F10 after $after did not show \"Settings\""
+    import -window root "$shots/Velmora-keys-$(tr -c 'A-Za-z0-9' '-' <<<"$after").png" 2>/dev/null || true
+  fi
+}
+
+velmora_keys_follow_the_user() {
+  local exe=$build/survey/Velmora folder=$scratch/Velmora-keys main_id="" pid
+  [ -x "$exe" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  find_velmora() { main_id=$(titled <(windows_of "$pid") Velmora | head -n 1 | cut -d' ' -f1); [ -n "$main_id" ]; }
+  poll 60 find_velmora || { fail "Velmora (keys): no main window"; kill "$pid" 2>/dev/null; return; }
+  settle "$pid" Velmora "$folder/windows" prefix || true
+
+  # A file dialog cancelled with Escape.
+  windows_of "$pid" >"$folder/before"
+  keys "$main_id" ctrl+o
+  if answer_new_window "$pid" "file dialog at Ctrl+O" Escape; then
+    keys_where_the_user_is "$pid" "$folder/root" "the file dialog cancelled with Escape"
+  fi
+
+  # A message box answered with Enter: File > New asks before it clears the drawing.
+  windows_of "$pid" >"$folder/before"
+  keys "$main_id" ctrl+n
+  if answer_new_window "$pid" "message box at Ctrl+N" Return; then
+    keys_where_the_user_is "$pid" "$folder/root" "a message box answered with Enter"
+  fi
+
+  # The About box, closed with Enter.
+  keys "$main_id" alt+h Down Return
+  local about=""
+  about_up() { about=$(titled <(windows_of "$pid") "About Velmora" exact | cut -d' ' -f1); [ -n "$about" ]; }
+  if poll 10 about_up; then
+    xdotool key Return
+    poll 10 window_gone "$about" || fail "Velmora: Enter did not close \"About Velmora\""
+    keys_where_the_user_is "$pid" "$folder/root" "About"
+  else
+    fail "Velmora: Help > About showed no \"About Velmora\""
+  fi
+
+  # Tool windows focused by a click on their title bar.
+  local step title id l t
+  for step in "Return|Navigation Settings" "Down Return|Realtime Data" \
+    "Down Down Down Return|Offsets Essential for Post Processing / Recovery"; do
+    title=${step#*|}
+    read -r -a pressed <<<"${step%|*}"
+    keys "$main_id" alt+w "${pressed[@]}"
+    tool_up() { titled <(windows_of "$pid") "$title" exact | grep -q .; }
+    poll 10 tool_up || { fail "Velmora: \"$title\" did not open"; continue; }
+    settle "$pid" "$title" "$folder/windows" || true
+    read -r id l t _ <<<"$(titled "$folder/windows" "$title" exact)"
+    xdotool mousemove --sync $((l + 60)) $((t + 8)) click 1
+    tool_focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$((id))" ]; }
+    poll 10 tool_focused || fail "Velmora: a click on the title of \"$title\" did not focus it"
+    keys_where_the_user_is "$pid" "$folder/root" "a click into \"$title\""
+  done
+
+  import -window root "$shots/Velmora-keys.png" 2>/dev/null || true
+  main_id=$(titled <(windows_of "$pid") Velmora | head -n 1 | cut -d' ' -f1)
+  wmctrl -ic "$main_id"
+  wait_end "$pid" 60 || { fail "Velmora (keys): still running a minute after its main window was closed"; kill -9 "$pid"; }
+}
+velmora_keys_follow_the_user
+
+# ---- The long-memo round trip ----------------------------------------------------------------------------------
+# Zentova's report window (shown by a 2-D similarity estimate of three points): an LF text of more than 1 MiB
+# opened into the view of long texts, one character changed and saved as text differs from the file read in
+# that character only; Ctrl+Z takes the change back and the text saved again is the file read.
+zentova_long_memo_round_trip() {
+  local exe=$build/transform/Zentova folder=$scratch/Zentova-memo main_id="" pid report="" x y
+  # "Open" and "Calculate" of the 2-D Similarity page in the main window of a first start.
+  local similarity_open=43,64 similarity_calculate=639,64
+  [ -x "$exe" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  printf '1 0 0 100 100\n2 10 0 110 100\n3 0 10 100 110\n' >"$folder/points.txt"
+  awk 'BEGIN { for (i = 0; i < 70000; i++) printf "depth %d 1485.84\n", i }' >"$folder/long.txt"
+  sed '2s/^depth 1 /depth 7 /' "$folder/long.txt" >"$folder/changed.txt"
+  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  find_zentova() { main_id=$(titled <(windows_of "$pid") "Quarex Zentova" | head -n 1 | cut -d' ' -f1); [ -n "$main_id" ]; }
+  poll 60 find_zentova || { fail "Zentova (memo): no main window"; kill "$pid" 2>/dev/null; return; }
+  settle "$pid" "Quarex Zentova" "$folder/windows" prefix || true
+  # Tools > 2-D Similarity from the keyboard, then "Open" the points and "Calculate" with its report.
+  keys "$main_id" alt+t Down Down Down Down Down Return
+  windows_of "$pid" >"$folder/before"
+  keys "$main_id" "click:$similarity_open"
+  await_new_window "$pid" "$folder/before" || { fail "Zentova: \"Open\" of 2-D Similarity showed no file dialog"; return; }
+  xdotool type --delay 20 "$folder/points.txt"
+  xdotool key Return
+  poll 10 window_gone "$new_window" || fail "Zentova: Enter did not end the file dialog"
+  keys "$main_id" "click:$similarity_calculate"
+  report_up() { report=$(titled <(windows_of "$pid") "Zentova Calculation Details" exact | cut -d' ' -f1); [ -n "$report" ]; }
+  poll 20 report_up || { fail "Zentova: \"Calculate\" showed no report"; import -window root "$shots/Zentova-memo.png"; return; }
+  # File > Open: the report is not to be saved ('n'), then the long file.
+  windows_of "$pid" >"$folder/before"
+  keys "$report" alt+f Down Return
+  await_new_window "$pid" "$folder/before" && xdotool key n
+  echo "$new_window " >>"$folder/before"
+  await_new_window "$pid" "$folder/before" || { fail "Zentova: the report's File > Open showed no file dialog"; return; }
+  xdotool type --delay 20 "$folder/long.txt"
+  xdotool key Return
+  poll 20 window_gone "$new_window" || fail "Zentova: Enter did not end the file dialog"
+  # The '1' of "depth 1" on the second line becomes '7', and the text is saved as text.
+  read -r x y <<<"$(xwininfo -id "$report" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x + int(w / 2), y + int(h / 2)}')"
+  xdotool mousemove --sync "$x" "$y" click 1
+  xdotool key ctrl+Home Down Right Right Right Right Right Right shift+Right 7
+  save_report() {
+    windows_of "$pid" >"$folder/before"
+    xdotool key alt+f Down Down Return
+    await_new_window "$pid" "$folder/before" || { fail "Zentova: the report's File > Save As showed no file dialog"; return 1; }
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+    poll 20 test -s "$1" || { fail "Zentova: the report was not saved to $1"; return 1; }
+  }
+  # Where a file saved differs from the one expected (empty: nowhere); the whole file is written by a rename.
+  differs_at() { cmp "$1" "$2" 2>&1 | awk '{print $0; exit}'; }
+  if save_report "$folder/saved.txt"; then
+    [ -z "$(differs_at "$folder/saved.txt" "$folder/changed.txt")" ] ||
+      fail "Zentova: the long text saved after one change: $(differs_at "$folder/saved.txt" "$folder/changed.txt")"
+  fi
+  xdotool mousemove --sync "$x" "$y" click 1
+  xdotool key ctrl+z
+  if save_report "$folder/undone.txt"; then
+    [ -z "$(differs_at "$folder/undone.txt" "$folder/long.txt")" ] ||
+      fail "Zentova: the long text saved after Ctrl+Z: $(differs_at "$folder/undone.txt" "$folder/long.txt")"
+  fi
+  import -window root "$shots/Zentova-memo.png" 2>/dev/null || true
+  wmctrl -ic "$report"
+  poll 10 window_gone "$report" || fail "Zentova: the report did not close"
+  wmctrl -ic "$main_id"
+  wait_end "$pid" 60 || { fail "Zentova (memo): still running a minute after its main window was closed"; kill -9 "$pid"; }
+}
+zentova_long_memo_round_trip
+
 if [ "$failures" -gt 0 ]; then
   echo "desktop pass: $failures faults; screenshots in $shots" >&2
   exit 1

@@ -153,6 +153,9 @@ TOffsets::TOffsets(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->Font->Style = TFontStyles() << fsBold;
     BitBtn3 = Place<TBitBtn>(this, 488, 318, 96, 32);
     BitBtn3->Caption = "Cancel";
+    // Enter and Escape answer the window as its two buttons.
+    BitBtn1->Default = true;
+    BitBtn3->Cancel = true;
 
     Timer1 = new TTimer(this);
     Timer1->Interval = 1000;

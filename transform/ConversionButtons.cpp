@@ -10,7 +10,8 @@ constexpr int ConversionButtonWidth = 30;
 constexpr int ToolLeft = 362; // the angle toggle, copy and paste buttons, right of the point's unit labels
 constexpr int ToolSize = 26;
 constexpr int HeightRowTop = 72; // the third row of a point box
-constexpr TColor AngleToggleFace = 0x00F0F0F0;
+// A light face of their own for the buttons with dark pictures: on the face of a dark style they would vanish.
+constexpr TColor LightFace = 0x00F0F0F0;
 
 TSpeedButton* PlaceConversionButton(TWinControl* parent, TAlign align, GlyphArrow direction, bool grid)
 {
@@ -18,7 +19,7 @@ TSpeedButton* PlaceConversionButton(TWinControl* parent, TAlign align, GlyphArro
     button->Parent = parent;
     button->Width = ConversionButtonWidth;
     button->Align = align;
-    button->Flat = true;
+    button->Color = LightFace;
     button->Hint = grid ? "Convert all points of the grid" : "Convert the point";
     button->ShowHint = true;
     DrawConversionGlyph(button->Glyph, direction, grid);
@@ -55,8 +56,7 @@ TBitBtn* PlaceAngleToggle(TWinControl* box)
     button->SetBounds(ToolLeft, 19, ToolSize, 49);
     button->Hint = "Toggle between DMS DM D";
     button->ShowHint = true;
-    // A light face of its own: the glyph's dark letters vanish on the face of a dark style.
-    button->Color = AngleToggleFace;
+    button->Color = LightFace;
     DrawAngleToggleGlyph(button->Glyph);
     return button;
 }

@@ -21,6 +21,7 @@ Tfc::Tfc(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->Parent = this;
     BitBtn1->SetBounds(286, 40, 75, 25);
     BitBtn1->Caption = "Dismiss";
+    BitBtn1->Cancel = true;
     BitBtn1->OnClick = [this](TObject* Sender) { BitBtn1Click(Sender); };
 }
 

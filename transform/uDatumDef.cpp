@@ -147,6 +147,7 @@ Tfd::Tfd(TComponent* AOwner) : TForm(AOwner)
     BitBtn1->Parent = this;
     BitBtn1->SetBounds(2 * PanelWidth - 87, 372, 75, 25);
     BitBtn1->Caption = "&Close";
+    BitBtn1->Cancel = true;
 
     OpenDatum = CreateDatumDialog<TOpenDialog>(this, "Open Datum");
     SaveDatum = CreateDatumDialog<TSaveDialog>(this, "Save Datum As");

@@ -1,5 +1,6 @@
 #include "transform/uTMParameters.h"
 
+#include "platform/vcl/Keys.h"
 #include "transform/FormLayout.h"
 
 TfTMParameters* fTMParameters = nullptr;
@@ -23,6 +24,13 @@ TfTMParameters::TfTMParameters(TComponent* AOwner) : TForm(AOwner)
     SF = row(2, "Scale Factor:", "1", Label3);
     FE = row(3, "False Easting:", "9500000", Label4);
     FN = row(4, "False Northing:", "0", Label5);
+    KeyPreview = true;
+    OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+        if (key == VK_ESCAPE) {
+            key = 0;
+            Close();
+        }
+    };
 }
 
 String TfTMParameters::ParameterCaption() const

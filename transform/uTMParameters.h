@@ -2,7 +2,7 @@
 // The Transverse Mercator parameter window "TM Parameters" (`fTMParameters`). Its five edits are read by every
 // TM conversion at the moment it runs (ComposeTmParameters) and kept in section "UTM" of the settings file
 // (LoadTmParameters when the main window is shown, SaveTmParameters after this window was edited). The window
-// has only the system menu and is closed with its close box.
+// has only the system menu and is closed with its close box or Escape.
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 

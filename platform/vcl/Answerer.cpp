@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/FocusReturn.h"
 
 namespace {
 
@@ -112,8 +113,10 @@ TDialogAnswer Ask(const TDialogRequest& request, const std::function<TDialogAnsw
     struct Restore {
         ~Restore() { Application->RestoreTopMosts(); }
     } restore;
-    if (!IsScripted())
+    if (!IsScripted()) {
+        const TFocusReturn focusReturn;
         return interactive();
+    }
     Script& script = TheScript();
     script.Requests.push_back(request);
     if (!script.Queue.empty()) {

@@ -204,6 +204,10 @@ public:
     void Arrange();
     // The button that shows a top-level item of Menu; null when there is none.
     TToolButton* MenuButton(const TMenuItem* item) const;
+    // The keys of a menu bar, for a bar that shows Menu: F10 and Alt alone (VK_MENU) open its first menu, Alt
+    // and a letter the menu of that access key, else of that first letter; Left and Right in an open menu go
+    // to the one beside it. True when a menu opened.
+    bool MenuKey(WORD key, TShiftState shift);
 
 protected:
     void Resize() override;
@@ -211,6 +215,8 @@ protected:
 private:
     void MenuChanged();
     void OpenMenu(const TMenuItem* item, TToolButton* button);
+    // Opens the menu `step` places beside the one of `item`, around the ends.
+    void OpenMenuBeside(const TMenuItem* item, int step);
 
     bool FArranging = false;
     int FWrapHeight = 0; // the height the rows after the first add to the designed height
@@ -291,6 +297,7 @@ private:
         explicit TFileForm(const TRichEdit& edit) : FEdit(edit) {}
         String Encode(const TStrings& lines) const override;
         String Decode(String bytes) const override;
+        bool Verbatim(const String& bytes) const override;
 
     private:
         const TRichEdit& FEdit;

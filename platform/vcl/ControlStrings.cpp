@@ -42,16 +42,25 @@ void TControlStrings::Changed()
 
 void TControlStrings::LoadFromFile(const String& fileName)
 {
-    if (!FFileForm) {
-        TStringList::LoadFromFile(fileName);
-        return;
-    }
-    String bytes;
-    if (!ReadFileBytes(fileName, bytes))
+    String text;
+    if (!ReadFileBytes(fileName, text))
         throw FileOpenError(fileName);
+    const bool verbatim = !FFileForm || FFileForm->Verbatim(text);
     // Decoded in a statement of its own, so the file's bytes are gone before the lines take their room.
-    String text = FFileForm->Decode(std::move(bytes));
+    if (FFileForm)
+        text = FFileForm->Decode(std::move(text));
+    else if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    const std::size_t end = text.find_first_of("\r\n");
+    const String lineBreak = end == String::npos                      ? String(DefaultLineBreak)
+                             : text.compare(end, 2, "\r\n") == 0 ? String("\r\n")
+                                                                 : text.substr(end, 1);
+    const bool trailing = text.empty() || text.back() == '\n' || text.back() == '\r';
     SetText(std::move(text));
+    if (verbatim) {
+        LineBreak = lineBreak;
+        TrailingLineBreak = trailing;
+    }
 }
 
 void TControlStrings::SaveToFile(const String& fileName) const
@@ -62,4 +71,24 @@ void TControlStrings::SaveToFile(const String& fileName) const
     }
     if (!WriteFileAtomically(fileName, FFileForm->Encode(*this)))
         throw FileCreateError(fileName);
+}
+
+void TControlStrings::SetText(String&& text)
+{
+    NewText();
+    TStringList::SetText(std::move(text));
+}
+
+void TControlStrings::Clear()
+{
+    NewText();
+    TStringList::Clear();
+}
+
+void TControlStrings::NewText()
+{
+    if (FStoring)
+        return;
+    LineBreak = DefaultLineBreak;
+    TrailingLineBreak = true;
 }

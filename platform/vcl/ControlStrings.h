@@ -14,6 +14,8 @@ public:
     virtual String Encode(const TStrings& lines) const = 0;
     // The text (lines separated by CR LF, LF or CR) of a file's bytes, which it may reuse.
     virtual String Decode(String bytes) const = 0;
+    // Whether these bytes are read as the text itself, line ends and all (a plain text file).
+    virtual bool Verbatim(const String& bytes) const = 0;
 };
 
 class TControlStrings : public TStringList {
@@ -30,13 +32,21 @@ public:
 
     // Files in the control's own form when it has one (null: plain text, as every list).
     void SetFileForm(const TLinesFileForm* form) { FFileForm = form; }
+    // The lines of a file are saved with the line ends the file had (the first one found, and at the end of
+    // the last line or not); a text set otherwise from code is a new one, with the usual line ends.
     void LoadFromFile(const String& fileName) override;
     void SaveToFile(const String& fileName) const override;
+    using TStringList::SetText;
+    void SetText(String&& text) override;
+    void Clear() override;
 
 protected:
     void Changed() override;
 
 private:
+    // A new text from code: the usual line ends (not while the user's edits are stored).
+    void NewText();
+
     TLinesChanged FChanged;
     const TLinesFileForm* FFileForm = nullptr;
     bool FAppending = false;

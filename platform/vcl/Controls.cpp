@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -33,6 +34,21 @@ public:
     DispatchScope(const DispatchScope&) = delete;
     DispatchScope& operator=(const DispatchScope&) = delete;
 };
+
+// Alt was pressed and no other key since: its release calls the menu bar.
+bool AltAlone = false;
+
+// The menu-bar keys of a form whose main menu shows as a tool bar's buttons (it has no menu bar of its own).
+bool ToolBarMenuKey(TCustomForm* form, WORD key, TShiftState shift)
+{
+    if (!form || form->Menu)
+        return false;
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        if (auto* bar = dynamic_cast<TToolBar*>(form->Components(i)); bar && bar->Menu && bar->MenuKey(key, shift))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -424,12 +440,17 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
     if (event->type() == QEvent::KeyRelease) {
         if (key == 0)
             return false;
+        const bool altAlone = key == VK_MENU && AltAlone && !event->isAutoRepeat();
         if (preview && (failedOrFreed(preview, [&] { preview->KeyUp(key, shift); }) || key == 0))
             return true;
-        return failedOrFreed(win, [&] { win->KeyUp(key, shift); }) || key == 0;
+        if (failedOrFreed(win, [&] { win->KeyUp(key, shift); }) || key == 0)
+            return true;
+        return altAlone && ToolBarMenuKey(form, key, shift);
     }
+    AltAlone = key == VK_MENU;
     if (key != 0) {
-        // Menu shortcuts come first: the pop-up menus of the control and its parents, then the form's menu.
+        // Menu shortcuts come first: the pop-up menus of the control and its parents, then the form's menu,
+        // then the main form's, so that its commands work from every window of the program but a modal one.
         if (const TShortCut shortCut = ShortCutOf(key, shift)) {
             for (TControl* c = win; c; c = c->Parent) {
                 if (c->PopupMenu && c->PopupMenu->IsShortCut(shortCut))
@@ -437,10 +458,17 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
             }
             if (form && form->Menu && form->Menu->IsShortCut(shortCut))
                 return true;
+            TCustomForm* main = Application->MainForm;
+            if (main && main != form && main->Menu && main->Enabled && !QApplication::activeModalWidget() &&
+                main->Menu->IsShortCut(shortCut))
+                return true;
         }
         if (preview && (failedOrFreed(preview, [&] { preview->KeyDown(key, shift); }) || key == 0))
             return true;
         if (failedOrFreed(win, [&] { win->KeyDown(key, shift); }) || key == 0)
+            return true;
+        // Alt calls the menu bar when it is released alone.
+        if (key != VK_MENU && ToolBarMenuKey(form, key, shift))
             return true;
     }
     wchar_t ch = 0;

@@ -15,8 +15,10 @@
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/ClearPlacement.h"
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/FocusReturn.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/KeyDelivery.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/MenusQt.h"
 
@@ -568,6 +570,7 @@ void TCustomForm::ModalResultChanged()
 
 TModalResult TCustomForm::ShowModal()
 {
+    const TFocusReturn focusReturn;
     ModalResult.Store(mrNone);
     FModal = true;
     TDialogRequest request;
@@ -631,8 +634,19 @@ void TCustomForm::TopMostsChanged()
 void TCustomForm::SyncTopMost()
 {
     const bool onTop = FormStyle == fsStayOnTop && !Application->TopMostsNormalized();
-    if (WidgetOf(this)->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
-        WindowFlagsChanged();
+    QWidget* window = WidgetOf(this);
+    // A stay-on-top window that the program shows by itself (not at the user's key or click) leaves the focus
+    // where the user works.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, FormStyle == fsStayOnTop && !FModal && !DeliveringUserInput());
+    Qt::WindowFlags flags = window->windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Only the hint changes, on the window there is: new flags through the widget would make a new native
+    // window, which the window manager places and focuses as a new one.
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void TApplication::NormalizeTopMosts()

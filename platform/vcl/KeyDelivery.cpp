@@ -34,3 +34,8 @@ bool KeyFirstSeen(const QEvent* event)
     }
     return true; // not sent through the application: seen once only
 }
+
+bool DeliveringUserInput()
+{
+    return !Deliveries.empty();
+}

@@ -18,6 +18,8 @@ constexpr qreal TabStop = 80;
 // A line longer than this is laid out only where it is in sight, its characters taken as the font's average
 // width apart: laying out megabytes at each paint would stall the window and overflow the layout's pixels.
 constexpr int LongLineCharacters = 4096;
+// The user's edits that can be taken back; each holds the text it replaced.
+constexpr std::size_t MaxEditSteps = 100;
 
 QString ToQString(std::string_view text)
 {
@@ -155,10 +157,14 @@ void TLineView::LinesChanged(bool appended)
 {
     QScrollBar* vertical = verticalScrollBar();
     const bool atEnd = vertical->value() == vertical->maximum();
-    if (appended && FLines.Count() > 0)
+    if (appended && FLines.Count() > 0) {
         FWidest = std::max(FWidest, LineWidth(FLines.Count() - 1));
-    else
+    } else {
+        // The places of the user's edits are gone with the text they were in.
+        FUndo.clear();
+        FRedo.clear();
         MeasureWidest();
+    }
     FCaret = Clamped(FCaret);
     FAnchor = Clamped(FAnchor);
     UpdateScrollBars();
@@ -264,13 +270,29 @@ QString TLineView::SelectedText() const
     return text + '\n' + LineText(to.Line).left(to.Column);
 }
 
-void TLineView::ReplaceSelection(const QString& text)
+void TLineView::ReplaceSelection(const QString& text, bool typed)
 {
-    const TPlace from = SelectionStart();
-    const TPlace to = SelectionEnd();
+    TEditStep step{SelectionStart(), {}, HasSelection() ? SelectedText() : QString(), text};
+    step.To = Replace(step.From, SelectionEnd(), text);
+    FRedo.clear();
+    TEditStep* last = FUndo.empty() ? nullptr : &FUndo.back();
+    if (typed && step.Removed.isEmpty() && last && last->Removed.isEmpty() && last->To == step.From &&
+        last->From.Line == step.To.Line) {
+        last->To = step.To;
+        last->Inserted += text;
+    } else {
+        if (FUndo.size() == MaxEditSteps)
+            FUndo.erase(FUndo.begin());
+        FUndo.push_back(std::move(step));
+    }
+    MoveCaret(FUndo.back().To, false);
+}
+
+TLineView::TPlace TLineView::Replace(TPlace from, TPlace to, const QString& text)
+{
     QStringList parts = text.split(QRegularExpression("\r\n|\r|\n"));
     const QString tail = LineText(to.Line).mid(to.Column);
-    const int caretColumn = static_cast<int>(parts.back().size()) + (parts.size() == 1 ? from.Column : 0);
+    const int endColumn = static_cast<int>(parts.back().size()) + (parts.size() == 1 ? from.Column : 0);
     parts.front().prepend(LineText(from.Line).left(from.Column));
     parts.back().append(tail);
     const int removed = to.Line - from.Line + 1;
@@ -292,7 +314,28 @@ void TLineView::ReplaceSelection(const QString& text)
     else
         FWidest = std::max(FWidest, LineWidth(from.Line));
     UpdateScrollBars();
-    MoveCaret({from.Line + added - 1, caretColumn}, false);
+    return {from.Line + added - 1, endColumn};
+}
+
+void TLineView::Revert(std::vector<TEditStep>& steps, std::vector<TEditStep>& inverses)
+{
+    if (FReadOnly || steps.empty())
+        return;
+    TEditStep step = std::move(steps.back());
+    steps.pop_back();
+    const TPlace end = Replace(step.From, step.To, step.Removed);
+    inverses.push_back({step.From, end, std::move(step.Inserted), std::move(step.Removed)});
+    MoveCaret(end, false);
+}
+
+void TLineView::Undo()
+{
+    Revert(FUndo, FRedo);
+}
+
+void TLineView::Redo()
+{
+    Revert(FRedo, FUndo);
 }
 
 void TLineView::keyPressEvent(QKeyEvent* event)
@@ -317,6 +360,14 @@ void TLineView::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Paste)) {
         Paste();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo) || (control && event->key() == Qt::Key_Y)) {
+        Redo();
         return;
     }
     switch (event->key()) {
@@ -387,7 +438,7 @@ void TLineView::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     if (!text.isEmpty() && !control && text.front().isPrint()) {
-        ReplaceSelection(text);
+        ReplaceSelection(text, true);
         return;
     }
     event->ignore();

@@ -6,6 +6,7 @@
 #include <compare>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/vcl/StringList.h"
 
@@ -26,6 +27,9 @@ public:
     void Cut();
     void Copy();
     void Paste();
+    // Takes the user's last edit back (Ctrl+Z) and makes it again (Ctrl+Y, Ctrl+Shift+Z), as the short editor.
+    void Undo();
+    void Redo();
     // The start of the selection (or the caret) as a character offset where each line end counts as CR LF.
     int SelStart() const;
     void SetSelStart(int start);
@@ -77,8 +81,21 @@ private:
     TPlace SelectionEnd() const { return std::max(FAnchor, FCaret); }
     QString SelectedText() const;
     void MoveCaret(TPlace place, bool select);
-    // Replaces the selection by `text` (which may hold line ends) as the user's edit.
-    void ReplaceSelection(const QString& text);
+    // One edit of the user's: the text from `From` to `To` was `Removed` before and is `Inserted` now.
+    struct TEditStep {
+        TPlace From;
+        TPlace To;
+        QString Removed;
+        QString Inserted;
+    };
+
+    // Replaces the selection by `text` (which may hold line ends) as the user's edit; characters typed one
+    // after another are taken back as one.
+    void ReplaceSelection(const QString& text, bool typed = false);
+    // Puts `text` in place of the text from `from` to `to` in the lines; the end of the new text.
+    TPlace Replace(TPlace from, TPlace to, const QString& text);
+    // Takes back the last step of `steps` and keeps its inverse in `inverses`.
+    void Revert(std::vector<TEditStep>& steps, std::vector<TEditStep>& inverses);
     void EnsureCaretVisible();
     void UpdateScrollBars();
     void MeasureWidest();
@@ -89,4 +106,6 @@ private:
     TPlace FAnchor;
     TPlace FCaret;
     int FWidest = 0; // pixels of the widest line
+    std::vector<TEditStep> FUndo; // oldest first
+    std::vector<TEditStep> FRedo;
 };

@@ -14,10 +14,19 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const TKeyDeliveryScope delivery(event);
             return QApplication::notify(receiver, event);
-        const TKeyDeliveryScope delivery(event);
-        return QApplication::notify(receiver, event);
+        }
+        default:
+            return QApplication::notify(receiver, event);
+        }
     }
 };
 

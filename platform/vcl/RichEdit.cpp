@@ -35,6 +35,12 @@ String TRichEdit::TFileForm::Encode(const TStrings& lines) const
     return RichTextOfLines(lines, {FEdit.Font->Name, FEdit.Font->Size, FEdit.Font->Charset});
 }
 
+bool TRichEdit::TFileForm::Verbatim(const String& bytes) const
+{
+    const std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    return FEdit.PlainText || bytes.compare(start, 5, "{\\rtf") != 0;
+}
+
 String TRichEdit::TFileForm::Decode(String bytes) const
 {
     if (FEdit.PlainText) {

@@ -24,6 +24,13 @@ int HeaderCols(const TStringGrid& grid)
     return std::clamp(grid.FixedCols.Get(), 0, 1);
 }
 
+// The class library's grid has no type-ahead search: a key typed where it starts no editing does nothing,
+// rather than jump to a row that starts with it.
+class TGridView : public QTableView {
+public:
+    void keyboardSearch(const QString&) override {}
+};
+
 // The cells below and right of the headers, read straight from the grid's texts.
 class TGridModel : public QAbstractTableModel {
 public:
@@ -216,7 +223,7 @@ TGridCells& TStringGrid::Texts()
 
 void TStringGrid::CreateWidget()
 {
-    auto* view = new QTableView;
+    auto* view = new TGridView;
     SetWidget(this, view);
     AddEventSource(this, view->viewport());
     FGridQt->View = view;

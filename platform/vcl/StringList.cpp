@@ -66,8 +66,12 @@ int TStrings::IndexOf(const String& s) const
 String TStrings::Text() const
 {
     String text;
-    for (int i = 0; i < GetCount(); ++i)
-        text += Get(i) + "\r\n";
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        text += Get(i);
+        if (i + 1 < count || TrailingLineBreak)
+            text += LineBreak;
+    }
     return text;
 }
 

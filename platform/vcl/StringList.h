@@ -1,5 +1,6 @@
 #pragma once
-// TStrings and TStringList. Lines are UTF-8; files are written with CR LF and read with CR LF, LF or CR.
+// TStrings and TStringList. Lines are UTF-8; files are written with LineBreak (CR LF unless set otherwise) and
+// read with CR LF, LF or CR.
 #include "platform/vcl/LineStore.h"
 #include "platform/vcl/Object.h"
 #include "platform/vcl/Types.h"
@@ -9,6 +10,8 @@
 // Clear, and may override Put, Changed, Text/SetText for speed; everything else is built on those.
 class TStrings : public TPersistent {
 public:
+    static constexpr const char* DefaultLineBreak = "\r\n";
+
     // ---- The interface a descendant implements --------------------------------------------------------------
     virtual int GetCount() const = 0;
     // Index from 0; out of range raises EStringListError "List index out of bounds (n)".
@@ -31,7 +34,7 @@ public:
     // Index of the first line equal to s ignoring ASCII case; -1 when none.
     virtual int IndexOf(const String& s) const;
 
-    // Every line followed by CR LF.
+    // Every line followed by LineBreak (the last one only with TrailingLineBreak).
     virtual String Text() const;
     // Splits at CR LF, LF or CR; a final line break does not start another line.
     virtual void SetText(const String& text);
@@ -60,8 +63,8 @@ public:
     // Reads a UTF-8 text file (a byte order mark is dropped); a missing or unreadable file raises EFOpenError.
     // The lines of a control with a file form of its own (a rich edit) read that form.
     virtual void LoadFromFile(const String& fileName);
-    // Writes Text (CR LF line ends) through a temporary file, so a failure leaves an existing file as it was;
-    // failure raises EFCreateError.
+    // Writes Text through a temporary file, so a failure leaves an existing file as it was; failure raises
+    // EFCreateError.
     virtual void SaveToFile(const String& fileName) const;
 
     // Changes between BeginUpdate and the matching EndUpdate report one change at the end.
@@ -69,6 +72,9 @@ public:
     void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
 
+    // What Text puts after each line, and whether after the last one too.
+    String LineBreak = DefaultLineBreak;
+    bool TrailingLineBreak = true;
     char Delimiter = ',';
     char QuoteChar = '"';
     bool StrictDelimiter = false;

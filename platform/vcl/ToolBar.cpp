@@ -1,11 +1,50 @@
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <cctype>
+#include <functional>
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/MenusQt.h"
 #include "platform/vcl/TextQt.h"
+
+namespace {
+
+// Left and Right in an open menu of a bar go to the menu beside it, as on a menu bar; Right on an item with a
+// menu of its own opens that one instead.
+class TBesideKeys : public QObject {
+public:
+    static constexpr const char* Name = "xqm-beside-keys";
+
+    TBesideKeys(QMenu* menu, std::function<void(int step)> step) : QObject(menu), FStep(std::move(step))
+    {
+        setObjectName(Name);
+        menu->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* menu = static_cast<QMenu*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QAction* active = menu->activeAction();
+        if (key != Qt::Key_Left && (key != Qt::Key_Right || (active && active->menu())))
+            return false;
+        menu->hide();
+        FStep(key == Qt::Key_Left ? -1 : 1);
+        return true;
+    }
+
+private:
+    std::function<void(int step)> FStep;
+};
+
+} // namespace
 
 TToolButton::TToolButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
@@ -131,6 +170,59 @@ void TToolBar::MenuChanged()
 
 void TToolBar::OpenMenu(const TMenuItem* item, TToolButton* button)
 {
-    if (auto* menu = qobject_cast<QMenu*>(item->Qt().Children.data()))
-        menu->popup(WidgetOf(button)->mapToGlobal(QPoint(0, button->Height)));
+    auto* menu = qobject_cast<QMenu*>(item->Qt().Children.data());
+    if (!menu)
+        return;
+    if (!menu->findChild<QObject*>(TBesideKeys::Name, Qt::FindDirectChildrenOnly)) {
+        QPointer<QObject> alive = WidgetContext(this);
+        new TBesideKeys(menu, [this, item, alive](int step) {
+            if (alive)
+                OpenMenuBeside(item, step);
+        });
+    }
+    menu->popup(WidgetOf(button)->mapToGlobal(QPoint(0, button->Height)));
+}
+
+void TToolBar::OpenMenuBeside(const TMenuItem* item, int step)
+{
+    const auto count = static_cast<int>(FMenuButtons.size());
+    for (int i = 0; i < count; ++i) {
+        if (FMenuButtons[static_cast<std::size_t>(i)].first != item)
+            continue;
+        const auto& [next, button] = FMenuButtons[static_cast<std::size_t>((i + step + count) % count)];
+        OpenMenu(next, button);
+        return;
+    }
+}
+
+bool TToolBar::MenuKey(WORD key, TShiftState shift)
+{
+    if (FMenuButtons.empty() || !Showing() || shift.Contains(ssShift) || shift.Contains(ssCtrl))
+        return false;
+    const bool alt = shift.Contains(ssAlt);
+    const auto open = [this](const std::pair<TMenuItem*, TToolButton*>& entry) {
+        OpenMenu(entry.first, entry.second);
+        if (auto* menu = qobject_cast<QMenu*>(entry.first->Qt().Children.data()); menu && !menu->actions().empty())
+            menu->setActiveAction(menu->actions().front());
+        return true;
+    };
+    if ((key == VK_F10 && !alt) || key == VK_MENU)
+        return open(FMenuButtons.front());
+    if (!alt || key < 'A' || key > 'Z')
+        return false;
+    // An access key marked with '&' first, then a caption's first letter.
+    for (const auto& entry : FMenuButtons) {
+        const String caption = entry.first->Caption;
+        for (std::size_t at = caption.find('&'); at != String::npos && at + 1 < caption.size();
+             at = caption.find('&', at + 2)) {
+            if (caption[at + 1] != '&' && std::toupper(static_cast<unsigned char>(caption[at + 1])) == key)
+                return open(entry);
+        }
+    }
+    for (const auto& entry : FMenuButtons) {
+        const String caption = StripHotkey(entry.first->Caption);
+        if (!caption.empty() && std::toupper(static_cast<unsigned char>(caption.front())) == key)
+            return open(entry);
+    }
+    return false;
 }

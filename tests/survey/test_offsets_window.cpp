@@ -2,6 +2,7 @@
 // to realtime, the exit checks and the on-screen keyboards of its edits.
 #include <filesystem>
 
+#include "platform/vcl/UserInput.h"
 #include "tests/survey/VelmoraTesting.h"
 
 #include "survey/Bathymetry.h"
@@ -118,6 +119,17 @@ TEST_F(OffsetsWindow, ChecksInBothLanguages)
             EXPECT_TRUE(Offsets->Visible) << c.Case;
         }
     }
+}
+
+// Enter answers the window as "Realtime" and Escape as "Cancel", which closes it.
+TEST_F(OffsetsWindow, EnterIsRealtimeAndEscapeCancels)
+{
+    EXPECT_TRUE(Offsets->BitBtn1->Default);
+    EXPECT_TRUE(Offsets->BitBtn3->Cancel);
+    Offsets->Show();
+    Offsets->OffsetA->SetFocus();
+    UserPresses(Offsets->OffsetA, "Esc");
+    EXPECT_FALSE(Offsets->Visible);
 }
 
 TEST_F(OffsetsWindow, LimitsThatPass)

@@ -137,11 +137,18 @@ TEST_F(SelectorControls, PasteWithAnEmptyClipboardValueChangesNothing)
     }
 }
 
-// The angle toggle's letters, as the window shows them, read on its face in every style: the style draws the
-// face, the glyph the letters.
-TEST_F(SelectorControls, AngleToggleLettersReadInEveryStyle)
+// The angle toggle's letters and the conversion arrows, as the window shows them, read on their faces in every
+// style: the style draws the face, the glyph the letters or the arrow.
+TEST_F(SelectorControls, AngleToggleLettersAndConversionArrowsReadInEveryStyle)
 {
-    TBitBtn* toggle = GeoForm->BitBtn1;
+    const struct {
+        const char* name;
+        TControl* button;
+    } buttons[] = {{"DMS", GeoForm->BitBtn1},
+                   {"point arrow right", GeoForm->SpeedButton1},
+                   {"point arrow left", GeoForm->SpeedButton2},
+                   {"grid arrows right", GeoForm->SpeedButton3},
+                   {"grid arrows left", GeoForm->SpeedButton4}};
     const std::vector<String> styles = TStyleManager::StyleNames();
     ASSERT_EQ(styles.size(), 36u);
     std::string unreadable;
@@ -149,24 +156,26 @@ TEST_F(SelectorControls, AngleToggleLettersReadInEveryStyle)
         ASSERT_TRUE(TStyleManager::TrySetStyle(style));
         Application->ProcessMessages();
         const std::unique_ptr<TBitmap> image(GeoForm->GetFormImage());
-        // The form's image holds its menu bar above the client area.
-        const TPoint button = toggle->ClientToScreen(TPoint(0, 0));
-        const TPoint client = GeoForm->ClientToScreen(TPoint(0, 0));
-        const TPoint at(button.X - client.X, button.Y - client.Y + image->Height - GeoForm->ClientHeight);
-        const TColor face = image->Canvas->Pixels[at.X + 4][at.Y + toggle->Height / 2];
-        TColor letters = face;
-        for (int y = 4; y < toggle->Height - 4; ++y)
-            for (int x = 6; x < toggle->Width - 6; ++x)
-                if (const TColor c = image->Canvas->Pixels[at.X + x][at.Y + y];
-                    ContrastRatio(c, face) > ContrastRatio(letters, face))
-                    letters = c;
-        const double ratio = ContrastRatio(letters, face);
-        if (ratio >= ReadableContrast)
-            continue;
-        char line[160];
-        std::snprintf(line, sizeof line, "%s: %06X on %06X, %.2f:1; ", style.c_str(), unsigned(letters),
-                      unsigned(face), ratio);
-        unreadable += line;
+        for (const auto& [name, button] : buttons) {
+            // The form's image holds its menu bar above the client area.
+            const TPoint corner = button->ClientToScreen(TPoint(0, 0));
+            const TPoint client = GeoForm->ClientToScreen(TPoint(0, 0));
+            const TPoint at(corner.X - client.X, corner.Y - client.Y + image->Height - GeoForm->ClientHeight);
+            const TColor face = image->Canvas->Pixels[at.X + 4][at.Y + button->Height / 2];
+            TColor marks = face;
+            for (int y = 4; y < button->Height - 4; ++y)
+                for (int x = 6; x < button->Width - 6; ++x)
+                    if (const TColor c = image->Canvas->Pixels[at.X + x][at.Y + y];
+                        ContrastRatio(c, face) > ContrastRatio(marks, face))
+                        marks = c;
+            const double ratio = ContrastRatio(marks, face);
+            if (ratio >= ReadableContrast)
+                continue;
+            char line[200];
+            std::snprintf(line, sizeof line, "%s, %s: %06X on %06X, %.2f:1; ", style.c_str(), name, unsigned(marks),
+                          unsigned(face), ratio);
+            unreadable += line;
+        }
     }
     TStyleManager::TrySetStyle(styles.front());
     EXPECT_EQ(unreadable, "");

@@ -6,6 +6,7 @@
 #include "geodesy/Dms.h"
 #include "geodesy/Ecef.h"
 #include "geodesy/EngineSettings.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/transform/TransformTesting.h"
 #include "transform/ProgressLoop.h"
 
@@ -93,6 +94,26 @@ TEST_F(ZentovaWindows, ClipboardWindowDismissHidesItAndKeepsTheValues)
     fc->BitBtn1->Click();
     EXPECT_FALSE(fc->Visible);
     EXPECT_EQ(fc->Edit1->Text, "4500000.125");
+}
+
+// Escape, typed in one of their edits, closes the windows that have only a closing button or none; the values
+// stay.
+TEST_F(ZentovaWindows, EscapeClosesTheSmallWindows)
+{
+    const struct {
+        TForm* window;
+        TEdit* edit;
+    } cases[] = {{FormUnits, FormUnits->UDist}, {fc, fc->Edit1}, {fTMParameters, fTMParameters->CM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window->Caption));
+        c.window->Show();
+        c.edit->SetFocus();
+        c.edit->Text = "12";
+        UserPresses(c.edit, "Esc");
+        EXPECT_FALSE(c.window->Visible);
+        EXPECT_EQ(c.edit->Text, "12");
+    }
+    EXPECT_TRUE(fd->BitBtn1->Cancel);
 }
 
 TEST(ProgressLoop, StepsAboutAHundredTimes)

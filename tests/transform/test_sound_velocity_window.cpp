@@ -5,6 +5,8 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/TextContrast.h"
+#include "platform/vcl/Themes.h"
 #include "tests/transform/TransformTesting.h"
 #include "transform/SVP.h"
 
@@ -41,8 +43,36 @@ TEST_F(ProfileWindow, StartsWithItsDesign)
     EXPECT_EQ(Window->Button1->Caption, "Check Data");
     EXPECT_EQ(Window->Memo1->Lines->Strings(0), "0\t1485.84");
     EXPECT_EQ(Window->Memo1->Lines->Count(), 10);
-    EXPECT_FALSE(Window->Memo1->Enabled);
+    // The format help is text to read and copy, its lines as written.
+    EXPECT_TRUE(Window->Memo1->Enabled);
+    EXPECT_TRUE(Window->Memo1->ReadOnly);
+    EXPECT_FALSE(Window->Memo1->WordWrap);
     EXPECT_EQ(Window->mSVP->Lines->Count(), 0);
+}
+
+// The format help reads in every style: its darkest or lightest pixel against its background.
+TEST_F(ProfileWindow, FormatHelpReadsInEveryStyle)
+{
+    Window->Show();
+    TMemo* help = Window->Memo1;
+    std::string unreadable;
+    for (const String& style : TStyleManager::StyleNames()) {
+        ASSERT_TRUE(TStyleManager::TrySetStyle(style));
+        Application->ProcessMessages();
+        const std::unique_ptr<TBitmap> image(Window->GetFormImage());
+        const int top = image->Height - Window->ClientHeight + help->Top;
+        // Below the last line, inside the frame: the memo's background.
+        const TColor background = image->Canvas->Pixels[help->Left + help->Width / 2][top + help->Height - 8];
+        TColor text = background;
+        for (int y = top + 4; y < top + help->Height / 2; ++y)
+            for (int x = help->Left + 4; x < help->Left + help->Width / 2; ++x)
+                if (const TColor c = image->Canvas->Pixels[x][y]; ContrastRatio(c, background) > ContrastRatio(text, background))
+                    text = c;
+        if (ContrastRatio(text, background) < ReadableContrast)
+            unreadable += String(style) + " " + std::to_string(ContrastRatio(text, background)) + "; ";
+    }
+    TStyleManager::TrySetStyle(TStyleManager::StyleNames().front());
+    EXPECT_EQ(unreadable, "");
 }
 
 // Each check: the profile, the one message, and the lines left (lines that do not scan go, also when a later

@@ -1,5 +1,6 @@
 // Common controls: page changes by code and by the user, status panels, up-down buttons, progress bars and
 // tool bars.
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
 #include <QMenu>
@@ -394,6 +395,68 @@ TEST_F(ComCtrlsTest, ToolBarShowsAMainMenuAsItsButtons)
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(PumpUntil([&] { return shown->isVisible(); }));
     shown->hide();
+}
+
+// A form whose menu shows as a tool bar's buttons reaches it from the keyboard as a menu bar: F10 and Alt
+// alone open the first menu, Alt and a letter the menu of that access key or first letter, Left and Right the
+// menu beside the open one.
+TEST_F(ComCtrlsTest, ToolBarMenuOpensFromTheKeyboard)
+{
+    auto* menu = new TMainMenu(Form);
+    std::vector<QMenu*> menus;
+    for (const char* caption : {"File", "&Tools", "Settings"}) {
+        auto* item = new TMenuItem(Form);
+        item->Caption = caption;
+        auto* child = new TMenuItem(Form);
+        child->Caption = "Exit";
+        item->Add(child);
+        menu->Items->Add(item);
+        menus.push_back(qobject_cast<QMenu*>(item->Qt().Children.data()));
+    }
+    auto* bar = Make<TToolBar>();
+    bar->ShowCaptions = true;
+    bar->Menu = menu;
+    auto* edit = Make<TEdit>();
+    edit->Top = 40;
+    const auto open = [&] {
+        int shown = -1;
+        PumpUntil([&] {
+            for (std::size_t i = 0; i < menus.size(); ++i)
+                if (menus[i]->isVisible())
+                    shown = static_cast<int>(i);
+            return shown >= 0;
+        }, 1000);
+        for (QMenu* m : menus)
+            m->hide();
+        return shown;
+    };
+    const struct {
+        const char* keys;
+        int menu; // -1: none
+    } cases[] = {{"F10", 0}, {"Alt+T", 1}, {"Alt+S", 2}, {"Alt+F", 0}, {"Alt+X", -1}, {"Shift+F10", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        edit->SetFocus();
+        UserPresses(edit, c.keys);
+        EXPECT_EQ(open(), c.menu);
+    }
+    // Alt pressed and released alone.
+    edit->SetFocus();
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(WidgetOf(edit), &altDown);
+    QApplication::sendEvent(WidgetOf(edit), &altUp);
+    EXPECT_EQ(open(), 0);
+    // Left from the first menu goes round to the last, Right from there back to the first.
+    UserPresses(edit, "F10");
+    ASSERT_TRUE(PumpUntil([&] { return menus[0]->isVisible(); }));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(menus[0], &left);
+    EXPECT_TRUE(PumpUntil([&] { return menus[2]->isVisible(); }));
+    EXPECT_FALSE(menus[0]->isVisible());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(menus[2], &right);
+    EXPECT_EQ(open(), 0);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // Message boxes, queries and file dialogs answered by the script.
+#include <QWindow>
+
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ControlsQt.h"
 #include "tests/platform/vcl/VclTesting.h"
@@ -142,12 +144,16 @@ TEST_F(Dialogs, FileDialogTitles)
 }
 
 // While a message box or a file dialog is up, the stay-on-top windows are not on top of it; afterwards they
-// are again. A window hidden meanwhile comes back on top at its next showing.
+// are again. A window hidden meanwhile comes back on top at its next showing. They keep their native window
+// throughout (a new one would be placed and focused by the window manager as a new window), and they are
+// shown without taking the focus.
 TEST_F(Dialogs, StayOnTopWindowsStayBelowDialogs)
 {
     TForm waterfall(nullptr);
     waterfall.FormStyle = fsStayOnTop;
     waterfall.Show();
+    const WId native = WidgetOf(&waterfall)->winId();
+    EXPECT_TRUE(WidgetOf(&waterfall)->testAttribute(Qt::WA_ShowWithoutActivating));
     TForm hidden(nullptr);
     hidden.FormStyle = fsStayOnTop;
     hidden.Show();
@@ -165,6 +171,8 @@ TEST_F(Dialogs, StayOnTopWindowsStayBelowDialogs)
     save.Execute();
     EXPECT_EQ(during, std::vector<bool>({false, false}));
     EXPECT_TRUE(onTop(waterfall));
+    EXPECT_EQ(WidgetOf(&waterfall)->winId(), native);
+    EXPECT_TRUE(WidgetOf(&waterfall)->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(waterfall.Visible);
     EXPECT_TRUE(WidgetOf(&waterfall)->isVisible());
     hidden.Show();

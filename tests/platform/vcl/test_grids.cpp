@@ -387,6 +387,23 @@ TEST_F(StringGridTest, EnterKeepsATypedCellAndEscapeGivesItUp)
     }
 }
 
+// A grid without editing has no type-ahead search: typing the start of another row's text leaves the current
+// cell where it is (and the cells as they were).
+TEST_F(StringGridTest, TypingInAReadOnlyGridDoesNothing)
+{
+    Grid->Row = 1;
+    Grid->Col = 1;
+    Grid->SetFocus();
+    QApplication::processEvents();
+    for (const char* key : {"1", ",", "3", "3"})
+        UserPresses(Form, key);
+    QApplication::processEvents();
+    EXPECT_EQ(Grid->Row, 1);
+    EXPECT_EQ(Grid->Col, 1);
+    EXPECT_EQ(View->currentIndex(), View->model()->index(0, 0));
+    EXPECT_EQ(Grid->Cells[1][1], "1,1");
+}
+
 TEST_F(StringGridTest, RowsAndColsReadAndWriteLinesOfCells)
 {
     Grid->Rows[0]->SetCommaText("No,X,Y");

@@ -3,10 +3,14 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/LineView.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SysUtils.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -112,6 +116,118 @@ TEST_F(LongMemoTest, KeysEditTheLinesTheyTouch)
     EXPECT_EQ(Memo->Lines->Strings(24997), "line 24999line 0");
     EXPECT_EQ(Memo->Lines->Strings(24998), "line 1");
     EXPECT_EQ(Memo->Lines->Strings(24999), "");
+}
+
+// Ctrl+Z takes the user's edits back one by one (characters typed in a row at once) and Ctrl+Y makes them
+// again, as in the editor of short texts; a text set from code has nothing to take back.
+TEST_F(LongMemoTest, UndoTakesTheEditsBackAndRedoMakesThemAgain)
+{
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const TKey undo{Qt::Key_Z, "", Qt::ControlModifier};
+    const TKey redo{Qt::Key_Y, "", Qt::ControlModifier};
+    const String original = LongText();
+    const struct Case {
+        const char* name;
+        std::vector<TKey> keys;
+    } cases[] = {
+        {"typing", {Typed('a'), Typed('b')}},
+        {"Enter", {{Qt::Key_Right, "", {}}, {Qt::Key_Return, "\r", {}}}},
+        {"Backspace joining lines", {{Qt::Key_Down, "", {}}, {Qt::Key_Home, "", {}}, {Qt::Key_Backspace, "", {}}}},
+        {"a selection over lines typed over", {{Qt::Key_Down, "", shift}, {Qt::Key_Down, "", shift}, Typed('x')}},
+        {"cut and pasted at the end",
+         {{Qt::Key_Down, "", shift}, {Qt::Key_X, "", Qt::ControlModifier}, {Qt::Key_End, "", Qt::ControlModifier},
+          {Qt::Key_V, "", Qt::ControlModifier}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Memo->Text = original;
+        Memo->SelStart = 0;
+        Press(c.keys);
+        const String edited = Memo->Text;
+        ASSERT_NE(edited, original);
+        // Every step back, then every step again.
+        for (int step = 0; step < 4 && Memo->Text.Get() != original; ++step)
+            Press({undo});
+        EXPECT_EQ(Memo->Text.Get(), original);
+        Press({undo});
+        EXPECT_EQ(Memo->Text.Get(), original) << "nothing more to take back";
+        for (int i = 0; i < 4; ++i)
+            Press({redo});
+        EXPECT_EQ(Memo->Text.Get(), edited);
+    }
+    // Two separate edits come back one at a time, the last first.
+    Memo->Text = original;
+    Memo->SelStart = 0;
+    Press({Typed('a'), {Qt::Key_Down, "", {}}, {Qt::Key_Return, "\r", {}}});
+    Press({undo});
+    EXPECT_EQ(Memo->Lines->Strings(0), "aline 0");
+    EXPECT_EQ(Memo->Lines->Count(), 25000);
+    Press({undo});
+    EXPECT_EQ(Memo->Text.Get(), original);
+    // Lines set from code are a new text.
+    Press({Typed('q')});
+    Memo->Text = original;
+    Press({undo});
+    EXPECT_EQ(Memo->Text.Get(), original);
+}
+
+// A file read into a memo is saved with the line ends it had, long text or short: one character changed by
+// the user is the one byte that differs, and taken back with Ctrl+Z the file is saved as it was read. A text
+// set from code is saved with CR LF.
+TEST_F(LongMemoTest, AFileIsSavedWithTheLineEndsItHad)
+{
+    char pattern[] = "/tmp/xqm-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const auto lines = [](int count, const char* end) {
+        String text;
+        for (int i = 0; i < count; ++i)
+            text += "depth " + std::to_string(i) + " 1485.84" + end;
+        return text;
+    };
+    const auto write = [](const String& path, const String& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    // Where the file's bytes first differ from `expected` (npos: nowhere), not megabytes of both.
+    const auto differsAt = [](const String& path, const String& expected) {
+        String bytes;
+        EXPECT_TRUE(ReadFileBytes(path, bytes)) << path;
+        const auto [at, _] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+        return bytes == expected ? String::npos : static_cast<std::size_t>(at - bytes.begin());
+    };
+    const struct Case {
+        const char* name;
+        String bytes;
+    } cases[] = {
+        {"LF, over 1 MiB", lines(70000, "\n")},
+        {"CR LF, long", lines(25000, "\r\n")},
+        {"CR, short", lines(30, "\r")},
+        {"LF, short, no line end after the last line", lines(30, "\n") + "end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const String read = (folder / "read.txt").string();
+        const String saved = (folder / "saved.txt").string();
+        write(read, c.bytes);
+        Memo->Lines->LoadFromFile(read);
+        QWidget* widget = WidgetOf(Memo);
+        widget->setFocus();
+        // The '1' of "depth 1" on the second line becomes '7' (the caret counts a line end as two).
+        Memo->SelStart = static_cast<int>(String("depth 0 1485.84").size()) + 2 + 6;
+        KeyClick(widget, Qt::Key_Right, "", Qt::ShiftModifier);
+        KeyClick(widget, Qt::Key_7, "7");
+        Memo->Lines->SaveToFile(saved);
+        String expected = c.bytes;
+        expected[expected.find("depth 1 ") + 6] = '7';
+        EXPECT_EQ(differsAt(saved, expected), String::npos);
+        KeyClick(widget, Qt::Key_Z, "", Qt::ControlModifier);
+        Memo->Lines->SaveToFile(saved);
+        EXPECT_EQ(differsAt(saved, c.bytes), String::npos);
+    }
+    Memo->Text = "new\nlines";
+    Memo->Lines->SaveToFile((folder / "new.txt").string());
+    EXPECT_EQ(differsAt((folder / "new.txt").string(), "new\r\nlines\r\n"), String::npos);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LongMemoTest, SelectionCopiesWithLineEndsAndAllOfIt)

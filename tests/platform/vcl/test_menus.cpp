@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -232,6 +233,39 @@ TEST_F(MenuFormTest, KeyPressedInAChildGoesToTheFirstItemWithTheShortcut)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, "\x13");
     QApplication::sendEvent(WidgetOf(Edit), &press);
     EXPECT_EQ(Clicks, (std::vector<String>{"&File", "&Save"}));
+}
+
+// A key that neither the tool window's controls nor its own menu take goes to the main form's menu, as long as
+// the main form can be used: not while it is disabled or a modal window is up.
+TEST_F(MenuFormTest, KeyInAnotherWindowFallsBackToTheMainFormsMenu)
+{
+    TCustomForm* mainBefore = Application->MainForm;
+    Application->MainForm = Form;
+    TForm tool(nullptr);
+    auto* toolEdit = new TEdit(&tool);
+    toolEdit->Parent = &tool;
+    auto* toolMenu = new TMainMenu(&tool);
+    AddItem(AddItem(toolMenu->Items, "&Tool"), "Tool &Hide", "Ctrl+H");
+    tool.Menu = toolMenu;
+    tool.Show();
+    QWidget modal;
+    const auto press = [&](Qt::Key key) {
+        Clicks.clear();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(WidgetOf(toolEdit), &event);
+        return Clicks;
+    };
+    EXPECT_EQ(press(Qt::Key_S), (std::vector<String>{"&File", "&Save"}));
+    EXPECT_EQ(press(Qt::Key_H), (std::vector<String>{"&Tool", "Tool &Hide"})) << "the window's own menu first";
+    Form->Enabled = false;
+    EXPECT_TRUE(press(Qt::Key_S).empty()) << "main form disabled";
+    Form->Enabled = true;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    EXPECT_TRUE(press(Qt::Key_S).empty()) << "a modal window is up";
+    modal.hide();
+    EXPECT_EQ(press(Qt::Key_S), (std::vector<String>{"&File", "&Save"}));
+    Application->MainForm = mainBefore;
 }
 
 TEST_F(MenuFormTest, RightClickOnAChildWithoutPopupOpensTheNearestParentsMenu)
