@@ -46,8 +46,8 @@ protected:
     TStringGrid* Grid = nullptr;
 };
 
-// D -> DM -> DMS -> D; the D texts have 9 decimals whatever UDeg says; empty rows stay empty.
-TEST_F(GridAngleFormat, ThreeTogglesComeBackToDegreesWithNineDecimals)
+// D -> DM -> DMS -> D; back in D every cell shows its text as loaded; empty rows stay empty.
+TEST_F(GridAngleFormat, ThreeTogglesComeBackToTheTextsOfTheFile)
 {
     Fill({{"40.5125", "-3.25"}, {"-0.5", "29.000001"}});
     struct Step {
@@ -58,8 +58,7 @@ TEST_F(GridAngleFormat, ThreeTogglesComeBackToDegreesWithNineDecimals)
          {"-3  15.000000", "29  0.000060", "", "", "", "", "", "", ""}},
         {{"40  30  45.0000", "-0  30  0.0000", "", "", "", "", "", "", ""},
          {"-3  15  0.0000", "29  0  0.0036", "", "", "", "", "", "", ""}},
-        {{"40.512500000", "-0.500000000", "", "", "", "", "", "", ""},
-         {"-3.250000000", "29.000001000", "", "", "", "", "", "", ""}},
+        {{"40.5125", "-0.5", "", "", "", "", "", "", ""}, {"-3.25", "29.000001", "", "", "", "", "", "", ""}},
     };
     for (const Step& step : steps) {
         ToggleGridAngleFormat(Grid);
@@ -76,11 +75,11 @@ TEST_F(GridAngleFormat, FormIsJudgedFromRowOne)
     Fill({{"46 25 30.255", "30.5"}, {"10.5", "20  30"}, {"north", "7"}});
     ToggleGridAngleFormat(Grid);
     EXPECT_EQ(Cells(1)[0], "46.425070833");
-    EXPECT_EQ(Cells(2)[0], "30.500000000");
-    EXPECT_EQ(Cells(1)[1], "10.500000000");
+    EXPECT_EQ(Cells(2)[0], "30.5"); // in D already: as loaded
+    EXPECT_EQ(Cells(1)[1], "10.5");
     EXPECT_EQ(Cells(2)[1], "20.500000000");
     EXPECT_EQ(Cells(1)[2], "north"); // no number: left as it is
-    EXPECT_EQ(Cells(2)[2], "7.000000000");
+    EXPECT_EQ(Cells(2)[2], "7");
 
     // More than three numbers are no angle: the cell stays as it is, never read as some other angle.
     Grid->RowCount = 2;
@@ -101,8 +100,8 @@ TEST_F(GridAngleFormat, RoundingCarriesAndHemispheresKeepTheirSide)
     EXPECT_EQ(Cells(2), (Column{"29.010000000", "-29.010000000", "29 0 36N"}));
     ToggleGridAngleFormat(Grid);
     EXPECT_EQ(Cells(1), (Column{"41  0.000000", "-41  0.000000", "41 60 0"}));
-    ToggleGridAngleFormat(Grid);
-    EXPECT_EQ(Cells(1), (Column{"41  0  0.0000", "-41  0  0.0000", "41 60 0"}));
+    ToggleGridAngleFormat(Grid); // back in DMS: as loaded
+    EXPECT_EQ(Cells(1), (Column{"40 59 59.99999", "40 59 59.99999 S", "41 60 0"}));
 }
 
 TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)
