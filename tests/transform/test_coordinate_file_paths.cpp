@@ -51,7 +51,7 @@ std::vector<TMixedLine> MixedLines()
         {"P4 38 0 0.5 S 52 0 0.25 E 7.5", true, -dms(38, 0, 0.5), dms(52, 0, 0.25), 7.5},
         {"P5 41 60 0 51 0 0 5"},
         {"P6 41 -5 0 51 0 0 5"},
-        {"37,37 50,08 12", true, 37 + 37 / 60.0, 50 + 8 / 60.0, 12},
+        {"37,37 50,08 12"},
         {"X 1e999 29 5"},
         {"P7 nan 51 5"},
         {""},
@@ -73,14 +73,17 @@ std::string MixedFile()
 
 const char* const MixedRefusals = "\nLine 6: latitude minutes 60 are not below 60."
                                   "\nLine 7: latitude minutes -5 are negative."
+                                  "\nLine 8: its numbers read two ways: latitude 37 37, longitude 50 08, height 12; "
+                                  "or ID \"37\", latitude 37 50, longitude 08 12, no height. Start the line with a "
+                                  "point ID that is not a number (such as P1) to read it one way."
                                   "\nLine 9: \"1e999\" is not a number."
                                   "\nLine 10: \"nan\" is not a number.";
 const char* const DecimalCommas = "Line 8 looks like numbers written with decimal commas. A comma separates two "
                                   "numbers in these files: write the decimals with '.'.";
-const std::vector<String> MixedFindings{String("4 lines refused:") + MixedRefusals, DecimalCommas};
+const std::vector<String> MixedFindings{String("5 lines refused:") + MixedRefusals, DecimalCommas};
 // A conversion the height takes part in refuses the point without one, as the grid refuses its empty height cell.
 const std::vector<String> MixedFindingsWithHeight{
-    String("5 lines refused:") + MixedRefusals + "\nLine 15: Height \"\" is not a number.", DecimalCommas};
+    String("6 lines refused:") + MixedRefusals + "\nLine 15: Height \"\" is not a number.", DecimalCommas};
 
 // The points of the file run through PROJ's `command` (cs2cs or cct with its systems): three numbers of each
 // output line, as PROJ writes them (longitude, latitude, height; or X, Y, Z; or easting, northing, height).
@@ -209,7 +212,7 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         (GeoForm->*c.button)->Click();
         if (c.heightTakesPart)
             EXPECT_EQ(Messages(),
-                      std::vector<String>{"8 of 9 rows converted.\nRow 9: Height \"\" is not a number."});
+                      std::vector<String>{"7 of 8 rows converted.\nRow 8: Height \"\" is not a number."});
         else
             EXPECT_TRUE(Messages().empty()) << Messages().front();
         TStringGrid* target = GeoForm->*c.target;
