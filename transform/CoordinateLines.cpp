@@ -329,8 +329,12 @@ TLineRead ReadGeographicLine(const TLineFields& fields, const TLineForms& forms,
         if (likely[0] && likely[1]) {
             const TLineWay way = forms.TwoWays;
             if (way == TLineWay::Undecided) {
-                reason = "its numbers read two ways: " + DescribeReading(fields, readings[0]) + "; or " +
-                         DescribeReading(fields, readings[1]) +
+                const auto described = [&](int i) {
+                    const TReadingResult& r = results[static_cast<std::size_t>(i)];
+                    return DescribeReading(fields, readings[static_cast<std::size_t>(i)]) +
+                           (r.Read == TLineRead::NotGeographical ? " (no position: " + r.Reason + ")" : String());
+                };
+                reason = "its numbers read two ways: " + described(0) + "; or " + described(1) +
                          ". Start the line with a point ID that is not a number (such as P1) to read it one way";
                 return TLineRead::TwoWays;
             }

@@ -355,7 +355,7 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
             break;
         }
         case TLineRead::NotGeographical:
-            findings.NoteNotGeographical(number);
+            findings.NoteNotGeographical(number, reason);
             break;
         case TLineRead::Refused:
         case TLineRead::TwoWays:

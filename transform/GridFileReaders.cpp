@@ -153,7 +153,7 @@ TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const 
                 return TLineTaken::Taken;
             case TLineRead::NotGeographical:
                 // Shown for the user to see what the file holds; the conversions refuse it by its cells.
-                findings.NoteNotGeographical(line);
+                findings.NoteNotGeographical(line, reason);
                 PutLineCells(parsed, cells, row);
                 return TLineTaken::Shown;
             case TLineRead::Refused:

@@ -1,7 +1,5 @@
 #include "transform/LineFindings.h"
 
-#include <cstddef>
-
 #include "platform/vcl/SysUtils.h"
 
 void TLineFindings::Refuse(long long line, const String& reason)
@@ -10,10 +8,10 @@ void TLineFindings::Refuse(long long line, const String& reason)
         Listed.emplace_back(line, reason);
 }
 
-void TLineFindings::NoteNotGeographical(long long line)
+void TLineFindings::NoteNotGeographical(long long line, const String& reason)
 {
     if (++NotGeographical <= ListedRefusals)
-        NotGeographicalLines.push_back(line);
+        NotGeographicalLines.emplace_back(line, reason);
 }
 
 void TLineFindings::NoteDecimalCommas(long long line)
@@ -28,9 +26,9 @@ void TLineFindings::Append(const TLineFindings& later)
         if (static_cast<long long>(Listed.size()) < ListedRefusals)
             Listed.push_back(listed);
     Refused += later.Refused;
-    for (const long long line : later.NotGeographicalLines)
+    for (const auto& named : later.NotGeographicalLines)
         if (static_cast<long long>(NotGeographicalLines.size()) < ListedRefusals)
-            NotGeographicalLines.push_back(line);
+            NotGeographicalLines.push_back(named);
     NotGeographical += later.NotGeographical;
     if (later.DecimalCommaLine != 0)
         NoteDecimalCommas(later.DecimalCommaLine);
@@ -46,18 +44,14 @@ std::vector<String> TLineFindings::Warnings() const
         warnings.push_back(text);
     }
     if (NotGeographical > 0) {
-        const std::size_t listed = NotGeographicalLines.size();
-        const bool all = NotGeographical == static_cast<long long>(listed);
-        String lines;
-        for (std::size_t i = 0; i < listed; ++i)
-            lines += (i == 0 ? "" : all && i + 1 == listed ? " and " : ", ") + IntToStr(NotGeographicalLines[i]);
         const bool one = NotGeographical == 1;
-        warnings.push_back("The coordinates seems are not geographical. \nCheck the fields before processing it.\n" +
-                           (one ? "Line " + lines + " holds"
-                                : !all ? IntToStr(NotGeographical) + " lines (the first: " + lines + ") hold"
-                                      : "Lines " + lines + " hold") +
-                           " a latitude beyond 90 or a longitude beyond 180 degrees, which is no position: no "
-                           "conversion or export takes " + (one ? "it." : "them."));
+        String text = "The coordinates seems are not geographical. \nCheck the fields before processing it.\n" +
+                      (one ? String("1 line holds") : IntToStr(NotGeographical) + " lines hold") +
+                      " a latitude beyond 90 or a longitude beyond 180 degrees, which is no position: no conversion "
+                      "or export takes " + (one ? "it:" : "them:");
+        for (const auto& [line, reason] : NotGeographicalLines)
+            text += "\nLine " + IntToStr(line) + ": " + reason + ".";
+        warnings.push_back(text);
     }
     if (DecimalCommaLine > 0)
         warnings.push_back("Line " + IntToStr(DecimalCommaLine) +

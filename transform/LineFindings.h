@@ -15,10 +15,10 @@ struct TLineFindings {
     std::vector<std::pair<long long, String>> Listed; // the first refused lines (from 1) and their reasons
     long long DecimalCommaLine = 0;                   // the first line that looks like decimal commas; 0: none
     long long NotGeographical = 0;                    // lines beyond 90 or 180 degrees
-    std::vector<long long> NotGeographicalLines;      // the first of them
+    std::vector<std::pair<long long, String>> NotGeographicalLines; // the first of them and why
 
     void Refuse(long long line, const String& reason);
-    void NoteNotGeographical(long long line);
+    void NoteNotGeographical(long long line, const String& reason);
     void NoteDecimalCommas(long long line);
     // Adds the findings of the lines that follow these ones.
     void Append(const TLineFindings& later);

@@ -230,35 +230,43 @@ TEST_F(GridFileReaders, NotGeographicalWarning)
         {"P1 40.5 29.0 10\nP2 40.6 61.0 10\n", ""},
         {"P1 -33.87 151.21 10\nP2 35.68 139.69 10\n", ""},
         {"P1 -90 -180 0\nP2 90 180 0\n", ""},
-        {"P1 40.5 180.5 10\n", "Line 1 holds"},
-        {"P1 40.5 29.0 10\n-90.5 29\n", "Line 2 holds"},
+        {"P1 40.5 180.5 10\n", "1 line holds|\nLine 1: longitude 180.5 lies beyond 180 degrees."},
+        {"P1 40.5 29.0 10\nP2 -90.5 29\n", "1 line holds|\nLine 2: latitude -90.5 lies beyond 90 degrees."},
         {"P1 40 30 0 179 59 59.9 10\n", ""},
-        {"P1 89 59 59.9 29 0 0 10\nP2 90 0 0.5 29 0 0 10\n", "Line 2 holds"},
-        {"nothing\n4500000.25 512000.5 12\n4500001.25 512001.5 12\n", "Lines 2 and 3 hold"},
+        {"P1 89 59 59.9 29 0 0 10\nP2 90 0 0.5 29 0 0 10\n",
+         "1 line holds|\nLine 2: latitude 90.0001388888889 lies beyond 90 degrees."},
+        {"nothing\nP1 4500000.25 512000.5 12\nP2 4500001.25 512001.5 12\n",
+         "2 lines hold|\nLine 2: latitude 4500000.25 lies beyond 90 degrees."
+         "\nLine 3: latitude 4500001.25 lies beyond 90 degrees."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ClearGrid(Grid);
         const TGridLoad load = LoadGeographicFile(WriteFile("geo.txt", c.text), Grid);
-        const bool warned = *c.lines != 0;
-        ASSERT_EQ(load.Warnings.size(), warned ? 1u : 0u);
-        if (warned) {
-            const bool one = std::string(c.lines).find(" and ") == std::string::npos;
-            EXPECT_EQ(load.Warnings[0], warning + "\n" + c.lines +
+        const std::string named = c.lines;
+        ASSERT_EQ(load.Warnings.size(), named.empty() ? 0u : 1u);
+        if (!named.empty()) {
+            const std::size_t bar = named.find('|');
+            const bool one = named[0] == '1';
+            EXPECT_EQ(load.Warnings[0], warning + "\n" + named.substr(0, bar) +
                                             " a latitude beyond 90 or a longitude beyond 180 degrees, which is no "
-                                            "position: no conversion or export takes " + (one ? "it." : "them."));
+                                            "position: no conversion or export takes " + (one ? "it:" : "them:") +
+                                            named.substr(bar + 1));
         }
         EXPECT_GE(Grid->RowCount, 2); // the points stay shown
     }
     // 12 such lines: the first ten are named.
     std::string many;
-    for (int i = 0; i < 12; ++i)
+    String listed;
+    for (int i = 0; i < 12; ++i) {
         many += "P" + std::to_string(i) + " 91 29 5\n";
+        if (i < 10)
+            listed += "\nLine " + std::to_string(i + 1) + ": latitude 91 lies beyond 90 degrees.";
+    }
     const TGridLoad load = LoadGeographicFile(WriteFile("geo.txt", many), Grid);
-    EXPECT_EQ(load.Warnings, (std::vector<String>{warning + "\n12 lines (the first: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10) "
-                                                            "hold a latitude beyond 90 or a longitude beyond 180 "
-                                                            "degrees, which is no position: no conversion or export "
-                                                            "takes them."}));
+    EXPECT_EQ(load.Warnings, (std::vector<String>{warning + "\n12 lines hold a latitude beyond 90 or a longitude "
+                                                            "beyond 180 degrees, which is no position: no conversion "
+                                                            "or export takes them:" + listed}));
     EXPECT_EQ(Grid->RowCount, 13);
     EXPECT_EQ(LoadCountsText(load), "12 lines read, 0 converted, 12 skipped (first: line 1)");
     EXPECT_TRUE(Answerer::Requests().empty()) << "the window shows the warnings, not the reader";
@@ -310,8 +318,9 @@ TEST_F(GridFileReaders, DecimalCommasAreWarnedAboutOnce)
         // Lines of too many numbers are refused besides: the hint is the last warning.
         const String last = load.Warnings.empty() ? String() : load.Warnings.back();
         EXPECT_EQ(last.find(hint) != String::npos, c.line != 0) << last;
-        if (c.line != 0)
+        if (c.line != 0) {
             EXPECT_EQ(last, "Line " + std::to_string(c.line) + hint);
+        }
     }
     // Read as today: four numbers, the ID form.
     EXPECT_EQ(Read(LoadProjectedFile, {"4500,25 3000,50"}), (std::vector<Row>{{"4500", "25", "3000", "50"}}));

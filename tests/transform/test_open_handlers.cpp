@@ -129,8 +129,8 @@ TEST_F(OpenHandlers, LoadSaysItsCountsAndWarnings)
     EXPECT_EQ(Answerer::Requests()[1].Text,
               "doubtful.txt: 1 line refused:\nLine 2: latitude minutes 75 are not below 60.\n\n"
               "The coordinates seems are not geographical. \nCheck the fields before processing it.\n"
-              "Line 4 holds a latitude beyond 90 or a longitude beyond 180 degrees, which is no position: no "
-              "conversion or export takes it.\n\n"
+              "1 line holds a latitude beyond 90 or a longitude beyond 180 degrees, which is no position: no "
+              "conversion or export takes it:\nLine 4: longitude 191 lies beyond 180 degrees.\n\n"
               "Line 3 looks like numbers written with decimal commas. A comma separates two numbers in these files: "
               "write the decimals with '.'.");
 }
