@@ -314,12 +314,12 @@ TLineRead ReadGeographicLine(const TLineFields& fields, const TLineForms& forms,
         return TLineRead::Refused;
     }
     std::array<TReadingResult, 2> results;
+    std::array<TCoordinateLine, 2> lines;
     std::array<bool, 2> points{};
     std::array<bool, 2> likely{};
-    TCoordinateLine scratch;
     for (int i = 0; i < candidates; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        results[k] = FillGeographic(fields, readings[k], scratch);
+        results[k] = FillGeographic(fields, readings[k], lines[k]);
         points[k] = results[k].Read != TLineRead::Refused;
         likely[k] = points[k] && LooksLikePoint(fields, readings[k]);
     }
@@ -346,10 +346,11 @@ TLineRead ReadGeographicLine(const TLineFields& fields, const TLineForms& forms,
     } else if (candidates == 2 && points[1]) {
         chosen = 1;
     }
-    const TReadingResult result = FillGeographic(fields, readings[static_cast<std::size_t>(chosen)], line);
+    const auto k = static_cast<std::size_t>(chosen);
+    line = lines[k];
     line.OneWay = oneWay;
-    reason = result.Reason;
-    return result.Read;
+    reason = results[k].Reason;
+    return results[k].Read;
 }
 
 TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoordinateLine& line, String& reason)

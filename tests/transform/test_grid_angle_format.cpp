@@ -5,6 +5,7 @@
 #include "transform/ConversionGrid.h"
 #include "transform/GridAngleFormat.h"
 #include "transform/PointNumbering.h"
+#include "transform/ShownAngles.h"
 
 using namespace transform_test;
 
@@ -102,6 +103,35 @@ TEST_F(GridAngleFormat, RoundingCarriesAndHemispheresKeepTheirSide)
     EXPECT_EQ(Cells(1), (Column{"41  0.000000", "-41  0.000000", "41 60 0"}));
     ToggleGridAngleFormat(Grid); // back in DMS: as loaded
     EXPECT_EQ(Cells(1), (Column{"40 59 59.99999", "40 59 59.99999 S", "41 60 0"}));
+}
+
+// A toggle shows a point, never changes it: behind the coarse text the cell keeps its point, which moves with
+// its column; a cell written anew, or a cleared grid, is its own point again.
+TEST_F(GridAngleFormat, CellsKeepTheirPointsBehindTheTextsShown)
+{
+    FormUnits->UMin->Text = "2";
+    FormUnits->USec->Text = "0";
+    Fill({{"39.737410169", "29.123456789"}, {"-0.000100001", "0.5"}});
+    ToggleGridAngleFormat(Grid);
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1)[0], "39  44  15");
+    EXPECT_EQ(Cells(1)[1], "-0  0  0");
+    EXPECT_EQ(PointText(Grid, 1, 1), "39.737410169");
+    EXPECT_EQ(PointText(Grid, 1, 2), "-0.000100001");
+    EXPECT_EQ(PointText(Grid, 3, 1), "12.500");
+
+    Grid->OnColumnMoved = [this](TObject*, int from, int to) { MoveShownAngles(Grid, from, to); }; // as the window
+    Grid->MoveColumn(1, 3); // the latitude now stands in column 3
+    EXPECT_EQ(PointText(Grid, 3, 1), "39.737410169");
+    EXPECT_EQ(PointText(Grid, 1, 1), "29.123456789");
+    EXPECT_EQ(PointText(Grid, 2, 1), "12.500");
+    Grid->MoveColumn(3, 1);
+
+    Grid->Cells[2][1] = "29  7  25"; // written anew: the text is the point
+    EXPECT_EQ(PointText(Grid, 2, 1), "29  7  25");
+    ClearGrid(Grid);
+    Grid->Cells[1][1] = "39  44  15";
+    EXPECT_EQ(PointText(Grid, 1, 1), "39  44  15");
 }
 
 TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)
