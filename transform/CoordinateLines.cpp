@@ -140,7 +140,7 @@ bool ScanLine(std::string_view chunk, bool geographic, TLineFields& line, std::s
             continue;
         }
         if (line.Count > 0 && (field.Kind != TFieldKind::Number || line.Count == TLineFields::Limit)) {
-            // Further text ends the line's numbers; any number after it is no title's.
+            // A word after the numbers, or a number beyond the most a form holds: the caller refuses it.
             line.Further = text;
             return true;
         }
