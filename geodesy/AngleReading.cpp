@@ -2,9 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "geodesy/NumberText.h"
 #include "platform/vcl/LeadingNumber.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -83,9 +85,17 @@ AngleReading ReadAngleParts(const AngleParts& parts, AngleAxis axis)
         degrees += parts.Values[1] / 60;
     if (parts.Count > 2)
         degrees += parts.Values[2] / 3600;
+    const bool negative = parts.MinusDegrees || letter == 'S' || letter == 'W';
+    const int limit = axis == AngleAxis::Latitude ? 90 : axis == AngleAxis::Longitude ? 180 : 0;
+    if (limit > 0 && degrees > limit) {
+        AngleReading beyond = Refused(GeneralText(negative ? -degrees : degrees) + " lies beyond " +
+                                      IntToStr(limit) + " degrees");
+        beyond.BeyondRange = true;
+        return beyond;
+    }
     AngleReading reading;
     reading.Fields = parts.Count;
-    reading.Degrees = parts.MinusDegrees || letter == 'S' || letter == 'W' ? -degrees : degrees;
+    reading.Degrees = negative ? -degrees : degrees;
     return reading;
 }
 
@@ -126,4 +136,16 @@ AngleReading ReadAngleText(std::string_view text, AngleAxis axis)
     if (parts.Count == 0)
         return Refused("holds no number", true);
     return ReadAngleParts(parts, axis);
+}
+
+long double ParseDms(std::string_view text, AngleAxis axis)
+{
+    const AngleReading angle = ReadAngleText(text, axis);
+    return angle.Read() ? angle.Degrees : 0;
+}
+
+long double ParseAngleText(std::string_view text, AngleAxis axis)
+{
+    const AngleReading angle = ReadAngleText(text, axis);
+    return angle.Read() ? angle.Degrees : std::numeric_limits<long double>::quiet_NaN();
 }

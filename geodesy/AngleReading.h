@@ -9,7 +9,8 @@
 // make it negative (either case). A minus sign stands on the degrees alone and takes the minutes and seconds
 // with it ("-0 30" is -0.5). Refused: no number, a number that is not finite as a double ("1e999", "nan"), any
 // further text, minutes or seconds negative or not below 60, a minus sign together with a hemisphere letter,
-// and a letter of the other axis (E on a latitude).
+// a letter of the other axis (E on a latitude), and on a known axis an angle that is no position: a latitude
+// beyond 90 or a longitude beyond 180 degrees ("91", or "4130.25", a DMS text that lost its blanks).
 #include <array>
 #include <string_view>
 
@@ -21,6 +22,7 @@ struct AngleReading {
     long double Degrees = 0; // signed decimal degrees, computed in 80 bits
     int Fields = 0;          // 1 degrees, 2 degrees and minutes, 3 degrees, minutes and seconds
     bool NotNumber = false;  // the text is no D, DM or DMS text: no number, a field that is none, too many
+    bool BeyondRange = false; // an angle, but beyond 90 (latitude) or 180 (longitude) degrees
     String Fault;            // why the text is no angle ("minutes 75 are not below 60"); empty when read
     bool Read() const { return Fault.empty(); }
 };
@@ -35,6 +37,12 @@ struct AngleParts {
 
 AngleReading ReadAngleParts(const AngleParts& parts, AngleAxis axis);
 AngleReading ReadAngleText(std::string_view text, AngleAxis axis);
+
+// The two faces of ReadAngleText for callers that take a number whatever the text: the angle in decimal
+// degrees, or for a text that is no angle on `axis` 0 (ParseDms) and NaN (ParseAngleText). A caller that must
+// say why a text is refused reads it with ReadAngleText.
+long double ParseDms(std::string_view text, AngleAxis axis = AngleAxis::Either);
+long double ParseAngleText(std::string_view text, AngleAxis axis = AngleAxis::Either);
 
 // True for N, E, S, W in either case.
 bool IsHemisphereLetter(char c);

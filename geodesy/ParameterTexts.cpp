@@ -3,8 +3,6 @@
 #include <array>
 
 #include "geodesy/AngleReading.h"
-#include "geodesy/Dms.h"
-#include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -71,16 +69,6 @@ String ComposeEllipsoidPair(const String& nameA, const String& nameB, const Stri
 String ComposeTmParameters(const String& cm, const String& rl, const String& sf, const String& fe,
                            const String& fn)
 {
-    return JoinTexts({GeneralText(ReadAngleText(cm, AngleAxis::Longitude).Degrees),
-                      GeneralText(ReadAngleText(rl, AngleAxis::Latitude).Degrees), sf, fe, fn}, BlankSeparator);
-}
-
-std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, const String& longitude)
-{
-    const std::optional<AngleForm> form = NextPairForm(latitude, longitude);
-    if (!form)
-        return std::nullopt;
-    const int decimals = *form == AngleForm::Degrees ? DegreeDecimals() : 0;
-    return std::pair{AngleTextInForm(latitude, AngleAxis::Latitude, *form, decimals),
-                     AngleTextInForm(longitude, AngleAxis::Longitude, *form, decimals)};
+    return JoinTexts({GeneralText(ParseDms(cm, AngleAxis::Longitude)), GeneralText(ParseDms(rl, AngleAxis::Latitude)),
+                      sf, fe, fn}, BlankSeparator);
 }

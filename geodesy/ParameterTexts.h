@@ -5,7 +5,6 @@
 // These functions take the texts as they stand in the edits at the moment of a conversion; the window side
 // (transform/ParameterBuilders.h) reads the edits and calls them. Names are compared exactly (case-sensitive).
 #include <optional>
-#include <utility>
 
 #include "platform/vcl/Types.h"
 
@@ -38,14 +37,7 @@ String ComposeEllipsoidPair(const String& nameA, const String& nameB, const Stri
                             const String& aA, const String& f_1A, const String& aB, const String& f_1B);
 
 // TmParameterText "CM RL SF FE FN": the central meridian and reference latitude (D, DM or DMS texts, read by
-// ReadAngleText; 0 when they are no angle, which the callers refuse first) as decimal degrees in general form, then the scale factor, false easting and false northing texts as typed.
+// ParseDms: 0 when they are no angle, which the callers refuse first) as decimal degrees in general form, then
+// the scale factor, false easting and false northing texts as typed.
 String ComposeTmParameters(const String& cm, const String& rl, const String& sf, const String& fe,
                            const String& fn);
-
-// The next form of a latitude/longitude pair of angle texts in the cycle D -> DM -> DMS -> D. The pair is in DMS
-// form when either text holds three numbers, in DM form when either holds exactly two, else in D form. DMS
-// texts become decimal degrees fixed with the UDeg decimals; D and DM texts become DM and DMS texts (FormatDms)
-// of their value rounded to 15 significant digits (angles read by ReadAngleText, hemisphere letters included).
-// A text that is no angle stays as it is, never becoming some other angle. Nothing (no change)
-// when neither text holds a number. EConvertError when the precision text needed is not an integer.
-std::optional<std::pair<String, String>> NextAngleForm(const String& latitude, const String& longitude);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/vcl/Graphics.h"
+#include "transform/ShownAngles.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void ClearGrid(TStringGrid* grid)
 {
     // Shrinking first drops the texts of every row from 9 on at once, so a grid of many points clears quickly.
     grid->RowCount = 9;
+    ForgetShownAngles(grid);
     for (int r = 1; r < grid->RowCount; ++r)
         for (int c = 0; c < grid->ColCount; ++c)
             grid->Cells[c][r] = String();

@@ -72,6 +72,9 @@ AngleReading ReadAngleField(const String& text, Field kind)
 // What is wrong with a field: "" when it reads.
 String FieldFault(const String& text, Field kind)
 {
+    // A typed comma is a decimal comma far more often than a separator: "41,5" read as 41 5 would be 41°05'.
+    if (text.find(',') != String::npos)
+        return "looks like a number written with a decimal comma: write the decimals with '.'.";
     if (kind == Field::Number)
         return IsNumberText(text) ? String() : String("is not a number.");
     const AngleReading angle = ReadAngleField(text, kind);
@@ -79,6 +82,8 @@ String FieldFault(const String& text, Field kind)
         return {};
     if (angle.NotNumber)
         return "is not a number (degrees; degrees and minutes; or degrees, minutes and seconds).";
+    if (angle.BeyondRange)
+        return "is no position: " + angle.Fault + ".";
     return "is no angle: its " + angle.Fault + ".";
 }
 

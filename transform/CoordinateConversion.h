@@ -7,8 +7,10 @@
 // panel's. It is refused before any point is touched, with a message that names what to mend, when datums A and
 // B bear the same name (the pair would then always run A to B), when a selector names neither datum, or when
 // a parameter of a datum taking part, or of the TM window, is not a number. A point is refused when one of its
-// fields is not a number: an angle is D, DM or DMS (one to three numbers and nothing else), every other field
-// exactly one number, so an empty or mistyped field is never read as 0 or cut short.
+// fields is not a number: an angle is D, DM or DMS (one to three numbers and nothing else) and a position (a
+// latitude within 90, a longitude within 180 degrees), every other field exactly one number, so an empty or
+// mistyped field is never read as 0 or cut short. A comma in a field or a TM parameter is refused as a decimal
+// comma, the way the file readers warn of one.
 #include <optional>
 #include <vector>
 

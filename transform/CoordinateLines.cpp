@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "geodesy/AngleReading.h"
@@ -34,17 +35,6 @@ std::string_view UpToNul(const char* data, std::size_t length)
 {
     const void* nul = std::memchr(data, '\0', length);
     return {data, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : length};
-}
-
-// The fields of a geographic ID form: 8 (d m s), 6 (d m) or 4 (degrees), counting the ID; the angle fields.
-int GeographicIdForm(int count)
-{
-    return count == 8 ? 3 : count == 6 ? 2 : count == 4 ? 1 : 0;
-}
-
-int GeographicNumbersForm(int count, const TLineForms& forms)
-{
-    return count == 7 ? 3 : count == 5 ? 2 : count == 3 || (count == 2 && forms.WithoutHeight) ? 1 : 0;
 }
 
 // One field of a line: a number (with the hemisphere letter glued to it in a geographic line), a hemisphere
@@ -109,18 +99,289 @@ String Quoted(std::string_view text)
     return "\"" + String(text) + "\"";
 }
 
-// What a point of the kind is made of, for the reason of a line of no form.
-const char* PointMadeOf(TCoordinateKind kind)
+// What a point of the forms is made of, for the reason of a line of no form.
+const char* PointMadeOf(const TLineForms& forms)
 {
-    switch (kind) {
+    switch (forms.Kind) {
     case TCoordinateKind::Geographic:
-        return "latitude, longitude and height";
+        return forms.WithoutHeight ? "latitude and longitude, with a height or without" : "latitude, longitude and height";
     case TCoordinateKind::Projected:
         return "easting and northing, with an elevation or without";
     case TCoordinateKind::Ecef:
         return "X, Y and Z";
     }
     return "";
+}
+
+// The fields of a line: the first, then the numbers after it (a hemisphere letter standing alone joined to the
+// number before it), up to Limit of them. Further: the first field after those, when there is one.
+struct TLineFields {
+    static constexpr int Limit = 9; // the most fields of a form, and one more to see that a line holds too many
+    std::array<TField, Limit> Fields;
+    int Count = 0;
+    std::string_view Further; // a field after the numbers that is no number, or one more than Limit
+};
+
+// Scans the chunk's fields; false, with `huge` naming it, at a field written as a number that is none.
+bool ScanLine(std::string_view chunk, bool geographic, TLineFields& line, std::string_view& huge)
+{
+    std::size_t at = 0;
+    std::string_view text;
+    while (NextField(chunk, at, text)) {
+        const TField field = ReadField(text, geographic);
+        if (field.Kind == TFieldKind::Huge) {
+            huge = text;
+            return false;
+        }
+        TField* last = line.Count > 0 ? &line.Fields[static_cast<std::size_t>(line.Count - 1)] : nullptr;
+        if (line.Count > 0 && field.Kind == TFieldKind::Letter && last->Kind == TFieldKind::Number &&
+            last->Hemisphere == 0) {
+            last->Hemisphere = field.Hemisphere;
+            continue;
+        }
+        if (line.Count > 0 && (field.Kind != TFieldKind::Number || line.Count == TLineFields::Limit)) {
+            // A word after the numbers, or a number beyond the most a form holds: the caller refuses it.
+            line.Further = text;
+            return true;
+        }
+        line.Fields[static_cast<std::size_t>(line.Count++)] = field;
+    }
+    return true;
+}
+
+// One reading of a geographic line: whether its first field is the ID, the numbers of the latitude and of the
+// longitude, and whether a height follows.
+struct TGeographicReading {
+    bool WithId = false;
+    std::array<int, 2> Angles{};
+    bool Height = false;
+};
+
+// Splits the numbers fields[first...count) into latitude, longitude and height: by the hemisphere letters where
+// the numbers carry any, else into two angles of one form. False when they do not split.
+bool SplitGeographic(const TLineFields& line, int first, bool withoutHeight, TGeographicReading& reading)
+{
+    const int count = line.Count - first;
+    if (first == 1 && line.Fields[0].Hemisphere != 0)
+        return false; // a letter ends an angle, never an ID
+    std::array<int, 2> letters{};
+    int found = 0;
+    for (int i = 0; i < count; ++i) {
+        if (line.Fields[static_cast<std::size_t>(first + i)].Hemisphere == 0)
+            continue;
+        if (found == 2)
+            return false;
+        letters[static_cast<std::size_t>(found++)] = i;
+    }
+    int angles = 0; // the numbers of both angles
+    if (found == 0) {
+        reading.Angles = {count / 2, count / 2};
+        angles = count / 2 * 2;
+    } else if (found == 2) {
+        reading.Angles = {letters[0] + 1, letters[1] - letters[0]};
+        angles = letters[1] + 1;
+    } else {
+        const char letter = static_cast<char>(line.Fields[static_cast<std::size_t>(first + letters[0])].Hemisphere & ~0x20);
+        const int latitude = letter == 'N' || letter == 'S' ? letters[0] + 1 : (letters[0] + 1) / 2;
+        if (letter != 'N' && letter != 'S' && (letters[0] + 1) % 2 != 0)
+            return false;
+        reading.Angles = {latitude, latitude};
+        angles = 2 * latitude;
+    }
+    const int rest = count - angles;
+    reading.Height = rest == 1;
+    return rest >= 0 && rest <= 1 && (reading.Height || withoutHeight) &&
+           std::all_of(reading.Angles.begin(), reading.Angles.end(), [](int n) { return n >= 1 && n <= 3; });
+}
+
+bool IsWhole(double value)
+{
+    return value == std::trunc(value);
+}
+
+// Whether a reading looks like a point as people write one: a whole number for an ID, whole degrees and
+// minutes before the last field of an angle, and both angles in one form.
+bool LooksLikePoint(const TLineFields& line, const TGeographicReading& reading)
+{
+    if (reading.WithId && !IsWhole(line.Fields[0].Value))
+        return false;
+    if (reading.Angles[0] != reading.Angles[1])
+        return false;
+    int at = reading.WithId ? 1 : 0;
+    for (const int fields : reading.Angles) {
+        for (int i = 0; i + 1 < fields; ++i)
+            if (!IsWhole(line.Fields[static_cast<std::size_t>(at + i)].Value))
+                return false;
+        at += fields;
+    }
+    return true;
+}
+
+// How a reading came out: a point, a point beyond the range of angles, or no point (with the reason).
+struct TReadingResult {
+    TLineRead Read = TLineRead::Refused;
+    String Reason;
+};
+
+// Fills `line` by a reading that splits, reading its angles.
+TReadingResult FillGeographic(const TLineFields& fields, const TGeographicReading& reading, TCoordinateLine& line)
+{
+    line = TCoordinateLine{};
+    line.HasId = reading.WithId;
+    const int first = reading.WithId ? 1 : 0;
+    if (line.HasId)
+        line.Id = fields.Fields[0].Text;
+    line.AngleFields = reading.Angles;
+    line.HasElevation = reading.Height;
+    const int numbers = reading.Angles[0] + reading.Angles[1] + (reading.Height ? 1 : 0);
+    for (int i = 0; i < numbers; ++i) {
+        const TField& field = fields.Fields[static_cast<std::size_t>(first + i)];
+        line.Numbers[static_cast<std::size_t>(i)] = field.Value;
+        line.Texts[static_cast<std::size_t>(i)] = field.Text;
+    }
+    TReadingResult result{TLineRead::Point, {}};
+    int start = 0;
+    for (int which = 0; which < 2; ++which) {
+        AngleParts parts;
+        parts.Count = reading.Angles[static_cast<std::size_t>(which)];
+        for (int i = 0; i < parts.Count; ++i)
+            parts.Values[static_cast<std::size_t>(i)] = line.Numbers[static_cast<std::size_t>(start + i)];
+        parts.MinusDegrees = line.Texts[static_cast<std::size_t>(start)][0] == '-';
+        parts.Hemisphere = fields.Fields[static_cast<std::size_t>(first + start + parts.Count - 1)].Hemisphere;
+        start += parts.Count;
+        const AngleReading angle = ReadAngleParts(parts, which == 0 ? AngleAxis::Latitude : AngleAxis::Longitude);
+        const String why = (which == 0 ? "latitude " : "longitude ") + angle.Fault;
+        if (!angle.Read() && !angle.BeyondRange)
+            return {TLineRead::Refused, why};
+        if (angle.BeyondRange && result.Read == TLineRead::Point)
+            result = {TLineRead::NotGeographical, why};
+        line.Angles[static_cast<std::size_t>(which)] = static_cast<double>(angle.Degrees);
+        line.Hemispheres[static_cast<std::size_t>(which)] = parts.Hemisphere;
+    }
+    if (reading.Height && fields.Fields[static_cast<std::size_t>(first + numbers - 1)].Hemisphere != 0)
+        return {TLineRead::Refused, String("letter ") + fields.Fields[static_cast<std::size_t>(first + numbers - 1)].Hemisphere +
+                                        " follows the height"};
+    return result;
+}
+
+// A reading in words, for the reason of a line that reads two ways: 'ID "41", latitude 30 15, longitude 29 10,
+// height 5'.
+String DescribeReading(const TLineFields& fields, const TGeographicReading& reading)
+{
+    int at = reading.WithId ? 1 : 0;
+    String text = reading.WithId ? "ID " + Quoted(fields.Fields[0].Text) + ", " : String();
+    for (int which = 0; which < 2; ++which) {
+        text += which == 0 ? "latitude" : ", longitude";
+        for (int i = 0; i < reading.Angles[static_cast<std::size_t>(which)]; ++i)
+            text += " " + String(fields.Fields[static_cast<std::size_t>(at++)].Text);
+    }
+    return text + (reading.Height ? ", height " + String(fields.Fields[static_cast<std::size_t>(at)].Text)
+                                  : String(", no height"));
+}
+
+// The reason of a line whose count of numbers makes no point of the forms.
+String CountReason(const TLineFields& fields, const TLineForms& forms)
+{
+    const bool firstIsNumber = fields.Fields[0].Kind == TFieldKind::Number;
+    const int read = firstIsNumber ? fields.Count : fields.Count - 1;
+    return IntToStr(read) + (read == 1 ? " number" : " numbers") + (firstIsNumber ? "" : " after the ID") +
+           ": a point is " + PointMadeOf(forms);
+}
+
+TLineRead ReadGeographicLine(const TLineFields& fields, const TLineForms& forms, TCoordinateLine& line,
+                             String& reason)
+{
+    const bool firstIsNumber = fields.Fields[0].Kind == TFieldKind::Number;
+    // The readings to weigh: with the first field as the ID, and, when it is a number, without; the first of
+    // them is the one a line of this count was always read by (an ID before an odd count of numbers).
+    std::array<TGeographicReading, 2> readings;
+    int candidates = 0;
+    const bool idFirst = !firstIsNumber || (fields.Count - 1) % 2 == 1;
+    for (const bool withId : {idFirst, !idFirst}) {
+        if (!withId && !firstIsNumber)
+            continue;
+        TGeographicReading reading;
+        reading.WithId = withId;
+        if (SplitGeographic(fields, withId ? 1 : 0, forms.WithoutHeight, reading))
+            readings[static_cast<std::size_t>(candidates++)] = reading;
+    }
+    if (candidates == 0) {
+        reason = CountReason(fields, forms);
+        for (int i = 0; i < fields.Count; ++i)
+            if (fields.Fields[static_cast<std::size_t>(i)].Hemisphere != 0)
+                reason = "the hemisphere letters do not end a latitude of 1 to 3 numbers and a longitude of 1 to 3 "
+                         "numbers, followed by the height or nothing";
+        return TLineRead::Refused;
+    }
+    std::array<TReadingResult, 2> results;
+    std::array<TCoordinateLine, 2> lines;
+    std::array<bool, 2> points{};
+    std::array<bool, 2> likely{};
+    for (int i = 0; i < candidates; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        results[k] = FillGeographic(fields, readings[k], lines[k]);
+        points[k] = results[k].Read != TLineRead::Refused;
+        likely[k] = points[k] && LooksLikePoint(fields, readings[k]);
+    }
+    int chosen = 0;
+    bool oneWay = true;
+    if (candidates == 2 && points[0] && points[1]) {
+        if (likely[0] && likely[1]) {
+            const TLineWay way = forms.TwoWays;
+            if (way == TLineWay::Undecided) {
+                const auto described = [&](int i) {
+                    const TReadingResult& r = results[static_cast<std::size_t>(i)];
+                    return DescribeReading(fields, readings[static_cast<std::size_t>(i)]) +
+                           (r.Read == TLineRead::NotGeographical ? " (no position: " + r.Reason + ")" : String());
+                };
+                reason = "its numbers read two ways: " + described(0) + "; or " + described(1) +
+                         ". Start the line with a point ID that is not a number (such as P1) to read it one way";
+                return TLineRead::TwoWays;
+            }
+            chosen = readings[1].WithId == (way == TLineWay::WithId) ? 1 : 0;
+            oneWay = false;
+        } else {
+            chosen = likely[1] ? 1 : 0;
+        }
+    } else if (candidates == 2 && points[1]) {
+        chosen = 1;
+    }
+    const auto k = static_cast<std::size_t>(chosen);
+    line = lines[k];
+    line.OneWay = oneWay;
+    reason = results[k].Reason;
+    return results[k].Read;
+}
+
+TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoordinateLine& line, String& reason)
+{
+    const bool firstIsNumber = fields.Fields[0].Kind == TFieldKind::Number;
+    const int count = fields.Count;
+    int first = 1; // index of the first coordinate among the fields
+    int numbers = 0;
+    if (count == 4) {
+        numbers = 3;
+    } else if (count == 3 && (firstIsNumber || forms.Kind == TCoordinateKind::Projected)) {
+        first = firstIsNumber ? 0 : 1;
+        numbers = firstIsNumber ? 3 : 2;
+    } else if (count == 2 && firstIsNumber && forms.Kind == TCoordinateKind::Projected) {
+        first = 0;
+        numbers = 2;
+    }
+    if (numbers == 0) {
+        reason = CountReason(fields, forms);
+        return TLineRead::Refused;
+    }
+    line.HasId = first == 1;
+    if (line.HasId)
+        line.Id = fields.Fields[0].Text;
+    line.HasElevation = numbers == 3;
+    for (int i = 0; i < numbers; ++i) {
+        const TField& field = fields.Fields[static_cast<std::size_t>(first + i)];
+        line.Numbers[static_cast<std::size_t>(i)] = field.Value;
+        line.Texts[static_cast<std::size_t>(i)] = field.Text;
+    }
+    return TLineRead::Point;
 }
 
 } // namespace
@@ -233,127 +494,52 @@ TLineRead ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TC
                              String* reason)
 {
     const bool geographic = forms.Kind == TCoordinateKind::Geographic;
-    const int limit = geographic ? 8 : 4;
     line = TCoordinateLine{};
-    const auto refuse = [&](const String& why) {
+    String why;
+    const auto said = [&](TLineRead read) {
         if (reason)
             *reason = why;
-        return TLineRead::Refused;
+        return read;
     };
-
-    // The first field, then the numbers after it (hemisphere letters joined to the number before them), up to
-    // the most fields of the forms; reading stops at a field that is no number.
-    std::array<TField, 8> fields;
-    int count = 0;
-    std::size_t at = 0;
-    std::string_view text;
-    std::string_view stop; // the field reading stopped at, when it was not the end of the line or the limit
-    while (count < limit && NextField(chunk, at, text)) {
-        TField field = ReadField(text, geographic);
-        if (field.Kind == TFieldKind::Huge)
-            return refuse(Quoted(text) + " is not a number");
-        if (count == 0) {
-            fields[0] = field;
-            ++count;
-            continue;
-        }
-        if (field.Kind == TFieldKind::Letter && fields[static_cast<std::size_t>(count - 1)].Kind ==
-                                                    TFieldKind::Number &&
-            fields[static_cast<std::size_t>(count - 1)].Hemisphere == 0) {
-            fields[static_cast<std::size_t>(count - 1)].Hemisphere = field.Hemisphere;
-            continue;
-        }
-        if (field.Kind != TFieldKind::Number) {
-            stop = text;
-            break;
-        }
-        fields[static_cast<std::size_t>(count++)] = field;
+    TLineFields fields;
+    std::string_view huge;
+    if (!ScanLine(chunk, geographic, fields, huge)) {
+        why = Quoted(huge) + " is not a number";
+        return said(TLineRead::Refused);
     }
-    if (count == 0)
+    if (fields.Count == 0)
         return TLineRead::Blank;
-    const bool firstIsNumber = fields[0].Kind == TFieldKind::Number;
-    // A letter after the limit still belongs to the last number.
-    if (count == limit && fields[static_cast<std::size_t>(limit - 1)].Hemisphere == 0 && NextField(chunk, at, text)) {
-        const TField next = ReadField(text, geographic);
-        if (next.Kind == TFieldKind::Letter)
-            fields[static_cast<std::size_t>(limit - 1)].Hemisphere = next.Hemisphere;
+    if (fields.Count == 1 && fields.Fields[0].Kind != TFieldKind::Number) {
+        std::size_t at = 0;
+        std::string_view first;
+        NextField(chunk, at, first);
+        if (!HoldsNumber(chunk, at, geographic))
+            return TLineRead::Title;
     }
-    if (!firstIsNumber && count == 1 && !HoldsNumber(chunk, at, geographic))
-        return TLineRead::Title;
+    // Nothing may follow the point: a word or a number more would be lost without a word.
+    if (!fields.Further.empty()) {
+        why = fields.Fields[static_cast<std::size_t>(fields.Count - 1)].Kind == TFieldKind::Number &&
+                      ReadField(fields.Further, geographic).Kind == TFieldKind::Number
+                  ? CountReason(fields, forms) + ", and more numbers follow"
+                  : Quoted(fields.Further) + " is not a number";
+        return said(TLineRead::Refused);
+    }
+    return said(geographic ? ReadGeographicLine(fields, forms, line, why) : ReadPlaneLine(fields, forms, line, why));
+}
 
-    int first = 1; // index of the first coordinate among the fields
-    int numbers = 0;
-    switch (forms.Kind) {
-    case TCoordinateKind::Geographic: {
-        int angleFields = GeographicIdForm(count);
-        if (angleFields == 0 && firstIsNumber) {
-            angleFields = GeographicNumbersForm(count, forms);
-            first = 0;
-        }
-        if (angleFields > 0) {
-            line.AngleFields = angleFields;
-            numbers = std::min(2 * angleFields + 1, count - first);
-        }
-        break;
-    }
-    case TCoordinateKind::Projected:
-        if (count == 4) {
-            numbers = 3;
-        } else if (count == 3) {
-            first = firstIsNumber ? 0 : 1;
-            numbers = firstIsNumber ? 3 : 2;
-        } else if (count == 2 && firstIsNumber) {
-            first = 0;
-            numbers = 2;
-        }
-        break;
-    case TCoordinateKind::Ecef:
-        if (count == 4) {
-            numbers = 3;
-        } else if (count == 3 && firstIsNumber) {
-            first = 0;
-            numbers = 3;
-        }
-        break;
-    }
-    if (numbers == 0) {
-        if (!stop.empty())
-            return refuse(Quoted(stop) + " is not a number");
-        const int read = firstIsNumber ? count : count - 1;
-        return refuse(IntToStr(read) + (read == 1 ? " number" : " numbers") + (firstIsNumber ? "" : " after the ID") +
-                      ": a point is " + PointMadeOf(forms.Kind));
-    }
+void TLineWays::Count(TLineRead read, const TCoordinateLine& line)
+{
+    if (read == TLineRead::TwoWays)
+        ++TwoWays;
+    else if ((read == TLineRead::Point || read == TLineRead::NotGeographical) && line.OneWay)
+        ++(line.HasId ? WithId : WithoutId);
+}
 
-    line.HasId = first == 1;
-    if (line.HasId)
-        line.Id = fields[0].Text;
-    line.HasElevation = numbers == 3 || numbers == 2 * line.AngleFields + 1;
-    for (int i = 0; i < numbers; ++i) {
-        const TField& field = fields[static_cast<std::size_t>(first + i)];
-        line.Numbers[static_cast<std::size_t>(i)] = field.Value;
-        line.Texts[static_cast<std::size_t>(i)] = field.Text;
-        const bool endsAngle = geographic && (i == line.AngleFields - 1 || i == 2 * line.AngleFields - 1);
-        if (field.Hemisphere != 0 && !endsAngle)
-            return refuse(String("letter ") + field.Hemisphere + " does not end the latitude or the longitude");
-    }
-    if (geographic) {
-        for (int which = 0; which < 2; ++which) {
-            const int start = which * line.AngleFields;
-            AngleParts parts;
-            parts.Count = line.AngleFields;
-            for (int i = 0; i < parts.Count; ++i)
-                parts.Values[static_cast<std::size_t>(i)] = line.Numbers[static_cast<std::size_t>(start + i)];
-            parts.MinusDegrees = line.Texts[static_cast<std::size_t>(start)][0] == '-';
-            parts.Hemisphere = fields[static_cast<std::size_t>(first + start + parts.Count - 1)].Hemisphere;
-            const AngleReading angle =
-                ReadAngleParts(parts, which == 0 ? AngleAxis::Latitude : AngleAxis::Longitude);
-            if (!angle.Read())
-                return refuse((which == 0 ? "latitude " : "longitude ") + angle.Fault);
-            line.Angles[static_cast<std::size_t>(which)] = static_cast<double>(angle.Degrees);
-            line.Hemispheres[static_cast<std::size_t>(which)] = parts.Hemisphere;
-        }
-    }
-    return TLineRead::Point;
+TLineWay TLineWays::Settled() const
+{
+    if (TwoWays == 0 || (WithId > 0) == (WithoutId > 0))
+        return TLineWay::Undecided;
+    return WithId > 0 ? TLineWay::WithId : TLineWay::WithoutId;
 }
 
 bool LooksLikeDecimalCommas(std::string_view line)
@@ -384,6 +570,7 @@ bool LooksLikeDecimalCommas(std::string_view line)
 
 double LineHeight(const TCoordinateLine& line)
 {
-    return line.HasElevation ? line.Numbers[static_cast<std::size_t>(line.AngleFields > 0 ? 2 * line.AngleFields : 2)]
+    return line.HasElevation ? line.Numbers[static_cast<std::size_t>(
+                                   line.AngleFields[0] > 0 ? line.AngleFields[0] + line.AngleFields[1] : 2)]
                              : 0;
 }

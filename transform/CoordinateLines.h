@@ -7,13 +7,18 @@
 // several chunks, each counted and parsed as a line of its own. A line ends at LF, CR LF or a CR alone.
 // A chunk's text ends at a NUL character, as a C string does.
 //
-// Line forms, tried in this order. The first field of a line is taken as a point ID when the count of fields
-// fits an ID form (so a projected line of four numbers is an ID and three numbers); otherwise the line is read
-// again as numbers only (fields as in CoordinateFields.h):
-// - geographic: ID + 7 numbers (ID, lat d m s, lon d m s, height), ID + 5 (ID, lat d m, lon d m, height),
-//   ID + 3 (ID, lat, lon in degrees, height); then 7, 5 and 3 numbers without ID, and 2 (lat, lon without
-//   height) where the forms allow it. Each angle is read by ReadAngleText's rules (geodesy/AngleReading.h): a
-//   hemisphere letter may end it, glued to its last number or after a blank.
+// Line forms. A line is its first field (a point ID, or a number) and the numbers after it; a field after them
+// that is not a number is refused as further text (fields as in CoordinateFields.h):
+// - geographic: latitude and longitude, each D, DM or DMS (one to three numbers), then the height; with a point
+//   ID first or without. Where the forms allow it, a point without a height is taken, with its ID as without.
+//   Each angle is read by ReadAngleText's rules (geodesy/AngleReading.h): a hemisphere letter may end it, glued
+//   to its last number or after a blank, and the letters settle where the latitude and the longitude end
+//   ("U10 36 59 56.06471S 26.068256839E 473.190": a DMS latitude, a decimal longitude). Without letters the
+//   two angles have one form. A latitude beyond 90 or a longitude beyond 180 degrees is no position
+//   (NotGeographical). A numeric first field may be an ID or the degrees of the latitude: when both readings
+//   make a point and both look like one (whole degrees and minutes before the last field of an angle, a whole
+//   number for the ID, the two angles in one form) the line reads two ways and is refused, unless the forms
+//   say which way its file reads (TwoWays); when only one reading makes a point, or looks like one, it is taken.
 // - projected: ID + 3 numbers (ID, easting, northing, elevation); 3 fields: 3 numbers (E, N, elevation) or an ID
 //   that is not a number and E, N; 2 numbers (E, N).
 // - ECEF: ID + 3 numbers (ID, X, Y, Z); 3 numbers (X, Y, Z).
@@ -67,11 +72,15 @@ long long CountLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
 
 enum class TCoordinateKind { Geographic, Projected, Ecef };
 
+// Which reading a geographic line of numbers only takes when it reads two ways.
+enum class TLineWay { Undecided, WithId, WithoutId };
+
 // The forms one reader accepts: its kind and, for geographic files, whether latitude and longitude without a
-// height are a point.
+// height are a point, and how a line that reads two ways is read (refused while Undecided).
 struct TLineForms {
     TCoordinateKind Kind = TCoordinateKind::Geographic;
     bool WithoutHeight = false;
+    TLineWay TwoWays = TLineWay::Undecided;
 };
 
 // One accepted line.
@@ -80,10 +89,11 @@ struct TCoordinateLine {
     std::string_view Id;                   // the whole first field when HasId
     std::array<double, 7> Numbers{};       // the numbers after the ID (or all of them), in line order
     std::array<std::string_view, 7> Texts; // the same as the line writes them, hemisphere letters left off
-    int AngleFields = 0;                   // geographic: 1 degrees, 2 d m, 3 d m s per angle
+    std::array<int, 2> AngleFields{};      // geographic, latitude and longitude: 1 degrees, 2 d m, 3 d m s
     std::array<char, 2> Hemispheres{};     // geographic: the letter ending the latitude, longitude; 0 when none
     std::array<double, 2> Angles{};        // geographic: latitude and longitude in decimal degrees
     bool HasElevation = false;             // a third value: height, elevation or Z
+    bool OneWay = true;                    // read one way without help of the file (see TLineForms::TwoWays)
 };
 
 enum class TLineRead {
@@ -91,10 +101,25 @@ enum class TLineRead {
     Blank,   // nothing but separators
     Title,   // no number at all: a title or a note, passed over without a word
     Refused, // the reason says why
+    TwoWays, // refused: the numbers read two ways, which the reason names
+    NotGeographical, // a point read whole, but its latitude lies beyond 90 or longitude beyond 180 degrees: no
+                     // position; the reason says which
+};
+
+// What the geographic lines of one file read as, to settle its lines that read two ways: when every line that
+// reads one way reads it the same way, the file says how the others are meant.
+struct TLineWays {
+    long long WithId = 0;
+    long long WithoutId = 0;
+    long long TwoWays = 0;
+    void Count(TLineRead read, const TCoordinateLine& line);
+    // The way for the two-way lines of the file; Undecided when there are none or the other lines disagree.
+    TLineWay Settled() const;
 };
 
 // Reads a chunk by the forms. `reason` (when given) receives why a refused line is no point, e.g. "latitude
-// minutes 60 are not below 60" or '"1e999" is not a number' (a number beyond a double is none).
+// minutes 60 are not below 60" or '"1e999" is not a number' (a number beyond a double is none), and why a
+// NotGeographical line is no position ("latitude 91 lies beyond 90 degrees").
 TLineRead ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TCoordinateLine& line,
                              String* reason = nullptr);
 

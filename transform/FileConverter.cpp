@@ -25,6 +25,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateLines.h"
 #include "transform/GridTextFiles.h"
+#include "transform/LoadCounts.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ struct TSimilarity {
 
 // Everything one line needs, prepared once per file.
 struct TPrepared {
-    TMember Member;
+    TMember Member; // its forms settle the lines that read two ways when the file is converted again
     int DegreeDecimals = 8;
     int DistanceDecimals = 3;
     char Separator = '\t';
@@ -193,6 +194,7 @@ struct TBlockCounts {
     long long FirstSkippedLine = 0;
     long long BeyondSeriesWidth = 0;
     TLineFindings Findings;
+    TLineWays Ways;
 };
 
 // Appends a datum chain's result: X, Y, Z, or latitude, longitude and height on the chain's target ellipsoid.
@@ -341,16 +343,27 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
         if (findings.DecimalCommaLine == 0 && LooksLikeDecimalCommas(block.Lines[i]))
             findings.NoteDecimalCommas(number);
         const TLineRead read = ReadCoordinateLine(block.Lines[i], p.Member.Forms, line, &reason);
-        if (read == TLineRead::Point) {
+        block.Counts.Ways.Count(read, line);
+        switch (read) {
+        case TLineRead::Point: {
             const char* failure = nullptr;
             if (ConvertLine(p, line, block.Records, block.Counts, failure)) {
                 ++block.Counts.Records;
                 continue;
             }
             findings.Refuse(number, failure);
-        } else if (read == TLineRead::Refused) {
+            break;
+        }
+        case TLineRead::NotGeographical:
+            findings.NoteNotGeographical(number, reason);
+            break;
+        case TLineRead::Refused:
+        case TLineRead::TwoWays:
             findings.Refuse(number, reason);
-        } else if (read == TLineRead::Blank) {
+            break;
+        case TLineRead::Title:
+            break;
+        case TLineRead::Blank:
             ++block.Counts.Blank;
             continue;
         }
@@ -423,6 +436,12 @@ public:
     {
         std::lock_guard lock(FMutex);
         return FReport;
+    }
+    // How the geographic lines read, when the writer is done.
+    TLineWays Ways() const
+    {
+        std::lock_guard lock(FMutex);
+        return FWays;
     }
 
 private:
@@ -531,6 +550,9 @@ private:
             if (FReport.FirstSkippedLine == 0)
                 FReport.FirstSkippedLine = block.Counts.FirstSkippedLine;
             FReport.Findings.Append(block.Counts.Findings);
+            FWays.WithId += block.Counts.Ways.WithId;
+            FWays.WithoutId += block.Counts.Ways.WithoutId;
+            FWays.TwoWays += block.Counts.Ways.TwoWays;
             FLinesWritten += lines;
             block.State = TBlock::TState::Free;
             FChanged.notify_all();
@@ -555,6 +577,7 @@ private:
     long long FLinesWritten = 0;
     bool FWriterDone = false;
     TConversionReport FReport;
+    TLineWays FWays;
 };
 
 String Quoted(const String& path)
@@ -582,14 +605,6 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         report.Outcome = *refused;
         return report;
     }
-    errno = 0;
-    TReplacingFile output(conversion.OutputFile);
-    if (!output.IsOpen()) {
-        report.Outcome = TConversionOutcome::CannotCreateOutput;
-        report.Error = errno != 0 ? errno : EIO;
-        return report;
-    }
-
     // No more converting threads than blocks to convert.
     struct stat status {};
     const auto blocks = ::fstat(::fileno(input.get()), &status) == 0
@@ -597,10 +612,27 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
                             : UsableCores();
     const std::size_t converters =
         conversion.Threads > 0 ? static_cast<std::size_t>(conversion.Threads) : std::min(UsableCores(), blocks);
-    {
-        TPipeline pipeline(prepared, input.get(), output, converters);
+    std::optional<TReplacingFile> output;
+    // A file whose lines that read two ways are settled by its other lines is converted once more, that way.
+    for (bool again = true; again;) {
+        again = false;
+        errno = 0;
+        output.emplace(conversion.OutputFile);
+        if (!output->IsOpen()) {
+            report.Outcome = TConversionOutcome::CannotCreateOutput;
+            report.Error = errno != 0 ? errno : EIO;
+            return report;
+        }
+        TPipeline pipeline(prepared, input.get(), *output, converters);
         pipeline.Run(conversion.Progress);
         report = pipeline.Report();
+        const TLineWay settled = pipeline.Ways().Settled();
+        if (report.Outcome == TConversionOutcome::Converted && settled != TLineWay::Undecided &&
+            prepared.Member.Forms.TwoWays == TLineWay::Undecided) {
+            prepared.Member.Forms.TwoWays = settled;
+            std::rewind(input.get());
+            again = true;
+        }
     }
     if (report.Outcome != TConversionOutcome::Converted)
         return report; // the temporary file goes with `output`
@@ -609,7 +641,7 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         return report;
     }
     errno = 0;
-    if (!output.Commit()) {
+    if (!output->Commit()) {
         report.Outcome = TConversionOutcome::CannotWriteOutput;
         report.Error = errno != 0 ? errno : EIO;
     }
@@ -641,7 +673,7 @@ String ConversionFailureMessage(const TFileConversion& conversion, const TConver
 
 String ConversionCountsText(const TConversionReport& report)
 {
-    String text = std::to_string(report.Lines) + " lines read: " + std::to_string(report.Records) + " converted, "
+    String text = CountOf(report.Lines, "line") + " read: " + std::to_string(report.Records) + " converted, "
                   + std::to_string(report.Skipped) + " skipped";
     if (report.FirstSkippedLine > 0)
         text += " (the first is line " + std::to_string(report.FirstSkippedLine) + ")";
@@ -649,7 +681,8 @@ String ConversionCountsText(const TConversionReport& report)
         text += ", " + std::to_string(report.Blank) + " blank";
     text += ".";
     if (report.BeyondSeriesWidth > 0)
-        text += " " + std::to_string(report.BeyondSeriesWidth) + " points lie more than "
+        text += " " + CountOf(report.BeyondSeriesWidth, "point") + (report.BeyondSeriesWidth == 1 ? " lies" : " lie") +
+                " more than "
                 + std::to_string(static_cast<int>(TmSeriesHalfWidthDegrees))
                 + " degrees of longitude from the central meridian, where the projection is not accurate.";
     return text;

@@ -10,6 +10,7 @@
 #include "transform/GridTextFiles.h"
 #include "transform/GridTitles.h"
 #include "transform/PointNumbering.h"
+#include "transform/ShownAngles.h"
 #include "transform/SpacedSave.h"
 #include "transform/uGeoForm.h"
 
@@ -118,11 +119,27 @@ void TGeoForm::PurgeAllConversionTables1Click(TObject*)
 
 // ---- Column moves: the titles stay in place while the data columns change order ------------------------------
 
-void TGeoForm::ecefDMSgrdColumnMoved(TObject*, int, int) { SetGridHeader(ecefDMSgrd, MovedGeographicTitles); }
+void TGeoForm::ecefDMSgrdColumnMoved(TObject*, int FromIndex, int ToIndex)
+{
+    MoveShownAngles(ecefDMSgrd, FromIndex, ToIndex);
+    SetGridHeader(ecefDMSgrd, MovedGeographicTitles);
+}
 void TGeoForm::ecefECEFgrdColumnMoved(TObject*, int, int) { SetGridHeader(ecefECEFgrd, EcefTitles); }
-void TGeoForm::datumTrGrid1ColumnMoved(TObject*, int, int) { SetGridHeader(datumTrGrid1, MovedDatumGrid1Titles); }
-void TGeoForm::datumTrGrid2ColumnMoved(TObject*, int, int) { SetGridHeader(datumTrGrid2, MovedDatumGrid2Titles); }
-void TGeoForm::utmDMSColumnMoved(TObject*, int, int) { SetGridHeader(utmDMS, MovedGeographicTitles); }
+void TGeoForm::datumTrGrid1ColumnMoved(TObject*, int FromIndex, int ToIndex)
+{
+    MoveShownAngles(datumTrGrid1, FromIndex, ToIndex);
+    SetGridHeader(datumTrGrid1, MovedDatumGrid1Titles);
+}
+void TGeoForm::datumTrGrid2ColumnMoved(TObject*, int FromIndex, int ToIndex)
+{
+    MoveShownAngles(datumTrGrid2, FromIndex, ToIndex);
+    SetGridHeader(datumTrGrid2, MovedDatumGrid2Titles);
+}
+void TGeoForm::utmDMSColumnMoved(TObject*, int FromIndex, int ToIndex)
+{
+    MoveShownAngles(utmDMS, FromIndex, ToIndex);
+    SetGridHeader(utmDMS, MovedGeographicTitles);
+}
 void TGeoForm::utmENColumnMoved(TObject*, int, int) { SetGridHeader(utmEN, MovedProjectedTitles); }
 void TGeoForm::grdEcef2ColumnMoved(TObject*, int, int) { SetGridHeader(grdEcef2, EcefTitles); }
 void TGeoForm::grdEcef3ColumnMoved(TObject*, int, int) { SetGridHeader(grdEcef3, EcefTitles); }

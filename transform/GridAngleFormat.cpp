@@ -2,6 +2,7 @@
 
 #include "geodesy/Dms.h"
 #include "platform/vcl/Grids.h"
+#include "transform/ShownAngles.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ void ToggleGridAngleFormat(TStringGrid* grid)
     TGridCells& cells = grid->Texts();
     for (int r = 1; r < rows; ++r) {
         for (int c = 1; c <= 2; ++c) {
-            cells.Set(c, r, AngleTextInForm(cells.Get(c, r), c == 1 ? AngleAxis::Latitude : AngleAxis::Longitude,
-                                            *form, ToggleDegreeDecimals));
+            cells.Set(c, r, ToggledAngleText(grid, c, r, cells.Get(c, r),
+                                             c == 1 ? AngleAxis::Latitude : AngleAxis::Longitude, *form,
+                                             ToggleDegreeDecimals));
         }
     }
 }

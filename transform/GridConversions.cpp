@@ -14,6 +14,7 @@
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
 #include "transform/ProgressLoop.h"
+#include "transform/ShownAngles.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -44,7 +45,7 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
     std::vector<GridRow> input(static_cast<std::size_t>(std::max(n, 1)));
     for (int r = 1; r < n; ++r)
         for (int c = 0; c < 4; ++c)
-            input[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = source->Cells[c][r];
+            input[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = PointText(source, c, r);
     std::vector<GridRow> output(input.size());
 
     int points = 0;

@@ -1,7 +1,6 @@
 #include "transform/GridFileReaders.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,14 +80,15 @@ private:
     bool FRest = false; // FPending holds lines still to give
 };
 
-// The writer of one line: puts its cells into `row` of the grid and gives true, or gives false, noting in
-// `findings` why the line (number `line`, from 1) is refused when it says something.
-using LineReader = std::function<bool(std::string_view text, TGridCells& cells, int row, long long line,
-                                      TLineFindings& findings)>;
+// The writer of one line: puts its cells into `row` of the grid and gives how the line was counted (taken,
+// skipped or blank), noting in `findings` why the line (number `line`, from 1) is refused when it says
+// something.
+enum class TLineTaken { Taken, Shown, Skipped, Blank }; // Shown: a row that no conversion takes
+using LineReader = std::function<TLineTaken(std::string_view text, TGridCells& cells, int row, long long line,
+                                            TLineFindings& findings)>;
 
-// Reads every line of the file into the grid: `colCount` columns, one row per line that `reader` accepts.
-TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, const LineReader& reader,
-                       int* notAngles = nullptr)
+// Reads every line of the file into the grid: `colCount` columns, one row per line that `reader` shows.
+TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, const LineReader& reader)
 {
     TGridLoad load;
     int error = 0;
@@ -114,46 +114,73 @@ TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, 
         const long long number = load.Lines + 1;
         if (LooksLikeDecimalCommas(line))
             findings.NoteDecimalCommas(number);
-        const bool taken = reader(line, cells, row, number, findings);
-        load.Count(taken);
-        if (taken)
+        switch (reader(line, cells, row, number, findings)) {
+        case TLineTaken::Taken:
+            load.Count(true);
             ++row;
+            break;
+        case TLineTaken::Shown:
+            load.Count(false);
+            ++row;
+            break;
+        case TLineTaken::Skipped:
+            load.Count(false);
+            break;
+        case TLineTaken::Blank:
+            load.CountBlank();
+            break;
+        }
     }
     grid->RowCount = row;
     load.Warnings = findings.Warnings();
-    if (notAngles && *notAngles > 0)
-        load.Warnings.push_back("The coordinates seems are not geographical. \nCheck the fields before processing "
-                                "it.\nLine " + IntToStr(*notAngles) + " holds a latitude beyond 90 or a "
-                                "longitude beyond 180 degrees.");
     return load;
 }
 
-// A reader of the line forms of a coordinate file: every field as the file writes it.
-TGridLoad ReadCoordinateFile(const String& fileName, TStringGrid* grid, const TLineForms& forms)
+// Reads the file by the forms into the grid, every field as the file writes it; the ways its lines read are
+// added to `ways`.
+TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const TLineForms& forms, TLineWays& ways)
 {
-    int notAngles = 0; // the first line whose values cannot be angles
     TCoordinateLine parsed;
     String reason;
     return ReadGridFile(
         fileName, grid, 4,
         [&](std::string_view text, TGridCells& cells, int row, long long line, TLineFindings& findings) {
-            switch (ReadCoordinateLine(text, forms, parsed, &reason)) {
+            const TLineRead read = ReadCoordinateLine(text, forms, parsed, &reason);
+            ways.Count(read, parsed);
+            switch (read) {
             case TLineRead::Point:
-                break;
+                PutLineCells(parsed, cells, row);
+                return TLineTaken::Taken;
+            case TLineRead::NotGeographical:
+                // Shown for the user to see what the file holds; the conversions refuse it by its cells.
+                findings.NoteNotGeographical(line, reason);
+                PutLineCells(parsed, cells, row);
+                return TLineTaken::Shown;
             case TLineRead::Refused:
+            case TLineRead::TwoWays:
                 findings.Refuse(line, reason);
-                return false;
-            case TLineRead::Blank:
+                return TLineTaken::Skipped;
             case TLineRead::Title:
-                return false;
+                return TLineTaken::Skipped;
+            case TLineRead::Blank:
+                break;
             }
-            if (notAngles == 0 && forms.Kind == TCoordinateKind::Geographic &&
-                (std::fabs(parsed.Angles[0]) > 90 || std::fabs(parsed.Angles[1]) > 180))
-                notAngles = static_cast<int>(line);
-            PutLineCells(parsed, cells, row);
-            return true;
-        },
-        &notAngles);
+            return TLineTaken::Blank;
+        });
+}
+
+// A reader of the line forms of a coordinate file. Lines that read two ways are read again in the way of the
+// file's other lines when they all read one way.
+TGridLoad ReadCoordinateFile(const String& fileName, TStringGrid* grid, const TLineForms& forms)
+{
+    TLineWays ways;
+    const TGridLoad load = ReadCoordinateFileAs(fileName, grid, forms, ways);
+    if (!load.Opened || ways.Settled() == TLineWay::Undecided)
+        return load;
+    TLineForms settled = forms;
+    settled.TwoWays = ways.Settled();
+    TLineWays again;
+    return ReadCoordinateFileAs(fileName, grid, settled, again);
 }
 
 // The line form of an ID and `numbers` numbers after it, into columns 0 to `numbers`, as the file writes them.
@@ -175,7 +202,9 @@ TGridLoad ReadIdAndNumbersFile(const String& fileName, TStringGrid* grid, int nu
                             normalized.assign(text);
                             NormalizeSeparators(normalized);
                             return PutIdAndNumbers(ScanFields<long double>(normalized, numbers + 1), cells, row,
-                                                   numbers);
+                                                   numbers)
+                                       ? TLineTaken::Taken
+                                       : TLineTaken::Skipped;
                         });
 }
 
@@ -196,22 +225,24 @@ void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)
     if (line.HasId)
         cells.Set(0, row, String(line.Id));
     const auto text = [&](int i) { return String(line.Texts[static_cast<size_t>(i)]); };
-    if (line.AngleFields == 0) {
+    if (line.AngleFields[0] == 0) {
         for (int i = 0; i < (line.HasElevation ? 3 : 2); ++i)
             cells.Set(1 + i, row, text(i));
         return;
     }
+    int start = 0;
     for (int which = 0; which < 2; ++which) {
-        const int start = which * line.AngleFields;
+        const int fields = line.AngleFields[static_cast<size_t>(which)];
         String angle = text(start);
-        for (int i = start + 1; i < start + line.AngleFields; ++i)
+        for (int i = start + 1; i < start + fields; ++i)
             angle += " " + text(i);
         if (const char letter = line.Hemispheres[static_cast<size_t>(which)])
             angle += letter;
         cells.Set(1 + which, row, angle);
+        start += fields;
     }
     if (line.HasElevation)
-        cells.Set(3, row, text(2 * line.AngleFields));
+        cells.Set(3, row, text(start));
 }
 
 TGridLoad LoadEcefFile(const String& fileName, TStringGrid* grid)

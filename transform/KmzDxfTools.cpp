@@ -18,6 +18,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/LargeText.h"
 #include "platform/vcl/SysUtils.h"
+#include "transform/ShownAngles.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
 #include "transform/DxfPreview.h"
@@ -55,8 +56,8 @@ void ExportGridToKmz(TStringGrid* grid, const String& path)
             return false;
         const int at = static_cast<int>(r);
         texts.Name = Trim(grid->Cells[0][at]);
-        texts.Latitude = Trim(grid->Cells[1][at]);
-        texts.Longitude = Trim(grid->Cells[2][at]);
+        texts.Latitude = Trim(PointText(grid, 1, at));
+        texts.Longitude = Trim(PointText(grid, 2, at));
         texts.Height = grid->ColCount >= 4 ? Trim(grid->Cells[3][at]) : String("0");
         return true;
     };

@@ -21,26 +21,29 @@ struct TGridPoint {
 
 enum class TRowKind { Point, Blank, Refused };
 
-// The row's point when its latitude and longitude both read; Blank when both cells are empty.
+// The row's point when its latitude and longitude both read as a position; Blank when both cells are empty.
 TRowKind ReadGridPoint(const TGridPointTexts& texts, TGridPoint& point)
 {
     if (texts.Latitude.empty() && texts.Longitude.empty())
         return TRowKind::Blank;
-    const AngleReading lat = ReadAngleText(texts.Latitude, AngleAxis::Latitude);
-    const AngleReading lon = ReadAngleText(texts.Longitude, AngleAxis::Longitude);
-    if (!lat.Read() || !lon.Read())
+    const long double lat = ParseAngleText(texts.Latitude, AngleAxis::Latitude);
+    const long double lon = ParseAngleText(texts.Longitude, AngleAxis::Longitude);
+    if (std::isnan(lat) || std::isnan(lon))
         return TRowKind::Refused;
-    point.Latitude = static_cast<double>(lat.Degrees);
-    point.Longitude = static_cast<double>(lon.Degrees);
+    point.Latitude = static_cast<double>(lat);
+    point.Longitude = static_cast<double>(lon);
     return TRowKind::Point;
 }
 
-// Counts a refused row and keeps the first one's number and angle texts.
+// Counts a refused row and keeps the first one's number, angle texts and why they are no position.
 void NoteRefused(TKmzExportResult& result, long long row, const TGridPointTexts& texts)
 {
     if (result.Refused++ == 0) {
         result.FirstRefusedRow = row + 1;
         result.FirstRefusedAngles = "\"" + texts.Latitude + "\" \"" + texts.Longitude + "\"";
+        const AngleReading lat = ReadAngleText(texts.Latitude, AngleAxis::Latitude);
+        result.FirstRefusedReason = lat.Read() ? "longitude " + ReadAngleText(texts.Longitude, AngleAxis::Longitude).Fault
+                                               : "latitude " + lat.Fault;
     }
 }
 
@@ -158,8 +161,9 @@ String KmzExportMessage(const TKmzExportResult& result)
     String refused;
     if (result.Refused > 0)
         refused = IntToStr(result.Refused) + (result.Refused == 1 ? " row" : " rows") +
-                  " left out: the latitude and longitude do not both read as angles (the first is row " +
-                  IntToStr(result.FirstRefusedRow) + ": " + result.FirstRefusedAngles + ").";
+                  " left out: the latitude and longitude do not both read as a position (the first is row " +
+                  IntToStr(result.FirstRefusedRow) + ": " + result.FirstRefusedAngles + ", its " +
+                  result.FirstRefusedReason + ").";
     switch (result.Outcome) {
     case TKmzOutcome::Written:
         return "KMZ file created: " + result.ArchivePath + (refused.empty() ? String() : "\n" + refused);

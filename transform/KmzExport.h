@@ -25,11 +25,13 @@ struct TKmzExportResult {
     TKmzOutcome Outcome = TKmzOutcome::NoPoints;
     String ArchivePath;
     long long Points = 0; // qualifying rows written
-    // Rows left out because an angle cell holds no angle by ReadAngleText (rows with both cells empty are no
-    // rows): their count and the first one's row number (from 1) and texts.
+    // Rows left out because an angle cell holds no position (ParseAngleText on its axis: no angle, or beyond 90
+    // or 180 degrees; rows with both cells empty are no rows): their count and the first one's row number (from
+    // 1), texts and the reason.
     long long Refused = 0;
     long long FirstRefusedRow = 0;
     String FirstRefusedAngles;
+    String FirstRefusedReason;
     int Error = 0; // errno of a failed write
 };
 

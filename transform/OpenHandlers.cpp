@@ -17,6 +17,7 @@
 #include "transform/FileConverter.h"
 #include "transform/GridFileReaders.h"
 #include "transform/GridTextFiles.h"
+#include "transform/LoadCounts.h"
 #include "transform/ProgressLoop.h"
 #include "transform/uGeoForm.h"
 
@@ -287,6 +288,6 @@ void TGeoForm::ConvertLargeFile(int memberNumber, const String& fileName, long l
             ShowMessage("Converted: " + conversion.OutputFile + "\n" + ConversionMessageText(report));
         return;
     }
-    ShowMessage("Conversion complete.\n" + IntToStr(report.Records) + " points converted.\nOutput: "
+    ShowMessage("Conversion complete.\n" + CountOf(report.Records, "point") + " converted.\nOutput: "
                 + conversion.OutputFile + "\n" + ConversionMessageText(report));
 }

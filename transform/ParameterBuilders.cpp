@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "geodesy/EngineSettings.h"
 #include "geodesy/ParameterTexts.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/StdCtrls.h"
+#include "transform/ShownAngles.h"
 #include "transform/ZentovaIni.h"
 
 namespace {
@@ -59,11 +61,15 @@ void ColorDatumSelector(TEdit* selector, TEdit* nameA, TEdit* nameB)
 
 void ToggleAngleFormat(TEdit* latitude, TEdit* longitude)
 {
-    const auto next = NextAngleForm(latitude->Text, longitude->Text);
-    if (!next)
+    const std::optional<AngleForm> form = NextPairForm(latitude->Text, longitude->Text);
+    if (!form)
         return;
-    latitude->Text = next->first;
-    longitude->Text = next->second;
+    const int decimals = *form == AngleForm::Degrees ? DegreeDecimals() : 0;
+    const String shownLatitude = ToggledAngleText(latitude, 0, 0, latitude->Text, AngleAxis::Latitude, *form, decimals);
+    const String shownLongitude =
+        ToggledAngleText(longitude, 0, 0, longitude->Text, AngleAxis::Longitude, *form, decimals);
+    latitude->Text = shownLatitude;
+    longitude->Text = shownLongitude;
 }
 
 void LoadTmParameters(TEdit* CM, TEdit* RL, TEdit* SF, TEdit* FE, TEdit* FN)

@@ -32,8 +32,10 @@ void ToggleDatumName(TEdit* selector, TEdit* nameA, TEdit* nameB);
 // The selector takes the colour of the name edit whose text it shows (A tested first), or clRed.
 void ColorDatumSelector(TEdit* selector, TEdit* nameA, TEdit* nameB);
 
-// Rewrites a latitude/longitude pair of edits in the next form of D -> DM -> DMS -> D (NextAngleForm); both move
-// together, and nothing changes when neither holds a number. EConvertError when UDeg is not an integer.
+// Shows a latitude/longitude pair of edits in the next form of D -> DM -> DMS -> D (NextPairForm): decimal
+// degrees with the UDeg decimals, DM and DMS texts as FormatDms writes them. Both move together, and nothing
+// changes when neither holds a number. The point of each edit stays as it was typed (ShownAngles.h).
+// EConvertError when UDeg is not an integer, before either edit changes.
 void ToggleAngleFormat(TEdit* latitude, TEdit* longitude);
 
 // Fills the TM parameter edits from section "UTM" of the settings file; a missing file, section or key

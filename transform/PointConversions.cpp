@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Dialogs.h"
 #include "transform/CoordinateConversion.h"
+#include "transform/ShownAngles.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -18,7 +19,7 @@ void ConvertPoint(ConversionChain chain, TEdit* inputSelector, PanelSide inputSi
         const TCoordinateConversion conversion(chain, inputSelector, inputSide, outputSelector);
         std::vector<String> fields;
         for (TEdit* edit : inputs)
-            fields.push_back(edit->Text);
+            fields.push_back(PointText(edit));
         const String input = conversion.InputText(fields);
         const std::vector<String> values = conversion.ConvertInput(input);
         for (std::size_t i = 0; i < outputs.size(); ++i)

@@ -44,15 +44,16 @@ void CheckChunks(const std::uint8_t* data, std::size_t size, std::size_t blockSi
             TCoordinateLine line;
             String reason;
             const TLineRead read = ReadCoordinateLine(chunk, forms, line, &reason);
-            if (read == TLineRead::Refused && reason.empty())
+            if ((read == TLineRead::Refused || read == TLineRead::TwoWays || read == TLineRead::NotGeographical)
+                && reason.empty())
                 std::abort();
             if (read != TLineRead::Point)
                 continue;
             if (line.HasId && chunk.find(line.Id) == std::string_view::npos)
                 std::abort();
             if (forms.Kind == TCoordinateKind::Geographic
-                && (line.AngleFields < 1 || line.AngleFields > 3 || !std::isfinite(line.Angles[0])
-                    || !std::isfinite(line.Angles[1])))
+                && (line.AngleFields[0] < 1 || line.AngleFields[0] > 3 || line.AngleFields[1] < 1
+                    || line.AngleFields[1] > 3 || !std::isfinite(line.Angles[0]) || !std::isfinite(line.Angles[1])))
                 std::abort();
         }
     }

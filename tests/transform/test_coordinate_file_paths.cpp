@@ -11,7 +11,9 @@
 #include "transform/CoordinateConversion.h"
 #include "transform/FileConverter.h"
 #include "transform/GridFileReaders.h"
+#include "transform/GridAngleFormat.h"
 #include "transform/GridTextFiles.h"
+#include "transform/KmzExport.h"
 #include "transform/UnitOutput.h"
 
 using namespace conversion_test;
@@ -51,7 +53,7 @@ std::vector<TMixedLine> MixedLines()
         {"P4 38 0 0.5 S 52 0 0.25 E 7.5", true, -dms(38, 0, 0.5), dms(52, 0, 0.25), 7.5},
         {"P5 41 60 0 51 0 0 5"},
         {"P6 41 -5 0 51 0 0 5"},
-        {"37,37 50,08 12", true, 37 + 37 / 60.0, 50 + 8 / 60.0, 12},
+        {"37,37 50,08 12"},
         {"X 1e999 29 5"},
         {"P7 nan 51 5"},
         {""},
@@ -73,14 +75,17 @@ std::string MixedFile()
 
 const char* const MixedRefusals = "\nLine 6: latitude minutes 60 are not below 60."
                                   "\nLine 7: latitude minutes -5 are negative."
+                                  "\nLine 8: its numbers read two ways: latitude 37 37, longitude 50 08, height 12; "
+                                  "or ID \"37\", latitude 37 50, longitude 08 12, no height. Start the line with a "
+                                  "point ID that is not a number (such as P1) to read it one way."
                                   "\nLine 9: \"1e999\" is not a number."
                                   "\nLine 10: \"nan\" is not a number.";
 const char* const DecimalCommas = "Line 8 looks like numbers written with decimal commas. A comma separates two "
                                   "numbers in these files: write the decimals with '.'.";
-const std::vector<String> MixedFindings{String("4 lines refused:") + MixedRefusals, DecimalCommas};
+const std::vector<String> MixedFindings{String("5 lines refused:") + MixedRefusals, DecimalCommas};
 // A conversion the height takes part in refuses the point without one, as the grid refuses its empty height cell.
 const std::vector<String> MixedFindingsWithHeight{
-    String("5 lines refused:") + MixedRefusals + "\nLine 15: Height \"\" is not a number.", DecimalCommas};
+    String("6 lines refused:") + MixedRefusals + "\nLine 15: Height \"\" is not a number.", DecimalCommas};
 
 // The points of the file run through PROJ's `command` (cs2cs or cct with its systems): three numbers of each
 // output line, as PROJ writes them (longitude, latitude, height; or X, Y, Z; or easting, northing, height).
@@ -209,7 +214,7 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
         (GeoForm->*c.button)->Click();
         if (c.heightTakesPart)
             EXPECT_EQ(Messages(),
-                      std::vector<String>{"8 of 9 rows converted.\nRow 9: Height \"\" is not a number."});
+                      std::vector<String>{"7 of 8 rows converted.\nRow 8: Height \"\" is not a number."});
         else
             EXPECT_TRUE(Messages().empty()) << Messages().front();
         TStringGrid* target = GeoForm->*c.target;
@@ -252,6 +257,198 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
             EXPECT_EQ(texts[0], row[1]) << record;
             EXPECT_EQ(texts[1], row[2]) << record;
         }
+    }
+}
+
+// One number as a user types it into the edits of the ECEF tab and writes it into a file, on every path: the
+// point edits, the grid load and its conversion, the direct conversion and the KMZ export. A number is taken as
+// meant, the same on each, within a millimetre of PROJ; or refused on each, saying why.
+TEST_F(CoordinateFilePaths, ATypedNumberGivesOnePointOrOneRefusalOnEveryPath)
+{
+    if (RunCommand("command -v cs2cs >/dev/null").second != 0)
+        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    const auto dms = [](double d, double m, double s) { return d + m / 60 + s / 3600; };
+    struct Case {
+        const char* what;
+        Row edits;        // latitude, longitude, height; empty: a line form no edit has
+        std::string line; // the same point as a line of a file
+        bool taken;
+        double lat = 0, lon = 0, height = 0;
+        const char* why = ""; // a refusal: what every path says of it
+    };
+    const char* const comma = "decimal comma";
+    const Case cases[] = {
+        {"decimal comma", {"41,5", "29.5", "10"}, "41,5 29,5 10", false, 0, 0, 0, comma},
+        {"latitude 91", {"91", "29.5", "10"}, "91 29.5 10", false, 0, 0, 0, "91 lies beyond 90 degrees"},
+        {"latitude -95", {"-95", "29.5", "10"}, "-95 29.5 10", false, 0, 0, 0, "-95 lies beyond 90 degrees"},
+        {"longitude 390", {"41.5", "390", "10"}, "41.5 390 10", false, 0, 0, 0, "390 lies beyond 180 degrees"},
+        {"DMS without its blanks", {"41.5", "4130.25", "10"}, "41.5 4130.25 10", false, 0, 0, 0,
+         "4130.25 lies beyond 180 degrees"},
+        {"numbers that read two ways", {}, "41 30 15 29 10 5", false, 0, 0, 0, "read two ways"},
+        {"ID, latitude, longitude: no height for ECEF", {"41.5", "29.5", ""}, "WP1 41.5 29.5", false, 0, 0, 0,
+         "Height \"\" is not a number"},
+        {"DMS latitude beside a decimal longitude", {"36 59 56.06471S", "26.068256839E", "473.190"},
+         "U10 36 59 56.06471S 26.068256839E 473.190", true, -dms(36, 59, 56.06471), 26.068256839, 473.19},
+        {"decimal degrees", {"41.123456789", "29.987654321", "55.5"}, "P1 41.123456789 29.987654321 55.5", true,
+         41.123456789, 29.987654321, 55.5},
+    };
+    Choose(GeoForm->Datum1, DatumChoice::B);
+    Choose(GeoForm->Datum2, DatumChoice::A);
+    FormUnits->UDist->Text = "4";
+    const std::string toEcef = "cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84";
+    const std::vector<TEdit*> point{GeoForm->North, GeoForm->East, GeoForm->Height};
+    const std::vector<TEdit*> ecef{GeoForm->ECEFX, GeoForm->ECEFY, GeoForm->ECEFZ};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<double, 3> expected{};
+        if (c.taken)
+            expected = Proj(toEcef, {TMixedLine{c.line, true, c.lat, c.lon, c.height}}, false,
+                            Folder->File("proj.txt"))[0];
+        const auto said = [&](const String& text) {
+            EXPECT_NE(text.find(c.why), String::npos) << text;
+        };
+
+        // The point edits.
+        if (!c.edits.empty()) {
+            SetPoint(point, c.edits);
+            Answerer::UseScript();
+            GeoForm->SpeedButton1->Click();
+            if (c.taken) {
+                EXPECT_TRUE(Messages().empty()) << Messages().front();
+                EXPECT_LT(Miss(TOutput::Ecef, Numbers(PointOf(ecef)), expected), 1e-3);
+            } else {
+                ASSERT_EQ(Messages().size(), 1u);
+                said(Messages()[0]);
+                EXPECT_EQ(PointOf(ecef), (Row{"", "", ""}));
+            }
+        }
+
+        // The grid: loaded, then converted.
+        const String file = Folder->File("point.txt");
+        WriteBytes(file, c.line + "\n");
+        ClearGrid(GeoForm->ecefDMSgrd);
+        ClearGrid(GeoForm->ecefECEFgrd);
+        const TGridLoad load = LoadGeographicFile(file, GeoForm->ecefDMSgrd);
+        String loadSays;
+        for (const String& warning : load.Warnings)
+            loadSays += warning + "\n";
+        Answerer::UseScript();
+        GeoForm->SpeedButton3->Click();
+        const String gridSays = loadSays + (Messages().empty() ? String() : Messages()[0]);
+        if (c.taken) {
+            EXPECT_EQ(load.Points, 1);
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            const Row row = RowOf(GeoForm->ecefECEFgrd, 1);
+            EXPECT_LT(Miss(TOutput::Ecef, Numbers({row[1], row[2], row[3]}), expected), 1e-3);
+        } else {
+            said(gridSays);
+            EXPECT_EQ(RowOf(GeoForm->ecefECEFgrd, 1), (Row{"", "", "", ""})) << "nothing converted";
+        }
+
+        // The direct conversion.
+        const TCoordinateConversion tab(ConversionChain::GeographicToEcef, GeoForm->Datum1, PanelSide::Left,
+                                        GeoForm->Datum2);
+        TFileConversion conversion;
+        conversion.Member = 1;
+        conversion.InputFile = file;
+        conversion.OutputFile = Folder->File("direct.txt");
+        conversion.DatumPair = tab.DatumPair();
+        conversion.DistanceDecimals = 4;
+        conversion.SeparatorCode = BlankSeparatorCode;
+        const TConversionReport report = ConvertCoordinateFile(conversion);
+        ASSERT_EQ(report.Outcome, TConversionOutcome::Converted);
+        EXPECT_EQ(report.Records, c.taken ? 1 : 0);
+        EXPECT_EQ(report.Lines, load.Lines);
+        EXPECT_EQ(report.Blank, load.Blank);
+        if (c.taken) {
+            std::istringstream fields(ReadBytes(conversion.OutputFile));
+            std::string id;
+            std::array<double, 3> values{};
+            fields >> id >> values[0] >> values[1] >> values[2];
+            EXPECT_LT(Miss(TOutput::Ecef, values, expected), 1e-3);
+        } else {
+            said(ConversionMessageText(report));
+        }
+
+        // The KMZ export of the loaded grid, as the "KMZ" button reads it.
+        const TGridPointSource rows = [](long long row, TGridPointTexts& texts) {
+            TStringGrid* grid = GeoForm->ecefDMSgrd;
+            const int r = static_cast<int>(row) + 1;
+            if (r >= grid->RowCount)
+                return false;
+            texts = {grid->Cells[0][r], Trim(grid->Cells[1][r]), Trim(grid->Cells[2][r]), grid->Cells[3][r]};
+            return true;
+        };
+        const TKmzExportResult kmz = ExportPointsToKmz(rows, Folder->File("points.txt"));
+        if (c.taken || std::string(c.what).find("ID, latitude") == 0) {
+            EXPECT_EQ(kmz.Outcome, TKmzOutcome::Written);
+            EXPECT_EQ(kmz.Points, 1);
+        } else {
+            EXPECT_EQ(kmz.Outcome, TKmzOutcome::NoPoints);
+            if (load.Points + load.Skipped() > 0 && GeoForm->ecefDMSgrd->RowCount > 1)
+                said(KmzExportMessage(kmz));
+        }
+    }
+}
+
+// Toggled D -> DM -> DMS -> D with 2 decimals of the minutes and none of the seconds, a loaded grid still
+// converts every point of the file within a millimetre of PROJ, whatever form it shows, and comes back to the
+// file's texts.
+TEST_F(CoordinateFilePaths, ToggledGridConvertsThePointsOfTheFile)
+{
+    if (RunCommand("command -v cs2cs >/dev/null").second != 0)
+        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    std::vector<TMixedLine> points;
+    std::string file;
+    char text[96];
+    for (int i = 0; i < 200; ++i) {
+        const double lat = 39.5 + i * 0.001237410169;
+        const double lon = 50.25 + i * 0.002987654321;
+        const double height = 10 + i * 0.5;
+        std::snprintf(text, sizeof text, "P%d %.9f %.9f %.3f", i + 1, lat, lon, height);
+        // PROJ is given the file's digits.
+        TMixedLine point{text, true};
+        std::istringstream fields(text);
+        std::string id;
+        fields >> id >> point.lat >> point.lon >> point.height;
+        points.push_back(point);
+        file += std::string(text) + "\n";
+    }
+    const String input = Folder->File("toggled.txt");
+    WriteBytes(input, file);
+    const auto expected = Proj("cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84", points, false,
+                               Folder->File("proj.txt"));
+    Choose(GeoForm->Datum1, DatumChoice::B);
+    Choose(GeoForm->Datum2, DatumChoice::A);
+    FormUnits->UMin->Text = "2";
+    FormUnits->USec->Text = "0";
+    FormUnits->UDist->Text = "4";
+    TStringGrid* grid = GeoForm->ecefDMSgrd;
+    ClearGrid(grid);
+    ASSERT_EQ(LoadGeographicFile(input, grid).Points, 200);
+    const char* const shown[] = {"DM", "DMS", "D"};
+    for (const char* form : shown) {
+        SCOPED_TRACE(form);
+        grid->OnDblClick(grid);
+        Answerer::UseScript();
+        GeoForm->SpeedButton3->Click();
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        for (int r = 1; r <= 200; ++r) {
+            const Row row = RowOf(GeoForm->ecefECEFgrd, r);
+            ASSERT_LT(Miss(TOutput::Ecef, Numbers({row[1], row[2], row[3]}), expected[static_cast<std::size_t>(r - 1)]),
+                      1e-3)
+                << "row " << r << " shown as " << grid->Cells[1][r].Text() << " / " << grid->Cells[2][r].Text();
+        }
+    }
+    EXPECT_EQ(grid->Cells[1][1].Text(), "39.500000000");
+    std::istringstream lines(file);
+    std::string line;
+    for (int r = 1; std::getline(lines, line); ++r) {
+        std::istringstream fields(line);
+        std::string id, lat, lon;
+        fields >> id >> lat >> lon;
+        ASSERT_EQ(grid->Cells[1][r].Text(), lat) << "back in D, row " << r << " shows the file's text";
+        ASSERT_EQ(grid->Cells[2][r].Text(), lon);
     }
 }
 

@@ -110,7 +110,8 @@ void Check(const TLineForms& forms, const std::vector<FormCase>& cases)
             continue;
         EXPECT_EQ(line.HasId, c.hasId) << c.line;
         EXPECT_EQ(std::string(line.Id), c.id) << c.line;
-        EXPECT_EQ(line.AngleFields, c.angleFields) << c.line;
+        EXPECT_EQ(line.AngleFields[0], c.angleFields) << c.line;
+        EXPECT_EQ(line.AngleFields[1], c.angleFields) << c.line;
         for (std::size_t i = 0; i < c.numbers.size(); ++i)
             EXPECT_EQ(line.Numbers[i], c.numbers[i]) << c.line << " number " << i;
     }
@@ -134,7 +135,8 @@ TEST(CoordinateLines, GeographicForms)
                      {"41 30 29 15 100", Point, false, "", 2, {41, 30, 29, 15, 100}},
                      {"P6 41 0 36N 29 0 36E 1", Point, true, "P6", 3, {41, 0, 36, 29, 0, 36, 1}},
                      {"41 0 36 S 29 0 36 W 1", Point, false, "", 3, {41, 0, 36, 29, 0, 36, 1}},
-                     {"P1 41 30 10.5 29 15 20 100 note", Point, true, "P1", 3, {41, 30, 10.5, 29, 15, 20, 100}},
+                     Refused("P1 41 30 10.5 29 15 20 100 note", "\"note\" is not a number"),
+                     Refused("41.5 29.5 10 extra", "\"extra\" is not a number"),
                      Refused("41.5 29.25", (std::string("2 numbers") + geographicCount).c_str()),
                      Refused("P1 41.5 29.25 1e9999", "\"1e9999\" is not a number"),
                      Refused("X 1e999 29 5", "\"1e999\" is not a number"),
@@ -145,14 +147,55 @@ TEST(CoordinateLines, GeographicForms)
                      Refused("P1 41 -5 0 29 0 0 5", "latitude minutes -5 are negative"),
                      Refused("P1 41 0 36E 29 0 36N 5", "latitude letter E is no hemisphere of a latitude"),
                      Refused("P1 -41 0 36S 29 0 36E 5", "latitude minus sign and hemisphere letter S both give its side"),
-                     Refused("P1 41 0N 36 29 0 36E 5", "letter N does not end the latitude or the longitude"),
+                     Refused("P1 41 0N 36 29 0 36E 5", "the hemisphere letters do not end a latitude of 1 to 3 "
+                                                      "numbers and a longitude of 1 to 3 numbers, followed by the "
+                                                      "height or nothing"),
                      Refused("P1 41.5 29.25 100 7", (std::string("4 numbers after the ID") + geographicCount).c_str()),
                      Passed("Point Latitude Longitude Height", TLineRead::Title),
                      Passed("", TLineRead::Blank),
                      Passed(" \t, ", TLineRead::Blank),
                  });
-    Check(grid, {{"41.5 29.25", Point, false, "", 1, {41.5, 29.25}}});
+    Check(grid, {{"41.5 29.25", Point, false, "", 1, {41.5, 29.25}},
+                 // Without a height, with an ID as without.
+                 {"WP1 41.5 29.25", Point, true, "WP1", 1, {41.5, 29.25}},
+                 {"WP1 41 30 29 15", Point, true, "WP1", 2, {41, 30, 29, 15}},
+                 {"WP1 41 30 15 29 10 5", Point, true, "WP1", 3, {41, 30, 15, 29, 10, 5}},
+                 // A numeric first field that cannot be an ID, or whose other reading is no point.
+                 {"41.5 29.25 10", Point, false, "", 1, {41.5, 29.25, 10}},
+                 {"41 30 10.5 29 15 20 100", Point, false, "", 3, {41, 30, 10.5, 29, 15, 20, 100}},
+                 {"7 41.5 29.25 100", Point, true, "7", 1, {41.5, 29.25, 100}},
+                 {"41 30 15.5 29 10 5.5 12.5", Point, false, "", 3, {41, 30, 15.5, 29, 10, 5.5, 12.5}}});
+    // Numbers that read two ways, as an ID and degrees or as degrees alone, are refused with both readings.
     TCoordinateLine line;
+    String reason;
+    ASSERT_EQ(ReadCoordinateLine("41 30 15 29 10 5", grid, line, &reason), TLineRead::TwoWays);
+    EXPECT_EQ(reason, "its numbers read two ways: ID \"41\", latitude 30 15, longitude 29 10, height 5; or latitude 41 "
+                      "30 15, longitude 29 10 5, no height. Start the line with a point ID that is not a number "
+                      "(such as P1) to read it one way");
+    EXPECT_EQ(ReadCoordinateLine("41 29 10", grid, line, &reason), TLineRead::TwoWays);
+    // ... unless the file says which way its lines are meant.
+    for (const auto& [way, hasId] : {std::pair{TLineWay::WithoutId, false}, std::pair{TLineWay::WithId, true}}) {
+        TLineForms settled = grid;
+        settled.TwoWays = way;
+        ASSERT_EQ(ReadCoordinateLine("41 30 15 29 10 5", settled, line), Point);
+        EXPECT_EQ(line.HasId, hasId);
+        EXPECT_FALSE(line.OneWay);
+    }
+    // The hemisphere letters settle where each angle ends: a DMS latitude beside a decimal longitude.
+    ASSERT_EQ(ReadCoordinateLine("U10 36 59 56.06471S 26.068256839E 473.190", forms, line, &reason), Point) << reason;
+    EXPECT_EQ(std::string(line.Id), "U10");
+    EXPECT_EQ(line.AngleFields, (std::array<int, 2>{3, 1}));
+    EXPECT_DOUBLE_EQ(line.Angles[0], -(36 + 59 / 60.0 + 56.06471 / 3600));
+    EXPECT_DOUBLE_EQ(line.Angles[1], 26.068256839);
+    EXPECT_DOUBLE_EQ(LineHeight(line), 473.19);
+    // Beyond 90 or 180 degrees: read whole, but no position.
+    for (const auto& [text, why] : {std::pair{"P1 91 29 5", "latitude 91 lies beyond 90 degrees"},
+                                    std::pair{"P1 -95 29 5", "latitude -95 lies beyond 90 degrees"},
+                                    std::pair{"41.5 390 5", "longitude 390 lies beyond 180 degrees"},
+                                    std::pair{"41.5 4130.25 5", "longitude 4130.25 lies beyond 180 degrees"}}) {
+        ASSERT_EQ(ReadCoordinateLine(text, forms, line, &reason), TLineRead::NotGeographical) << text;
+        EXPECT_EQ(reason, why);
+    }
     const std::string longLine = longId + " 41.5 29.25 100";
     ASSERT_EQ(ReadCoordinateLine(longLine, forms, line), Point);
     EXPECT_EQ(std::string(line.Id), longId) << "an ID is read whole";

@@ -51,12 +51,13 @@ TEST_F(SelectorControls, AngleTogglesCycleDegreesMinutesSecondsKeepingTheSign)
     };
     const std::vector<Case> cases{
         {"DMS defaults", GeoForm->BitBtn1, GeoForm->North, GeoForm->East, {"46  25  30.255", "-30  44  55.876"},
+         // Each form from the typed angle; back in the typed form, the typed text.
          {{"46.42507083", "-30.74885444"},
-          {"46  25.504250", "-30  44.931266"},
-          {"46  25  30.2550", "-30  44  55.8760"},
+          {"46  25.504250", "-30  44.931267"},
+          {"46  25  30.255", "-30  44  55.876"},
           {"46.42507083", "-30.74885444"}}},
         {"negative zero degrees", GeoForm->BitBtn5, GeoForm->North1, GeoForm->East1, {"-0.5", "10"},
-         {{"-0  30.000000", "10  0.000000"}, {"-0  30  0.0000", "10  0  0.0000"}, {"-0.50000000", "10.00000000"}}},
+         {{"-0  30.000000", "10  0.000000"}, {"-0  30  0.0000", "10  0  0.0000"}, {"-0.5", "10"}}},
         {"empty longitude", GeoForm->BitBtn8, GeoForm->North2, GeoForm->East2, {"12.5", ""},
          {{"12  30.000000", ""}}},
         {"nothing to toggle", GeoForm->BitBtn9, GeoForm->North3, GeoForm->East3, {"", "abc"}, {{"", "abc"}}},

@@ -5,6 +5,7 @@
 #include "transform/ConversionGrid.h"
 #include "transform/GridAngleFormat.h"
 #include "transform/PointNumbering.h"
+#include "transform/ShownAngles.h"
 
 using namespace transform_test;
 
@@ -46,8 +47,8 @@ protected:
     TStringGrid* Grid = nullptr;
 };
 
-// D -> DM -> DMS -> D; the D texts have 9 decimals whatever UDeg says; empty rows stay empty.
-TEST_F(GridAngleFormat, ThreeTogglesComeBackToDegreesWithNineDecimals)
+// D -> DM -> DMS -> D; back in D every cell shows its text as loaded; empty rows stay empty.
+TEST_F(GridAngleFormat, ThreeTogglesComeBackToTheTextsOfTheFile)
 {
     Fill({{"40.5125", "-3.25"}, {"-0.5", "29.000001"}});
     struct Step {
@@ -58,8 +59,7 @@ TEST_F(GridAngleFormat, ThreeTogglesComeBackToDegreesWithNineDecimals)
          {"-3  15.000000", "29  0.000060", "", "", "", "", "", "", ""}},
         {{"40  30  45.0000", "-0  30  0.0000", "", "", "", "", "", "", ""},
          {"-3  15  0.0000", "29  0  0.0036", "", "", "", "", "", "", ""}},
-        {{"40.512500000", "-0.500000000", "", "", "", "", "", "", ""},
-         {"-3.250000000", "29.000001000", "", "", "", "", "", "", ""}},
+        {{"40.5125", "-0.5", "", "", "", "", "", "", ""}, {"-3.25", "29.000001", "", "", "", "", "", "", ""}},
     };
     for (const Step& step : steps) {
         ToggleGridAngleFormat(Grid);
@@ -76,11 +76,11 @@ TEST_F(GridAngleFormat, FormIsJudgedFromRowOne)
     Fill({{"46 25 30.255", "30.5"}, {"10.5", "20  30"}, {"north", "7"}});
     ToggleGridAngleFormat(Grid);
     EXPECT_EQ(Cells(1)[0], "46.425070833");
-    EXPECT_EQ(Cells(2)[0], "30.500000000");
-    EXPECT_EQ(Cells(1)[1], "10.500000000");
+    EXPECT_EQ(Cells(2)[0], "30.5"); // in D already: as loaded
+    EXPECT_EQ(Cells(1)[1], "10.5");
     EXPECT_EQ(Cells(2)[1], "20.500000000");
     EXPECT_EQ(Cells(1)[2], "north"); // no number: left as it is
-    EXPECT_EQ(Cells(2)[2], "7.000000000");
+    EXPECT_EQ(Cells(2)[2], "7");
 
     // More than three numbers are no angle: the cell stays as it is, never read as some other angle.
     Grid->RowCount = 2;
@@ -101,8 +101,37 @@ TEST_F(GridAngleFormat, RoundingCarriesAndHemispheresKeepTheirSide)
     EXPECT_EQ(Cells(2), (Column{"29.010000000", "-29.010000000", "29 0 36N"}));
     ToggleGridAngleFormat(Grid);
     EXPECT_EQ(Cells(1), (Column{"41  0.000000", "-41  0.000000", "41 60 0"}));
+    ToggleGridAngleFormat(Grid); // back in DMS: as loaded
+    EXPECT_EQ(Cells(1), (Column{"40 59 59.99999", "40 59 59.99999 S", "41 60 0"}));
+}
+
+// A toggle shows a point, never changes it: behind the coarse text the cell keeps its point, which moves with
+// its column; a cell written anew, or a cleared grid, is its own point again.
+TEST_F(GridAngleFormat, CellsKeepTheirPointsBehindTheTextsShown)
+{
+    FormUnits->UMin->Text = "2";
+    FormUnits->USec->Text = "0";
+    Fill({{"39.737410169", "29.123456789"}, {"-0.000100001", "0.5"}});
     ToggleGridAngleFormat(Grid);
-    EXPECT_EQ(Cells(1), (Column{"41  0  0.0000", "-41  0  0.0000", "41 60 0"}));
+    ToggleGridAngleFormat(Grid);
+    EXPECT_EQ(Cells(1)[0], "39  44  15");
+    EXPECT_EQ(Cells(1)[1], "-0  0  0");
+    EXPECT_EQ(PointText(Grid, 1, 1), "39.737410169");
+    EXPECT_EQ(PointText(Grid, 1, 2), "-0.000100001");
+    EXPECT_EQ(PointText(Grid, 3, 1), "12.500");
+
+    Grid->OnColumnMoved = [this](TObject*, int from, int to) { MoveShownAngles(Grid, from, to); }; // as the window
+    Grid->MoveColumn(1, 3); // the latitude now stands in column 3
+    EXPECT_EQ(PointText(Grid, 3, 1), "39.737410169");
+    EXPECT_EQ(PointText(Grid, 1, 1), "29.123456789");
+    EXPECT_EQ(PointText(Grid, 2, 1), "12.500");
+    Grid->MoveColumn(3, 1);
+
+    Grid->Cells[2][1] = "29  7  25"; // written anew: the text is the point
+    EXPECT_EQ(PointText(Grid, 2, 1), "29  7  25");
+    ClearGrid(Grid);
+    Grid->Cells[1][1] = "39  44  15";
+    EXPECT_EQ(PointText(Grid, 1, 1), "39  44  15");
 }
 
 TEST_F(GridAngleFormat, GridsWithoutAnglesInRowOneAreNotChanged)

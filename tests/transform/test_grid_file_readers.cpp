@@ -85,8 +85,7 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
          {"No X Y Z", "P7 1.0 2.0 3.0", "P7 1.0 2.0 3.0 99", "1.5,2.5\t3.5", "P8 1 2", "1 2", "",
           "P9 1e3 -2.5E-1 +3", "P10 1e5000 2 3", "P11 nan 2 3", "P12 0x10 2 3", "P13 . 2 3", "P14 1e 2 3",
           "1 2 3E", "P15 1 2E 3"},
-         {{"P7", "1.0", "2.0", "3.0"},
-          {"P7", "1.0", "2.0", "3.0"},
+         {{"P7", "1.0", "2.0", "3.0"}, // a further number is refused, never dropped
           {"", "1.5", "2.5", "3.5"},
           {"P9", "1e3", "-2.5E-1", "+3"}}},
         {"projected", LoadProjectedFile,
@@ -110,6 +109,9 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
           {"", "40 30.5", "-3 10.25", "120.5"},
           {"", "40.5", "-3.25", "120.5"},
           {"", "40.5", "-3.25", ""},
+          {"P3", "40.5", "-3.25", ""}, // with an ID as without: no height
+          {"P4", "40 30 15.5", "-3 10 5.25", ""},
+          {"P5", "40 30", "-3 10", ""},
           {"P6", "40 30 15.5N", "3 10 5.25E", "1"},
           {"", "40.5N", "3.25W", ""},
           {"P7", "40 30 15.5S", "3 10 5.25W", "1"}}},
@@ -161,10 +163,10 @@ TEST_F(GridFileReaders, NegativeZeroDegreesKeepTheirSign)
 // A line is read whole: a long line is one line, whatever its length, and an ID is kept whole.
 TEST_F(GridFileReaders, LongLinesAreOneLineAndLongIdsStayWhole)
 {
-    const std::string padded = "P1 4500.5 3000.25 12" + std::string(222, ' ') + "99 98 97";
+    const std::string padded = "P1 4500.5 3000.25" + std::string(225, ' ') + "12.00000";
     ASSERT_EQ(padded.size(), 250u);
     EXPECT_EQ(Read(LoadProjectedFile, {padded, "P2 1 2 3"}),
-              (std::vector<Row>{{"P1", "4500.5", "3000.25", "12"}, {"P2", "1", "2", "3"}}));
+              (std::vector<Row>{{"P1", "4500.5", "3000.25", "12.00000"}, {"P2", "1", "2", "3"}}));
 
     const std::string id(240, 'Q');
     EXPECT_EQ(Read(LoadEcefFile, {id + " 1 2 3"}), (std::vector<Row>{{id, "1", "2", "3"}}));
@@ -215,35 +217,58 @@ TEST_F(GridFileReaders, ControlPointReadersWantThreePoints)
 }
 
 // A value that cannot be an angle (a latitude beyond 90, a longitude beyond 180 degrees) is warned about, naming
-// its line; points of Asia or Australia (longitudes above 60) are geographical.
+// its lines; the rows are shown but counted as skipped, as no conversion takes them. Points of Asia or
+// Australia (longitudes above 60) are geographical.
 TEST_F(GridFileReaders, NotGeographicalWarning)
 {
     const String warning = "The coordinates seems are not geographical. \nCheck the fields before processing it.";
     struct Case {
         const char* text;
-        int line; // of the warning, 0: none
+        const char* lines; // named by the warning, "": none
     };
     const Case cases[] = {
-        {"P1 40.5 29.0 10\nP2 40.6 61.0 10\n", 0},
-        {"P1 -33.87 151.21 10\nP2 35.68 139.69 10\n", 0},
-        {"P1 -90 -180 0\nP2 90 180 0\n", 0},
-        {"P1 40.5 180.5 10\n", 1},
-        {"P1 40.5 29.0 10\n-90.5 29\n", 2},
-        {"P1 40 30 0 179 59 59.9 10\n", 0},
-        {"P1 89 59 59.9 29 0 0 10\nP2 90 0 0.5 29 0 0 10\n", 2},
-        {"nothing\n4500000.25 512000.5 12\n4500001.25 512001.5 12\n", 2},
+        {"P1 40.5 29.0 10\nP2 40.6 61.0 10\n", ""},
+        {"P1 -33.87 151.21 10\nP2 35.68 139.69 10\n", ""},
+        {"P1 -90 -180 0\nP2 90 180 0\n", ""},
+        {"P1 40.5 180.5 10\n", "1 line holds|\nLine 1: longitude 180.5 lies beyond 180 degrees."},
+        {"P1 40.5 29.0 10\nP2 -90.5 29\n", "1 line holds|\nLine 2: latitude -90.5 lies beyond 90 degrees."},
+        {"P1 40 30 0 179 59 59.9 10\n", ""},
+        {"P1 89 59 59.9 29 0 0 10\nP2 90 0 0.5 29 0 0 10\n",
+         "1 line holds|\nLine 2: latitude 90.0001388888889 lies beyond 90 degrees."},
+        {"nothing\nP1 4500000.25 512000.5 12\nP2 4500001.25 512001.5 12\n",
+         "2 lines hold|\nLine 2: latitude 4500000.25 lies beyond 90 degrees."
+         "\nLine 3: latitude 4500001.25 lies beyond 90 degrees."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ClearGrid(Grid);
         const TGridLoad load = LoadGeographicFile(WriteFile("geo.txt", c.text), Grid);
-        ASSERT_EQ(load.Warnings.size(), c.line > 0 ? 1u : 0u);
-        if (c.line > 0) {
-            EXPECT_EQ(load.Warnings[0], warning + "\nLine " + std::to_string(c.line) +
-                                            " holds a latitude beyond 90 or a longitude beyond 180 degrees.");
+        const std::string named = c.lines;
+        ASSERT_EQ(load.Warnings.size(), named.empty() ? 0u : 1u);
+        if (!named.empty()) {
+            const std::size_t bar = named.find('|');
+            const bool one = named[0] == '1';
+            EXPECT_EQ(load.Warnings[0], warning + "\n" + named.substr(0, bar) +
+                                            " a latitude beyond 90 or a longitude beyond 180 degrees, which is no "
+                                            "position: no conversion or export takes " + (one ? "it:" : "them:") +
+                                            named.substr(bar + 1));
         }
-        EXPECT_GE(Grid->RowCount, 2); // the points stay loaded
+        EXPECT_GE(Grid->RowCount, 2); // the points stay shown
     }
+    // 12 such lines: the first ten are named.
+    std::string many;
+    String listed;
+    for (int i = 0; i < 12; ++i) {
+        many += "P" + std::to_string(i) + " 91 29 5\n";
+        if (i < 10)
+            listed += "\nLine " + std::to_string(i + 1) + ": latitude 91 lies beyond 90 degrees.";
+    }
+    const TGridLoad load = LoadGeographicFile(WriteFile("geo.txt", many), Grid);
+    EXPECT_EQ(load.Warnings, (std::vector<String>{warning + "\n12 lines hold a latitude beyond 90 or a longitude "
+                                                            "beyond 180 degrees, which is no position: no conversion "
+                                                            "or export takes them:" + listed}));
+    EXPECT_EQ(Grid->RowCount, 13);
+    EXPECT_EQ(LoadCountsText(load), "12 lines read, 0 converted, 12 skipped (first: line 1)");
     EXPECT_TRUE(Answerer::Requests().empty()) << "the window shows the warnings, not the reader";
 }
 
@@ -290,9 +315,12 @@ TEST_F(GridFileReaders, DecimalCommasAreWarnedAboutOnce)
         SCOPED_TRACE(c.text);
         ClearGrid(Grid);
         const TGridLoad load = c.read(WriteFile("commas.txt", c.text), Grid);
-        const std::vector<String> expected =
-            c.line == 0 ? std::vector<String>{} : std::vector<String>{"Line " + std::to_string(c.line) + hint};
-        EXPECT_EQ(load.Warnings, expected);
+        // Lines of too many numbers are refused besides: the hint is the last warning.
+        const String last = load.Warnings.empty() ? String() : load.Warnings.back();
+        EXPECT_EQ(last.find(hint) != String::npos, c.line != 0) << last;
+        if (c.line != 0) {
+            EXPECT_EQ(last, "Line " + std::to_string(c.line) + hint);
+        }
     }
     // Read as today: four numbers, the ID form.
     EXPECT_EQ(Read(LoadProjectedFile, {"4500,25 3000,50"}), (std::vector<Row>{{"4500", "25", "3000", "50"}}));
@@ -327,7 +355,8 @@ TEST_F(GridFileReaders, LoadCountsNameTheFirstSkippedLine)
     const Case cases[] = {
         {"No X Y Z\r\nP1 1 2 3\r\nP2 1 2\r\nP3 1 2 3\r\n", "4 lines read, 2 converted, 2 skipped (first: line 1)"},
         {"P1 1 2 3\nP2 1 2 3\n", "2 lines read, 2 converted, 0 skipped"},
-        {"P1 1 2 3\nbroken\nP3 1 2 3\n\n", "4 lines read, 2 converted, 2 skipped (first: line 2)"},
+        {"P1 1 2 3\nbroken\nP3 1 2 3\n\n", "4 lines read, 2 converted, 1 skipped (first: line 2), 1 blank"},
+        {"\n \t\nP1 1 2 3\n", "3 lines read, 1 converted, 0 skipped, 2 blank"},
         {"", "0 lines read, 0 converted, 0 skipped"},
     };
     for (const Case& c : cases) {

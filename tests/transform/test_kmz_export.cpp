@@ -130,7 +130,8 @@ TEST_F(KmzExport, OneDeflatedMemberThatXmllintAndOgrinfoRead)
     const std::string archive = Folder->File("survey.zvj.kmz");
     EXPECT_EQ(Messages(), std::vector<std::string>{"KMZ file created: " + archive +
                                                    "\n1 row left out: the latitude and longitude do not both read "
-                                                   "as angles (the first is row 3: \"N 41 30\" \"29\")."});
+                                                   "as a position (the first is row 3: \"N 41 30\" \"29\", its "
+                                                   "latitude \"N\" is not a number)."});
     ASSERT_EQ(Launched.size(), 1u);
     EXPECT_EQ(Launched[0].back(), archive);
     // The KML came from memory: nothing else beside the archive.
@@ -192,7 +193,8 @@ TEST_F(KmzExport, NoQualifyingRowWritesNothingAndNamesTheRowsLeftOut)
     Answerer::QueueAnswer({mrOk, Folder->File("survey.kmz")});
     GeoForm->SpeedButton64->Click();
     EXPECT_EQ(Messages(), std::vector<std::string>{"No KMZ file created: 3 rows left out: the latitude and longitude "
-                                                   "do not both read as angles (the first is row 2: \"41\" \"\")."});
+                                                   "do not both read as a position (the first is row 2: \"41\" "
+                                                   "\"\", its longitude holds no number)."});
     EXPECT_FALSE(FileExists(Folder->File("survey.zvj.kmz")));
     EXPECT_TRUE(Launched.empty());
 }

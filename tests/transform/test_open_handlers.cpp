@@ -123,14 +123,16 @@ TEST_F(OpenHandlers, LoadSaysItsCountsAndWarnings)
     Answerer::UseScript();
     Open(5, name);
     EXPECT_EQ(GeoForm->utmDMS->RowCount, 4);
-    EXPECT_EQ(Status(), name + " (4 lines read, 3 converted, 1 skipped (first: line 2))");
+    // Line 4 is shown, but counted with the skipped lines: no conversion takes it.
+    EXPECT_EQ(Status(), name + " (4 lines read, 2 converted, 2 skipped (first: line 2))");
     ASSERT_EQ(Answerer::Requests().size(), 2u);
     EXPECT_EQ(Answerer::Requests()[1].Text,
               "doubtful.txt: 1 line refused:\nLine 2: latitude minutes 75 are not below 60.\n\n"
-              "Line 3 looks like numbers written with decimal commas. A comma separates two numbers in these files: "
-              "write the decimals with '.'.\n\n"
               "The coordinates seems are not geographical. \nCheck the fields before processing it.\n"
-              "Line 4 holds a latitude beyond 90 or a longitude beyond 180 degrees.");
+              "1 line holds a latitude beyond 90 or a longitude beyond 180 degrees, which is no position: no "
+              "conversion or export takes it:\nLine 4: longitude 191 lies beyond 180 degrees.\n\n"
+              "Line 3 looks like numbers written with decimal commas. A comma separates two numbers in these files: "
+              "write the decimals with '.'.");
 }
 
 // A file without a line is said by its name, whichever button opened it.
@@ -172,8 +174,8 @@ TEST_F(OpenHandlers, TheLineCountDecidesBetweenGridAndPreview)
         const auto& requests = Answerer::Requests();
         if (c.lines == 0) {
             EXPECT_EQ(requests.size(), 1u) << "no question";
-            EXPECT_EQ(Status(), name + (c.text.size() > 10 ? " (500000 lines read, 1 converted, 499999 skipped (first: line 2))"
-                                                             : " (3 lines read, 0 converted, 3 skipped (first: line 1))"));
+            EXPECT_EQ(Status(), name + (c.text.size() > 10 ? " (500000 lines read, 1 converted, 0 skipped, 499999 blank)"
+                                                             : " (3 lines read, 0 converted, 0 skipped, 3 blank)"));
         } else {
             ASSERT_EQ(requests.size(), 2u) << "the question, and no save dialog after No";
             EXPECT_EQ(requests[1].Caption, "Large File Detected");
@@ -199,17 +201,17 @@ TEST_F(OpenHandlers, PreviewShowsTheFirstFivePointsOfEachKind)
     };
     const Case cases[] = {
         {5, &TGeoForm::utmDMS,
-         "Point Latitude Longitude Height\nA 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n-0 30 0 -29 0 0 40\n"
-         "C 41.5 29.25\n41.5 29.25 50\nD 1 2 3\n",
+         "Point Latitude Longitude Height\nA 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n41 30.5 29 15 30\n"
+         "-0 30 0 -29 0 0 40\nC 41.5 29.25\n41.5 29.25 50\nD 1 2 3\n",
          {{"A", "41 30 0", "29 15 0", "10"},
           {"B", "41 30", "29 15", "20"},
-          {"", "41 30", "29 15", "30"},
+          {"", "41 30.5", "29 15", "30"}, // "41 30 29 15 30" reads two ways (ID 41 too), and is refused
           {"", "-0 30 0", "-29 0 0", "40"},
-          {"", "41.5", "29.25", "50"}}},
-        {1, &TGeoForm::ecefDMSgrd, "A 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n41.5 29.25 50\n",
+          {"C", "41.5", "29.25", ""}}},
+        {1, &TGeoForm::ecefDMSgrd, "A 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30.5 29 15 30\n41.5 29.25 50\n",
          {{"A", "41 30 0", "29 15 0", "10"},
           {"B", "41 30", "29 15", "20"},
-          {"", "41 30", "29 15", "30"},
+          {"", "41 30.5", "29 15", "30"},
           {"", "41.5", "29.25", "50"},
           {"", "", "", ""}}},
         {6, &TGeoForm::utmEN, "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000 4542000 2.5\n1 455000 4542000 3\n"

@@ -6,6 +6,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "tests/transform/TransformTesting.h"
 #include "transform/ParameterBuilders.h"
+#include "transform/ShownAngles.h"
 #include "transform/UnitOutput.h"
 #include "transform/ZentovaIni.h"
 #include "transform/uDatumDef.h"
@@ -110,25 +111,76 @@ TEST_F(ZentovaWindows, ToggleAngleFormatCyclesTheEditsAndFollowsUDeg)
     TEdit* longitude = Selector();
     latitude->Text = "46  25  30.255";
     longitude->Text = "-30  44  55.876";
+    // Each form is written from the typed angle, never from the form before (55.876" is 44.9312667'); back in
+    // the form it was typed in, each edit shows its text as typed.
     const std::pair<const char*, const char*> cycle[] = {
-        {"46.42507083", "-30.74885444"}, {"46  25.504250", "-30  44.931266"}, {"46  25  30.2550", "-30  44  55.8760"}};
+        {"46.42507083", "-30.74885444"}, {"46  25.504250", "-30  44.931267"}, {"46  25  30.255", "-30  44  55.876"}};
     for (const auto& [lat, lon] : cycle) {
         ToggleAngleFormat(latitude, longitude);
-        EXPECT_EQ(latitude->Text, lat);
-        EXPECT_EQ(longitude->Text, lon);
+        EXPECT_EQ(latitude->Text.Get(), lat);
+        EXPECT_EQ(longitude->Text.Get(), lon);
+        EXPECT_EQ(latitude->Text.Get(), lat);
     }
     FormUnits->UDeg->Text = "3";
     ToggleAngleFormat(latitude, longitude);
-    EXPECT_EQ(latitude->Text, "46.425");
+    EXPECT_EQ(latitude->Text.Get(), "46.425");
     FormUnits->UDeg->Text = "x";
     latitude->Text = "1 2 3";
     EXPECT_THROW(ToggleAngleFormat(latitude, longitude), EConvertError);
-    EXPECT_EQ(latitude->Text, "1 2 3");
+    EXPECT_EQ(latitude->Text.Get(), "1 2 3");
 
     latitude->Text = "";
     longitude->Text = "";
     ToggleAngleFormat(latitude, longitude);
-    EXPECT_EQ(latitude->Text, "");
+    EXPECT_EQ(latitude->Text.Get(), "");
+}
+
+TEST_F(ZentovaWindows, ToggleAngleFormatMovesBothEditsToOneForm)
+{
+    struct Case {
+        String latitude, longitude;
+        String nextLatitude, nextLongitude;
+    };
+    for (const Case& c : {
+             Case{"10  30  0", "20.5", "10.50000000", "20.5"},           // either in DMS: both to D
+             Case{"10.5", "20  30", "10  30  0.0000", "20  30  0.0000"}, // either in DM: both to DMS
+             Case{"", "20.25", "", "20  15.000000"},                     // no angle stays as it is
+             Case{"north", "20  15", "north", "20  15  0.0000"},
+             Case{"41 60 0", "29 0 36E", "41 60 0", "29.01000000"},
+             Case{"91", "29", "91", "29  0.000000"},                     // beyond 90 degrees: no position
+         }) {
+        TEdit* latitude = Selector();
+        TEdit* longitude = Selector();
+        latitude->Text = c.latitude;
+        longitude->Text = c.longitude;
+        ToggleAngleFormat(latitude, longitude);
+        EXPECT_EQ(latitude->Text, c.nextLatitude) << c.latitude << " / " << c.longitude;
+        EXPECT_EQ(longitude->Text.Get(), c.nextLongitude) << c.latitude << " / " << c.longitude;
+    }
+}
+
+// The point of an edit is what was typed, whatever the toggles show: with 0 decimals of the seconds the DMS
+// text is 15 m coarse, and the point behind it is not.
+TEST_F(ZentovaWindows, ToggledEditsKeepTheTypedPoint)
+{
+    TEdit* latitude = Selector();
+    TEdit* longitude = Selector();
+    FormUnits->UMin->Text = "2";
+    FormUnits->USec->Text = "0";
+    latitude->Text = "39.737410169";
+    longitude->Text = "29.123456789";
+    ToggleAngleFormat(latitude, longitude);
+    ToggleAngleFormat(latitude, longitude);
+    EXPECT_EQ(latitude->Text.Get(), "39  44  15");
+    EXPECT_EQ(PointText(latitude), "39.737410169");
+    EXPECT_EQ(PointText(longitude), "29.123456789");
+    latitude->Text = "39  44  15"; // typed: the text is the point again only once it differs
+    EXPECT_EQ(PointText(latitude), "39.737410169");
+    latitude->Text = "40";
+    EXPECT_EQ(PointText(latitude), "40");
+    ToggleAngleFormat(latitude, longitude); // from DMS back to D: what was typed
+    EXPECT_EQ(latitude->Text.Get(), "40");
+    EXPECT_EQ(longitude->Text, "29.123456789");
 }
 
 TEST_F(ZentovaWindows, ComposeTmParametersReadsTheTmWindow)
