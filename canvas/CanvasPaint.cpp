@@ -53,18 +53,44 @@ void TQuarexCanvas::Update()
 void TQuarexCanvas::DrawAllShapes() { DrawAllShapes(BackBuffer->Canvas); }
 
 namespace {
-// Draws one shape with its pen colour made visible on the background for the duration of the call.
-void DrawInContrast(const TQuarexCanvas& owner, TQShape& shape, TCanvas* canvas, int width, int height)
-{
-    const TColor own = shape.PenColor;
-    const TColor shown = owner.GetContrastColor(own);
-    shape.PenColor = shown;
-    if (shape.Kind == 11)
-        if (auto* text = dynamic_cast<TQText*>(&shape))
-            text->OnLightBackground = ColorLuma(owner.BackColor) > 128;
-    shape.Draw(canvas, owner.WorldLeft, owner.WorldRight, owner.WorldTop, owner.WorldBottom, width, height);
-    shape.PenColor = own;
-}
+// Draws shapes each with its pen colour made visible on the background for the duration of the call. The
+// background stays the same through a rebuild, and neighbouring shapes mostly share a pen colour: the last
+// colour's contrast is kept rather than worked out per shape.
+class TContrastPainter {
+public:
+    TContrastPainter(const TQuarexCanvas& owner, TCanvas* canvas, int width, int height)
+        : FOwner(owner), FCanvas(canvas), FWidth(width), FHeight(height),
+          FLightBackground(ColorLuma(owner.BackColor) > 128)
+    {
+    }
+
+    void Draw(TQShape& shape)
+    {
+        const TColor own = shape.PenColor;
+        if (!FKnown || own != FOwn) {
+            FOwn = own;
+            FShown = FOwner.GetContrastColor(own);
+            FKnown = true;
+        }
+        shape.PenColor = FShown;
+        if (shape.Kind == 11)
+            if (auto* text = dynamic_cast<TQText*>(&shape))
+                text->OnLightBackground = FLightBackground;
+        shape.Draw(FCanvas, FOwner.WorldLeft, FOwner.WorldRight, FOwner.WorldTop, FOwner.WorldBottom, FWidth,
+                   FHeight);
+        shape.PenColor = own;
+    }
+
+private:
+    const TQuarexCanvas& FOwner;
+    TCanvas* FCanvas;
+    int FWidth;
+    int FHeight;
+    bool FLightBackground;
+    bool FKnown = false;
+    TColor FOwn = 0;
+    TColor FShown = 0;
+};
 } // namespace
 
 void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
@@ -89,6 +115,7 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
                shape.MinX <= WorldRight && shape.MaxY >= WorldBottom && shape.MinY <= WorldTop;
     };
 
+    TContrastPainter painter(*this, canvas, width, height);
     int drawn = 0;
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
@@ -120,7 +147,7 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
                    shape->MaxY - shape->MinY < halfPixel) {
             continue;
         }
-        DrawInContrast(*this, *shape, canvas, width, height);
+        painter.Draw(*shape);
         ++drawn;
     }
 
@@ -143,7 +170,7 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
         if (cellTaken[cell])
             continue;
         cellTaken[cell] = true;
-        DrawInContrast(*this, *shape, canvas, width, height);
+        painter.Draw(*shape);
         ++drawn;
     }
 }
