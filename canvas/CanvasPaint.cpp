@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "canvas/QuarexCanvas.h"
 #include "canvas/ShapeGeometry.h"
@@ -134,8 +135,12 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
             texts.push_back(shape.get());
             continue;
         }
-        // The class is looked at only where the kind says point: a cast per shape costs more than drawing it.
-        if (const auto* point = shape->Kind == 17 ? dynamic_cast<const TQPoint*>(shape.get()) : nullptr) {
+        // The class is looked at only where the kind says point, and as its exact type: a dynamic cast per
+        // shape costs more than drawing it.
+        const TQShape& candidate = *shape;
+        if (const auto* point = candidate.Kind == 17 && typeid(candidate) == typeid(TQPoint)
+                                    ? static_cast<const TQPoint*>(&candidate)
+                                    : nullptr) {
             int px = 0;
             int py = 0;
             WorldToScreen(point->X, point->Y, px, py);
