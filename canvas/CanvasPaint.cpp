@@ -96,11 +96,11 @@ private:
 
 void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
 {
-    // Layer visibility once per rebuild, indexed by layer id.
-    std::vector<bool> layerShown(static_cast<size_t>(std::max(NextLayerId, 0)) + 1, false);
+    // Layer visibility once per rebuild, indexed by layer id; a byte each, read faster than a bit per shape.
+    std::vector<unsigned char> layerShown(static_cast<size_t>(std::max(NextLayerId, 0)) + 1, 0);
     for (const auto& layer : Layers)
         if (layer->Visible && layer->Id >= 0 && layer->Id <= NextLayerId)
-            layerShown[static_cast<size_t>(layer->Id)] = true;
+            layerShown[static_cast<size_t>(layer->Id)] = 1;
 
     const int width = std::max(static_cast<int>(ClientWidth), 1);
     const int height = std::max(static_cast<int>(ClientHeight), 1);

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -567,10 +568,12 @@ void TQtCanvas::FillRect(const TRect& r)
         if (FLocked && bits != FLockedBits)
             EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
         const qsizetype stride = FImage->bytesPerLine();
-        for (int y = top; y < bottom; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(row + left, row + right, color);
-        }
+        // The first row is filled pixel by pixel and copied into the others, which a block copy does faster.
+        QRgb* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
+        std::fill(first, first + (right - left), color);
+        const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(right - left);
+        for (int y = top + 1; y < bottom; ++y)
+            std::memcpy(bits + y * stride + sizeof(QRgb) * static_cast<size_t>(left), first, rowBytes);
         return;
     }
     WithPainter([&](QPainter& p) { p.fillRect(ToQRect(r), QBrush(ToQColor(Brush->Color), ToQtBrushStyle(Brush->Style))); });
