@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "canvas/QuarexCanvas.h"
 #include "canvas/ShapeGeometry.h"
@@ -53,27 +54,53 @@ void TQuarexCanvas::Update()
 void TQuarexCanvas::DrawAllShapes() { DrawAllShapes(BackBuffer->Canvas); }
 
 namespace {
-// Draws one shape with its pen colour made visible on the background for the duration of the call.
-void DrawInContrast(const TQuarexCanvas& owner, TQShape& shape, TCanvas* canvas, int width, int height)
-{
-    const TColor own = shape.PenColor;
-    const TColor shown = owner.GetContrastColor(own);
-    shape.PenColor = shown;
-    if (shape.Kind == 11)
-        if (auto* text = dynamic_cast<TQText*>(&shape))
-            text->OnLightBackground = ColorLuma(owner.BackColor) > 128;
-    shape.Draw(canvas, owner.WorldLeft, owner.WorldRight, owner.WorldTop, owner.WorldBottom, width, height);
-    shape.PenColor = own;
-}
+// Draws shapes each with its pen colour made visible on the background for the duration of the call. The
+// background stays the same through a rebuild, and neighbouring shapes mostly share a pen colour: the last
+// colour's contrast is kept rather than worked out per shape.
+class TContrastPainter {
+public:
+    TContrastPainter(const TQuarexCanvas& owner, TCanvas* canvas, int width, int height)
+        : FOwner(owner), FCanvas(canvas), FWidth(width), FHeight(height),
+          FLightBackground(ColorLuma(owner.BackColor) > 128)
+    {
+    }
+
+    void Draw(TQShape& shape)
+    {
+        const TColor own = shape.PenColor;
+        if (!FKnown || own != FOwn) {
+            FOwn = own;
+            FShown = FOwner.GetContrastColor(own);
+            FKnown = true;
+        }
+        shape.PenColor = FShown;
+        if (shape.Kind == 11)
+            if (auto* text = dynamic_cast<TQText*>(&shape))
+                text->OnLightBackground = FLightBackground;
+        shape.Draw(FCanvas, FOwner.WorldLeft, FOwner.WorldRight, FOwner.WorldTop, FOwner.WorldBottom, FWidth,
+                   FHeight);
+        shape.PenColor = own;
+    }
+
+private:
+    const TQuarexCanvas& FOwner;
+    TCanvas* FCanvas;
+    int FWidth;
+    int FHeight;
+    bool FLightBackground;
+    bool FKnown = false;
+    TColor FOwn = 0;
+    TColor FShown = 0;
+};
 } // namespace
 
 void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
 {
-    // Layer visibility once per rebuild, indexed by layer id.
-    std::vector<bool> layerShown(static_cast<size_t>(std::max(NextLayerId, 0)) + 1, false);
+    // Layer visibility once per rebuild, indexed by layer id; a byte each, read faster than a bit per shape.
+    std::vector<unsigned char> layerShown(static_cast<size_t>(std::max(NextLayerId, 0)) + 1, 0);
     for (const auto& layer : Layers)
         if (layer->Visible && layer->Id >= 0 && layer->Id <= NextLayerId)
-            layerShown[static_cast<size_t>(layer->Id)] = true;
+            layerShown[static_cast<size_t>(layer->Id)] = 1;
 
     const int width = std::max(static_cast<int>(ClientWidth), 1);
     const int height = std::max(static_cast<int>(ClientHeight), 1);
@@ -89,6 +116,7 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
                shape.MinX <= WorldRight && shape.MaxY >= WorldBottom && shape.MinY <= WorldTop;
     };
 
+    TContrastPainter painter(*this, canvas, width, height);
     int drawn = 0;
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
@@ -107,8 +135,12 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
             texts.push_back(shape.get());
             continue;
         }
-        // The class is looked at only where the kind says point: a cast per shape costs more than drawing it.
-        if (const auto* point = shape->Kind == 17 ? dynamic_cast<const TQPoint*>(shape.get()) : nullptr) {
+        // The class is looked at only where the kind says point, and as its exact type: a dynamic cast per
+        // shape costs more than drawing it.
+        const TQShape& candidate = *shape;
+        if (const auto* point = candidate.Kind == 17 && typeid(candidate) == typeid(TQPoint)
+                                    ? static_cast<const TQPoint*>(&candidate)
+                                    : nullptr) {
             int px = 0;
             int py = 0;
             WorldToScreen(point->X, point->Y, px, py);
@@ -120,7 +152,7 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
                    shape->MaxY - shape->MinY < halfPixel) {
             continue;
         }
-        DrawInContrast(*this, *shape, canvas, width, height);
+        painter.Draw(*shape);
         ++drawn;
     }
 
@@ -143,7 +175,7 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
         if (cellTaken[cell])
             continue;
         cellTaken[cell] = true;
-        DrawInContrast(*this, *shape, canvas, width, height);
+        painter.Draw(*shape);
         ++drawn;
     }
 }

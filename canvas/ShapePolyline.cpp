@@ -1,11 +1,17 @@
 // Polylines, polygons, smooth curves and three-point arcs through vertices.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "canvas/QuarexShapes.h"
 #include "canvas/ShapeGeometry.h"
 
 namespace {
+
+// Vertices of a polyline converted to pixels without a heap block.
+constexpr size_t FewVertices = 32;
 
 struct TPixelF {
     double X, Y;
@@ -74,7 +80,13 @@ void TQPolyline::Draw(TCanvas* canvas, double left, double right, double top, do
     if (!Visible || n < 2)
         return;
     const auto transform = TWorldTransform::FromWindow(left, right, top, bottom, width, height);
-    std::vector<TPoint> pixels(n);
+    // The few vertices of most polylines are converted on the stack: a rebuild draws them by the ten
+    // thousand, and a heap block each would cost more than the drawing.
+    std::array<TPoint, FewVertices> few;
+    std::vector<TPoint> many;
+    if (n > few.size())
+        many.resize(n);
+    const std::span<TPoint> pixels = n > few.size() ? std::span<TPoint>(many) : std::span<TPoint>(few.data(), n);
     for (size_t i = 0; i < n; ++i)
         if (!transform.TryToPixel(Points[i].X, Points[i].Y, pixels[i]))
             return;

@@ -165,6 +165,10 @@ public:
             LineEnd(code);
     }
 
+    // The file ended: the pending entity gives its rows as it would before an ENDSEC, for a drawing that
+    // leaves the section's end out.
+    void End() { NextEntity(TEntity::EndSec); }
+
     // Rows given so far.
     std::uint64_t Rows() const { return FRows; }
 
@@ -319,11 +323,16 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPrevie
     bool inEntities = false;
     std::string_view codeLine, value;
     std::uint64_t nextProgress = ProgressLines;
+    // A group code whose value line never came: the file is cut short within the pair.
+    bool pairCut = false;
     while (file.ReadLine(codeLine)) {
         // The code is read before the value line, which may move the buffer under it.
-        const int code = PreviewGroupCode(Trimmed(codeLine));
-        if (!file.ReadLine(value))
+        const std::string_view codeText = Trimmed(codeLine);
+        const int code = PreviewGroupCode(codeText);
+        if (!file.ReadLine(value)) {
+            pairCut = !codeText.empty();
             break;
+        }
         if (file.LongLineNumber() != 0)
             return TDxfPreviewEnd::LineTooLong;
         if (progress && file.LineNumber() >= nextProgress) {
@@ -347,6 +356,10 @@ TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPrevie
         return TDxfPreviewEnd::LineTooLong;
     if (file.ReadError() != 0)
         return TDxfPreviewEnd::ReadFailed;
+    // Cut within the entities, the last entity may lack a coordinate: rather no preview than a wrong vertex.
+    if (pairCut && inEntities)
+        return TDxfPreviewEnd::CutShort;
+    entities.End();
     if (entities.Rows() > 0)
         return TDxfPreviewEnd::Read;
     if (file.LineNumber() == 0)

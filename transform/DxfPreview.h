@@ -43,6 +43,7 @@ enum class TDxfPreviewEnd {
     Binary,      // a binary drawing
     LineTooLong, // a line longer than TDxfFile::MaxLineBytes
     ReadFailed,  // the system's read failed
+    CutShort,    // the file ends within the ENTITIES section on a group code without its value line
     Empty,       // the file holds no line
     NoEntities,  // no ENTITIES section: no DXF drawing
     NoVertex,    // an ENTITIES section without a POINT, LINE or POLYLINE vertex that gives a row
@@ -64,8 +65,10 @@ using TDxfPreviewProgress = std::function<void(std::uint64_t bytesRead)>;
 // layer whose name holds "POLYGON" in any case is a polygon. Values that are not numbers count as 0; an
 // entity with a coordinate that reads as no finite number leaves no row and is counted in `refused` (a
 // VERTEX for itself). A binary drawing, a line longer than TDxfFile::MaxLineBytes (the file's LongLineNumber
-// says which) or a failed read (its ReadError) ends the reading with what it read so far in the lists. A
-// reading that gives no row says why: an empty file, no ENTITIES section, or none of the entities.
+// says which), a failed read (its ReadError) or a file cut within an entity's group code and value (its
+// LineNumber is the code's line) ends the reading with what it read so far in the lists. A file that ends
+// without the section's "0 ENDSEC" keeps its last entity. A reading that gives no row says why: an empty
+// file, no ENTITIES section, or none of the entities.
 TDxfPreviewEnd ReadDxfPreview(TDxfFile& file, TCadListWriter& writer, TDxfPreviewRefused& refused,
                               const TDxfPreviewProgress& progress = {});
 

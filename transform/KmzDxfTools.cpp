@@ -226,6 +226,9 @@ String DxfPreviewFailure(TDxfPreviewEnd end, const TDxfFile& file, const TDxfPre
     case TDxfPreviewEnd::LineTooLong:
     case TDxfPreviewEnd::ReadFailed:
         return file.Fault();
+    case TDxfPreviewEnd::CutShort:
+        return "The file is cut short within an entity: the group code on line " +
+               IntToStr(static_cast<long long>(file.LineNumber())) + " has no value line.";
     case TDxfPreviewEnd::Empty:
         return "The file is empty.";
     case TDxfPreviewEnd::NoEntities:

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <unordered_map>
 #include <utility>
@@ -159,6 +160,14 @@ QPointF BezierPoint(const TPoint* p, double t)
     return {a * p[0].X + b * p[1].X + c * p[2].X + d * p[3].X, a * p[0].Y + b * p[1].Y + c * p[2].Y + d * p[3].Y};
 }
 
+// The opaque pixel value of a colour, as ToQColor(color).rgb() gives it, without making a QColor: it is
+// taken once per line or fill, by the ten thousand in a rebuild.
+QRgb OpaqueRgb(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
 } // namespace
 
 QColor ToQColor(TColor color)
@@ -312,7 +321,7 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
     // Each pixel of the walk is visited once, so it may be written at once: straight into a 32-bit image
     // (also under the locked painter, which paints on the same pixels), else collected for a painter.
     const bool direct = FImage && IsDirectFormat(FImage->format());
-    const QRgb penRgb = ToQColor(Pen->Color).rgb();
+    const QRgb penRgb = OpaqueRgb(Pen->Color);
     const TPenMode mode = Pen->Mode;
     uchar* bits = direct ? FImage->bits() : nullptr;
     const qsizetype stride = direct ? FImage->bytesPerLine() : 0;
@@ -498,7 +507,7 @@ bool TQtCanvas::StampEllipse(int x1, int y1, int x2, int y2)
         EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
     const qsizetype stride = FImage->bytesPerLine();
     auto write = [&](const std::vector<TEllipseStamp::TOffset>& offsets, TColor color) {
-        const QRgb rgb = ToQColor(color).rgb() | 0xFF000000u;
+        const QRgb rgb = OpaqueRgb(color);
         for (const auto& o : offsets)
             reinterpret_cast<QRgb*>(bits + (y1 + o.Y) * stride)[x1 + o.X] = rgb;
     };
@@ -554,16 +563,17 @@ void TQtCanvas::FillRect(const TRect& r)
         const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, FImage->height());
         if (left >= right || top >= bottom)
             return;
-        const TColor rgb = ColorToRGB(Brush->Color);
-        const QRgb color = qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+        const QRgb color = OpaqueRgb(Brush->Color);
         uchar* bits = FImage->bits();
         if (FLocked && bits != FLockedBits)
             EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
         const qsizetype stride = FImage->bytesPerLine();
-        for (int y = top; y < bottom; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            std::fill(row + left, row + right, color);
-        }
+        // The first row is filled pixel by pixel and copied into the others, which a block copy does faster.
+        QRgb* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
+        std::fill(first, first + (right - left), color);
+        const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(right - left);
+        for (int y = top + 1; y < bottom; ++y)
+            std::memcpy(bits + y * stride + sizeof(QRgb) * static_cast<size_t>(left), first, rowBytes);
         return;
     }
     WithPainter([&](QPainter& p) { p.fillRect(ToQRect(r), QBrush(ToQColor(Brush->Color), ToQtBrushStyle(Brush->Style))); });

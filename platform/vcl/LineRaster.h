@@ -52,9 +52,17 @@ void ForEachPixel(TPoint a, TPoint b, const TRect& clip, Visit&& visit)
     // once in 128 bits and then stepped: the numerator grows by 2 minorDelta per pixel, never by more than the
     // denominator, so one carry keeps the remainder in range.
     const int64_t denominator = 2 * n;
-    const __int128 numerator = static_cast<__int128>(2 * first) * minorDelta + n;
-    int64_t quotient = FloorDiv(numerator, denominator);
-    int64_t remainder = static_cast<int64_t>(numerator - static_cast<__int128>(quotient) * denominator);
+    int64_t quotient = 0;
+    int64_t remainder = 0;
+    if (first == 0) {
+        // The usual start, at a itself: the numerator is n, below 2n, so the quotient is 0 and the remainder
+        // n without a division (a 128-bit one costs more than drawing a short line).
+        remainder = n;
+    } else {
+        const __int128 numerator = static_cast<__int128>(2 * first) * minorDelta + n;
+        quotient = FloorDiv(numerator, denominator);
+        remainder = static_cast<int64_t>(numerator - static_cast<__int128>(quotient) * denominator);
+    }
     const int64_t step = 2 * minorDelta;
     for (int64_t i = first; i <= last; ++i) {
         const int64_t major = majorStart + i * majorStep;

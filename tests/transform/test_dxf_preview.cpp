@@ -139,6 +139,9 @@ TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
     const std::string circles =
         WriteDxf("circles.dxf", "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n40\n1\n0\nTEXT\n10\n1\n20\n1\n");
     const std::string huge = WriteDxf("huge.dxf", "0\nPOINT\n10\n1e3080\n20\n2\n0\nPOINT\n10\n1\n20\n-1e400\n");
+    // Cut between the y's code and its value: the point would take a y it does not have.
+    const std::string cut = Folder->File("cut.dxf");
+    WriteBytes(cut, "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n7\n20\n8\n0\nPOINT\n10\n9\n20\n");
     const struct {
         std::string Path;
         std::string Message;
@@ -156,6 +159,8 @@ TEST_F(DxfPreview, RefusedDrawingsKeepThePreview)
                   "entity."},
         {huge, "Failed to load DXF file: " + huge + "\nEvery POINT, LINE and POLYLINE vertex of it has a coordinate "
                "that is not a finite number (2 entities, first: line 14)."},
+        {cut, "Failed to load DXF file: " + cut + "\nThe file is cut short within an entity: the group code on line "
+              "15 has no value line."},
     };
     for (const auto& c : cases) {
         OpenDxf(c.Path);
@@ -224,6 +229,33 @@ TEST_F(DxfPreview, EntitiesWithANonFiniteCoordinateAreSkippedAndSaidOnce)
     EXPECT_DOUBLE_EQ(GeoForm->CadMaxY, 9);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Loaded 2 vertices from DXF file. 3 entities skipped: a coordinate "
                                                    "that is not a finite number (first: line 14)."});
+}
+
+// A drawing whose writer leaves the section's "0 ENDSEC" out, or that stops after a whole pair, keeps its
+// last entity: a POINT, a LINE, a VERTEX of a polyline without its SEQEND.
+TEST_F(DxfPreview, TheLastEntityCountsWithoutTheSectionsEnd)
+{
+    const std::string start = "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n20\n2\n";
+    const struct {
+        std::string Entities;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {"0\nPOINT\n10\n3\n20\n4\n", {"1.000 2.000 POINT 0", "3.000 4.000 POINT 1"}},
+        {"0\nPOINT\n10\n3\n20\n4", {"1.000 2.000 POINT 0", "3.000 4.000 POINT 1"}},
+        {"0\nPOINT\n10\n3\n20\n4\n\n", {"1.000 2.000 POINT 0", "3.000 4.000 POINT 1"}},
+        {"0\nPOINT\n10\n3\n20\n4\n0\nEOF\n", {"1.000 2.000 POINT 0", "3.000 4.000 POINT 1"}},
+        {"0\nLINE\n10\n3\n20\n4\n11\n5\n21\n6\n",
+         {"1.000 2.000 POINT 0", "3.000 4.000 LINE 1", "5.000 6.000 LINE 1"}},
+        {"0\nPOLYLINE\n8\nPolygons\n0\nVERTEX\n10\n3\n20\n4\n0\nVERTEX\n10\n5\n20\n6\n",
+         {"1.000 2.000 POINT 0", "3.000 4.000 POLYGON 1", "5.000 6.000 POLYGON 1"}},
+        {"0\nPOINT\n10\n3\n20\n1e3080\n", {"1.000 2.000 POINT 0"}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Folder->File("open.dxf"), start + c.Entities);
+        OpenDxf(Folder->File("open.dxf"));
+        EXPECT_EQ(Rows(), c.Rows) << c.Entities;
+        EXPECT_EQ(Messages().size(), 1u) << c.Entities;
+    }
 }
 
 // Codes 11 and 21 are a LINE's end and nothing else: in a point or a vertex they move nothing.
