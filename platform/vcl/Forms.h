@@ -123,6 +123,7 @@ private:
     void ModalResultChanged();
     void PlaceOnShow();
     void PlaceClearOfMainForm();
+    bool AwaitsMainFrame() const;
     bool FixedBorder() const;
     void LayOutWindow();
     void DoClose(TCloseAction& action);
