@@ -28,3 +28,9 @@ struct TClearPlacementScene {
 // at. Cascades step by a title bar and a margin; a window larger than what is left is pulled back into the work
 // area, never above or left of the map area while that is on screen.
 TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene);
+
+// The bounds for a window of `Width` x `Height` that works on the window `Beside` (a keyboard that types into
+// it): whole in the work area, off `Beside` by a margin, to its right, else its left, else below or above it,
+// level with its top as far as the work area allows; where no side has room, over it at the work area's edge
+// farthest from its top left (where its first fields are).
+TRect PlaceBeside(int Width, int Height, const TRect& Beside, const TRect& WorkArea);

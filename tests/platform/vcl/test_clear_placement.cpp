@@ -168,4 +168,28 @@ TEST(PlaceIsClear, StoredPlacesOverTheBarsOrOffTheScreenAreRefused)
     Application->MainForm = nullptr;
 }
 
+// A keyboard opens beside the window it types into, whole on the screen: the side with room first, level with
+// the window's top; with no room on any side, in the screen's bottom-right corner.
+TEST(PlaceBeside, KeyboardsOpenBesideTheirWindowWholeOnScreen)
+{
+    const TRect work = Bounds(0, 0, 1366, 768);
+    const struct {
+        const char* Case;
+        TRect Beside;
+        TRect Expected;
+    } cases[] = {
+        {"to the right", Bounds(100, 100, 400, 300), Bounds(508, 100, 172, 202)},
+        {"to the left at the right edge", Bounds(1000, 100, 366, 300), Bounds(820, 100, 172, 202)},
+        {"level, pulled up from the bottom", Bounds(100, 700, 400, 68), Bounds(508, 566, 172, 202)},
+        {"below a window as wide as the screen", Bounds(0, 0, 1366, 300), Bounds(0, 308, 172, 202)},
+        {"above a wide window at the bottom", Bounds(0, 400, 1366, 368), Bounds(0, 190, 172, 202)},
+        {"over a window that fills the screen", work, Bounds(1194, 566, 172, 202)},
+    };
+    for (const auto& c : cases) {
+        const TRect placed = PlaceBeside(172, 202, c.Beside, work);
+        EXPECT_EQ(placed, c.Expected) << c.Case;
+        EXPECT_TRUE(work.Contains(placed)) << c.Case;
+    }
+}
+
 } // namespace
