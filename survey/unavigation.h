@@ -422,6 +422,9 @@ public:
     // Steps of the tick.
     bool ConvertVesselPosition();
     void DrawVesselSymbol();
+    // Where the vessel is on the desktop, with some water around it: a window opening over the map keeps
+    // clear of it. None while no position is drawn.
+    std::vector<TRect> VesselArea() const;
     void ShowPositionInStatusBar();
     void ExtendTrack();
     // The number in a settings edit, else `lastValid` (reported once); `lastValid` keeps each good number.

@@ -8,7 +8,7 @@
 struct TClearPlacementScene {
     TRect MainWindow;        // the main window's bounds
     TRect MapArea;           // the part of its client area that no bar covers
-    std::vector<TRect> Taken; // the other windows shown
+    std::vector<TRect> Taken; // the other windows shown, and what must stay in sight on the map
     TRect WorkArea;          // the monitor's work area
     int TitleBar = 20;       // the height of a frame's title bar
     int MinHeight = 0;       // a sizeable window's least height (frame); 0 for a window that keeps its height

@@ -513,6 +513,9 @@ void TCustomForm::PlaceClearOfMainForm()
         if (form != this && form != main && form->Showing() && form->WindowState != wsMinimized)
             scene.Taken.push_back(form->FrameRect());
     }
+    if (main->KeepClear)
+        for (const TRect& kept : main->KeepClear())
+            scene.Taken.push_back(kept);
     const TPoint frame = FrameExtent();
     if (const int titleBar = FrameMargins(this).top(); titleBar > 0)
         scene.TitleBar = titleBar;

@@ -125,6 +125,30 @@ TEST(PlaceClearOf, ToolWindowsOpenClearOfTheMainWindowsBars)
     Application->MainForm = nullptr;
 }
 
+// A window that opens over the map keeps clear of what the main window must go on showing: the vessel, here
+// where the window would go first, near the map's bottom-right corner.
+TEST(PlaceClearOf, WindowsOverTheMapKeepClearOfTheVessel)
+{
+    const TRect work = Screen->WorkAreaRect();
+    TForm main(nullptr);
+    main.BoundsRect = work;
+    Application->MainForm = &main;
+    main.Show();
+    const TRect vessel = Bounds(work.Right - 200, work.Bottom - 200, 128, 128);
+    main.KeepClear = [&] { return std::vector<TRect>{vessel}; };
+
+    TForm tool(nullptr);
+    tool.SetBounds(0, 0, 200, 100);
+    tool.Position = poDefaultPosOnly;
+    tool.Show();
+    const TRect placed = tool.BoundsRect;
+    EXPECT_TRUE(work.Contains(placed));
+    EXPECT_FALSE(placed.Left < vessel.Right && vessel.Left < placed.Right && placed.Top < vessel.Bottom &&
+                 vessel.Top < placed.Bottom)
+        << placed.Left << "," << placed.Top;
+    Application->MainForm = nullptr;
+}
+
 // A stored place is used only when the whole window is on screen and none of it lies on the main window's
 // title, tool bar or status bar; over the map or beside the main window is fine.
 TEST(PlaceIsClear, StoredPlacesOverTheBarsOrOffTheScreenAreRefused)
