@@ -367,7 +367,7 @@ check_main_bars() {
     # Over the main window only within its map.
     if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$mt" ]; then
       if [ "$l" -lt "$map_l" ] || [ "$t" -lt "$map_t" ] || [ "$b" -gt "$map_b" ]; then
-        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (its map ($map_l,$map_t)-($map_r,$map_b))"
+        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (map ($map_l,$map_t)-($map_r,$map_b))"
       fi
     fi
   done <"$file"
@@ -431,7 +431,10 @@ crowded_desktop() {
   offsets=$(titled "$folder/run2" "Offsets" | head -n 1)
   read -r id l t r b _ <<<"$offsets"
   keys "$id" click:120,27
-  keypad_shown() { windows_of "$velmora_pid" >"$folder/keypad"; [ "$(wc -l <"$folder/keypad")" -gt "$(wc -l <"$folder/run2")" ]; }
+  keypad_shown() {
+    windows_of "$velmora_pid" >"$folder/keypad"
+    [ "$(wc -l <"$folder/keypad")" -gt "$(wc -l <"$folder/run2")" ]
+  }
   if ! poll 10 keypad_shown; then
     fail "Velmora: a click into Offsets' first edit showed no keypad"
     return

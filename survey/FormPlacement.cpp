@@ -110,8 +110,8 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
             Form->Position = poDesigned;
         const TRect bounds = placed ? saved : TRect(Form->Left, Form->Top, Form->Left + width, Form->Top + height);
         const TPoint frame = Form->FrameExtent();
-        const TRect fitted = PlaceOnMonitors(TRect(bounds.Left, bounds.Top, bounds.Right + frame.X, bounds.Bottom + frame.Y),
-                                             MonitorWorkAreas(), true);
+        const TRect framed(bounds.Left, bounds.Top, bounds.Right + frame.X, bounds.Bottom + frame.Y);
+        const TRect fitted = PlaceOnMonitors(framed, MonitorWorkAreas(), true);
         Form->SetBounds(fitted.Left, fitted.Top, fitted.Width() - frame.X, fitted.Height() - frame.Y);
         return;
     }
