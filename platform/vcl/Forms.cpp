@@ -580,8 +580,10 @@ void TCustomForm::VisibleChanged()
         LayOutWindow();
         if (this == Application->MainForm && !MainFrameSettled && QGuiApplication::platformName() != "offscreen")
             WatchMainFrame(this, [](const std::vector<TCustomForm*>& waiting) {
+                // A window's OnShow may free or hide one that waits after it.
                 for (TCustomForm* form : waiting)
-                    RunGuarded(form, [form] { form->VisibleChanged(); });
+                    if (std::ranges::find(AllForms(), form) != AllForms().end() && form->Visible)
+                        RunGuarded(form, [form] { form->VisibleChanged(); });
             });
     } else {
         RaiseEvent(OnHide, this);
