@@ -115,7 +115,11 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         Form->SetBounds(fitted.Left, fitted.Top, fitted.Width() - frame.X, fitted.Height() - frame.Y);
         return;
     }
-    if (!placed || !PlaceIsClear(*Form, saved)) {
+    // Checked in the size the window had where the user left it: a window that sizes itself after showing
+    // (Realtime Data to its sounder) may not have it yet.
+    const TRect userPlace(left, top, left + ReadSize(*ini, section, "Width", width),
+                           top + ReadSize(*ini, section, "Height", height));
+    if (!placed || !PlaceIsClear(*Form, userPlace)) {
         // No place, or one over the main window's bars or off the screen: the form's own Position puts it
         // clear of the main window when it shows.
         Form->SetBounds(Form->Left, Form->Top, width, height);
