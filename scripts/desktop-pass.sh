@@ -2,7 +2,7 @@
 # Each program on a real X desktop, as a user meets it: Xvfb at 1366 x 768 with the openbox window manager, the
 # program started twice on one settings folder and worked with real key and mouse events, its windows' frames
 # read from the window manager. It fails when a title is more than the window's caption, a frame leaves the
-# screen or lies on the main window's title, menu or status bar or on the title-bar buttons of a window under it, two
+# screen or lies on the main window's title, menu or status bar or on the title bar of a window under it, two
 # windows open on one spot, a window does not come back where the first run left it, or a program does not end
 # with status 0. The screenshots of each run are left in <build>/desktop-pass/ to be looked at.
 set -euo pipefail
@@ -143,9 +143,7 @@ check_windows() {
     for ((k = i + 1; k < ${#order[@]}; k++)); do
       above=${shown[${order[k]}]}
       read -r _ al at ar ab _ <<<"$above"
-      # The buttons at the title bar's right end (three of 20 pixels): a window that finds no free place and
-      # may not be cut below its controls goes over the map, over other windows but not over their buttons.
-      if [ "$al" -lt "$br" ] && [ "$ar" -gt $((br - 60)) ] && [ "$at" -lt "$title_bottom" ] && [ "$ab" -gt "$bt" ]; then
+      if [ "$al" -lt "$br" ] && [ "$ar" -gt "$bl" ] && [ "$at" -lt "$title_bottom" ] && [ "$ab" -gt "$bt" ]; then
         fail "$program: \"$(cut -d' ' -f6- <<<"$above")\" covers the title bar of \"$title\""
       fi
     done
