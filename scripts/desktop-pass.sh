@@ -489,6 +489,209 @@ zentova_long_memo_round_trip() {
 }
 zentova_long_memo_round_trip
 
+# ---- Velmora: the places that last ----------------------------------------------------------------------
+# Run 1 maximises the main window and moves three tool windows (one 10 pixels above the status bar); run 2
+# finds them exactly there, and no window on the main window's title, menu, tool bars or status bar. Then a
+# first start with every tool window open: no window covers another one's controls while the map had room for
+# it, none is cut below its controls, and the keypad opens whole on the screen beside Offsets.
+
+# Starts Velmora on the settings folder $1: its process in $velmora_pid, its main window in $velmora_main.
+start_velmora() {
+  XQM_ROOT="$1/root" XQM_INI_DIR="$1/ini" "$build/survey/Velmora" >>"$1/output.txt" 2>&1 &
+  velmora_pid=$!
+  started+=("$velmora_pid")
+  velmora_main=""
+  find_velmora() {
+    velmora_main=$(titled <(windows_of "$velmora_pid") Velmora | head -n 1 | cut -d' ' -f1)
+    [ -n "$velmora_main" ]
+  }
+  poll 60 find_velmora || { fail "Velmora: no main window; output: $(cat "$1/output.txt")"; return 1; }
+  settle "$velmora_pid" "Navigation Settings" "$1/windows"
+}
+
+# Opens Velmora's window titled $2 with the keys in the rest, pressed in its main window; the windows in $1.
+open_velmora_window() {
+  local file=$1 title=$2
+  shift 2
+  keys "$velmora_main" "$@"
+  settle "$velmora_pid" "$title" "$file"
+}
+
+# Ends Velmora with its main window's close button.
+stop_velmora() {
+  wmctrl -ic "$velmora_main"
+  if ! wait_end "$velmora_pid" 60; then
+    fail "Velmora: still running a minute after its main window was closed"
+    kill -9 "$velmora_pid" 2>/dev/null || true
+  fi
+}
+
+# The main window's bars in the window list $1, as "left top right bottom" of the part between them (its map):
+# the menu (17 pixels) and the tool bars above (two rows of 34 and 28 pixels at a width that needs no more),
+# the tool bar on the left (62 pixels) and the realtime panel with the status bar below (24 pixels).
+velmora_map() {
+  local main cl ct cw ch
+  main=$(titled "$1" Velmora | head -n 1)
+  read -r cl ct cw ch < <(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x, y, w, h}')
+  echo "$((cl + 62)) $((ct + 17 + 34 + 28)) $((cl + cw)) $((ct + ch - 24))"
+}
+
+# Fails for each window in $1 whose frame leaves the screen or lies on the main window's title, menu, tool bars
+# or status bar.
+check_main_bars() {
+  local file=$1 main ml mt mr mb id l t r b title
+  main=$(titled "$file" Velmora | head -n 1)
+  read -r _ ml mt mr mb _ <<<"$main"
+  read -r map_l map_t map_r map_b < <(velmora_map "$file")
+  while read -r id l t r b title; do
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$screen_width" ] || [ "$b" -gt "$screen_height" ]; then
+      fail "Velmora: \"$title\" ($l,$t)-($r,$b) leaves the ${screen_width}x${screen_height} screen"
+    fi
+    [ "$id" = "$(cut -d' ' -f1 <<<"$main")" ] && continue
+    # Over the main window only within its map.
+    if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$mt" ]; then
+      if [ "$l" -lt "$map_l" ] || [ "$t" -lt "$map_t" ] || [ "$b" -gt "$map_b" ]; then
+        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (map ($map_l,$map_t)-($map_r,$map_b))"
+      fi
+    fi
+  done <"$file"
+}
+
+# Whether a frame of $1 x $2 pixels had a free place when the windows in $3 were open: on the screen, over the
+# main window only within its map (less the room kept along its right and bottom edges), on no other window.
+# A free place slides up and left until it meets an edge or a window: the places at those edges are enough.
+free_place() {
+  local width=$1 height=$2 file=$3
+  read -r map_l map_t map_r map_b < <(velmora_map "$file")
+  awk -v w="$width" -v h="$height" -v sw="$screen_width" -v sh="$screen_height" -v ml="$map_l" -v mt="$map_t" \
+    -v mr="$((map_r - 48))" -v mb="$((map_b - 48))" -v main="$(titled "$file" Velmora | head -n 1 | cut -d' ' -f1)" '
+    { id[NR] = $1; l[NR] = $2; t[NR] = $3; r[NR] = $4; b[NR] = $5; if ($1 == main) m = NR }
+    function meets(x, y, i) { return x < r[i] && l[i] < x + w && y < b[i] && t[i] < y + h }
+    END {
+      xs[0] = 0; xs[1] = ml; ys[0] = 0; ys[1] = mt
+      for (i = 1; i <= NR; i++) { xs[i + 1] = r[i]; ys[i + 1] = b[i] }
+      for (a in xs) for (c in ys) {
+        x = xs[a]; y = ys[c]
+        if (x < 0 || y < 0 || x + w > sw || y + h > sh) continue
+        ok = 1
+        for (i = 1; i <= NR && ok; i++) {
+          if (i == m) ok = !meets(x, y, i) || (x >= ml && y >= mt && x + w <= mr && y + h <= mb)
+          else ok = !meets(x, y, i)
+        }
+        if (ok) { print x, y; exit 0 }
+      }
+      exit 1
+    }' "$file"
+}
+
+# Opens the rest of Velmora's tool windows one after another, in the run whose folder is $1: a new window
+# covers no other window where it had a free place, and shows all its controls (its designed client size);
+# then the keypad of Offsets' first edit opens above Offsets, beside it and whole on the screen.
+crowded_desktop() {
+  local folder=$1 row title width height before new
+  local rows=("Vessel Geometry|230|354|alt+t Return" "Latency|188|120|alt+t Down Down Return")
+  for row in "${rows[@]}"; do
+    IFS='|' read -r title width height pressed <<<"$row"
+    cp "$folder/run2" "$folder/before"
+    read -r -a pressed <<<"$pressed"
+    open_velmora_window "$folder/run2" "$title" "${pressed[@]}"
+    new=$(titled "$folder/run2" "$title" exact | head -n 1)
+    [ -n "$new" ] || continue
+    read -r id l t r b _ <<<"$new"
+    local covered spot
+    covered=$(titled "$folder/before" Velmora | cut -d' ' -f1)
+    covered=$(awk -v l="$l" -v t="$t" -v r="$r" -v b="$b" -v main="$covered" \
+      '$1 != main && l < $4 && $2 < r && t < $5 && $3 < b' "$folder/before")
+    if [ -n "$covered" ] && spot=$(free_place $((r - l)) $((b - t)) "$folder/before"); then
+      fail "Velmora: \"$title\" ($l,$t)-($r,$b) covers $(cut -d' ' -f6- <<<"$covered" | tr '\n' ';') with ($spot) free"
+    fi
+    read -r cw ch < <(xwininfo -id "$id" | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w, h}')
+    [ "$cw" -ge "$width" ] && [ "$ch" -ge "$height" ] ||
+      fail "Velmora: \"$title\" is $cw x $ch, less than its controls' $width x $height"
+  done
+  check_main_bars "$folder/run2"
+  # The keypad: a click into Offsets' first edit (A).
+  local offsets keypad
+  offsets=$(titled "$folder/run2" "Offsets" | head -n 1)
+  read -r id l t r b _ <<<"$offsets"
+  keys "$id" click:120,27
+  keypad_shown() {
+    windows_of "$velmora_pid" >"$folder/keypad"
+    [ "$(wc -l <"$folder/keypad")" -gt "$(wc -l <"$folder/run2")" ]
+  }
+  if ! poll 10 keypad_shown; then
+    fail "Velmora: a click into Offsets' first edit showed no keypad"
+    return
+  fi
+  import -window root "$shots/Velmora-crowded.png" 2>/dev/null || true
+  keypad=$(grep -v -F -f <(cut -d' ' -f1 "$folder/run2") "$folder/keypad" | head -n 1)
+  read -r kid kl kt kr kb _ <<<"$keypad"
+  if [ "$kl" -lt 0 ] || [ "$kt" -lt 0 ] || [ "$kr" -gt "$screen_width" ] || [ "$kb" -gt "$screen_height" ]; then
+    fail "Velmora: the keypad ($kl,$kt)-($kr,$kb) is not whole on the screen"
+  fi
+  if [ "$kl" -lt "$r" ] && [ "$kr" -gt "$l" ] && [ "$kt" -lt "$b" ] && [ "$kb" -gt "$t" ]; then
+    fail "Velmora: the keypad ($kl,$kt)-($kr,$kb) lies on Offsets ($l,$t)-($r,$b)"
+  fi
+  # Above Offsets: later in the window manager's stacking order, bottom first.
+  local at=0 at_offsets=-1 at_keypad=-1 w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+    [ "$((w))" = "$((id))" ] && at_offsets=$at
+    [ "$((w))" = "$((kid))" ] && at_keypad=$at
+    at=$((at + 1))
+  done
+  [ "$at_keypad" -gt "$at_offsets" ] || fail "Velmora: the keypad opened below Offsets"
+}
+
+places_last() {
+  local folder=$scratch/places moved="Realtime Data|Runline Generator|Sound Velocity" line title
+  mkdir -p "$folder/root" "$folder/ini"
+  # Run 1.
+  start_velmora "$folder" || return
+  open_velmora_window "$folder/windows" "Realtime Data" alt+w Down Return
+  open_velmora_window "$folder/windows" "Runline Generator" alt+w Down Down Down Down Down Down Down Return
+  open_velmora_window "$folder/windows" "Sound Velocity" alt+w Down Down Down Down Down Return
+  wmctrl -ir "$velmora_main" -b add,maximized_vert,maximized_horz
+  maximised() { titled <(windows_of "$velmora_pid") Velmora | grep -q " 0 0 $screen_width $screen_height "; }
+  poll 10 maximised || { fail "Velmora: the main window did not maximise"; stop_velmora; return; }
+  settle "$velmora_pid" "Sound Velocity" "$folder/windows"
+  read -r _ _ _ map_b < <(velmora_map "$folder/windows")
+  local sv_height
+  sv_height=$(titled "$folder/windows" "Sound Velocity" exact | awk '{print $5 - $3}')
+  for line in "Realtime Data 1139 360" "Runline Generator 300 250" "Sound Velocity 620 $((map_b - 10 - sv_height))"; do
+    title=${line% * *}
+    read -r x y <<<"${line##"$title" }"
+    wmctrl -ir "$(titled "$folder/windows" "$title" exact | cut -d' ' -f1)" -e "1,$x,$y,-1,-1"
+    moved_there() { titled <(windows_of "$velmora_pid") "$title" exact | grep -q "^[^ ]* $x $y "; }
+    poll 10 moved_there || fail "Velmora: \"$title\" did not move to ($x,$y)"
+  done
+  settle "$velmora_pid" "Sound Velocity" "$folder/run1"
+  import -window root "$shots/Velmora-places-run1.png" 2>/dev/null || true
+  stop_velmora
+  # Run 2: the same windows opened again.
+  start_velmora "$folder" || return
+  open_velmora_window "$folder/windows" "Realtime Data" alt+w Down Return
+  open_velmora_window "$folder/windows" "Runline Generator" alt+w Down Down Down Down Down Down Down Return
+  open_velmora_window "$folder/run2" "Sound Velocity" alt+w Down Down Down Down Down Return
+  import -window root "$shots/Velmora-places-run2.png" 2>/dev/null || true
+  titled "$folder/run2" Velmora | grep -q " 0 0 $screen_width $screen_height " ||
+    fail "Velmora: the main window did not come back maximised: $(titled "$folder/run2" Velmora)"
+  local before after
+  IFS='|' read -r -a titles <<<"$moved"
+  for title in "${titles[@]}"; do
+    before=$(titled "$folder/run1" "$title" exact | cut -d' ' -f2-5)
+    after=$(titled "$folder/run2" "$title" exact | cut -d' ' -f2-5)
+    [ "$before" = "$after" ] || fail "Velmora: \"$title\" moved to ($before) in run 1 came back at ($after)"
+  done
+  check_main_bars "$folder/run2"
+  crowded_desktop "$folder"
+  stop_velmora
+  cp "$folder/run1" "$shots/Velmora-places-run1.txt"
+  cp "$folder/run2" "$shots/Velmora-places-run2.txt"
+}
+
+[ ! -x "$build/survey/Velmora" ] || places_last
+
 if [ "$failures" -gt 0 ]; then
   echo "desktop pass: $failures faults; screenshots in $shots" >&2
   exit 1

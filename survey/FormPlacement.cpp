@@ -73,13 +73,16 @@ void SaveFormPlacement(TCustomForm* Form)
     // A window never shown is still where its constructor put it: that is no place of the user's.
     if (!Form->WasShown())
         return;
-    const auto ini = std::make_unique<TIniFile>(VelmoraIniFileName());
+    // One replacement of the file for the five keys: a program killed while saving leaves the old place or the
+    // new one, never a mix of the two.
+    TMemIniFile ini(VelmoraIniFileName());
     const String& section = Form->Name;
-    ini->WriteInteger(section, "WindowState", static_cast<int>(Form->WindowState.Get()));
-    ini->WriteInteger(section, "Left", Form->Left);
-    ini->WriteInteger(section, "Top", Form->Top);
-    ini->WriteInteger(section, "Width", Form->Width);
-    ini->WriteInteger(section, "Height", Form->Height);
+    ini.WriteInteger(section, "WindowState", static_cast<int>(Form->WindowState.Get()));
+    ini.WriteInteger(section, "Left", Form->Left);
+    ini.WriteInteger(section, "Top", Form->Top);
+    ini.WriteInteger(section, "Width", Form->Width);
+    ini.WriteInteger(section, "Height", Form->Height);
+    ini.UpdateFile();
 }
 
 void LoadFormPlacement(TCustomForm* Form, bool WithSize)
@@ -100,8 +103,23 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
     const int left = ini->ReadInteger(section, "Left", 0);
     const int top = ini->ReadInteger(section, "Top", 0);
     const TRect saved(left, top, left + width, top + height);
-    const bool main = Form == Application->MainForm;
-    if (!placed || (!main && !PlaceIsClear(*Form, saved))) {
+    if (Form == Application->MainForm) {
+        // Within reach with its frame, in its designed place and size at a first start too: a larger scale
+        // makes the designed window larger than the screen.
+        if (placed)
+            Form->Position = poDesigned;
+        const TRect bounds = placed ? saved : TRect(Form->Left, Form->Top, Form->Left + width, Form->Top + height);
+        const TPoint frame = Form->FrameExtent();
+        const TRect framed(bounds.Left, bounds.Top, bounds.Right + frame.X, bounds.Bottom + frame.Y);
+        const TRect fitted = PlaceOnMonitors(framed, MonitorWorkAreas(), true);
+        Form->SetBounds(fitted.Left, fitted.Top, fitted.Width() - frame.X, fitted.Height() - frame.Y);
+        return;
+    }
+    // Checked in the size the window had where the user left it: a window that sizes itself after showing
+    // (Realtime Data to its sounder) may not have it yet.
+    const TRect userPlace(left, top, left + ReadSize(*ini, section, "Width", width),
+                           top + ReadSize(*ini, section, "Height", height));
+    if (!placed || !PlaceIsClear(*Form, userPlace)) {
         // No place, or one over the main window's bars or off the screen: the form's own Position puts it
         // clear of the main window when it shows.
         Form->SetBounds(Form->Left, Form->Top, width, height);
@@ -109,6 +127,5 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
     }
     // A saved place wins over the form's default one.
     Form->Position = poDesigned;
-    const TRect fitted = main ? PlaceOnMonitors(saved, MonitorWorkAreas(), WithSize) : saved;
-    Form->SetBounds(fitted.Left, fitted.Top, fitted.Width(), fitted.Height());
+    Form->SetBounds(saved.Left, saved.Top, saved.Width(), saved.Height());
 }

@@ -13,13 +13,14 @@ void SaveFormPlacement(TCustomForm* Form);
 
 // Restores the form's placement from its section. A saved maximised state maximises the form and leaves its
 // bounds alone. With `WithSize` the form takes the saved Width and Height (default and any size below 1: the
-// form's current one); without, it keeps its designed size. A form whose section holds neither Left nor Top
-// stays where it is, for its Position to place at its first showing (poDefaultPosOnly: clear of the main
-// window's bars); so does a window other than the main one whose saved place would cover the main window's
-// menu, tool bars or status bar or leave any of its frame off the screen. Otherwise the form goes to the saved
-// Left and Top (default 0) with its Position set to poDesigned; the main window's bounds are fitted to the
-// monitors (PlaceOnMonitors), so a placement saved on a monitor that is gone, or with a larger desktop, never
-// leaves it out of reach. A saved minimised state restores as a normal window.
+// form's current one); without, it keeps its designed size. A window other than the main one whose section
+// holds neither Left nor Top stays where it is, for its Position to place at its first showing
+// (poDefaultPosOnly: clear of the main window's bars); so does one whose saved place would cover the main
+// window's menu, tool bars or status bar or leave any of its frame off the screen. Otherwise the form goes to
+// the saved Left and Top (default 0) with its Position set to poDesigned. The main window's bounds, saved or designed,
+// are fitted with its frame to the monitors (PlaceOnMonitors, shrinking it where it is larger), so a placement
+// saved on a monitor that is gone, with a larger desktop or at a larger scale never leaves it out of reach. A
+// saved minimised state restores as a normal window.
 void LoadFormPlacement(TCustomForm* Form, bool WithSize);
 
 // Where a window with the bounds `Saved` (desktop pixels, Right and Bottom outside) is restored on monitors

@@ -2,6 +2,8 @@
 // keyboards of the other windows.
 #include <algorithm>
 
+#include "platform/vcl/ClearPlacement.h"
+#include "platform/vcl/Forms.h"
 #include "survey/Latency.h"
 #include "survey/QuarexKeyboard.h"
 #include "survey/RealtimeData.h"
@@ -21,6 +23,44 @@ void ShowForm(TCustomForm* form)
 {
     if (form)
         form->Show();
+}
+
+// A keyboard in a window of its own, borderless and above the others: a board inside the main window would lie
+// under the stay-on-top window it types into.
+template <class Board>
+Board* NewBoardWindow(TComponent* owner)
+{
+    auto* window = new TForm(owner);
+    window->BorderStyle = bsNone;
+    window->FormStyle = fsStayOnTop;
+    auto* board = new Board(window);
+    board->Parent = window;
+    board->Left = 0;
+    board->Top = 0;
+    window->ClientWidth = board->Width;
+    window->ClientHeight = board->Height;
+    return board;
+}
+
+// Shows the board's window beside the window of the control it types into, whole on the screen.
+void ShowBoardBeside(TPanel* board, TWinControl* target)
+{
+    auto* window = static_cast<TCustomForm*>(board->Parent.Get());
+    const TCustomForm* typedInto = GetParentForm(target);
+    const TPoint frame = window->FrameExtent();
+    const TRect placed = PlaceBeside(window->Width + frame.X, window->Height + frame.Y,
+                                     typedInto ? typedInto->FrameRect() : window->FrameRect(),
+                                     Screen->WorkAreaRect());
+    window->SetBounds(placed.Left, placed.Top, window->Width, window->Height);
+    board->Visible = true;
+    window->Show();
+}
+
+// Frees a board with its window, which owns it.
+void FreeBoard(TPanel* board)
+{
+    if (board)
+        delete board->Owner();
 }
 
 } // namespace
@@ -100,47 +140,35 @@ void TFNav::ToolButton13Click(TObject*)
 
 void TFNav::ShowNumericKeypad(TWinControl* target)
 {
-    if (!NumericKeypad) {
-        NumericKeypad = new TQuarexNumericKeypad(this);
-        NumericKeypad->Parent = this;
-    }
+    if (!NumericKeypad)
+        NumericKeypad = NewBoardWindow<TQuarexNumericKeypad>(this);
     NumericKeypad->Target = target;
-    // Never past the client area's top-left corner, so a narrow window shows the whole keypad it can.
-    NumericKeypad->Left = std::max(0, ClientWidth - NumericKeypad->Width - 10);
-    NumericKeypad->Top = std::max(0, ClientHeight - NumericKeypad->Height - 10);
-    NumericKeypad->Visible = true;
-    NumericKeypad->BringToFront();
+    ShowBoardBeside(NumericKeypad, target);
 }
 
 void TFNav::ShowSimpleKeyboard(TWinControl* target)
 {
-    if (!SimpleKeyboard) {
-        SimpleKeyboard = new TQuarexSimpleKeyboard(this);
-        SimpleKeyboard->Parent = this;
-    }
+    if (!SimpleKeyboard)
+        SimpleKeyboard = NewBoardWindow<TQuarexSimpleKeyboard>(this);
     SimpleKeyboard->Target = target;
-    SimpleKeyboard->Left = std::max(0, (ClientWidth - SimpleKeyboard->Width) / 2);
-    SimpleKeyboard->Top = std::max(0, ClientHeight - SimpleKeyboard->Height - 10);
-    SimpleKeyboard->Visible = true;
-    SimpleKeyboard->BringToFront();
+    ShowBoardBeside(SimpleKeyboard, target);
 }
 
 void TFNav::HideKeyboards()
 {
-    if (NumericKeypad)
-        NumericKeypad->Visible = false;
-    if (SimpleKeyboard)
-        SimpleKeyboard->Visible = false;
+    for (TPanel* board : std::initializer_list<TPanel*>{NumericKeypad, SimpleKeyboard})
+        if (board)
+            HideBoard(board);
 }
 
 void TFNav::FreeNumericKeypad()
 {
-    delete NumericKeypad;
+    FreeBoard(NumericKeypad);
     NumericKeypad = nullptr;
 }
 
 void TFNav::FreeSimpleKeyboard()
 {
-    delete SimpleKeyboard;
+    FreeBoard(SimpleKeyboard);
     SimpleKeyboard = nullptr;
 }

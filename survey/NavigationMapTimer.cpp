@@ -107,6 +107,19 @@ bool TFNav::ConvertVesselPosition()
     return true;
 }
 
+std::vector<TRect> TFNav::VesselArea() const
+{
+    // The symbol's size follows the zoom; this much room shows it and its way ahead at the usual scales.
+    constexpr int Room = 64;
+    if (!fcad || (GridEasting == 0 && GridNorthing == 0))
+        return {};
+    int x = 0;
+    int y = 0;
+    fcad->WorldToScreen(GridEasting, GridNorthing, x, y);
+    const TPoint at = fcad->ClientToScreen(TPoint(x, y));
+    return {TRect(at.X - Room, at.Y - Room, at.X + Room, at.Y + Room)};
+}
+
 void TFNav::DrawVesselSymbol()
 {
     // The tick asks for one repaint after it moved everything: clearing the old symbol paints nothing.

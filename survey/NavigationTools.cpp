@@ -263,9 +263,7 @@ void TFNav::fcadDblClick(TObject*)
         fRealtime->btHide->Click();
         return;
     }
-    tRealtime->Visible = true;
-    tDraw->Visible = true;
-    pRealtime->Visible = true;
+    ShowRealtimeBars();
     if (Navset)
         Navset->Show();
     BorderStyle = bsSizeable;
@@ -274,6 +272,14 @@ void TFNav::fcadDblClick(TObject*)
     if (WaterfallShown && fCanvas)
         fCanvas->Show();
     tShape->Visible = true;
+}
+
+void TFNav::ShowRealtimeBars()
+{
+    tRealtime->Visible = true;
+    tDraw->Top = tRealtime->Top + tRealtime->Height;
+    tDraw->Visible = true;
+    pRealtime->Visible = true;
 }
 
 void TFNav::FormKeyDown(TObject*, WORD& Key, TShiftState)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -70,6 +71,13 @@ void SetTargetText(TWinControl* target, const String& text)
         combo->Text = text;
 }
 
+void HideBoard(TPanel* board)
+{
+    board->Visible = false;
+    if (auto* window = dynamic_cast<TCustomForm*>(board->Parent.Get()))
+        window->Hide();
+}
+
 TQuarexNumericKeypad::TQuarexNumericKeypad(TComponent* AOwner) : TPanel(AOwner)
 {
     InitPanel(this, 170, 200);
@@ -93,7 +101,7 @@ void TQuarexNumericKeypad::KeyClick(TObject* Sender)
         return;
     const String caption = key->Caption;
     if (caption == "Enter")
-        Visible = false;
+        HideBoard(this);
     else if (caption == "Back")
         SetTargetText(Target, WithoutLast(GetTargetText(Target)));
     else
@@ -168,7 +176,7 @@ void TQuarexSimpleKeyboard::BackClick(TObject*)
 
 void TQuarexSimpleKeyboard::EnterClick(TObject*)
 {
-    Visible = false;
+    HideBoard(this);
 }
 
 void TQuarexSimpleKeyboard::UpdateKeyCaptions()

@@ -12,6 +12,8 @@
 String GetTargetText(TWinControl* target);
 // Sets the text of an edit or a combo box; nothing for any other control or none.
 void SetTargetText(TWinControl* target, const String& text);
+// Hides a keyboard, with the window it has to itself.
+void HideBoard(TPanel* board);
 
 class TQuarexNumericKeypad : public TPanel {
 public:

@@ -177,8 +177,7 @@ void TfRealtime::btHideClick(TObject*)
         Hide();
     } else if (btHide->ImageIndex == 1) {
         Show();
-        for (TControl* control : std::initializer_list<TControl*>{FNav->tRealtime, FNav->tDraw, FNav->pRealtime})
-            control->Show();
+        FNav->ShowRealtimeBars();
         if (Navset)
             Navset->Show();
         FNav->BorderStyle = bsSizeable;

@@ -129,6 +129,7 @@ TFNav::TFNav(TComponent* AOwner) : TForm(AOwner)
     OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    KeepClear = [this] { return VesselArea(); };
 }
 
 TFNav::~TFNav()

@@ -180,8 +180,8 @@ public:
     TSaveDialog* SaveDialog1;   // "Dialog Save"
 
     // ---- Members -------------------------------------------------------------------------------------
-    TQuarexNumericKeypad* NumericKeypad = nullptr;   // created at the first request
-    TQuarexSimpleKeyboard* SimpleKeyboard = nullptr; // created at the first request
+    TQuarexNumericKeypad* NumericKeypad = nullptr;   // created at the first request, in its own window
+    TQuarexSimpleKeyboard* SimpleKeyboard = nullptr; // created at the first request, in its own window
     TQuarexSerialGPS* ZGPS1 = nullptr;               // GNSS receiver, owned
     TQuarexSerialGPS* ZSENSOR = nullptr;             // echo sounder, owned
     TQuarexCanvas* fcad = nullptr;                   // the map canvas, owned
@@ -224,9 +224,9 @@ public:
     void SoundVelocityProfile1Click(TObject* Sender);
     void ToolButton5Click(TObject* Sender);
     void ToolButton13Click(TObject* Sender);
-    // The keypad at the bottom right of the client area, 10 pixels in, typing into `target`.
+    // The keypad, and the keyboard, each in a window of its own above the others, beside the window of
+    // `target` and whole on the screen, typing into `target`.
     void ShowNumericKeypad(TWinControl* target);
-    // The keyboard centred at the bottom of the client area, 10 pixels up, typing into `target`.
     void ShowSimpleKeyboard(TWinControl* target);
     // Hides both keyboards: they close with the window they type into.
     void HideKeyboards();
@@ -328,6 +328,9 @@ public:
     void fcadDrawBegin(TObject* Sender, short ShapeType, double X, double Y);
     void fcadDrawEnd(TObject* Sender, short ShapeType, double X, double Y);
     void fcadDblClick(TObject* Sender);
+    // Shows the tool bars and the realtime panel again after the map-only view, the bars in their order: two
+    // bars hidden at one height would otherwise come back in the order they were shown.
+    void ShowRealtimeBars();
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void sStatusBarDblClick(TObject* Sender);
     // Direction from (x1, y1) to (x2, y2) in radians, in [0, 2 pi).
@@ -419,6 +422,9 @@ public:
     // Steps of the tick.
     bool ConvertVesselPosition();
     void DrawVesselSymbol();
+    // Where the vessel is on the desktop, with some water around it: a window opening over the map keeps
+    // clear of it. None while no position is drawn.
+    std::vector<TRect> VesselArea() const;
     void ShowPositionInStatusBar();
     void ExtendTrack();
     // The number in a settings edit, else `lastValid` (reported once); `lastValid` keeps each good number.

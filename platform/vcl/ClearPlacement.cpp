@@ -238,3 +238,21 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
     }
     return TRect(corner.X, corner.Y, corner.X + Width, corner.Y + Height);
 }
+
+TRect PlaceBeside(int Width, int Height, const TRect& Beside, const TRect& WorkArea)
+{
+    const int levelTop = std::max(WorkArea.Top, std::min(Beside.Top, WorkArea.Bottom - Height));
+    const int levelLeft = std::max(WorkArea.Left, std::min(Beside.Left, WorkArea.Right - Width));
+    const TPoint sides[] = {{Beside.Right + Gap, levelTop},
+                            {Beside.Left - Gap - Width, levelTop},
+                            {levelLeft, Beside.Bottom + Gap},
+                            {levelLeft, Beside.Top - Gap - Height}};
+    for (const TPoint& side : sides) {
+        const TRect r(side.X, side.Y, side.X + Width, side.Y + Height);
+        if (WorkArea.Contains(r))
+            return r;
+    }
+    const int left = std::max(WorkArea.Left, WorkArea.Right - Width);
+    const int top = std::max(WorkArea.Top, WorkArea.Bottom - Height);
+    return TRect(left, top, left + Width, top + Height);
+}

@@ -8,7 +8,7 @@
 struct TClearPlacementScene {
     TRect MainWindow;        // the main window's bounds
     TRect MapArea;           // the part of its client area that no bar covers
-    std::vector<TRect> Taken; // the other windows shown
+    std::vector<TRect> Taken; // the other windows shown, and what must stay in sight on the map
     TRect WorkArea;          // the monitor's work area
     int TitleBar = 20;       // the height of a frame's title bar
     int MinHeight = 0;       // a sizeable window's least height (frame); 0 for a window that keeps its height
@@ -28,3 +28,9 @@ struct TClearPlacementScene {
 // at. Cascades step by a title bar and a margin; a window larger than what is left is pulled back into the work
 // area, never above or left of the map area while that is on screen.
 TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene);
+
+// The bounds for a window of `Width` x `Height` that works on the window `Beside` (a keyboard that types into
+// it): whole in the work area, off `Beside` by a margin, to its right, else its left, else below or above it,
+// level with its top as far as the work area allows; where no side has room, over it at the work area's edge
+// farthest from its top left (where its first fields are).
+TRect PlaceBeside(int Width, int Height, const TRect& Beside, const TRect& WorkArea);

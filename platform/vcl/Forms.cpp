@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/ClearPlacement.h"
@@ -73,25 +77,28 @@ QMargins MeasuredFrame(const QWidget* window)
 }
 
 // The frame's width on each side of the form's window: measured once the window manager has framed it.
-// Before, each side is the widest of a usual frame and those of the windows framed so far: a window manager
-// frames a resizable window, a dialog and a maximised window each in its own way, and a frame guessed too
-// thin would let the window reach the main window's bars or past the screen's edge. None for a borderless
-// form or without a window system.
+// Before, each side is the widest of those of the windows framed so far (a window manager frames a resizable
+// window, a dialog and a maximised window each in its own way, and a frame guessed too thin would let the
+// window reach the main window's bars or past the screen's edge); a usual frame while none is framed. A usual
+// frame beside measured ones would make a place the user chose seem to leave the screen or reach the bars.
+// None for a borderless form or without a window system.
 QMargins FrameMargins(const TCustomForm* form)
 {
     if (form->BorderStyle == bsNone || QGuiApplication::platformName() == "offscreen")
         return QMargins();
     if (const QWidget* window = FramedWindow(form))
         return MeasuredFrame(window);
-    QMargins widest = UsualFrame;
+    std::optional<QMargins> widest;
     for (const TCustomForm* other : AllForms()) {
         if (const QWidget* window = FramedWindow(other)) {
             const QMargins frame = MeasuredFrame(window);
-            widest = QMargins(std::max(widest.left(), frame.left()), std::max(widest.top(), frame.top()),
-                              std::max(widest.right(), frame.right()), std::max(widest.bottom(), frame.bottom()));
+            widest = widest ? QMargins(std::max(widest->left(), frame.left()), std::max(widest->top(), frame.top()),
+                                       std::max(widest->right(), frame.right()),
+                                       std::max(widest->bottom(), frame.bottom()))
+                            : frame;
         }
     }
-    return widest;
+    return widest.value_or(UsualFrame);
 }
 
 // The form's client area less its aligned bars (menu, tool bars, status bar, side panels), on the desktop.
@@ -121,6 +128,26 @@ TRect UnbarredArea(TCustomForm* form)
     return onScreen;
 }
 
+// The least client height that shows every control of the form: the lowest edge of the controls placed by
+// hand, or the bars stacked along the top and bottom edges, whichever needs more.
+int ControlsExtent(TCustomForm* form)
+{
+    int placed = 0;
+    int stacked = 0;
+    for (int i = 0; i < form->ControlCount(); ++i) {
+        const TControl* control = form->Controls(i);
+        if (!control->Visible)
+            continue;
+        switch (control->Align) {
+        case alTop:
+        case alBottom: stacked += control->Height; break;
+        case alNone: placed = std::max(placed, control->Top + control->Height); break;
+        default: break;
+        }
+    }
+    return std::max(placed, stacked);
+}
+
 // A dialog belongs to the main window, as on Windows: the window manager keeps it above the main window
 // when that is clicked, where a dialog of the program as a whole may drop behind it.
 void OwnDialogByMainWindow(TCustomForm* form)
@@ -131,6 +158,46 @@ void OwnDialogByMainWindow(TCustomForm* form)
     QWidget* window = WidgetOf(form);
     window->winId();
     window->windowHandle()->setTransientParent(WidgetOf(main)->windowHandle());
+}
+
+// ---- Windows shown before the main window has its frame ----------------------------------------------
+// A window shown at start-up, before the main window is on the screen, would be placed against the main
+// window's designed bounds: its stored size and maximised state apply only when the window manager has framed
+// it. Such windows wait, and show in their order once the main window's frame has settled.
+
+// Never destroyed, as AllForms.
+std::vector<TCustomForm*>& AwaitingMainFrame()
+{
+    static auto* forms = new std::vector<TCustomForm*>;
+    return *forms;
+}
+
+bool MainFrameSettled = false;
+
+// The main window has its frame when the window manager has framed and exposed it and its frame stays as it
+// is between two looks; a window manager that never frames it is waited for 3 seconds at most.
+void WatchMainFrame(TCustomForm* main, std::function<void(const std::vector<TCustomForm*>&)> settledThen)
+{
+    constexpr int Look = 25;
+    constexpr int Bound = 3000;
+    auto* timer = new QTimer(WidgetContext(main));
+    auto last = std::make_shared<QRect>();
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, main, last, waited, settledThen] {
+        *waited += Look;
+        const QWidget* window = WidgetOf(main);
+        const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
+        const QRect frame = window->frameGeometry();
+        const bool settled = exposed && FramedWindow(main) && frame == *last;
+        *last = frame;
+        if (!settled && *waited < Bound)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        MainFrameSettled = true;
+        settledThen(std::exchange(AwaitingMainFrame(), {}));
+    });
+    timer->start(Look);
 }
 
 } // namespace
@@ -237,6 +304,8 @@ TCustomForm::~TCustomForm()
 {
     auto& forms = AllForms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    auto& waiting = AwaitingMainFrame();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
     if (Application->MainForm == this)
         Application->MainForm.Store(nullptr);
     if (WidgetCreated())
@@ -442,21 +511,52 @@ void TCustomForm::PlaceClearOfMainForm()
     scene.MapArea = UnbarredArea(main);
     scene.WorkArea = Screen->WorkAreaRect();
     for (TCustomForm* form : AllForms()) {
-        if (form != this && form != main && form->Visible && form->WindowState != wsMinimized)
+        // Showing, not Visible: a window still waiting for the main window's frame is nowhere yet.
+        if (form != this && form != main && form->Showing() && form->WindowState != wsMinimized)
             scene.Taken.push_back(form->FrameRect());
     }
+    if (main->KeepClear)
+        for (const TRect& kept : main->KeepClear())
+            scene.Taken.push_back(kept);
     const TPoint frame = FrameExtent();
     if (const int titleBar = FrameMargins(this).top(); titleBar > 0)
         scene.TitleBar = titleBar;
-    // A sizeable window gives up to a quarter of its height to keep other windows' titles in sight.
+    // A sizeable window gives up height to keep other windows' titles in sight, never so much that a control
+    // of its own leaves the window.
     if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin)
-        scene.MinHeight = (Height + frame.Y) * 3 / 4;
-    const TRect placed = PlaceClearOf(Width + frame.X, Height + frame.Y, scene);
-    SetBounds(placed.Left, placed.Top, Width, placed.Height() - frame.Y);
+        scene.MinHeight = std::min(Height.Get(), MenuHeight() + ControlsExtent(this)) + frame.Y;
+    // A sizeable window larger than the screen (a larger scale) shrinks to it.
+    int width = Width + frame.X;
+    int height = Height + frame.Y;
+    if (!FixedBorder()) {
+        width = std::min(width, scene.WorkArea.Width());
+        height = std::min(height, scene.WorkArea.Height());
+    }
+    const TRect placed = PlaceClearOf(width, height, scene);
+    SetBounds(placed.Left, placed.Top, placed.Width() - frame.X, placed.Height() - frame.Y);
+}
+
+// Whether the form waits for the main window's frame to show: a window other than the main one, shown on a
+// window system before the main window's frame has settled (no wait offscreen: no frame ever comes there).
+bool TCustomForm::AwaitsMainFrame() const
+{
+    const TCustomForm* main = Application->MainForm;
+    return main && main != this && !FModal && !MainFrameSettled && Application->ShowMainForm &&
+           QGuiApplication::platformName() != "offscreen";
 }
 
 void TCustomForm::VisibleChanged()
 {
+    if (Visible && AwaitsMainFrame()) {
+        AwaitingMainFrame().push_back(this);
+        return;
+    }
+    auto& waiting = AwaitingMainFrame();
+    if (const auto at = std::find(waiting.begin(), waiting.end(), this); at != waiting.end()) {
+        // Hidden again before it ever showed.
+        waiting.erase(at);
+        return;
+    }
     if (Visible) {
         DoCreate();
         if (!Visible)
@@ -468,9 +568,11 @@ void TCustomForm::VisibleChanged()
         WidgetNeeded();
         FWasShown = true;
         SyncTopMost();
-        OwnDialogByMainWindow(this);
         PlaceOnShow();
         PlaceWidget();
+        // After the move: a move of a window that exists on the window system but has no frame yet would put
+        // its client area, not its frame, at the place.
+        OwnDialogByMainWindow(this);
         QWidget* window = WidgetOf(this);
         switch (WindowState) {
         case wsMinimized: window->showMinimized(); break;
@@ -478,6 +580,13 @@ void TCustomForm::VisibleChanged()
         default: window->show(); break;
         }
         LayOutWindow();
+        if (this == Application->MainForm && !MainFrameSettled && QGuiApplication::platformName() != "offscreen")
+            WatchMainFrame(this, [](const std::vector<TCustomForm*>& waiting) {
+                // A window's OnShow may free or hide one that waits after it.
+                for (TCustomForm* form : waiting)
+                    if (std::ranges::find(AllForms(), form) != AllForms().end() && form->Visible)
+                        RunGuarded(form, [form] { form->VisibleChanged(); });
+            });
     } else {
         RaiseEvent(OnHide, this);
         if (WidgetCreated())

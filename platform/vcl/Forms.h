@@ -83,6 +83,10 @@ public:
     // The window as it looks now (menu bar and controls), drawn into a new bitmap that the caller owns.
     TBitmap* GetFormImage();
 
+    // On the main form: the parts of it (desktop pixels) that a window opening clear of its bars also keeps
+    // clear of, what the user must go on seeing under the other windows (the vessel on the map).
+    std::function<std::vector<TRect>()> KeepClear;
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
@@ -123,6 +127,7 @@ private:
     void ModalResultChanged();
     void PlaceOnShow();
     void PlaceClearOfMainForm();
+    bool AwaitsMainFrame() const;
     bool FixedBorder() const;
     void LayOutWindow();
     void DoClose(TCloseAction& action);

@@ -9,6 +9,7 @@
 #include "survey/FormPlacement.h"
 #include "survey/VelmoraIni.h"
 #include "survey/uCanvas.h"
+#include "tests/support/FileReplacements.h"
 #include "tests/survey/SurveyTesting.h"
 
 namespace {
@@ -102,7 +103,8 @@ TEST_F(FormPlacement, SavedKeysComeBackInAnotherRun)
     form->Show();
     form->SetBounds(Work.Left + 25, Work.Top + 35, 320, 240);
     form->Hide();
-    SaveFormPlacement(form.get());
+    // The five keys in one replacement of the file: a kill half-way never mixes two saves.
+    EXPECT_EQ(CountReplacements(VelmoraIniFileName(), [&] { SaveFormPlacement(form.get()); }), 1);
 
     const TIniFile ini(VelmoraIniFileName());
     EXPECT_EQ(ini.ReadString("Offsets", "WindowState", ""), "0");
@@ -184,6 +186,20 @@ TEST_F(FormPlacement, MainWindowIsClampedToTheScreen)
         LoadFormPlacement(form.get(), c.WithSize);
         EXPECT_EQ(form->BoundsRect.Get(), OnScreen(c.Expected)) << c.Case;
         EXPECT_EQ(form->WindowState.Get(), wsNormal) << c.Case;
+    }
+}
+
+// At a first start, with no place saved, a main window designed larger than the screen (a larger scale) is
+// fitted to it; one that fits keeps its designed bounds.
+TEST_F(FormPlacement, MainWindowFitsTheScreenAtAFirstStart)
+{
+    for (const bool larger : {true, false}) {
+        auto form = DesignedForm();
+        const TRect designed = larger ? OnScreen(Bounds(40, 30, Work.Width() + 200, Work.Height() + 100)) : Designed;
+        form->BoundsRect = designed;
+        Application->MainForm = form.get();
+        LoadFormPlacement(form.get(), true);
+        EXPECT_EQ(form->BoundsRect.Get(), larger ? Work : designed) << larger;
     }
 }
 

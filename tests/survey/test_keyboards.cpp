@@ -1,5 +1,5 @@
 // The on-screen keyboards: key sequences typed into an edit, the letter captions under Shift, and the keypad
-// as the main window shows it.
+// in the window of its own that shows it.
 #include <string>
 #include <vector>
 
@@ -114,21 +114,19 @@ TEST_F(Keyboards, ASecondKeypadRequestMovesAndRetargetsTheSameKeypad)
     EXPECT_FALSE(keypad->Visible);
     auto* other = new TEdit(FNav);
     other->Parent = FNav;
-    keypad->Left = 0;
     FNav->ShowNumericKeypad(other);
     EXPECT_EQ(FNav->NumericKeypad, keypad);
     EXPECT_TRUE(keypad->Visible);
-    EXPECT_EQ(keypad->Left, FNav->ClientWidth - 170 - 10);
-    EXPECT_EQ(keypad->Top, FNav->ClientHeight - 200 - 10);
+    EXPECT_TRUE(keypad->Showing());
     Press(keypad, {"4"});
     EXPECT_EQ(Target->Text, "5");
     EXPECT_EQ(other->Text, "4");
     FNav->ShowSimpleKeyboard(other);
-    SaveWindowShot(FNav, "keyboards");
+    SaveWindowShot(dynamic_cast<TForm*>(FNav->SimpleKeyboard->Parent.Get()), "keyboards");
 }
 
-// Every key inside its board and every board inside the main window's client area, also in a window too
-// small for them.
+// Every key inside its board and every board whole in its window and on the screen, also beside a main window
+// too small for them.
 TEST_F(Keyboards, KeysFitTheirBoardAndBoardsTheWindow)
 {
     for (const int clientWidth : {790, 300}) {
@@ -142,8 +140,10 @@ TEST_F(Keyboards, KeysFitTheirBoardAndBoardsTheWindow)
                 EXPECT_TRUE(key.Left >= 0 && key.Top >= 0 && key.Right <= board->Width && key.Bottom <= board->Height)
                     << (board == FNav->SimpleKeyboard ? "QWERTY " : "keypad ") << dynamic_cast<TSpeedButton*>(board->Controls(i))->Caption.Get();
             }
-            EXPECT_GE(board->Left, 0) << clientWidth;
-            EXPECT_GE(board->Top, 0) << clientWidth;
+            const auto* window = dynamic_cast<TCustomForm*>(board->Parent.Get());
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->ClientRect().Contains(board->BoundsRect.Get())) << clientWidth;
+            EXPECT_TRUE(Screen->WorkAreaRect().Contains(window->FrameRect())) << clientWidth;
         }
     }
 }

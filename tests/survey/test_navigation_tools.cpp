@@ -376,6 +376,9 @@ TEST_F(NavigationTools, EscapeLeavesTheMapOnlyView)
     EXPECT_EQ(FNav->BorderStyle, bsSizeable);
     for (TControl* bar : bars)
         EXPECT_TRUE(bar->Visible);
+    // The tool bars in their order: "Start" and the realtime bar first, the drawing bar below it.
+    EXPECT_LT(FNav->tRealtime->Top, FNav->tDraw->Top);
+    EXPECT_EQ(FNav->tDraw->Top, FNav->tRealtime->Top + FNav->tRealtime->Height);
     UserPresses(FNav, "Esc");
     EXPECT_EQ(fRealtime->btHide->ImageIndex, 0) << "Escape in the normal view keeps it";
     UserPresses(FNav, "F12");

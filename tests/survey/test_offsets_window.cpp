@@ -278,19 +278,27 @@ TEST_F(OffsetsWindow, EditsOpenTheMainWindowsKeyboards)
     Offsets->OffsetC->OnClick(Offsets->OffsetC);
     ASSERT_NE(FNav->NumericKeypad, nullptr);
     EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetC);
-    EXPECT_EQ(FNav->NumericKeypad->Left, FNav->ClientWidth - 170 - 10);
-    EXPECT_EQ(FNav->NumericKeypad->Top, FNav->ClientHeight - 200 - 10);
+    // In a window of its own above Offsets, beside it, whole on the screen.
+    const auto* keypadWindow = dynamic_cast<TCustomForm*>(FNav->NumericKeypad->Parent.Get());
+    ASSERT_NE(keypadWindow, nullptr);
+    EXPECT_TRUE(keypadWindow->Visible);
+    EXPECT_EQ(keypadWindow->FormStyle.Get(), fsStayOnTop);
+    const TRect keypad = keypadWindow->FrameRect();
+    const TRect offsets = Offsets->FrameRect();
+    EXPECT_TRUE(Screen->WorkAreaRect().Contains(keypad));
+    EXPECT_TRUE(keypad.Left >= offsets.Right || keypad.Right <= offsets.Left || keypad.Top >= offsets.Bottom ||
+                keypad.Bottom <= offsets.Top);
     FNav->NumericKeypad->Keys[8]->Click();  // "3"
     FNav->NumericKeypad->Keys[9]->Click();  // "Back"
     FNav->NumericKeypad->Keys[10]->Click(); // "0"
     EXPECT_EQ(String(Offsets->OffsetC->Text), "10");
     FNav->NumericKeypad->Keys[11]->Click(); // "Enter"
     EXPECT_FALSE(FNav->NumericKeypad->Visible);
+    EXPECT_FALSE(keypadWindow->Visible);
 
     Offsets->Location->OnClick(Offsets->Location);
     ASSERT_NE(FNav->SimpleKeyboard, nullptr);
     EXPECT_EQ(FNav->SimpleKeyboard->Target, Offsets->Location);
-    EXPECT_EQ(FNav->SimpleKeyboard->Left, (FNav->ClientWidth - 420) / 2);
     TQuarexSimpleKeyboard& keyboard = *FNav->SimpleKeyboard;
     keyboard.Keys[10]->Click(); // "Q"
     keyboard.Keys[50]->Click(); // Shift

@@ -125,6 +125,30 @@ TEST(PlaceClearOf, ToolWindowsOpenClearOfTheMainWindowsBars)
     Application->MainForm = nullptr;
 }
 
+// A window that opens over the map keeps clear of what the main window must go on showing: the vessel, here
+// where the window would go first, near the map's bottom-right corner.
+TEST(PlaceClearOf, WindowsOverTheMapKeepClearOfTheVessel)
+{
+    const TRect work = Screen->WorkAreaRect();
+    TForm main(nullptr);
+    main.BoundsRect = work;
+    Application->MainForm = &main;
+    main.Show();
+    const TRect vessel = Bounds(work.Right - 200, work.Bottom - 200, 128, 128);
+    main.KeepClear = [&] { return std::vector<TRect>{vessel}; };
+
+    TForm tool(nullptr);
+    tool.SetBounds(0, 0, 200, 100);
+    tool.Position = poDefaultPosOnly;
+    tool.Show();
+    const TRect placed = tool.BoundsRect;
+    EXPECT_TRUE(work.Contains(placed));
+    EXPECT_FALSE(placed.Left < vessel.Right && vessel.Left < placed.Right && placed.Top < vessel.Bottom &&
+                 vessel.Top < placed.Bottom)
+        << placed.Left << "," << placed.Top;
+    Application->MainForm = nullptr;
+}
+
 // A stored place is used only when the whole window is on screen and none of it lies on the main window's
 // title, tool bar or status bar; over the map or beside the main window is fine.
 TEST(PlaceIsClear, StoredPlacesOverTheBarsOrOffTheScreenAreRefused)
@@ -166,6 +190,30 @@ TEST(PlaceIsClear, StoredPlacesOverTheBarsOrOffTheScreenAreRefused)
     // The main window itself only has to be on screen.
     EXPECT_TRUE(PlaceIsClear(main, Bounds(work.Left, work.Top, 200, 100)));
     Application->MainForm = nullptr;
+}
+
+// A keyboard opens beside the window it types into, whole on the screen: the side with room first, level with
+// the window's top; with no room on any side, in the screen's bottom-right corner.
+TEST(PlaceBeside, KeyboardsOpenBesideTheirWindowWholeOnScreen)
+{
+    const TRect work = Bounds(0, 0, 1366, 768);
+    const struct {
+        const char* Case;
+        TRect Beside;
+        TRect Expected;
+    } cases[] = {
+        {"to the right", Bounds(100, 100, 400, 300), Bounds(508, 100, 172, 202)},
+        {"to the left at the right edge", Bounds(1000, 100, 366, 300), Bounds(820, 100, 172, 202)},
+        {"level, pulled up from the bottom", Bounds(100, 700, 400, 68), Bounds(508, 566, 172, 202)},
+        {"below a window as wide as the screen", Bounds(0, 0, 1366, 300), Bounds(0, 308, 172, 202)},
+        {"above a wide window at the bottom", Bounds(0, 400, 1366, 368), Bounds(0, 190, 172, 202)},
+        {"over a window that fills the screen", work, Bounds(1194, 566, 172, 202)},
+    };
+    for (const auto& c : cases) {
+        const TRect placed = PlaceBeside(172, 202, c.Beside, work);
+        EXPECT_EQ(placed, c.Expected) << c.Case;
+        EXPECT_TRUE(work.Contains(placed)) << c.Case;
+    }
 }
 
 } // namespace
