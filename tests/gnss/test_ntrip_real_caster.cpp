@@ -306,7 +306,8 @@ TEST_P(NTRIPCasterCases, StoppedCasterThatComesBackResumesTheStream)
     Caster->Serve(before);
     EXPECT_EQ(ReceiverGets(before.size()), before);
 
-    // Down for 2.4 reconnect waits (12 s at the program's 5 s): two reconnects fail, the third succeeds.
+    // Down until two reconnects failed, the third succeeds. The bound leaves a loaded machine room, and is still
+    // short of two of the program's own 5 s waits.
     Caster->Stop();
     ASSERT_TRUE(PumpUntil([&] { return !Client.Connected; }));
     ASSERT_TRUE(PumpUntil(
@@ -314,7 +315,7 @@ TEST_P(NTRIPCasterCases, StoppedCasterThatComesBackResumesTheStream)
             return LogCount("Reconnect attempt ") >= 2 &&
                    std::count(Statuses.begin(), Statuses.end(), "4 Failed to connect to 127.0.0.1") >= 2;
         },
-        ReconnectMs * 5));
+        ReconnectMs * 40));
     ASSERT_TRUE(Caster->Start());
     ASSERT_TRUE(PumpUntil([&] { return Client.Connected.load(); }));
     EXPECT_GE(LogCount("Reconnect attempt "), 2);
