@@ -259,6 +259,27 @@ TEST_F(NTRIPClientTest, HttpAnswerThenChunksAndOnlyOneGGAWithoutInterval)
     EXPECT_EQ(Statuses, expected);
 }
 
+// At an interval of 1 s the position goes up once a second while corrections come, not with every block of them:
+// a stream of 3.5 s in 70 blocks gives the first GGA and one after each whole second, however slowly it came.
+TEST_F(NTRIPClientTest, GGAGoesUpOnceEachIntervalWhileCorrectionsCome)
+{
+    Client.GGAInterval = 1;
+    Client.SetPosition(1, 2, 3);
+    const std::string stream(70, 'x');
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(),
+                             TCasterStep::SendBytes("HTTP/1.1 200 OK\r\nContent-Type: gnss/data\r\n\r\n"),
+                             TCasterStep::ExpectText("*"), TCasterStep::TrickleBytes(stream, 50),
+                             TCasterStep::HoldOpen()}});
+    const auto start = std::chrono::steady_clock::now();
+    ConnectTo(caster);
+    ASSERT_TRUE(PumpUntil([&] { return Data == stream; }, 60000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int uploads = Count(caster.Received(0), "$GPGGA");
+    EXPECT_GE(uploads, 3) << "in " << seconds << " s";
+    EXPECT_LE(uploads, 1 + static_cast<int>(seconds)) << "in " << seconds << " s";
+    Client.Disconnect();
+}
+
 TEST_F(NTRIPClientTest, ReceiveBufferKeepsTheNewest8192Bytes)
 {
     std::string stream;
