@@ -52,6 +52,11 @@ for program in "${programs[@]}"; do
     failed_any=1
     continue
   fi
+  # A copy runs, so that a build meanwhile does not change the program under test halfway.
+  if [ "$program" != desktop-pass ]; then
+    cp "$command" "$logs/$program"
+    command=$logs/$program
+  fi
   failures=0
   for run in $(seq 1 "$runs"); do
     log=$logs/$program.$run.log
