@@ -70,12 +70,13 @@ void CheckTextFileWithin(const String& path, const TTextFileBounds& bounds)
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file)
         throw FileOpenError(path);
-    // A regular file is refused by its size unread; only its lines need reading.
+    // A regular file is refused by its size unread; only its lines need reading. A pipe or a device says no
+    // size, and a file of /proc says 0 whatever it holds: those are counted as they are read.
     struct stat status {};
-    const bool regular = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
-    if (regular && static_cast<std::uint64_t>(status.st_size) > bounds.MaxBytes)
+    const bool sized = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    if (sized && static_cast<std::uint64_t>(status.st_size) > bounds.MaxBytes)
         RefuseSize(path, bounds);
-    if (!regular || bounds.MaxLineBytes != 0)
+    if (!sized || bounds.MaxLineBytes != 0)
         CheckBlocks(file.get(), path, bounds);
 }
 
