@@ -24,6 +24,7 @@
 #include "gnss/uNTRIPSettings.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"
 
 namespace {
@@ -37,8 +38,7 @@ std::string Testglo()
 
 TEST(NTRIPRealCaster, Str2StrStreamReachesOnDataUnchanged)
 {
-    if (!TStr2StrCaster::Installed())
-        GTEST_SKIP() << "rtklib (str2str) is not installed";
+    XQM_SKIP_WITHOUT_TOOL(TStr2StrCaster::Installed(), "rtklib (str2str)");
     const std::string stream = Testglo();
     ASSERT_EQ(stream.size(), 57931u); // testglo.rtcm3 of RTKLIB's test data
 
@@ -240,8 +240,7 @@ protected:
     void SetUp() override
     {
         if (GetParam() == "str2str") {
-            if (!TStr2StrCaster::Installed())
-                GTEST_SKIP() << "rtklib (str2str) is not installed";
+            XQM_SKIP_WITHOUT_TOOL(TStr2StrCaster::Installed(), "rtklib (str2str)");
             Caster = std::make_unique<TStr2StrTestCaster>();
         } else {
             Caster = std::make_unique<TScriptedTestCaster>();
