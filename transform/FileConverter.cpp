@@ -20,6 +20,7 @@
 #include "geodesy/TextRounding.h"
 #include "geodesy/ZoneWidth.h"
 #include "platform/os/UsableCores.h"
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
@@ -372,23 +373,6 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
     }
 }
 
-// A file opened for reading, closed when it goes; a folder is refused like a missing file.
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-FileHandle OpenInput(const String& fileName, int& error)
-{
-    FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
-    error = file ? 0 : errno;
-    struct stat status {};
-    if (file && ::fstat(::fileno(file.get()), &status) != 0) {
-        error = errno;
-        file.reset();
-    } else if (file && S_ISDIR(status.st_mode)) {
-        error = EISDIR;
-        file.reset();
-    }
-    return file;
-}
-
 // Bytes read per block: a few tens of thousands of lines, small enough to keep every thread busy early.
 constexpr std::size_t BlockBytes = 1 << 18;
 
@@ -596,7 +580,7 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         report.Outcome = TConversionOutcome::NoFitParameters;
         return report;
     }
-    const FileHandle input = OpenInput(conversion.InputFile, report.Error);
+    const TReadingFile input = OpenReadingFile(conversion.InputFile, report.Error);
     if (!input) {
         report.Outcome = TConversionOutcome::CannotOpenInput;
         return report;

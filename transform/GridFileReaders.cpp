@@ -8,8 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include <sys/stat.h>
-
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Grids.h"
 #include "transform/CoordinateFields.h"
@@ -19,26 +18,6 @@
 namespace {
 
 using ScannedLine = TScannedFields<long double>;
-
-// An open text file, closed when it goes.
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// A folder opens like a file but holds no lines: it is refused like a missing file. `error` is the system's
-// reason when the file cannot be read.
-FileHandle OpenForReading(const String& fileName, int& error)
-{
-    FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
-    error = file ? 0 : errno;
-    struct stat status {};
-    if (file && ::fstat(::fileno(file.get()), &status) != 0) {
-        error = errno;
-        file.reset();
-    } else if (file && S_ISDIR(status.st_mode)) {
-        error = EISDIR;
-        file.reset();
-    }
-    return file;
-}
 
 // Whole lines of a file, however long, without their line ends: LF, CR LF or a CR alone.
 class LineSource {
@@ -92,7 +71,7 @@ TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, 
 {
     TGridLoad load;
     int error = 0;
-    const FileHandle file = OpenForReading(fileName, error);
+    const TReadingFile file = OpenReadingFile(fileName, error);
     if (!file) {
         load.Error = "Cannot open file \"" + fileName + "\": " + SysErrorMessage(error);
         return load;
@@ -217,7 +196,7 @@ const TLineForms EcefGridForms{TCoordinateKind::Ecef};
 bool CanReadFile(const String& fileName)
 {
     int error = 0;
-    return OpenForReading(fileName, error) != nullptr;
+    return OpenReadingFile(fileName, error) != nullptr;
 }
 
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)

@@ -43,6 +43,21 @@ int Utf16Length(std::string_view text)
     return length;
 }
 
+// The caret's column one character before or after `column`: a character beyond U+FFFF is two UTF-16 units and
+// one place, and the caret never stands between its halves.
+int ColumnBefore(const QString& text, int column)
+{
+    return column >= 2 && text[column - 1].isLowSurrogate() && text[column - 2].isHighSurrogate() ? column - 2
+                                                                                                  : column - 1;
+}
+
+int ColumnAfter(const QString& text, int column)
+{
+    return column + 2 <= text.size() && text[column].isHighSurrogate() && text[column + 1].isLowSurrogate()
+               ? column + 2
+               : column + 1;
+}
+
 } // namespace
 
 TLineView::TLineView(const TStringList& lines, TEdit edit) : FLines(lines), FEdit(std::move(edit))
@@ -342,7 +357,8 @@ void TLineView::keyPressEvent(QKeyEvent* event)
 {
     const bool select = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    const int lineLength = static_cast<int>(LineText(FCaret.Line).size());
+    const QString lineText = LineText(FCaret.Line);
+    const int lineLength = static_cast<int>(lineText.size());
     TPlace place = FCaret;
     if (event->matches(QKeySequence::SelectAll)) {
         FAnchor = {0, 0};
@@ -375,7 +391,7 @@ void TLineView::keyPressEvent(QKeyEvent* event)
         if (!select && HasSelection())
             place = SelectionStart();
         else if (place.Column > 0)
-            --place.Column;
+            place.Column = ColumnBefore(lineText, place.Column);
         else if (place.Line > 0)
             place = {place.Line - 1, INT_MAX};
         MoveCaret(place, select);
@@ -384,7 +400,7 @@ void TLineView::keyPressEvent(QKeyEvent* event)
         if (!select && HasSelection())
             place = SelectionEnd();
         else if (place.Column < lineLength)
-            ++place.Column;
+            place.Column = ColumnAfter(lineText, place.Column);
         else if (place.Line + 1 < LineCount())
             place = {place.Line + 1, 0};
         MoveCaret(place, select);
@@ -415,7 +431,7 @@ void TLineView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Backspace:
         if (!HasSelection())
-            FAnchor = place.Column > 0 ? TPlace{place.Line, place.Column - 1}
+            FAnchor = place.Column > 0 ? TPlace{place.Line, ColumnBefore(lineText, place.Column)}
                       : place.Line > 0 ? Clamped({place.Line - 1, INT_MAX})
                                        : place;
         if (HasSelection())
@@ -423,7 +439,7 @@ void TLineView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Delete:
         if (!HasSelection())
-            FAnchor = place.Column < lineLength     ? TPlace{place.Line, place.Column + 1}
+            FAnchor = place.Column < lineLength     ? TPlace{place.Line, ColumnAfter(lineText, place.Column)}
                       : place.Line + 1 < LineCount() ? TPlace{place.Line + 1, 0}
                                                      : place;
         if (HasSelection())

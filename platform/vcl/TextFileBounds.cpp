@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -62,20 +63,19 @@ void CheckBlocks(std::FILE* file, const String& path, const TTextFileBounds& bou
 
 void CheckTextFileWithin(const String& path, const TTextFileBounds& bounds)
 {
-    errno = 0;
-    if (DirectoryExists(path)) {
-        errno = EISDIR;
+    int error = 0;
+    const TReadingFile file = OpenReadingFile(path, error);
+    if (!file) {
+        errno = error;
         throw FileOpenError(path);
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        throw FileOpenError(path);
-    // A regular file is refused by its size unread; only its lines need reading.
+    // A regular file is refused by its size unread; only its lines need reading. A pipe or a device says no
+    // size, and a file of /proc says 0 whatever it holds: those are counted as they are read.
     struct stat status {};
-    const bool regular = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
-    if (regular && static_cast<std::uint64_t>(status.st_size) > bounds.MaxBytes)
+    const bool sized = fstat(fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    if (sized && static_cast<std::uint64_t>(status.st_size) > bounds.MaxBytes)
         RefuseSize(path, bounds);
-    if (!regular || bounds.MaxLineBytes != 0)
+    if (!sized || bounds.MaxLineBytes != 0)
         CheckBlocks(file.get(), path, bounds);
 }
 

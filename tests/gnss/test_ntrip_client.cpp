@@ -259,6 +259,27 @@ TEST_F(NTRIPClientTest, HttpAnswerThenChunksAndOnlyOneGGAWithoutInterval)
     EXPECT_EQ(Statuses, expected);
 }
 
+// At an interval of 1 s the position goes up once a second while corrections come, not with every block of them:
+// a stream of 3.5 s in 70 blocks gives the first GGA and one after each whole second, however slowly it came.
+TEST_F(NTRIPClientTest, GGAGoesUpOnceEachIntervalWhileCorrectionsCome)
+{
+    Client.GGAInterval = 1;
+    Client.SetPosition(1, 2, 3);
+    const std::string stream(70, 'x');
+    TScriptedCaster caster({{TCasterStep::ExpectRequest(),
+                             TCasterStep::SendBytes("HTTP/1.1 200 OK\r\nContent-Type: gnss/data\r\n\r\n"),
+                             TCasterStep::ExpectText("*"), TCasterStep::TrickleBytes(stream, 50),
+                             TCasterStep::HoldOpen()}});
+    const auto start = std::chrono::steady_clock::now();
+    ConnectTo(caster);
+    ASSERT_TRUE(PumpUntil([&] { return Data == stream; }, 60000));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int uploads = Count(caster.Received(0), "$GPGGA");
+    EXPECT_GE(uploads, 3) << "in " << seconds << " s";
+    EXPECT_LE(uploads, 1 + static_cast<int>(seconds)) << "in " << seconds << " s";
+    Client.Disconnect();
+}
+
 TEST_F(NTRIPClientTest, ReceiveBufferKeepsTheNewest8192Bytes)
 {
     std::string stream;
@@ -656,35 +677,47 @@ TEST_F(NTRIPClientTest, GGAIsTheSameWithADecimalCommaLocale)
 // ---- Stopping never waits on the network -----------------------------------------------------------------------
 
 // A name server that takes ten seconds, in place of the system's resolver.
+// A name lookup that holds until the test releases it (or 10 s passed).
 class TSlowResolver {
 public:
     TSlowResolver()
     {
         SetTcpNameLookup([state = FState](const String&, uint32_t&) {
             std::unique_lock lock(state->Lock);
-            state->Entered = true;
+            ++state->Entered;
             state->Signal.wait_for(lock, std::chrono::seconds(10), [&] { return state->Released; });
+            ++state->Returned;
             return false;
         });
     }
     ~TSlowResolver()
     {
         SetTcpNameLookup({});
+        Release();
+    }
+    void Release()
+    {
         std::lock_guard lock(FState->Lock);
         FState->Released = true;
         FState->Signal.notify_all();
     }
-    bool Entered() const
+    int Entered() const
     {
         std::lock_guard lock(FState->Lock);
         return FState->Entered;
+    }
+    int Returned() const
+    {
+        std::lock_guard lock(FState->Lock);
+        return FState->Returned;
     }
 
 private:
     struct TState {
         std::mutex Lock;
         std::condition_variable Signal;
-        bool Entered = false;
+        int Entered = 0;
+        int Returned = 0;
         bool Released = false;
     };
     std::shared_ptr<TState> FState = std::make_shared<TState>();
@@ -692,17 +725,17 @@ private:
 
 TEST_F(NTRIPClientTest, StoppingDuringASlowNameResolutionReturnsAtOnce)
 {
-    const auto within100ms = [](const std::function<void()>& call) {
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        return std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100);
-    };
     TSlowResolver resolver;
+    // At once: while the lookup still holds.
+    const auto atOnce = [&](const std::function<void()>& call) {
+        call();
+        return resolver.Returned() == 0;
+    };
     Client.Server = "slow.caster.test";
     Client.AutoReconnect = true;
     Client.Connect();
-    ASSERT_TRUE(PumpUntil([&] { return resolver.Entered() && Statuses.size() == 1; }));
-    EXPECT_TRUE(within100ms([&] { Client.Disconnect(); }));
+    ASSERT_TRUE(PumpUntil([&] { return resolver.Entered() == 1 && Statuses.size() == 1; }));
+    EXPECT_TRUE(atOnce([&] { Client.Disconnect(); }));
     EXPECT_EQ(Client.Worker, nullptr);
 
     // A new connection over a worker waiting for the resolver, and the client's end, alike.
@@ -711,11 +744,15 @@ TEST_F(NTRIPClientTest, StoppingDuringASlowNameResolutionReturnsAtOnce)
     client->OnStatus = Client.OnStatus;
     client->Connect();
     ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 2; }));
-    EXPECT_TRUE(within100ms([&] { client->Connect(); }));
+    EXPECT_TRUE(atOnce([&] { client->Connect(); }));
     ASSERT_TRUE(PumpUntil([&] { return Statuses.size() == 3; }));
-    EXPECT_TRUE(within100ms([&] { delete client; }));
-    // The stopped workers raise nothing more.
-    PumpUntil([] { return false; }, 200);
+    EXPECT_TRUE(atOnce([&] { delete client; }));
+    // The stopped workers raise nothing more, also once their lookups end: stopping waited for the workers, so
+    // all they handed on is queued by now.
+    resolver.Release();
+    ASSERT_TRUE(PumpUntil([&] { return resolver.Returned() == resolver.Entered(); }));
+    Application->ProcessMessages();
+    TThread::CheckSynchronize();
     EXPECT_EQ(Statuses.size(), 3u);
 }
 

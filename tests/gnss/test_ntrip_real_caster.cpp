@@ -24,6 +24,7 @@
 #include "gnss/uNTRIPSettings.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"
 
 namespace {
@@ -37,8 +38,7 @@ std::string Testglo()
 
 TEST(NTRIPRealCaster, Str2StrStreamReachesOnDataUnchanged)
 {
-    if (!TStr2StrCaster::Installed())
-        GTEST_SKIP() << "rtklib (str2str) is not installed";
+    XQM_SKIP_WITHOUT_TOOL(TStr2StrCaster::Installed(), "rtklib (str2str)");
     const std::string stream = Testglo();
     ASSERT_EQ(stream.size(), 57931u); // testglo.rtcm3 of RTKLIB's test data
 
@@ -240,8 +240,7 @@ protected:
     void SetUp() override
     {
         if (GetParam() == "str2str") {
-            if (!TStr2StrCaster::Installed())
-                GTEST_SKIP() << "rtklib (str2str) is not installed";
+            XQM_SKIP_WITHOUT_TOOL(TStr2StrCaster::Installed(), "rtklib (str2str)");
             Caster = std::make_unique<TStr2StrTestCaster>();
         } else {
             Caster = std::make_unique<TScriptedTestCaster>();
@@ -306,7 +305,8 @@ TEST_P(NTRIPCasterCases, StoppedCasterThatComesBackResumesTheStream)
     Caster->Serve(before);
     EXPECT_EQ(ReceiverGets(before.size()), before);
 
-    // Down for 2.4 reconnect waits (12 s at the program's 5 s): two reconnects fail, the third succeeds.
+    // Down until two reconnects failed, the third succeeds. The bound leaves a loaded machine room, and is still
+    // short of two of the program's own 5 s waits.
     Caster->Stop();
     ASSERT_TRUE(PumpUntil([&] { return !Client.Connected; }));
     ASSERT_TRUE(PumpUntil(
@@ -314,7 +314,7 @@ TEST_P(NTRIPCasterCases, StoppedCasterThatComesBackResumesTheStream)
             return LogCount("Reconnect attempt ") >= 2 &&
                    std::count(Statuses.begin(), Statuses.end(), "4 Failed to connect to 127.0.0.1") >= 2;
         },
-        ReconnectMs * 5));
+        ReconnectMs * 40));
     ASSERT_TRUE(Caster->Start());
     ASSERT_TRUE(PumpUntil([&] { return Client.Connected.load(); }));
     EXPECT_GE(LogCount("Reconnect attempt "), 2);

@@ -44,8 +44,9 @@ struct LccCase {
 
 // Reference: PROJ's lcc (cct) and its convergence (proj -V), made by tests/data/survey/make_fixtures.sh: one
 // parallel on two ellipsoids, both hemispheres and a central meridian given as 200°; two parallels on three
-// ellipsoids in both hemispheres, a tangent cone given as two equal parallels with its origin elsewhere, and a
-// cone so wide that its equivalent one-parallel scale factor lies below 0.3.
+// ellipsoids in both hemispheres, tangent cones given as two equal parallels (at 45°, 30°, -62° and 72°, where
+// sine and cosine differ) with their origins elsewhere, and a cone so wide that its equivalent one-parallel scale
+// factor lies below 0.3.
 std::vector<LccCase> ProjCases()
 {
     std::vector<LccCase> cases;

@@ -184,11 +184,11 @@ TEST_F(NavigationImport, DxfDrawingGoesOntoItsOwnLayer)
 
 TEST_F(NavigationImport, KmlPlacemarkLandsWhereCs2csPutsIt)
 {
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cs2cs >/dev/null").second == 0, "PROJ's cs2cs (proj-bin)");
     const auto [expected, status] = RunCommand(
         "echo '2 49' | LC_ALL=C cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=tmerc +lat_0=0 +lon_0=3 +k=0.9996 "
         "+x_0=500000 +y_0=0 +ellps=WGS84 2>/dev/null");
-    if (status != 0)
-        GTEST_SKIP() << "cs2cs is not installed";
+    ASSERT_EQ(status, 0) << expected;
     double easting = 0, northing = 0;
     std::istringstream(expected) >> easting >> northing;
 

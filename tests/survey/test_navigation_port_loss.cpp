@@ -9,6 +9,7 @@
 #include "gnss/NmeaChecksum.h"
 #include "survey/SounderLine.h"
 #include "tests/gnss/ScriptedCaster.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
@@ -308,8 +309,7 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
 // and writes to no port while realtime is stopped.
 TEST_F(NavigationPortLoss, CorrectionsReachTheReceiverAfterStopAndStart)
 {
-    if (!TStr2StrCaster::Installed())
-        GTEST_SKIP() << "rtklib (str2str) is not installed";
+    XQM_SKIP_WITHOUT_TOOL(TStr2StrCaster::Installed(), "rtklib (str2str)");
     TStr2StrCaster caster;
     ASSERT_TRUE(caster.Running());
     FGPS->SensorEnabled->Checked = false;

@@ -13,6 +13,7 @@
 #include "gnss/Rtcm3Frame.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/CNumbers.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/ProjTesting.h"
@@ -126,8 +127,7 @@ protected:
 
 TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
 {
-    if (!TStr2StrCaster::Installed())
-        GTEST_SKIP() << "rtklib (str2str) is not installed";
+    XQM_SKIP_WITHOUT_TOOL(TStr2StrCaster::Installed(), "rtklib (str2str)");
     TStr2StrCaster caster;
     ASSERT_TRUE(caster.Running());
 

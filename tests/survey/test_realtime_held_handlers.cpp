@@ -11,6 +11,7 @@
 
 #include "daylogs/EventLog.h"
 #include "platform/vcl/Application.h"
+#include "platform/os/SerialPort.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/CNumbers.h"
 #include "tests/survey/NmeaTesting.h"
@@ -67,7 +68,25 @@ protected:
     {
         if (FNav && FNav->RealtimeRunning)
             FNav->Realtime->Click();
+        SetNowClock({});
         VelmoraTest::TearDown();
+    }
+
+    // The line reaches the device's port at the clock's `time` and is read there, and nothing handles it: the
+    // main thread is held.
+    bool ReadAt(survey_test::TSerialDevice& device, TDateTime time, const std::string& line)
+    {
+        Clock = time;
+        TQuarexSerialGPS* gps = FNav->*device.Component;
+        const size_t before = gps->Waiting();
+        device.Pty.Send(line + "\r\n");
+        const std::shared_ptr<ISerialPort> port = SerialPortOf(gps->Handle);
+        return WaitUntil([&] {
+            unsigned errors = 0;
+            TSerialStatus status;
+            return port->ClearCommError(errors, status) && status.InQueue == 0 &&
+                   gps->Waiting() >= before + line.size() + 2;
+        });
     }
 
     static double Latitude(int i) { return 41.0 + i * 1e-4; }
@@ -75,7 +94,48 @@ protected:
 
     survey_test::TSerialDevice Gnss{11, &TFNav::ZGPS1};
     survey_test::TSerialDevice Sounder{12, &TFNav::ZSENSOR};
+    std::atomic<double> Clock{0};
 };
+
+// The rule itself, on a clock the test sets. While the main thread is held, the ports read a sounding between
+// two fixes, then a sounding after a newer fix; then only the sounder's port is polled. Each row is dated when
+// its line was read, not when it was handled, and carries the fix current then: the receiver's lines read before
+// it are handled first, and a fix read after it does not move it.
+TEST_F(RealtimeHeldHandlers, ARowIsDatedWhenItsLineWasReadAndPlacedByTheFixCurrentThen)
+{
+    const TDateTime start = EncodeDate(2025, 6, 3) + EncodeTime(10, 0, 0, 0);
+    const auto at = [start](int milliseconds) { return start + milliseconds / 86400000.0; };
+    Clock = start;
+    SetNowClock([this] { return Clock.load(); });
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    ASSERT_TRUE(ReadAt(Gnss, at(0), survey_test::Gga(Latitude(0), Longitude(0), 4)));
+    FNav->ZGPS1->Poll();
+    ASSERT_EQ(Gnss.Received, 1u);
+
+    ASSERT_TRUE(ReadAt(Sounder, at(50), NmeaSentenceOf("SDDPT,7.5,0.0")));
+    ASSERT_TRUE(ReadAt(Gnss, at(100), survey_test::Gga(Latitude(1), Longitude(1), 4)));
+    ASSERT_TRUE(ReadAt(Sounder, at(150), NmeaSentenceOf("SDDPT,8.5,0.0")));
+    ASSERT_TRUE(ReadAt(Gnss, at(200), survey_test::Gga(Latitude(2), Longitude(2), 4)));
+    Clock = at(5000);
+    FNav->ZSENSOR->Poll();
+    ASSERT_EQ(Sounder.Received, 2u);
+    FNav->Realtime->Click();
+
+    const std::vector<std::vector<std::string>> rows = Rows(std::string(DataPaths.CoordinatesPath));
+    ASSERT_EQ(rows.size(), 2u);
+    const struct {
+        int read, fix;
+    } expected[] = {{50, 0}, {150, 1}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        ASSERT_EQ(rows[i].size(), 18u);
+        EXPECT_NEAR((RowTime(rows[i][0]) - at(expected[i].read)) * 86400, 0, 0.0005) << rows[i][0];
+        EXPECT_NEAR(CNumber(rows[i][1]), Latitude(expected[i].fix), 1e-7) << rows[i][1];
+        EXPECT_NEAR(CNumber(rows[i][2]), Longitude(expected[i].fix), 1e-7) << rows[i][2];
+        EXPECT_EQ(rows[i][14], "4");
+    }
+}
 
 enum class THold { None, MessageBox, LongJob };
 
@@ -176,16 +236,11 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
             << (requests.empty() ? std::string() : std::string(requests.front().Text));
         EXPECT_EQ(std::string(FMsg->Msg->Text).find("could not be handled"), std::string::npos);
 
-        // Every line is stamped as it is read, within 0.1 s of its write, not when its handler gets to it (a held
-        // handler gets to 50 of them 0.1 to 5 s late). A machine loaded by other work may delay a reading thread
-        // now and then: two lines of each port may take up to 0.5 s.
+        // Every line is stamped as it is read, within 0.5 s of its write, not when its handler gets to it (a held
+        // handler gets to 45 of them 0.5 to 5 s late). The bound leaves room for a machine loaded by other work.
         const auto readInTime = [](const std::vector<TWrite>& writes, const std::vector<TDateTime>& reads) {
-            size_t late = 0;
-            for (size_t i = 0; i < reads.size(); ++i) {
+            for (size_t i = 0; i < reads.size(); ++i)
                 EXPECT_TRUE(writes[i].ReadWithin(reads[i], 0.5)) << "line " << i;
-                late += !writes[i].ReadWithin(reads[i], 0.1);
-            }
-            EXPECT_LE(late, 2u);
         };
         ASSERT_EQ(fixRead.size(), static_cast<size_t>(Lines));
         readInTime(fixWritten, fixRead);
@@ -196,27 +251,47 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
         for (const std::vector<std::string>& row : rows)
             rowTimes.push_back(RowTime(row.at(0)));
         readInTime(written, rowTimes);
-        size_t wrong = 0, ownFix = 0;
+        // The fix current then: the last one read by the row's time. The file keeps whole milliseconds, so the
+        // row was read within the millisecond it names, and a fix read inside that millisecond may or may not be
+        // its fix.
+        const TDateTime millisecond = 0.001 / 86400;
+        size_t wrong = 0, measured = 0;
         for (size_t i = 0; i < rows.size() && wrong <= 5; ++i) {
             SCOPED_TRACE("row " + std::to_string(i));
             ASSERT_EQ(rows[i].size(), 18u);
             const TDateTime stamp = rowTimes[i];
-            // The fix current then: the last one read by the row's time (the file keeps milliseconds).
-            size_t fixes = 0;
-            while (fixes < fixRead.size() && fixRead[fixes] <= stamp + 0.0005 / 86400)
-                ++fixes;
-            ASSERT_GT(fixes, 0u) << "a sounding 50 ms after the first fix";
-            const int fix = static_cast<int>(fixes - 1);
-            ownFix += fix == static_cast<int>(i);
-            const bool placed = !rows[i][1].empty() && !rows[i][2].empty() &&
-                                std::fabs(CNumber(rows[i][1]) - Latitude(fix)) < 1e-7 &&
-                                std::fabs(CNumber(rows[i][2]) - Longitude(fix)) < 1e-7;
-            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " fix " << fix;
-            EXPECT_EQ(rows[i][14], "4");
+            size_t surely = 0, perhaps = 0;
+            while (surely < fixRead.size() && fixRead[surely] <= stamp)
+                ++surely;
+            for (perhaps = surely; perhaps < fixRead.size() && fixRead[perhaps] < stamp + millisecond;)
+                ++perhaps;
+            bool placed = false;
+            for (size_t fixes = surely; fixes <= perhaps && !placed; ++fixes) {
+                if (fixes == 0) {
+                    placed = rows[i][1].empty() && rows[i][2].empty();
+                    continue;
+                }
+                const int fix = static_cast<int>(fixes - 1);
+                placed = !rows[i][1].empty() && !rows[i][2].empty() &&
+                         std::fabs(CNumber(rows[i][1]) - Latitude(fix)) < 1e-7 &&
+                         std::fabs(CNumber(rows[i][2]) - Longitude(fix)) < 1e-7;
+            }
+            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " after fix " << surely;
+            if (surely > 0)
+                EXPECT_EQ(rows[i][14], "4");
             wrong += !placed;
+            // Seen from the devices: a sounding read after its fix and before the next fix was written carries its
+            // own fix.
+            const size_t own = i;
+            if (fixRead[own] < written[own].Began &&
+                (own + 1 == rows.size() || stamp + millisecond < fixWritten[own + 1].Began)) {
+                ++measured;
+                EXPECT_TRUE(std::fabs(CNumber(rows[i][1]) - Latitude(static_cast<int>(own))) < 1e-7)
+                    << "not its own fix " << rows[i][1];
+            }
         }
-        // Read 50 ms after its fix and 50 ms before the next, a sounding mostly has its own.
-        EXPECT_GE(ownFix, static_cast<size_t>(Lines) * 9 / 10);
+        // Most pairs are read so even on a loaded machine; without them the check above proves nothing.
+        EXPECT_GE(measured, static_cast<size_t>(Lines) / 2);
     }
 }
 

@@ -153,8 +153,8 @@ protected:
 
 TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWithinAMillimetreOfProj)
 {
-    if (RunCommand("command -v cs2cs >/dev/null && command -v cct >/dev/null").second != 0)
-        GTEST_SKIP() << "PROJ's cs2cs and cct are not installed";
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cs2cs >/dev/null && command -v cct >/dev/null").second == 0,
+                          "PROJ's cs2cs and cct (proj-bin)");
     const String input = Folder->File("mixed.txt");
     WriteBytes(input, MixedFile());
     std::vector<TMixedLine> loaded;

@@ -17,8 +17,7 @@ TEST_F(HelpDocument, TellsEveryTabTheFilesAndTheLimits)
 {
     const std::string pdf = XQM_ZENTOVA_HELP;
     ASSERT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-") << pdf;
-    if (RunCommand("command -v pdftotext >/dev/null").second != 0)
-        GTEST_SKIP() << "pdftotext is not installed (scripts/install-deps.sh)";
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v pdftotext >/dev/null").second == 0, "pdftotext (poppler-utils)");
     const auto [layout, status] = RunCommand("pdftotext -enc UTF-8 '" + pdf + "' - 2>&1");
     ASSERT_EQ(status, 0) << layout;
     // Phrases are looked for across the line breaks of the page.

@@ -6,6 +6,7 @@
 
 #include "canvas/DxfCodePage.h"
 #include "tests/support/CNumbers.h"
+#include "tests/support/RunCommand.h"
 #include "tests/transform/KmzDxfTesting.h"
 #include "transform/KmzToDxf.h"
 #include "transform/uDatumDef.h"
@@ -246,8 +247,7 @@ TEST(DxfTextValue, ControlCharactersBecomeBlanksAndLabelsTakeTheirCodePage)
 // Labels beyond ASCII, written through the button: ezdxf and ogrinfo read back the placemarks' names.
 TEST_F(KmzToDxf, LabelsBeyondAsciiReadBackByEzdxfAndOgrinfo)
 {
-    if (!HaveEzdxf())
-        GTEST_SKIP() << "python3-ezdxf is missing";
+    XQM_SKIP_WITHOUT_TOOL(HaveEzdxf(), "python3-ezdxf");
     const std::string cafe = "Caf\xC3\xA9", agli = "A\xC4\x9Fl\xC4\xB1";
     struct Case {
         const char* file;

@@ -138,8 +138,7 @@ TEST_F(ReportWindow, FailedSaveIsReportedKeepsTheFileAndTheWindow)
 // An estimate's report saved as rich text: a text converter shows every line with its tabs.
 TEST_F(FitTabs, SavedReportReadsLineForLineInUnrtf)
 {
-    if (RunCommand("command -v unrtf >/dev/null").second != 0)
-        GTEST_SKIP() << "unrtf is not installed (scripts/install-deps.sh)";
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v unrtf >/dev/null").second == 0, "unrtf");
     const String file = Folder->File("affine.rtf");
     std::vector<String> shown;
     Answer = nullptr;

@@ -791,7 +791,7 @@ void ExpectOracleRecords(const String& output, const TStampedLog& sonar, const s
 }
 
 // A receiver's cold start (its stale position at quality 0, 240 m off, then real fixes), a receiver that leaves
-// the altitude out, and a GN-talker receiver as it logs: the merge gives the records the oracle gives over the
+// the altitude out or ends its GGA at the quality, and a GN-talker receiver as it logs: the merge gives the records the oracle gives over the
 // fixes of quality above 0, and says what it passed over.
 TEST(SoundingMerge, ReceiverLogsMergeAsTheOracleOverRealFixes)
 {
@@ -810,6 +810,8 @@ TEST(SoundingMerge, ReceiverLogsMergeAsTheOracleOverRealFixes)
         fields[7] = "03";
         fields[8] = "10.5";
     };
+    // A GGA needs no field after its quality, not even the commas.
+    const auto endsAtQuality = [](int, std::vector<std::string>& fields) { fields.resize(7); };
     struct Case {
         const char* name;
         TFieldEdit edit;
@@ -821,6 +823,10 @@ TEST(SoundingMerge, ReceiverLogsMergeAsTheOracleOverRealFixes)
          "it); "
          "122 GGA lines read, 35 without a usable fix (first: line 1, fix quality 0)"},
         {"no altitude", noAltitude,
+         "324 records written, 17360 sounder lines read, 17036 passed over (first: line 1, no usable GGA fix before "
+         "it); "
+         "122 GGA lines read"},
+        {"ends after its quality field", endsAtQuality,
          "324 records written, 17360 sounder lines read, 17036 passed over (first: line 1, no usable GGA fix before "
          "it); "
          "122 GGA lines read"},

@@ -231,6 +231,11 @@ TEST_F(IniFileTest, MemIniFileGathersWritesUntilUpdateFile)
     ini.DeleteKey("Datum", "none");
     EXPECT_EQ(ini.ReadString("Datum", "Name", ""), "ED50") << "the object reads what it gathered";
     EXPECT_EQ(Contents(), "; settings\r\n[Datum]\r\nName=WGS84\r\na=6378137\r\n") << "nothing written yet";
+    // A change by another writer meanwhile is not seen, and the gathered keys stay.
+    TIniFile(FPath).WriteString("Datum", "b", "6356752.314245");
+    EXPECT_EQ(ini.ReadString("Datum", "b", "none"), "none");
+    EXPECT_EQ(ini.ReadString("Datum", "a", ""), "6378388");
+    EXPECT_EQ(ini.ReadString("Lock", "Lock Settings", ""), "1");
     struct stat before {};
     ASSERT_EQ(::stat(FPath.c_str(), &before), 0);
 

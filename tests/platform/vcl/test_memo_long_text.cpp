@@ -75,6 +75,7 @@ TEST_F(LongMemoTest, KeysEditTheLinesTheyTouch)
         int count;
         int changes; // OnChange of the user's edits
         int selStart; // AtLastLine: the start of the last line
+        String firstLine = ""; // put before "line 0"
     } cases[] = {
         {"typing", {Typed('a'), Typed('b')}, {"abline 0", "line 1", "line 2"}, 25000, 2, 2},
         {"Enter splits a line",
@@ -90,6 +91,15 @@ TEST_F(LongMemoTest, KeysEditTheLinesTheyTouch)
         {"a selection by Shift and arrows typed over",
          {{Qt::Key_Right, "", shift}, {Qt::Key_Down, "", shift}, Typed('x')},
          {"xine 1", "line 2", "line 3"}, 24999, 1, 1},
+        // Characters beyond U+FFFF (an emoji, a CJK extension B ideograph) are one place each, two UTF-16 units.
+        {"End and typing on a line with characters beyond U+FFFF",
+         {{Qt::Key_End, "", {}}, Typed('x')},
+         {"a\U0001F600b\U00020000x", "line 0", "line 1"}, 25001, 1, 7, "a\U0001F600b\U00020000"},
+        {"arrows, Backspace and Delete take a character beyond U+FFFF whole",
+         {{Qt::Key_Right, "", {}}, {Qt::Key_Right, "", {}}, Typed('x'), {Qt::Key_End, "", {}},
+          {Qt::Key_Left, "", {}}, {Qt::Key_Backspace, "", {}}, {Qt::Key_Home, "", {}}, {Qt::Key_Right, "", {}},
+          {Qt::Key_Delete, "", {}}},
+         {"ax\U00020000", "line 0", "line 1"}, 25001, 3, 1, "a\U0001F600b\U00020000"},
         {"nothing changes by moving", {{Qt::Key_PageDown, "", {}}, {Qt::Key_Home, "", control}},
          {"line 0", "line 1", "line 2"}, 25000, 0, 0},
         // Last: its end is checked below.
@@ -100,7 +110,7 @@ TEST_F(LongMemoTest, KeysEditTheLinesTheyTouch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Memo->Text = LongText();
+        Memo->Text = c.firstLine.empty() ? LongText() : c.firstLine + "\r\n" + LongText();
         Memo->Modified = false;
         Memo->SelStart = 0;
         Changes = 0;
@@ -245,7 +255,7 @@ TEST_F(LongMemoTest, SelectionCopiesWithLineEndsAndAllOfIt)
 TEST_F(LongMemoTest, MouseClicksAndDragsSelect)
 {
     // A click right of a line's end puts the caret at that end; a drag selects from the press.
-    const int right = View->viewport()->width() - 2;
+    const int right = View->viewport()->width() - 8;
     SendMouse(View->viewport(), QEvent::MouseButtonPress, {right, LineY(2)}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(View->viewport(), QEvent::MouseButtonRelease, {right, LineY(2)}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Memo->SelStart, 8 + 8 + 6);
@@ -299,7 +309,7 @@ TEST_F(LongMemoTest, ReadOnlyRefusesEditsButCopies)
 }
 
 // A line of megabytes (a log without line ends) is laid out only where it is in sight: the scroll bar still
-// reaches its end, and a click there puts the caret among its last characters, where typing lands.
+// reaches its end, and a click there puts the caret among its last two characters, where typing lands.
 TEST_F(LongMemoTest, ALineOfMegabytesScrollsToItsEnd)
 {
     const int length = 8 << 20;
@@ -310,8 +320,9 @@ TEST_F(LongMemoTest, ALineOfMegabytesScrollsToItsEnd)
     View = dynamic_cast<TLineView*>(WidgetOf(Memo));
     ASSERT_NE(View, nullptr);
     QScrollBar* bar = View->horizontalScrollBar();
+    // The range reaches the line's end with the view's margin (4 pixels) on both sides, within a pixel.
     const int average = View->fontMetrics().averageCharWidth();
-    EXPECT_GE(bar->maximum(), length / 2 * average);
+    EXPECT_NEAR(bar->maximum(), length * average + 2 * 4 - View->viewport()->width(), 1);
     bar->setValue(bar->maximum());
     const int right = View->viewport()->width() - 8;
     SendMouse(View->viewport(), QEvent::MouseButtonPress, {right, LineY(0)}, Qt::LeftButton, Qt::LeftButton);
@@ -320,7 +331,8 @@ TEST_F(LongMemoTest, ALineOfMegabytesScrollsToItsEnd)
     const String line = Memo->Lines->Strings(0);
     ASSERT_EQ(line.size(), static_cast<size_t>(length) + 1);
     const size_t typed = line.find('z');
-    EXPECT_GE(typed, static_cast<size_t>(length - 64));
+    // Laid out from the average width, the end in sight may lie a character from where the click falls.
+    EXPECT_GE(typed, static_cast<size_t>(length - 2));
     // And the view paints it.
     EXPECT_FALSE(View->grab().isNull());
 }

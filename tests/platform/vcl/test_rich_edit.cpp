@@ -89,8 +89,7 @@ TEST_F(RichEditTest, SavedRichTextReadsBackLineForLine)
 // A text converter sees every line with its tabs, the empty lines included.
 TEST_F(RichEditTest, UnrtfShowsEveryLineWithItsTabs)
 {
-    if (RunCommand("command -v unrtf >/dev/null").second != 0)
-        GTEST_SKIP() << "unrtf is not installed (scripts/install-deps.sh)";
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v unrtf >/dev/null").second == 0, "unrtf");
     const std::vector<String> lines = {"No\tX\tY\t", "", "P1\t1.000\t-2.500", "{a}\\b", "end"};
     TRichEdit* edit = MakeEdit(lines);
     const String file = FDir + "report.rtf";

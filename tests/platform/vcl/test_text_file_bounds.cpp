@@ -1,9 +1,15 @@
 // The bound of a text file read into a memo or a grid: refused with the file and the limit, unread past it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TextFileBounds.h"
@@ -60,6 +66,32 @@ TEST_F(TextFileBoundsTest, LargeFileIsRefusedUnread)
     std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
     EXPECT_EQ(Refusal(path, TTextFileBounds{1 << 20, 4096}),
               "Cannot open file \"" + path + "\": it is larger than 1048576 bytes, the limit for this kind of file.");
+}
+
+// A file that is not regular says no size (a pipe, a character device) or a wrong one (a file of /proc says 0):
+// the bound is kept by counting its bytes, and an endless one is refused after the bound.
+TEST_F(TextFileBoundsTest, FilesWithoutASizeAreCountedAsTheyAreRead)
+{
+    const String pipe = FDir + "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The writer stops when the reader closes its end.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 1024 && ::write(fd, block.data(), block.size()) > 0; ++i) {
+        }
+        ::close(fd);
+    });
+    const String pipeRefusal = Refusal(pipe, TTextFileBounds{1 << 20, 0});
+    writer.join();
+    std::signal(SIGPIPE, previous);
+    const String larger = "it is larger than 1048576 bytes, the limit for this kind of file.";
+    EXPECT_EQ(pipeRefusal, "Cannot open file \"" + pipe + "\": " + larger);
+    EXPECT_EQ(Refusal("/dev/zero", TTextFileBounds{1 << 20, 0}), "Cannot open file \"/dev/zero\": " + larger);
+    EXPECT_EQ(Refusal("/proc/self/status", TTextFileBounds{100, 0}),
+              "Cannot open file \"/proc/self/status\": it is larger than 100 bytes, the limit for this kind of file.");
+    EXPECT_EQ(Refusal("/proc/self/status", TTextFileBounds{1 << 20, 0}), "");
 }
 
 TEST_F(TextFileBoundsTest, UnreadableFilesSayTheSystemsReason)

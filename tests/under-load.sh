@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The timing-sensitive test programs as a loaded machine runs them: each program is run RUNS times (50 by
+# default, XQM_LOAD_RUNS) whole, on two cores beside two busy loops pinned to the same cores, and the failing runs
+# are counted. Not part of scripts/test.sh (it takes an hour or more): run it after a change to a port, a thread, a
+# timer or a test that waits. Give program names (as built, e.g. survey_test_realtime_held_handlers, or
+# desktop-pass) to run only those. Exit status 1 when any run failed; the output of each failed run is kept in
+# <build>/under-load/.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${XQM_BUILD_DIR:-$root/build}
+runs=${XQM_LOAD_RUNS:-50}
+cores=${XQM_LOAD_CORES:-0,1}
+logs=$build/under-load
+mkdir -p "$logs"
+
+programs=("$@")
+if [ ${#programs[@]} -eq 0 ]; then
+  programs=(
+    platform_os_test_serial_port gnss_test_serial_gps_port
+    monitor_test_monitor_port monitor_test_monitor_lines
+    gnss_test_ntrip_client gnss_test_ntrip_real_caster gnss_test_ntrip_settings
+    survey_test_navigation_realtime survey_test_realtime_end_to_end survey_test_realtime_held_handlers
+    survey_test_navigation_port_loss
+    desktop-pass
+  )
+fi
+
+# The program's path in the build tree, or the desktop pass.
+command_of() {
+  if [ "$1" = desktop-pass ]; then
+    echo "$root/scripts/desktop-pass.sh"
+    return
+  fi
+  find "$build/tests" -type f -perm -u+x -name "$1" -print -quit
+}
+
+busy=()
+stop_busy() { for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done; }
+trap stop_busy EXIT
+trap "exit 1" INT TERM
+for _ in 1 2; do
+  taskset -c "$cores" bash -c 'while :; do :; done' &
+  busy+=($!)
+done
+
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+failed_any=0
+for program in "${programs[@]}"; do
+  command=$(command_of "$program")
+  if [ -z "$command" ]; then
+    echo "$program: not built in $build" >&2
+    failed_any=1
+    continue
+  fi
+  # A copy runs, so that a build meanwhile does not change the program under test halfway.
+  if [ "$program" != desktop-pass ]; then
+    cp "$command" "$logs/$program"
+    command=$logs/$program
+  fi
+  failures=0
+  for run in $(seq 1 "$runs"); do
+    log=$logs/$program.$run.log
+    if XQM_BUILD_DIR=$build taskset -c "$cores" "$command" > "$log" 2>&1; then
+      rm -f "$log"
+    else
+      failures=$((failures + 1))
+    fi
+  done
+  echo "$program: $((runs - failures)) of $runs passed$([ $failures -gt 0 ] && echo ", failed runs in $logs/$program.*.log")"
+  [ $failures -eq 0 ] || failed_any=1
+done
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+exit $failed_any
