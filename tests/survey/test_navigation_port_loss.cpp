@@ -304,6 +304,68 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
     }
 }
 
+// "Simple XYZ.csv" has no quality column: a sounding goes there only with a current fix. Without one (before
+// the first fix, a fix lost, a receiver silent over 2 s, its port lost) the row is in "Coordinates.csv" alone,
+// with GPS quality 0.
+TEST_F(NavigationPortLoss, SoundingsWithoutACurrentFixStayOutOfTheSurfaceFile)
+{
+    const auto later = [this](int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); };
+    const auto gnss = [this](const std::string& line) { ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, line)); };
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        bool Fix;
+    };
+    const Case cases[] = {
+        {"a current fix", [&] { gnss(Gga(41, 29, 4)); }, true},
+        {"no GGA yet", [] {}, false},
+        {"quality 0", [&] { gnss(Gga(41, 29, 0)); }, false},
+        {"a fix, then quality 0", [&] { gnss(Gga(41, 29, 4)); gnss(Gga(41.001, 29, 0)); }, false},
+        {"an empty position", [&] { gnss(NmeaSentenceOf("GPGGA,120002.00,,,,,0,00,,,M,,M,,")); }, false},
+        {"the receiver silent 2.1 s",
+         [&] {
+             gnss(Gga(41, 29, 4));
+             later(2100);
+         },
+         false},
+        {"the GNSS port lost",
+         [&] {
+             gnss(Gga(41, 29, 4));
+             Unplug(Gnss, 9);
+             Poll(FNav->ZGPS1);
+             ASSERT_TRUE(FNav->GnssRecovery->Lost());
+         },
+         false},
+    };
+    const auto lines = [](const std::string& path) { return survey_test::Split(ReadBytes(path), "\r\n"); };
+    const std::string xyzPath = std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv";
+    size_t xyzRows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        later(0);
+        Plug(Gnss, 9);
+        Plug(Sounder, 10);
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, 1);
+        c.Make();
+        ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.5,0.0")));
+        FNav->Realtime->Click();
+
+        const std::vector<std::string> coordinates = lines(std::string(DataPaths.CoordinatesPath));
+        ASSERT_GE(coordinates.size(), 3u);
+        const std::vector<std::string> row = survey_test::Split(coordinates[coordinates.size() - 2], ",");
+        ASSERT_EQ(row.size(), 18u) << coordinates[coordinates.size() - 2];
+        EXPECT_EQ(row[14] != "0", c.Fix) << "its GPS quality";
+        const std::vector<std::string> xyz = lines(xyzPath);
+        const size_t now = xyz.size() < 2 ? 0 : xyz.size() - 2;
+        EXPECT_EQ(now, xyzRows + (c.Fix ? 1 : 0)) << ReadBytes(xyzPath);
+        if (c.Fix) {
+            EXPECT_EQ(xyz[now], row[3] + "," + row[4] + "," + row[5]);
+        }
+        xyzRows = now;
+    }
+}
+
 // Corrections reach the receiver after a Stop and a Start: the NTRIP window gets the new port at each start,
 // and writes to no port while realtime is stopped.
 TEST_F(NavigationPortLoss, CorrectionsReachTheReceiverAfterStopAndStart)

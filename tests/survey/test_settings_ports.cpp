@@ -194,4 +194,19 @@ TEST_F(SettingsPorts, MonitorMemosKeepAHundredLinesAndHoldTheEchoWhileAButtonIsD
     EXPECT_EQ(w.MemoSensor->Lines->Count(), 0);
 }
 
+// Lines echoed while another tab is open: the I/O Port Monitor tab opens on each memo's newest line.
+TEST_F(SettingsPorts, MonitorTabOpensOnTheNewestLines)
+{
+    TFGPS& w = Create();
+    w.Show();
+    w.SettingTabs->ActivePage = w.tGlobalSetting;
+    for (TMemo* memo : {w.MemoGPS, w.MemoSensor})
+        for (int i = 0; i < 60; ++i)
+            memo->Lines->Add("$GPGGA," + std::to_string(i));
+    w.SettingTabs->ActivePage = w.TabSheet1;
+    for (TMemo* memo : {w.MemoGPS, w.MemoSensor})
+        EXPECT_EQ(memo->SelStart, static_cast<int>(memo->Text.Get().size()) - 2) << "the caret on the last line";
+    w.Hide();
+}
+
 }  // namespace
