@@ -257,6 +257,7 @@ void TFNav::RealtimeClick(TObject*)
     if (fCanvas)
         fCanvas->Hide();
     ShowRealtimeButton(false);
+    SayRecordingSpell(true);
     AppendEventLog("Realtime STOPPED", EventsLogFileName());
     RealtimeRunning = 0;
 }

@@ -195,9 +195,9 @@ void TFNav::WatchRawLog(const TQuarexSerialGPS* serial, bool& inGap)
                                         FormatDateTime("hh:nn:ss", waiting.GapStart()) + " are in it.");
 }
 
-void TFNav::SayRecordingSpell()
+void TFNav::SayRecordingSpell(bool due)
 {
-    if (const String said = RecordingSpell.Take(Now()); !said.empty())
+    if (const String said = RecordingSpell.Take(Now(), due); !said.empty())
         SayRecording(said);
     WriteWaitingEventEntries();
     ShowRecordingState();

@@ -47,10 +47,10 @@ String TRecordingSpell::StartText() const
     return said + " Their soundings and lines are kept and written as soon as they can be written again.";
 }
 
-String TRecordingSpell::Take(TDateTime now)
+String TRecordingSpell::Take(TDateTime now, bool due)
 {
     const bool waiting = std::any_of(FLogs.begin(), FLogs.end(), [](const TLog& l) { return l.Waiting; });
-    if (!FSaid && waiting && now - FSince >= SettleDays) {
+    if (!FSaid && waiting && (due || now - FSince >= SettleDays)) {
         FSaid = true;
         return StartText();
     }

@@ -13,10 +13,10 @@ public:
     // The log `log` wrote all that waited; `kept` says which file holds how many kept entries since when.
     void Resumed(const String& log, const String& kept);
 
-    // What to say at `now`: the spell's start once it is a second old, naming every log waiting by then; its
-    // end once no log waits (with its start, when that was not said yet). Empty when nothing is to be said. A
-    // log that stops after the start was said is counted in the end.
-    String Take(TDateTime now);
+    // What to say at `now`: the spell's start once it is a second old (at once when `due`: the run stops),
+    // naming every log waiting by then; its end once no log waits (with its start, when that was not said
+    // yet). Empty when nothing is to be said. A log that stops after the start was said is counted in the end.
+    String Take(TDateTime now, bool due = false);
 
 private:
     struct TLog {

@@ -253,9 +253,10 @@ public:
     // Writes the sounding's rows, dated with the time its line was read and placed at the fix current then;
     // says a switch of file and hands a gap's start and end to the recording spell.
     void RecordSounding(TDateTime lineStamp, const TSounderDepths& depths, const AnsiString& typeText);
-    // The gaps of all the run's logs said as one spell (one start, one end), after each port's line.
+    // The gaps of all the run's logs said as one spell (one start, one end), after each port's line; `due`
+    // at the Stop, which says a spell not yet said.
     TRecordingSpell RecordingSpell;
-    void SayRecordingSpell();
+    void SayRecordingSpell(bool due = false);
     // The events log entries of the survey logs' gaps, written in order once the events log can be written.
     std::vector<AnsiString> WaitingEventEntries;
     void SayRecording(const AnsiString& message);

@@ -92,6 +92,16 @@ protected:
     {
         return ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
     }
+    // The test's clock `ms` after 14:23:05.123.
+    void Later(int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); }
+    // Both devices plugged in anew and realtime started, at 14:23:05.123.
+    void StartWithBothDevices()
+    {
+        Later(0);
+        Plug(Gnss, 9);
+        Plug(Sounder, 10);
+        FNav->Realtime->Click();
+    }
     void FixAndDepth()
     {
         ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41, 29, 4)));
@@ -229,8 +239,6 @@ TEST_F(NavigationPortLoss, StopEndsTheWaitAndGreysTheDisplays)
 // window; the rows written then carry GPS quality 0 exactly when the GNSS displays are grey.
 TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
 {
-    // The test's clock `ms` after 14:23:05.123.
-    const auto later = [this](int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); };
     const auto ticks = [] {
         FNav->tMap->OnTimer(FNav->tMap);
         FNav->tEchogramTimer(FNav->tEchogram);
@@ -242,17 +250,17 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
     };
     const Case cases[] = {
         {"all live", [] {}, true, true, true},
-        {"1.9 s old", [&] { later(1900); }, true, true, true},
-        {"2.5 s old", [&] { later(2500); }, false, false, false},
+        {"1.9 s old", [&] { Later(1900); }, true, true, true},
+        {"2.5 s old", [&] { Later(2500); }, false, false, false},
         {"the fix and speed 2.5 s old, a new depth",
          [&] {
-             later(2500);
+             Later(2500);
              ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.6,0.0")));
          },
          false, true, false},
         {"the depth 2.5 s old, a new fix and speed",
          [&] {
-             later(2500);
+             Later(2500);
              ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41.0001, 29, 4)));
              ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, NmeaSentenceOf("GPVTG,54.7,T,,M,5.5,N,10.2,K")));
          },
@@ -275,10 +283,7 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        later(0);
-        Plug(Gnss, 9);
-        Plug(Sounder, 10);
-        FNav->Realtime->Click();
+        StartWithBothDevices();
         ASSERT_EQ(FNav->RealtimeRunning, 1);
         FixAndDepth();
         ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, NmeaSentenceOf("GPVTG,54.7,T,,M,5.5,N,10.2,K")));
@@ -309,7 +314,6 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
 // with GPS quality 0.
 TEST_F(NavigationPortLoss, SoundingsWithoutACurrentFixStayOutOfTheSurfaceFile)
 {
-    const auto later = [this](int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); };
     const auto gnss = [this](const std::string& line) { ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, line)); };
     struct Case {
         const char* Name;
@@ -325,7 +329,7 @@ TEST_F(NavigationPortLoss, SoundingsWithoutACurrentFixStayOutOfTheSurfaceFile)
         {"the receiver silent 2.1 s",
          [&] {
              gnss(Gga(41, 29, 4));
-             later(2100);
+             Later(2100);
          },
          false},
         {"the GNSS port lost",
@@ -342,10 +346,7 @@ TEST_F(NavigationPortLoss, SoundingsWithoutACurrentFixStayOutOfTheSurfaceFile)
     size_t xyzRows = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        later(0);
-        Plug(Gnss, 9);
-        Plug(Sounder, 10);
-        FNav->Realtime->Click();
+        StartWithBothDevices();
         ASSERT_EQ(FNav->RealtimeRunning, 1);
         c.Make();
         ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.5,0.0")));

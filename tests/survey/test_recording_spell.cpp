@@ -21,6 +21,11 @@ TEST_F(RecordingSpell, OneStartNamingEveryLogAndOneEndWithEachCount)
     Spell.Stopped("survey", At(5, 400), "The survey log C cannot be written: No space left on device.");
     Spell.Stopped("sounder", At(5, 400), "The raw log S cannot be written: No space left on device.");
     EXPECT_EQ(Spell.Take(At(6, 0)), "") << "not yet a second old";
+    EXPECT_NE(Spell.Take(At(5, 500), true), "") << "a Stop says it at once";
+    Spell = {};
+    Spell.Stopped("gnss", At(5, 100), "The raw log G cannot be written: No space left on device.");
+    Spell.Stopped("survey", At(5, 400), "The survey log C cannot be written: No space left on device.");
+    Spell.Stopped("sounder", At(5, 400), "The raw log S cannot be written: No space left on device.");
     EXPECT_EQ(Spell.Take(At(6, 100)),
               "NOT RECORDING since 14:23:05: The raw log G cannot be written: No space left on device. The survey "
               "log C cannot be written: No space left on device. The raw log S cannot be written: No space left on "

@@ -4,6 +4,7 @@
 
 #include "tests/support/PtyPair.h"
 #include "tests/survey/SettingsWindowTesting.h"
+#include "tests/survey/WindowShot.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ TEST_F(SettingsPorts, MonitorTabOpensOnTheNewestLines)
     w.SettingTabs->ActivePage = w.TabSheet1;
     for (TMemo* memo : {w.MemoGPS, w.MemoSensor})
         EXPECT_EQ(memo->SelStart, static_cast<int>(memo->Text.Get().size()) - 2) << "the caret on the last line";
+    survey_test::SaveWindowShot(&w, "monitor-tab-newest-lines");
     w.Hide();
 }
 

@@ -302,9 +302,9 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
     EXPECT_EQ(rootOfNobody(), root);
     fs::remove(others);
 
-    // The name taken and nothing else can be made there: the planted folder is still not used, and no folder
-    // can be made below the root the program gets.
-    fs::remove_all(root);
+    // The name taken, the user's own folder gone and nothing else can be made there: the planted folder is
+    // still not used, and no folder can be made below the root the program gets.
+    fs::remove_all(fs::path(root).parent_path().parent_path());
     fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
     root = rootOfNobody();
