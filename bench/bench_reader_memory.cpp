@@ -171,8 +171,8 @@ std::vector<TReader> Readers()
         {"point list", "points.txt", PointList, none,
          [](const String& path) {
              std::ifstream in(path, std::ios::binary);
-             const std::vector<TListedPoint> points = ReadPointList(in, nullptr);
-             Note = std::to_string(points.size()) + " points";
+             const TPointList list = ReadPointList(in, nullptr);
+             Note = std::to_string(list.Points.size()) + " points";
          }},
         {"datum file", "long.datum", DatumFile, zentova,
          [=](const String& path) {

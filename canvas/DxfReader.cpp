@@ -80,8 +80,11 @@ bool TQuarexCanvas::DXFLoad(const UnicodeString& fileName, const TReadProgress& 
         // Out of memory, a limit of the import or a damaged file: nothing of it stays, the view is left
         // alone.
         NoteCaughtError(error);
-        ShowMessage(DxfLoadFailureText(
-            fileName, dynamic_cast<const std::bad_alloc*>(&error) ? SysErrorMessage(ENOMEM) : String(error.what())));
+        String reason = dynamic_cast<const std::bad_alloc*>(&error) ? SysErrorMessage(ENOMEM) : String(error.what());
+        // A value that is no number to draw with was the last line read.
+        if (dynamic_cast<const TDxfNumberError*>(&error))
+            reason = "Line " + std::to_string(file.LineNumber()) + ": " + reason;
+        ShowMessage(DxfLoadFailureText(fileName, reason));
         Shapes.resize(shapesBefore);
         Shapes.shrink_to_fit();
         Blocks.resize(blocksBefore);

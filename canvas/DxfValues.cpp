@@ -1,10 +1,13 @@
 // Reading of DXF values and colour indexes.
 #include "canvas/DxfValues.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -59,6 +62,29 @@ bool ReadPlainDecimal(std::string_view text, double& value)
     return true;
 }
 
+// Whether a decimal number out of a double's range is out at the small end: its magnitude, the digits before
+// the point (leading zeros not counted) plus the exponent, is not above 0.
+bool TooSmallForADouble(std::string_view number)
+{
+    long long magnitude = 0;
+    size_t i = 0;
+    bool significant = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+        if ((significant = significant || number[i] != '0'))
+            ++magnitude;
+    if (!significant) {
+        // "0.000...1": each zero after the point lowers it.
+        if (i < number.size() && number[i] == '.')
+            for (++i; i < number.size() && number[i] == '0'; ++i)
+                --magnitude;
+    }
+    const size_t exponent = number.find_first_of("eE");
+    if (exponent != std::string_view::npos)
+        magnitude += std::clamp(std::strtoll(std::string(number.substr(exponent + 1)).c_str(), nullptr, 10),
+                                -100000LL, 100000LL);
+    return magnitude <= 0;
+}
+
 } // namespace
 
 void TrimBlanks(std::string& text)
@@ -94,8 +120,14 @@ double DxfReal(std::string_view text)
     if (ReadPlainDecimal(text.substr(i), value))
         return negative ? -value : value;
     const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value))
+    if (error == std::errc::invalid_argument)
         return 0;
+    // Too small for a double reads 0, as atof reads it; too large is no number to draw with.
+    if (error == std::errc::result_out_of_range &&
+        TooSmallForADouble(text.substr(i, static_cast<size_t>(end - (text.data() + i)))))
+        return 0;
+    if (error != std::errc() || !std::isfinite(value))
+        throw TDxfNumberError("The value '" + std::string(TrimmedBlanks(text)) + "' is not a finite number.");
     return negative ? -value : value;
 }
 

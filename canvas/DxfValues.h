@@ -1,6 +1,7 @@
 #pragma once
 // The values of DXF group-code/value pairs: trimming of lines, numbers read as the C library's atol and atof
 // read them, and AutoCAD colour indexes.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,16 @@ inline std::string_view TrimmedBlanks(std::string_view text)
 // decimal digits; 0 without digits ("10.5" reads 10). Held to the int range instead of overflowing.
 int DxfInteger(std::string_view text);
 
+// A value that reads as a number that is not finite ("1e400", "inf", "nan"): no coordinate is made up for it,
+// the import is refused. The reader adds the line.
+class TDxfNumberError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The real number at the start of text as atof reads it ('.' as decimal point, whatever the locale; "12abc"
-// reads 12); 0 when there is no number, and 0 for a value that is not finite (inf, nan, out of range), so
-// that no coordinate of an import is unusable for drawing.
+// reads 12); 0 when there is no number and for one too small for a double. Throws TDxfNumberError for a
+// number that is not finite (inf, nan, too large for a double).
 double DxfReal(std::string_view text);
 
 // The class-library colour (0x00BBGGRR) of an AutoCAD colour index: 1 to 9 from the standard table, 10 to

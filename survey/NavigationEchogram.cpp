@@ -34,6 +34,8 @@ void TFNav::tEchogramTimer(TObject*)
     }
     // A depth grows old on every display while the sounder is silent, whatever the receiver does.
     ShowSourceAges();
+    // A spell of not recording is said when it is due, even between lines.
+    SayRecordingSpell();
     if (fCanvas && fCanvas->Visible && NewDepthForEchogram && ZSENSOR && ZSENSOR->Active)
         DrawEchogram(TrueDepthHigh, 0.0, 50.0, fCanvas->DataWidth);
     NewDepthForEchogram = false;

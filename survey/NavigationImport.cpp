@@ -236,9 +236,9 @@ void TFNav::ImportPointList(const String& path, const String& layerName, int lay
     std::error_code sizeError;
     const double size = std::max<double>(1, static_cast<double>(std::filesystem::file_size(path, sizeError)));
     std::atomic<std::uint64_t> bytesRead{0};
-    std::vector<TListedPoint> points;
+    TPointList list;
     try {
-        points = RunWhilePainting([&] { return ReadPointList(in, &bytesRead); },
+        list = RunWhilePainting([&] { return ReadPointList(in, &bytesRead); },
                                   [&] { job->Show(bytesRead.load(std::memory_order_relaxed) / size / 2); });
     } catch (const EInOutError& error) {
         job.reset(); // the window is whole again while the failure is said
@@ -247,6 +247,7 @@ void TFNav::ImportPointList(const String& path, const String& layerName, int lay
     }
     // A file refused is read again on the next import, changed or not.
     XyzImportTimes[path] = fileTime;
+    const std::vector<TListedPoint>& points = list.Points;
     const int count = static_cast<int>(points.size());
     for (int i = 0; i < count; ++i) {
         const TListedPoint& p = points[i];
@@ -264,8 +265,20 @@ void TFNav::ImportPointList(const String& path, const String& layerName, int lay
             job->Moved(0.5 + 0.5 * (i + 1) / count);
     }
 
-    AppendEventLog("Imported XYZ: " + path + " (" + IntToStr(count) + " points) to layer: " + layerName,
+    const String refused =
+        list.RefusedLines == 0 ? String() : ", " + std::to_string(list.RefusedLines) + " lines refused";
+    AppendEventLog("Imported XYZ: " + path + " (" + IntToStr(count) + " points" + refused + ") to layer: " + layerName,
                    EventsLogFileName());
     SetCurrentFileStatus(path);
     fcad->WorldExtents();
+    // Lines that hold no number to draw with are said over the drawing, each with its line.
+    if (list.RefusedLines != 0) {
+        String said = "XYZ file: " + path + "\n" + std::to_string(list.RefusedLines) +
+                      " lines were refused and not drawn:";
+        for (const String& refusal : list.Refusals)
+            said += "\n" + refusal;
+        if (list.RefusedLines > list.Refusals.size())
+            said += "\n...";
+        ShowMessage(said);
+    }
 }

@@ -212,11 +212,12 @@ void TFNav::tMapTimer(TObject*)
     const int quality = ZGPS1->FixQuality();
     const bool offsetsShown = Offsets && Offsets->Visible;
 
-    String tide = offsetsShown ? String("-") : FloatToStrF(RtkTide, ffFixed, 20, 2);
+    const String antenna = RtkLevelsKnown ? FloatToStrF(RtkElevation, ffFixed, 20, 2) : String("---");
+    String tide = offsetsShown ? String("-") : RtkLevelsKnown ? FloatToStrF(RtkTide, ffFixed, 20, 2) : String("---");
     double speed = 0;
     if (fRealtime) {
         fRealtime->Fixed->Caption = IntToStr(quality);
-        fRealtime->LAntennaH->Caption = FloatToStrF(RtkElevation, ffFixed, 20, 2);
+        fRealtime->LAntennaH->Caption = antenna;
         fRealtime->LTideHt->Caption = tide;
         fRealtime->SatelliteLabel->Caption = IntToStr(ZGPS1->Satellites());
         tide = fRealtime->LTideHt->Caption;
@@ -225,9 +226,11 @@ void TFNav::tMapTimer(TObject*)
     }
 
     GGAFixQuality = quality;
-    String status = Format("%s | Spd: %s kn | SV: %d | Ant: %s m | Tide: %s m", FixName(quality).c_str(),
+    // A value not known is "---" without its unit.
+    const auto metres = [](const String& value) { return value == "---" ? value : value + " m"; };
+    String status = Format("%s | Spd: %s kn | SV: %d | Ant: %s | Tide: %s", FixName(quality).c_str(),
                            FloatToStrF(speed, ffFixed, 10, 1).c_str(), ZGPS1->Satellites(),
-                           FloatToStrF(RtkElevation, ffFixed, 10, 2).c_str(), tide.c_str());
+                           metres(antenna).c_str(), metres(tide).c_str());
     if (FGPS && FGPS->SensorEnabled->Checked && TrueDepthHigh > 0)
         status += Format(" | Depth: %.2f m", TrueDepthHigh);
     GGAStatusText = status;

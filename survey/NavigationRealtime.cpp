@@ -15,6 +15,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "gnss/NmeaFields.h"
 #include "survey/Bathymetry.h"
+#include "survey/LocalEllipsoid.h"
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
 #include "survey/UMsg.h"
@@ -134,6 +135,15 @@ void TFNav::ReportFailureOnce(const AnsiString& message)
     PostPortMessage(message, true);
 }
 
+void TFNav::SayEllipsoidRefusedDuringRun()
+{
+    if (!RealtimeRunning || !FGPS)
+        return;
+    // The run goes on with the ellipsoid it started with; the edit is refused as the next Start would.
+    if (const String problem = LocalEllipsoidProblem(FGPS->edSMA->Text, FGPS->edIF->Text); !problem.empty())
+        ReportFailureOnce(problem + "; this run keeps the ellipsoid it started with, and the next Start refuses it.");
+}
+
 void TFNav::ReportLineFault(const AnsiString& device, const String& message)
 {
     ReportFailureOnce("A " + device + " line could not be handled (" + message + "); the next lines are handled.");
@@ -247,6 +257,7 @@ void TFNav::RealtimeClick(TObject*)
     if (fCanvas)
         fCanvas->Hide();
     ShowRealtimeButton(false);
+    SayRecordingSpell(true);
     AppendEventLog("Realtime STOPPED", EventsLogFileName());
     RealtimeRunning = 0;
 }
@@ -352,6 +363,7 @@ void TFNav::ZGPS1SpeedChange(TObject*, long double Speed)
 void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
 {
     WatchRawLog(ZGPS1, GnssRawLogGap);
+    SayRecordingSpell();
     if (!tMap->Enabled && GnssStartTick != 0) {
         tMap->Enabled = true;
         if (FGPS)
@@ -396,10 +408,14 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
             LiveSources.Fix = ZGPS1->LineStamp();
         }
         double altitude = 0;
-        if (qualityRead && quality == 4 && NumberField(fields, 9, altitude)) {
+        if (!NumberField(fields, 9, altitude)) {
+            // A receiver without altitude: no RTK elevation or tide is made up from it.
+            RtkLevelsKnown = false;
+        } else if (qualityRead && quality == 4) {
             double separation = 0;
             RtkElevation = NumberField(fields, 11, separation) ? altitude + separation : altitude;
             RtkTide = RtkElevation - AntennaHeight;
+            RtkLevelsKnown = true;
         }
     }
 

@@ -51,6 +51,13 @@ void TFNav::BindSounderEvents()
 void TFNav::ZSENSORNewCommand(TObject*, const AnsiString& Line)
 {
     WatchRawLog(ZSENSOR, SounderRawLogGap);
+    HandleSounderLine(Line);
+    // The raw log's gap and the survey logs' of one line are said together.
+    SayRecordingSpell();
+}
+
+void TFNav::HandleSounderLine(const AnsiString& Line)
+{
     SounderLastLineTick = std::max(1u, GetTickCount());
     SounderSilenceReported = false;
     if (!WaterfallShown) {
@@ -157,17 +164,20 @@ void TFNav::RecordSounding(TDateTime lineStamp, const TSounderDepths& depths, co
         // The receiver's sentences read before this line are handled first, so that its fix is among the run's.
         ZGPS1->Poll();
         const TRowPosition position = RowPosition(lineStamp);
-        const TRowLevels levels{ManualTide, RtkElevation, RtkTide};
+        const TRowLevels levels{ManualTide, RtkElevation, RtkTide, RtkLevelsKnown};
         coordinates = CoordinatesRow(lineStamp, position, depths, typeText, levels);
         xyz = SimpleXyzRow(position, depths, levels);
     }
     SurveyRecorder.SetPaths(DataPaths.CoordinatesPath, DataPaths.XyzFolder + DataPaths.DateText + " Simple XYZ.csv");
-    const TSurveyRecorder::TOutcome outcome = SurveyRecorder.Record(Now(), coordinates, xyz);
-    for (const String& said : {outcome.Switched, outcome.GapStarted, outcome.GapEnded})
-        if (!said.empty())
-            SayRecording(said);
+    const TDateTime now = Now();
+    const TSurveyRecorder::TOutcome outcome = SurveyRecorder.Record(now, coordinates, xyz);
+    if (!outcome.Switched.empty())
+        SayRecording(outcome.Switched);
+    if (!outcome.GapStarted.empty())
+        RecordingSpell.Stopped("survey", now, outcome.GapStarted);
+    if (!outcome.GapEnded.empty())
+        RecordingSpell.Resumed("survey", outcome.GapEnded);
     WriteWaitingEventEntries();
-    ShowRecordingState();
 }
 
 void TFNav::WatchRawLog(const TQuarexSerialGPS* serial, bool& inGap)
@@ -176,11 +186,19 @@ void TFNav::WatchRawLog(const TQuarexSerialGPS* serial, bool& inGap)
     if (inGap != waiting.Writing())
         return;
     inGap = !waiting.Writing();
-    const String since = FormatDateTime("hh:nn:ss", waiting.GapStart());
-    SayRecording(inGap ? "NOT RECORDING since " + since + ": " + RawLogFailure(*serial) +
-                             " Its lines are kept and written as soon as it can be written again."
-                       : "Recording again: the raw log " + serial->LogFileName + " is written; the " +
-                             std::to_string(waiting.GapEntries()) + " lines kept since " + since + " are in it.");
+    const String log = serial->LogFileName;
+    if (inGap)
+        RecordingSpell.Stopped(log, waiting.GapStart(), RawLogFailure(*serial));
+    else
+        RecordingSpell.Resumed(log, "The raw log " + log + " is written; the " +
+                                        std::to_string(waiting.GapEntries()) + " lines kept since " +
+                                        FormatDateTime("hh:nn:ss", waiting.GapStart()) + " are in it.");
+}
+
+void TFNav::SayRecordingSpell(bool due)
+{
+    if (const String said = RecordingSpell.Take(Now(), due); !said.empty())
+        SayRecording(said);
     WriteWaitingEventEntries();
     ShowRecordingState();
 }

@@ -138,13 +138,16 @@ String CoordinatesRow(TDateTime when, const TRowPosition& position, const TSound
                    LogFixed2(levels.ManualTide - depths.TrueHigh), LogFixed2(levels.ManualTide - depths.TrueLow),
                    LogFixed2(depths.TrueHigh), LogFixed2(depths.TrueLow), LogGeneral(depths.RawHigh),
                    LogGeneral(depths.RawLow), typeText, LogFixed2(depths.Velocity), LogFixed2(depths.Draft),
-                   std::to_string(position.Known ? position.Quality : 0), LogFixed2(levels.RtkElevation),
-                   LogFixed2(levels.ManualTide), LogFixed2(levels.RtkTide)});
+                   std::to_string(position.Known ? position.Quality : 0),
+                   levels.RtkKnown ? LogFixed2(levels.RtkElevation) : String(), LogFixed2(levels.ManualTide),
+                   levels.RtkKnown ? LogFixed2(levels.RtkTide) : String()});
 }
 
 String SimpleXyzRow(const TRowPosition& position, const TSounderDepths& depths, const TRowLevels& levels)
 {
-    if (!position.Known || !position.GridKnown)
+    // Without a fix the row keeps the last position with GPS 0 for post-processing; this file has no quality
+    // column, so such a row would read as sounded where the vessel was last seen.
+    if (!position.Known || !position.GridKnown || position.Quality <= 0)
         return {};
     return CsvRow({LogFixed2(position.Easting), LogFixed2(position.Northing),
                    LogFixed2(levels.ManualTide - depths.TrueHigh)});

@@ -60,6 +60,7 @@ struct TRowLevels {
     double ManualTide = 0;
     double RtkElevation = 0;
     double RtkTide = 0;
+    bool RtkKnown = true;  // false: the receiver sends no altitude, the RTK fields stay empty
 };
 
 // A line without a high-frequency depth writes no row.
@@ -69,7 +70,7 @@ bool GivesRow(const TSounderDepths& depths);
 extern const char* const CoordinatesHeader;
 String CoordinatesRow(TDateTime when, const TRowPosition& position, const TSounderDepths& depths,
                       const String& typeText, const TRowLevels& levels);
-// The "Simple XYZ.csv" row and its header: empty for a row without a grid position, which goes to the other
-// log only.
+// The "Simple XYZ.csv" row and its header: empty for a row without a current fix (GPS quality 0, a fix older
+// than the row's limit included) or without a grid position, which goes to the other log only.
 extern const char* const SimpleXyzHeader;
 String SimpleXyzRow(const TRowPosition& position, const TSounderDepths& depths, const TRowLevels& levels);

@@ -75,11 +75,10 @@ TSurveyRecorder::TOutcome TSurveyRecorder::Record(TDateTime when, const String& 
             when, [&](TRow& row, String& failure) { return WriteRow(row, outcome, failure); }, change);
     }
     if (change == TChange::GapStarted)
-        outcome.GapStarted = "NOT RECORDING since " + FormatDateTime("hh:nn:ss", when) + ": " + FWaiting.Failure() +
-                             " The soundings are kept and written as soon as it can be written again.";
+        outcome.GapStarted = FWaiting.Failure();
     else if (change == TChange::GapEnded)
-        outcome.GapEnded = "Recording again: the survey logs are written; the " +
-                           std::to_string(FWaiting.GapEntries()) + " soundings kept since " +
-                           FormatDateTime("hh:nn:ss", FWaiting.GapStart()) + " are in them.";
+        outcome.GapEnded = "The survey logs are written; the " + std::to_string(FWaiting.GapEntries()) +
+                           " soundings kept since " + FormatDateTime("hh:nn:ss", FWaiting.GapStart()) +
+                           " are in them.";
     return outcome;
 }

@@ -17,7 +17,7 @@ public:
     struct TOutcome {
         String Switched;   // the day's file gave way to its "_1" name (both named)
         String GapStarted; // writing stopped: the file and the system's reason
-        String GapEnded;   // writing works again: how many waiting rows were written
+        String GapEnded;   // writing works again: the logs and how many waiting rows were written
     };
 
     // Queues the row pair (the simple row may be empty: a row without a grid position) and writes every waiting

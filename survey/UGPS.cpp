@@ -202,6 +202,11 @@ void TFGPS::BuildParametersTab()
     gEllipsoid->Caption = "Ellipsoid";
     edSMA = PlaceEdit(gEllipsoid, "Semi Major Axis", 0, datumWidth - 32);
     edIF = PlaceEdit(gEllipsoid, "Flattening", 1, datumWidth - 32);
+    for (TLabeledEdit* edit : {edSMA, edIF})
+        edit->OnExit = [](TObject* s) {
+            if (FGPSLinks.OnEllipsoidExit)
+                FGPSLinks.OnEllipsoidExit(s);
+        };
 
     left += datumWidth + 6;
     gTransformation = Place<TGroupBox>(tab, left, Margin, transformationWidth, groupHeight);
@@ -316,4 +321,5 @@ void TFGPS::BuildMonitorTab()
     MemoSensor->ScrollBars = ssBoth;
     MemoGPS->OnChange = [this](TObject* s) { MemoGPSChange(s); };
     MemoSensor->OnChange = [this](TObject* s) { MemoSensorChange(s); };
+    TabSheet1->OnShow = [this](TObject*) { ShowNewestMonitorLines(); };
 }

@@ -29,6 +29,7 @@ struct TFGPSLinks {
     TTimer* tScreenshot = nullptr;         // interval and switch from eScreenshotInterval
     std::uint8_t* MemoEchoEnabled = nullptr; // cleared while a mouse button is held in a monitor memo
     TfRealtime* Realtime = nullptr;        // the realtime window: shows or hides its low-frequency depth
+    TNotifyEvent OnEllipsoidExit;          // the main window: an ellipsoid edit left, to check during a run
 };
 extern TFGPSLinks FGPSLinks;
 
@@ -171,6 +172,8 @@ public:
     void SensorSetClick(TObject* Sender);
     void MemoGPSChange(TObject* Sender);
     void MemoSensorChange(TObject* Sender);
+    // Both monitor memos scrolled to their newest line, as their tab opens.
+    void ShowNewestMonitorLines();
     void MemoGPSMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void MemoGPSMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 

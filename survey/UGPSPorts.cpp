@@ -79,6 +79,13 @@ void TFGPS::MemoSensorChange(TObject*)
     TrimMonitor(MemoSensor);
 }
 
+// Lines echoed while another tab was open are not in sight: the tab opens on the newest line of each memo.
+void TFGPS::ShowNewestMonitorLines()
+{
+    MemoGPS->ScrollToEnd();
+    MemoSensor->ScrollToEnd();
+}
+
 // While a mouse button is held in either memo no line is added, so the operator can select and read.
 void TFGPS::MemoGPSMouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {

@@ -238,7 +238,8 @@ void TFGPS::FormShow(TObject*)
 // Setting the box stores every setting, notes them in the events log, puts the grid on the map and locks
 // the four settings tabs; clearing it stores the lock state alone and unlocks them. The settings go into the
 // file in one replacement, so that a kill or a full disk half-way leaves the old ones or the new ones; a file
-// that cannot be written stops the save with its message, and the tabs keep their state.
+// that cannot be written (read-only, a full disk) stops the save with its message, the settings typed are
+// used for the run all the same, and the tabs keep their state.
 void TFGPS::LockStateCheck1Click(TObject*)
 {
     if (FRestoringLock)
@@ -259,12 +260,22 @@ void TFGPS::LockStateCheck1Click(TObject*)
         ini.WriteBool(GyroSection, GyroEnabledKey, GyroEnabled->Checked);
         WriteGeodeticSection(ini);
         WriteDisplaySections(ini);
-        ini.UpdateFile();
-        NoteSettingsSaved();
+        String failure;
+        try {
+            ini.UpdateFile();
+            NoteSettingsSaved();
+        } catch (const EIniFileException& e) {
+            failure = e.what();
+        }
+        // The settings as typed serve the run whether or not the file took them.
         DeriveGlobals();
         ApplyGridSettings();
         if (FGPSLinks.fcad)
             FGPSLinks.fcad->Repaint();
+        if (!failure.empty()) {
+            ShowMessage(failure + ". The settings are used for this run; they are not saved.");
+            return;
+        }
         SetSettingsTabsEnabled(false);
     } catch (const std::exception& e) {
         ShowMessage(e.what());

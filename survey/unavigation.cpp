@@ -36,6 +36,7 @@ double GridHeading;
 bool FollowingVessel;
 double RtkElevation;
 double RtkTide;
+bool RtkLevelsKnown;
 double TransducerDraft;
 double SoundVelocity;
 double AntennaHeight;
@@ -73,6 +74,7 @@ void ResetNavigationGlobals()
     FollowingVessel = true;
     RtkElevation = 0;
     RtkTide = 0;
+    RtkLevelsKnown = true;
     TransducerDraft = 0;
     SoundVelocity = 0;
     AntennaHeight = 0;
@@ -134,6 +136,7 @@ TFNav::TFNav(TComponent* AOwner) : TForm(AOwner)
 
 TFNav::~TFNav()
 {
+    FGPSLinks.OnEllipsoidExit = nullptr;
     FreeNumericKeypad();
     FreeSimpleKeyboard();
 }
@@ -184,6 +187,7 @@ void TFNav::FormCreate(TObject*)
     FGPSLinks.fcad = fcad;
     FGPSLinks.tScreenshot = tScreenshot;
     FGPSLinks.MemoEchoEnabled = &MemoEchoEnabled;
+    FGPSLinks.OnEllipsoidExit = [this](TObject*) { SayEllipsoidRefusedDuringRun(); };
 
     Realtime->Width = 70;
     Realtime->Height = 28;

@@ -26,6 +26,7 @@
 #include "survey/GridProjection.h"
 #include "survey/LiveValues.h"
 #include "survey/MapTickCache.h"
+#include "survey/RecordingSpell.h"
 #include "survey/SurveyRecorder.h"
 
 class TQuarexNumericKeypad;
@@ -47,6 +48,7 @@ extern double GridHeading;      // heading plus convergence; 1e-9 at start
 extern bool FollowingVessel;    // true at start
 extern double RtkElevation;
 extern double RtkTide;
+extern bool RtkLevelsKnown;     // false from a GGA without altitude until the next RTK fix with one
 extern double TransducerDraft;
 extern double SoundVelocity;    // m/s
 extern double AntennaHeight;
@@ -236,6 +238,8 @@ public:
     // ---- Sounder lines, waterfall and event marks (NavigationSounder.cpp, NavigationEchogram.cpp,
     //      NavigationEvents.cpp) -------------------------------------------------------------------------
     void ZSENSORNewCommand(TObject* Sender, const AnsiString& Line);
+    // The line's depths on the displays and in the survey logs.
+    void HandleSounderLine(const AnsiString& Line);
     void tEchogramTimer(TObject* Sender);
     // Appends NewDepth to the waterfall's history of N samples and redraws the waterfall window.
     void DrawEchogram(double NewDepth, double DefaultTop, double DefaultBottom, int N);
@@ -247,14 +251,18 @@ public:
     // The two survey logs of the program's run (NavigationSounder.cpp).
     TSurveyRecorder SurveyRecorder;
     // Writes the sounding's rows, dated with the time its line was read and placed at the fix current then;
-    // says a switch of file and a gap's start and end, and shows the "NOT RECORDING" panel while the gap lasts.
+    // says a switch of file and hands a gap's start and end to the recording spell.
     void RecordSounding(TDateTime lineStamp, const TSounderDepths& depths, const AnsiString& typeText);
+    // The gaps of all the run's logs said as one spell (one start, one end), after each port's line; `due`
+    // at the Stop, which says a spell not yet said.
+    TRecordingSpell RecordingSpell;
+    void SayRecordingSpell(bool due = false);
     // The events log entries of the survey logs' gaps, written in order once the events log can be written.
     std::vector<AnsiString> WaitingEventEntries;
     void SayRecording(const AnsiString& message);
     void WriteWaitingEventEntries();
-    // A raw port log's gap said like the survey logs': its start with the file and the system's reason, and
-    // its end; `inGap` is what was said last.
+    // A raw port log's gap handed to the recording spell like the survey logs': its start with the file and
+    // the system's reason, and its end; `inGap` is what was handed last.
     void WatchRawLog(const TQuarexSerialGPS* serial, bool& inGap);
     bool GnssRawLogGap = false;
     bool SounderRawLogGap = false;
@@ -395,6 +403,8 @@ public:
     TRowPosition RowPosition(TDateTime lineStamp);
     // Says a fault while a port's line was handled, once per text, and lets the next line go on.
     void ReportLineFault(const AnsiString& device, const String& message);
+    // An ellipsoid typed during a run that the next Start would refuse, said now with Start's reason.
+    void SayEllipsoidRefusedDuringRun();
 
     // ---- Map tick (NavigationMapTimer.cpp) -----------------------------------------------------------
     // One tick of tMap: grid position, heading, vessel, track, depth labels and boxes, status texts, latency.

@@ -1,5 +1,6 @@
 #include "platform/os/DataRoot.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,18 +28,39 @@ bool PrivateFolder(const String& path)
            (info.st_mode & 0077) == 0;
 }
 
+// The first (by name) folder in `base` whose name starts with `prefix` and that is private to this user; empty
+// when there is none.
+String EarlierPrivateFolder(const String& base, const String& prefix)
+{
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir)
+        return {};
+    String first;
+    while (const dirent* entry = ::readdir(dir)) {
+        const String name = entry->d_name;
+        if (name.rfind(prefix, 0) == 0 && (first.empty() || name < first) && PrivateFolder(base + name))
+            first = name;
+    }
+    ::closedir(dir);
+    return first.empty() ? String() : base + first;
+}
+
 // Stands in for a missing home folder: $TMPDIR/XQM-<user id> (else /tmp), made for this user alone. A shared
 // folder would let other users read the logs or plant a mapping file that points a port elsewhere. When that
-// name is taken by something else, a new folder is made for this run. Empty, with the system's reason in
-// `reason`, when no folder of the user's own can be had.
+// name is taken by something else, the folder of this user's own made beside it at an earlier start is used,
+// else a new one is made, so that the starts of a day keep their logs together. Empty, with the system's
+// reason in `reason`, when no folder of the user's own can be had.
 String PrivateHomeFolder(String& reason)
 {
     const char* tmp = std::getenv("TMPDIR");
     const String base = WithTrailingSlash(tmp && *tmp ? tmp : "/tmp");
-    const String folder = base + "XQM-" + std::to_string(::geteuid());
+    const String name = "XQM-" + std::to_string(::geteuid());
+    const String folder = base + name;
     ::mkdir(folder.c_str(), 0700);
     if (PrivateFolder(folder))
         return folder;
+    if (String earlier = EarlierPrivateFolder(base, name + "-"); !earlier.empty())
+        return earlier;
     String unique = folder + "-XXXXXX";
     if (::mkdtemp(unique.data()))
         return unique;
@@ -52,30 +74,39 @@ String PrivateHomeFolder(String& reason)
 // to a folder that another user controls.
 constexpr const char* NoFolder = "/dev/null";
 
+bool IsFolder(const char* path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 String HomeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir) {
-        struct stat info {};
-        if (::stat(user->pw_dir, &info) == 0 && S_ISDIR(info.st_mode))
-            return user->pw_dir;
+    // $HOME naming a folder that is not there is no home folder: nothing could be written below it.
+    String missing;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        if (IsFolder(home))
+            return home;
+        missing = String(" (HOME names ") + home + ", which is no folder)";
+    } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && IsFolder(user->pw_dir)) {
+        return user->pw_dir;
     }
     static std::once_flag once;
     static String folder;
-    std::call_once(once, [] {
+    std::call_once(once, [&missing] {
         String reason;
         folder = PrivateHomeFolder(reason);
         if (!folder.empty()) {
-            std::fprintf(stderr, "There is no home folder: the data root is in %s/XQM/, readable by this user only.\n",
-                         folder.c_str());
+            std::fprintf(stderr,
+                         "There is no home folder%s: the data root is in %s/XQM/, readable by this user only.\n",
+                         missing.c_str(), folder.c_str());
             return;
         }
         folder = NoFolder;
         std::fprintf(stderr,
-                     "There is no home folder and no folder of this user's own could be made (%s). Nothing can be "
-                     "written: set XQM_ROOT to a folder of your own.\n",
-                     reason.c_str());
+                     "There is no home folder%s and no folder of this user's own could be made (%s). Nothing can "
+                     "be written: set XQM_ROOT to a folder of your own.\n",
+                     missing.c_str(), reason.c_str());
     });
     return folder;
 }

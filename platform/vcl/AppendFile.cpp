@@ -11,7 +11,7 @@
 TAppendFile::TAppendFile(const String& path)
 {
     if (!path.empty())
-        FHandle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        FHandle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
 TAppendFile::~TAppendFile()

@@ -209,10 +209,11 @@ TReplacingFile::TReplacingFile(const String& path) : FPath(path)
         return;
     RemoveStaleTemporaries(dir);
     // A replaced file keeps its permissions, and the temporary file has them from its creation: a file that
-    // holds a password is never readable by others, not even for a moment.
+    // holds a password is never readable by others, not even for a moment. A symbolic link in its place is
+    // replaced, never written through, by a file of its owner alone: what it pointed at is no one's to judge.
     struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
-    const mode_t mode = replacing ? (existing.st_mode & 0777) : 0666;
+    const bool replacing = ::lstat(path.c_str(), &existing) == 0;
+    const mode_t mode = !replacing ? 0666 : S_ISLNK(existing.st_mode) ? 0600 : (existing.st_mode & 0777);
     for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
         FTemporary = dir + TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(serial++);
         FHandle = ::open(FTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

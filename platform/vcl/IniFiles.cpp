@@ -142,6 +142,10 @@ bool TIniFile::FindValue(const String& section, const String& ident, String& val
 
 void TIniFile::PutInFile(const std::vector<String>& lines)
 {
+    // A settings file its owner made read-only is not replaced, as the profile functions leave it alone.
+    struct stat existing {};
+    if (::lstat(FFileName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
+        throw EIniFileException("Unable to write to " + FFileName + ": the file is read-only");
     String contents;
     for (const String& line : lines)
         contents += line + "\r\n";

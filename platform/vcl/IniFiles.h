@@ -20,7 +20,8 @@ class EIniFileException : public Exception { using Exception::Exception; };
 // - Each write reaches the file at once, atomically (temporary file and rename). New keys go after the last
 //   line of their section, new sections to the end of the file. Lines end with CR LF; reading accepts CR LF,
 //   LF and CR and drops a UTF-8 byte order mark.
-// - Reads never throw: a missing file or key gives the default. A write that fails raises EIniFileException.
+// - Reads never throw: a missing file or key gives the default. A write that fails raises EIniFileException;
+//   so does any write to a file whose owner took away its write permission (a read-only file is not replaced).
 // - Changes made to the file by others are seen at the next call.
 class TIniFile : public TObject {
 public:

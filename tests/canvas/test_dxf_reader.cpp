@@ -43,12 +43,15 @@ TEST(DxfValues, NumbersReadAsAtolAndAtofWouldRead)
         double Real;
     } cases[] = {{"10.5", 10, 10.5}, {"-7", -7, -7}, {"+3", 3, 3}, {"abc", 0, 0}, {"", 0, 0},
                  {"12abc", 12, 12}, {"  1e3", 1, 1000}, {"-.5", 0, -0.5}, {"99999999999", 2147483647, 99999999999.0},
-                 {"-99999999999", -2147483647 - 1, -99999999999.0}, {"inf", 0, 0}, {"nan", 0, 0}, {"1e999", 1, 0},
-                 {"+-1", 0, 0}};
+                 {"-99999999999", -2147483647 - 1, -99999999999.0}, {"+-1", 0, 0}, {"1e-400", 1, 0},
+                 {"0.0000e-330", 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(DxfInteger(c.In), c.Integer) << c.In;
         EXPECT_EQ(DxfReal(c.In), c.Real) << c.In;
     }
+    // A number that is not finite is no coordinate: refused, never read as 0.
+    for (const char* text : {"inf", "nan", "-INF", "1e999", "1e400", "-1e400", "1e3080", "100e307"})
+        EXPECT_THROW(DxfReal(text), TDxfNumberError) << text;
 }
 
 // Coordinates as drawings write them are read on a short path of their own: every one must be the double
@@ -200,6 +203,37 @@ TEST_F(DxfImport, LineOverTheLimitIsRefusedWithTheLine)
     Answerer::UseScript();
     EXPECT_TRUE(Load(DxfEntities(OneLine + fullText), "long.dxf"));
     EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+// A coordinate that is no finite number would be drawn at 0: the import is refused with the file, the line and
+// the value, and nothing of it stays (the earlier import of the same name neither goes).
+TEST_F(DxfImport, NumberThatIsNotFiniteIsRefusedWithTheLine)
+{
+    const struct {
+        const char* Value;
+        std::string Entity;
+        int Line;  // of the value, after the section's four lines and OneLine's ten
+    } cases[] = {
+        {"1e400", DxfLines({"0", "LINE", "10", "1e400", "20", "2", "11", "3", "21", "4"}), 18},
+        {"nan", DxfLines({"0", "LINE", "10", "1", "20", "nan", "11", "3", "21", "4"}), 20},
+        {"inf", DxfLines({"0", "LWPOLYLINE", "10", "0", "20", "0", "10", "inf", "20", "1"}), 22},
+        {"-1e400", DxfLines({"0", "CIRCLE", "10", "0", "20", "0", "40", "-1e400"}), 22},
+        {"1e3080", DxfLines({"0", "TEXT", "1", "Depth", "10", "1e3080", "20", "0"}), 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        Answerer::UseScript();
+        ASSERT_TRUE(Load(DxfEntities(OneLine), "hostile.dxf"));
+        const long earlierId = Canvas.Shapes.back()->Id;
+        const size_t shapes = Canvas.Shapes.size();
+        EXPECT_FALSE(Load(DxfEntities(OneLine + c.Entity), "hostile.dxf"));
+        ASSERT_EQ(Answerer::Requests().size(), 1u);
+        EXPECT_EQ(Answerer::Requests()[0].Text, "Failed to load DXF file: " + Folder.File("hostile.dxf") + "\nLine " +
+                                                    std::to_string(c.Line) + ": The value '" + c.Value +
+                                                    "' is not a finite number.");
+        ASSERT_EQ(Canvas.Shapes.size(), shapes);
+        EXPECT_EQ(Canvas.Shapes.back()->Id, earlierId);
+    }
 }
 
 // Files that are not DXF drawings: each fails with the message, and the import layer stays as prepared.

@@ -182,6 +182,42 @@ TEST_F(NTRIPSettingsTest, ProfilesAreReplacedBySameNameAndLoadedBySelection)
     EXPECT_EQ(Form->edtServer->Text, "caster.example");
 }
 
+// A symbolic link named "profiles.txt", or in place of the settings file, is replaced by a file of the user's
+// alone; what it points at (a file outside the settings folder, or nothing) is neither changed nor made.
+TEST_F(NTRIPSettingsTest, LinkedProfileAndSettingsFilesAreReplacedNotFollowed)
+{
+    Start();
+    const std::filesystem::path outside = Folder + "-outside";
+    std::filesystem::create_directories(outside);
+    const std::filesystem::path target = outside / "target.txt";
+    const std::filesystem::path dangling = outside / "dangling.txt";
+    for (const bool linkTarget : {true, false}) {
+        SCOPED_TRACE(linkTarget ? "a link to a file" : "a dangling link");
+        std::filesystem::remove(dangling);
+        std::ofstream(target, std::ios::binary) << "kept\n";
+        ::chmod(target.c_str(), 0644);
+        for (const String& path : {Form->ProfilesPath, Form->IniPath}) {
+            std::filesystem::remove(std::string(path));
+            std::filesystem::create_symlink(linkTarget ? target : dangling, std::string(path));
+        }
+        Form->edtServer->Text = "caster.example";
+        Form->edtPort->Text = "2101";
+        Form->edtPassword->Text = "s3cret";
+        Form->SaveProfile();
+        Form->SaveSettings();
+        EXPECT_EQ(LastLog(), "Profile saved: caster.example:2101");
+        for (const String& path : {Form->ProfilesPath, Form->IniPath}) {
+            EXPECT_FALSE(std::filesystem::is_symlink(std::string(path))) << path;
+            EXPECT_EQ(ModeOf(path), 0600u) << path;
+        }
+        EXPECT_NE(ReadText(Form->ProfilesPath).find("caster.example\t2101\t\ts3cret"), std::string::npos);
+        EXPECT_EQ(ReadText(target.string()), "kept\n");
+        EXPECT_EQ(ModeOf(target.string()), 0644u);
+        EXPECT_FALSE(std::filesystem::exists(dangling));
+    }
+    std::filesystem::remove_all(outside);
+}
+
 // A profile that cannot be saved is said with the file and the system's reason.
 TEST_F(NTRIPSettingsTest, FailedProfileSaveSaysTheFileAndWhy)
 {

@@ -24,7 +24,7 @@ protected:
         ResetNavigationGlobals();
         std::filesystem::create_directories(std::string(DataPaths.LogFolder));
         Screenshot->Enabled = false;
-        FGPSLinks = {Gps.get(), Sensor.get(), Map.get(), Screenshot.get(), &EchoEnabled, Realtime.get()};
+        FGPSLinks = {Gps.get(), Sensor.get(), Map.get(), Screenshot.get(), &EchoEnabled, Realtime.get(), {}};
     }
 
     void TearDown() override

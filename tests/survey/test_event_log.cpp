@@ -89,4 +89,24 @@ TEST_F(EventLog, AnUnwritableFolderLosesOnlyThatEntry)
     EXPECT_EQ(ReadBytes(EventsLogFileName()), "\r\nAuto Event:\t2025-03-07 142305123\tRealtime stopped");
 }
 
+// The events log's name taken by a symbolic link (to a file outside the data folder, or to nothing): no entry
+// goes through it, and nothing is made where it points.
+TEST_F(EventLog, NoEntryIsWrittenThroughALink)
+{
+    const fs::path outside = Folder / "outside.log";
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file");
+        fs::remove(outside);
+        if (!dangling)
+            survey_test::WriteBytes(outside, "someone else's\n");
+        fs::remove(std::string(EventsLogFileName()));
+        fs::create_symlink(outside, std::string(EventsLogFileName()));
+        EXPECT_FALSE(AppendEventLog("Realtime started", EventsLogFileName()));
+        EXPECT_EQ(fs::exists(outside), !dangling);
+        if (!dangling) {
+            EXPECT_EQ(ReadBytes(outside), "someone else's\n");
+        }
+    }
+}
+
 }  // namespace

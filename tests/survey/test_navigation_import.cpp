@@ -119,6 +119,24 @@ TEST_F(NavigationImport, PointLists)
                              "*.csv|AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
 }
 
+// A number that is no finite double makes no point: each such line is refused with its line and reason, the
+// other points are drawn, and the import says how many lines it refused.
+TEST_F(NavigationImport, PointListLinesWithoutFiniteNumbersAreRefused)
+{
+    const std::string path = (Folder / "hostile.xyz").string();
+    WriteBytes(path, "1e999 2 3\n7 8 9\n1 inf 3\n1 2 nan\n-1e400 5 6\n1e3080 1 1\n4 1 2 1e999\n");
+    Import(path);
+    EXPECT_EQ(PointsOn("hostile"), (std::vector<TLabelledPoint>{{7, 8, "9.00"}}));
+    EXPECT_EQ(LastMessage(), "XYZ file: " + path +
+                                 "\n6 lines were refused and not drawn:"
+                                 "\nLine 1: its x is not a finite number.\nLine 3: its y is not a finite number."
+                                 "\nLine 4: its z is not a finite number.\nLine 5: its x is not a finite number."
+                                 "\nLine 6: its x is not a finite number.\nLine 7: its z is not a finite number.");
+    EXPECT_NE(EventsLog().find("Imported XYZ: " + path + " (1 points, 6 lines refused) to layer: hostile"),
+              std::string::npos)
+        << EventsLog();
+}
+
 TEST_F(NavigationImport, UnchangedPointListKeepsItsPointsAndAChangedOneIsReadAgain)
 {
     const std::string path = (Folder / "soundings.xyz").string();

@@ -189,6 +189,17 @@ TEST_F(NavigationMapTimer, FixQualityNamesTheFixAndChoosesTheTrackLayer)
     Tick();
     EXPECT_EQ(String(GGAStatusText), "RTK Fix | Spd: 5.4 kn | SV: 12 | Ant: 47.40 m | Tide: - m | Depth: 7.25 m");
     TrueDepthHigh = 0;
+    Offsets->Hide();
+
+    // A receiver that sends no altitude: no elevation or tide is made up, until an RTK fix brings one again.
+    ASSERT_TRUE(Gnss.Feed(NmeaSentenceOf("GPGGA,120001.00,4100.0,N,02900.0,E,4,12,0.8,,M,,M,,")));
+    Tick();
+    EXPECT_EQ(String(GGAStatusText), "RTK Fix | Spd: 5.4 kn | SV: 12 | Ant: --- | Tide: ---");
+    EXPECT_EQ(String(fRealtime->LAntennaH->Caption), "---");
+    EXPECT_EQ(String(fRealtime->LTideHt->Caption), "---");
+    ASSERT_TRUE(Gnss.Feed(Gga(lat, 29.0, 4)));
+    Tick();
+    EXPECT_EQ(String(GGAStatusText), "RTK Fix | Spd: 5.4 kn | SV: 12 | Ant: 47.40 m | Tide: 45.40 m");
 }
 
 // Track elements lie at least the track distance apart: the first tick only records the start; points when

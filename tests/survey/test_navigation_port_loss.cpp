@@ -93,6 +93,16 @@ protected:
     {
         return ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
     }
+    // The test's clock `ms` after 14:23:05.123.
+    void Later(int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); }
+    // Both devices plugged in anew and realtime started, at 14:23:05.123.
+    void StartWithBothDevices()
+    {
+        Later(0);
+        Plug(Gnss, 9);
+        Plug(Sounder, 10);
+        FNav->Realtime->Click();
+    }
     void FixAndDepth()
     {
         ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41, 29, 4)));
@@ -230,8 +240,6 @@ TEST_F(NavigationPortLoss, StopEndsTheWaitAndGreysTheDisplays)
 // window; the rows written then carry GPS quality 0 exactly when the GNSS displays are grey.
 TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
 {
-    // The test's clock `ms` after 14:23:05.123.
-    const auto later = [this](int ms) { SetClock(2025, 3, 7, 14, 23, 5 + (123 + ms) / 1000, (123 + ms) % 1000); };
     const auto ticks = [] {
         FNav->tMap->OnTimer(FNav->tMap);
         FNav->tEchogramTimer(FNav->tEchogram);
@@ -243,17 +251,17 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
     };
     const Case cases[] = {
         {"all live", [] {}, true, true, true},
-        {"1.9 s old", [&] { later(1900); }, true, true, true},
-        {"2.5 s old", [&] { later(2500); }, false, false, false},
+        {"1.9 s old", [&] { Later(1900); }, true, true, true},
+        {"2.5 s old", [&] { Later(2500); }, false, false, false},
         {"the fix and speed 2.5 s old, a new depth",
          [&] {
-             later(2500);
+             Later(2500);
              ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.6,0.0")));
          },
          false, true, false},
         {"the depth 2.5 s old, a new fix and speed",
          [&] {
-             later(2500);
+             Later(2500);
              ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41.0001, 29, 4)));
              ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, NmeaSentenceOf("GPVTG,54.7,T,,M,5.5,N,10.2,K")));
          },
@@ -276,10 +284,7 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        later(0);
-        Plug(Gnss, 9);
-        Plug(Sounder, 10);
-        FNav->Realtime->Click();
+        StartWithBothDevices();
         ASSERT_EQ(FNav->RealtimeRunning, 1);
         FixAndDepth();
         ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, NmeaSentenceOf("GPVTG,54.7,T,,M,5.5,N,10.2,K")));
@@ -302,6 +307,64 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
             EXPECT_EQ(FNav->RowPosition(Now()).Quality > 0, c.FixLive) << "a row of a line read now";
             FNav->Realtime->Click();
         }
+    }
+}
+
+// "Simple XYZ.csv" has no quality column: a sounding goes there only with a current fix. Without one (before
+// the first fix, a fix lost, a receiver silent over 2 s, its port lost) the row is in "Coordinates.csv" alone,
+// with GPS quality 0.
+TEST_F(NavigationPortLoss, SoundingsWithoutACurrentFixStayOutOfTheSurfaceFile)
+{
+    const auto gnss = [this](const std::string& line) { ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, line)); };
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        bool Fix;
+    };
+    const Case cases[] = {
+        {"a current fix", [&] { gnss(Gga(41, 29, 4)); }, true},
+        {"no GGA yet", [] {}, false},
+        {"quality 0", [&] { gnss(Gga(41, 29, 0)); }, false},
+        {"a fix, then quality 0", [&] { gnss(Gga(41, 29, 4)); gnss(Gga(41.001, 29, 0)); }, false},
+        {"an empty position", [&] { gnss(NmeaSentenceOf("GPGGA,120002.00,,,,,0,00,,,M,,M,,")); }, false},
+        {"the receiver silent 2.1 s",
+         [&] {
+             gnss(Gga(41, 29, 4));
+             Later(2100);
+         },
+         false},
+        {"the GNSS port lost",
+         [&] {
+             gnss(Gga(41, 29, 4));
+             Unplug(Gnss, 9);
+             Poll(FNav->ZGPS1);
+             ASSERT_TRUE(FNav->GnssRecovery->Lost());
+         },
+         false},
+    };
+    const auto lines = [](const std::string& path) { return survey_test::Split(ReadBytes(path), "\r\n"); };
+    const std::string xyzPath = std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv";
+    size_t xyzRows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        StartWithBothDevices();
+        ASSERT_EQ(FNav->RealtimeRunning, 1);
+        c.Make();
+        ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.5,0.0")));
+        FNav->Realtime->Click();
+
+        const std::vector<std::string> coordinates = lines(std::string(DataPaths.CoordinatesPath));
+        ASSERT_GE(coordinates.size(), 3u);
+        const std::vector<std::string> row = survey_test::Split(coordinates[coordinates.size() - 2], ",");
+        ASSERT_EQ(row.size(), 18u) << coordinates[coordinates.size() - 2];
+        EXPECT_EQ(row[14] != "0", c.Fix) << "its GPS quality";
+        const std::vector<std::string> xyz = lines(xyzPath);
+        const size_t now = xyz.size() < 2 ? 0 : xyz.size() - 2;
+        EXPECT_EQ(now, xyzRows + (c.Fix ? 1 : 0)) << ReadBytes(xyzPath);
+        if (c.Fix) {
+            EXPECT_EQ(xyz[now], row[3] + "," + row[4] + "," + row[5]);
+        }
+        xyzRows = now;
     }
 }
 

@@ -151,6 +151,46 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
     EXPECT_EQ(LogFile(" Events.log").find("Realtime STARTED"), std::string::npos);
 }
 
+// An ellipsoid typed wrongly during a run is refused as Start refuses it, and said when its edit is left; the
+// run keeps converting with the ellipsoid it started with. A good one, or one left while stopped, says nothing.
+TEST_F(NavigationRealtime, EllipsoidTypedDuringARunIsRefusedAtOnce)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    FGPS->Port->Text = "COM9";
+    FGPS->SensorEnabled->Checked = false;
+    const String flattening = FGPS->edIF->Text;
+    FMsg->Msg->Lines->Clear();
+    FGPS->edIF->Text = "298.257223563";
+    FGPS->edIF->OnExit(FGPS->edIF);
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 0) << "stopped: Start says it";
+    FGPS->edIF->Text = flattening;
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    const TMapTickCache started = FNav->MapCache;
+    FMsg->Msg->Lines->Clear();
+
+    FGPS->edIF->OnExit(FGPS->edIF);
+    EXPECT_EQ(FMsg->Msg->Lines->Count(), 0) << "a good flattening";
+    FGPS->edIF->Text = "298.257223563";
+    FGPS->edIF->OnExit(FGPS->edIF);
+    const std::string message = "Flattening '298.257223563' is not between 0 and 1: the edit takes f itself, "
+                                "1/298.257223563 = 0.00335281066474748; this run keeps the ellipsoid it started "
+                                "with, and the next Start refuses it.";
+    EXPECT_EQ(std::string(FMsg->Msg->Text), message + "\r\n");
+    EXPECT_TRUE(FMsg->Visible);
+    EXPECT_NE(LogFile(" Events.log").find(message), std::string::npos);
+    FGPS->edSMA->Text = "0";
+    FGPS->edSMA->OnExit(FGPS->edSMA);
+    EXPECT_NE(std::string(FMsg->Msg->Text).find("Semi-major axis '0' is not above 0 m; this run keeps"),
+              std::string::npos);
+    EXPECT_EQ(FNav->MapCache.F, started.F);
+    EXPECT_EQ(FNav->MapCache.A, started.A);
+    FNav->Realtime->Click();
+    FGPS->edSMA->Text = "6378137";
+    FGPS->edIF->Text = flattening;
+}
+
 // What a received line moves: heading, speed, RTK elevation and tide, each by its own rule.
 TEST_F(NavigationRealtime, EachLineMovesOnlyWhatItCarries)
 {

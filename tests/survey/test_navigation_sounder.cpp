@@ -70,8 +70,9 @@ protected:
         TrueDepthHigh = TrueDepthLow = 0;
         NewDepthForEchogram = false;
         WaterfallShown = false;
-        // The run's fix: the rows carry its position and its own grid position.
+        // The run's fix, RTK fixed: the rows carry its position and its own grid position.
         FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41.0123456789L, 29.5L, 0);
+        FNav->RunFixes.Renew(Now(), 4);
         RtkElevation = 47.4;
         RtkTide = 45.4;
         Type("NMEA DPT");
@@ -140,7 +141,7 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
     const std::vector<std::string> all = CoordinatesRows();
     // cs2cs +proj=utm +zone=35: 710223.9749 4543138.2587.
     EXPECT_EQ(all[1], "2025-03-07 142305123,41.0123456789,29.5,710223.97,4543138.26,-11.76,0.75,13.01,0.50,"
-                      "12.345,0,Quarex SMT,1520.00,0.50,0,47.40,1.25,45.40");
+                      "12.345,0,Quarex SMT,1520.00,0.50,4,47.40,1.25,45.40");
     EXPECT_EQ(Rows(XyzPath())[1], "710223.97,4543138.26,-11.76");
     Type("Quarex SMT");
     Line("$PQXSMT1,12.345,12.5");
@@ -173,6 +174,7 @@ TEST_F(NavigationSounder, PastMidnightRowsStayInTheStartDaysFiles)
     const int echoed = FGPS->MemoSensor->Lines->Count();
     Line(NmeaSentenceOf("SDDPT,7.5,0.5"));
     SetClock(2025, 3, 8, 0, 0, 1, 5);
+    FNav->RunFixes.Renew(Now(), 4);  // the receiver's fix of the new day
     Line(NmeaSentenceOf("SDDPT,7.6,0.5"));
     Line(Corrupted(NmeaSentenceOf("SDDPT,7.7,0.5")));
     const std::vector<std::string> rows = CoordinatesRows();
@@ -366,6 +368,8 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
         }
         std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
         FMsg->Msg->Lines->Clear();
+        SetClock(2025, 3, 7, 14, 23, 5, 123);
+        FNav->RunFixes.Renew(Now(), 4);
         std::vector<std::string> depths;
         int depth = 0;
         const auto line = [&] {
@@ -381,6 +385,10 @@ TEST_F(NavigationSounder, LogGapsKeepEveryRowAndAreSaidEachTime)
                 line();
             line();
             line();
+            // The spell is said when it is a second old.
+            SetClock(2025, 3, 7, 14, 23, 6 + 2 * spell, 500);
+            FNav->RunFixes.Renew(Now(), 4);
+            FNav->tEchogramTimer(FNav->tEchogram);
             EXPECT_TRUE(FNav->pNotRecording->Visible);
             EXPECT_NE(std::string(FNav->pNotRecording->Hint).find(fault->reason), std::string::npos)
                 << std::string(FNav->pNotRecording->Hint);
@@ -515,8 +523,13 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
     send();
     for (int spell = 0; spell < 2; ++spell) {
         SCOPED_TRACE(spell);
+        SetClock(2025, 3, 7, 14, 23, 10 + 10 * spell, 0);
         fillUntilBothWait();
         send();
+        EXPECT_EQ(Messages().find("NOT RECORDING since " + std::to_string(14 + spell * 10)), std::string::npos)
+            << "not said before the spell is a second old";
+        SetClock(2025, 3, 7, 14, 23, 11 + 10 * spell, 500);
+        FNav->tEchogramTimer(FNav->tEchogram);
         EXPECT_TRUE(FNav->pNotRecording->Visible);
         const std::string hint = std::string(FNav->pNotRecording->Hint);
         for (const std::string& log : {gnssLog, sounderLog})
@@ -531,13 +544,26 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
 
     EXPECT_EQ(Rows(gnssLog), gnssSent);
     EXPECT_EQ(Rows(sounderLog), sounderSent);
-    const std::string said = Messages();
-    for (const std::string& log : {gnssLog, sounderLog}) {
-        EXPECT_NE(said.find(": The raw log " + log + " cannot be written: No space left on device."),
-                  std::string::npos)
-            << said;
-        EXPECT_NE(said.find("Recording again: the raw log " + log + " is written; the "), std::string::npos) << said;
+    // One start and one end per spell, each naming both raw logs.
+    size_t starts = 0, ends = 0;
+    for (int i = 0; i < FMsg->Msg->Lines->Count(); ++i) {
+        const std::string said = FMsg->Msg->Lines->Strings(i);
+        const bool start = said.find("NOT RECORDING since") == 0, end = said.find("Recording again:") == 0;
+        starts += start;
+        ends += end;
+        for (const std::string& log : {gnssLog, sounderLog}) {
+            if (start) {
+                EXPECT_NE(said.find(" The raw log " + log + " cannot be written: No space left on device."),
+                          std::string::npos)
+                    << said;
+            }
+            if (end) {
+                EXPECT_NE(said.find(" The raw log " + log + " is written; the "), std::string::npos) << said;
+            }
+        }
     }
+    EXPECT_EQ(starts, 2u) << Messages();
+    EXPECT_EQ(ends, 2u) << Messages();
 
     // Lines still waiting when the run ends get one more try at the Stop...
     FNav->Realtime->Click();

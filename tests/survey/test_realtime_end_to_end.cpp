@@ -400,7 +400,7 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
 // and longitude, whatever map tick came before it and whichever projection the choice box names when it is
 // written; before the run's first fix a row has no position and goes to the coordinates log only, as does a row
 // whose grid position cannot be computed (never with 0.00, 0.00 in "Simple XYZ.csv"); a fix older than 2 s
-// keeps its position with GPS quality 0.
+// keeps its position with GPS quality 0, in the coordinates log only.
 TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
 {
     const std::pair<TCustomEdit*, const char*> lambert[] = {
@@ -500,12 +500,16 @@ TEST_F(RealtimeEndToEnd, EveryRowCarriesTheGridOfItsOwnFix)
         const survey_test::TGridPoint& grid = expected[i].lambert ? lcc[i] : utm[i];
         EXPECT_NEAR(CNumber(row[3]), grid.E, 0.01);
         EXPECT_NEAR(CNumber(row[4]), grid.N, 0.01);
+        // Without a current fix the row keeps the old position for post-processing, in the coordinates log
+        // alone.
+        if (expected[i].quality == 0)
+            continue;
         ASSERT_LT(simple, xyz.size());
         EXPECT_EQ(xyz[simple][0], row[3]);
         EXPECT_EQ(xyz[simple][1], row[4]);
         ++simple;
     }
-    EXPECT_EQ(xyz.size(), simple) << "a row without a grid position is in the coordinates log only";
+    EXPECT_EQ(xyz.size(), simple) << "a row without a grid position or a current fix is in the coordinates log only";
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_FALSE(std::stoi(rows[i][14]) > 0 &&
                      (rows[i][1].empty() || CNumber(rows[i][1]) == 0 || (rows[i][3].empty() && expected[i].grid)))

@@ -220,6 +220,30 @@ TEST_F(SettingsPersistence, SaveIsOneReplacementAndAFullDiskLeavesTheOldSettings
     EXPECT_EQ(String(again.edNameOfDatum->Text), std::string(400, 'D'));
 }
 
+// A settings file the user made read-only is not replaced by the save, which says so with the file's name;
+// the settings typed are used for the run.
+TEST_F(SettingsPersistence, ReadOnlySettingsFileIsNotReplaced)
+{
+    TFGPS& w = Create();
+    w.LockStateCheck1->Checked = true;
+    w.LockStateCheck1->Checked = false;
+    const std::string before = IniText();
+    ASSERT_EQ(::chmod(std::string(IniFile()).c_str(), 0444), 0);
+    w.Port->Text = "COM5";
+    w.cbAutoGrid->Checked = false;
+    w.edGridSpacingX->Text = "250";
+    w.LockStateCheck1->Checked = true;
+    EXPECT_EQ(IniText(), before);
+    ASSERT_EQ(Answerer::Requests().size(), 1u) << Answerer::Requests().back().Text;
+    EXPECT_EQ(Answerer::Requests().back().Text, "Unable to write to " + std::string(IniFile()) +
+                                                    ": the file is read-only. The settings are used for this run; "
+                                                    "they are not saved.");
+    EXPECT_EQ(GridSettings.SpacingX, 250) << "in use for the run";
+    EXPECT_EQ(Map->GridSpacingX, 250);
+    EXPECT_TRUE(SettingsTabsEnabled(true));
+    ::chmod(std::string(IniFile()).c_str(), 0644);
+}
+
 TEST_F(SettingsPersistence, StoredLockStartsLockedWithoutWriting)
 {
     const std::string stored = "[LOCK SETTINGS]\r\nLock Settings=1\r\n[GPS1 COMUNICATION SETTINGS]\r\n"

@@ -4,6 +4,7 @@
 
 #include "tests/support/PtyPair.h"
 #include "tests/survey/SettingsWindowTesting.h"
+#include "tests/survey/WindowShot.h"
 
 namespace {
 
@@ -192,6 +193,22 @@ TEST_F(SettingsPorts, MonitorMemosKeepAHundredLinesAndHoldTheEchoWhileAButtonIsD
     EXPECT_TRUE(canClose);
     EXPECT_EQ(w.MemoGPS->Lines->Count(), 0);
     EXPECT_EQ(w.MemoSensor->Lines->Count(), 0);
+}
+
+// Lines echoed while another tab is open: the I/O Port Monitor tab opens on each memo's newest line.
+TEST_F(SettingsPorts, MonitorTabOpensOnTheNewestLines)
+{
+    TFGPS& w = Create();
+    w.Show();
+    w.SettingTabs->ActivePage = w.tGlobalSetting;
+    for (TMemo* memo : {w.MemoGPS, w.MemoSensor})
+        for (int i = 0; i < 60; ++i)
+            memo->Lines->Add("$GPGGA," + std::to_string(i));
+    w.SettingTabs->ActivePage = w.TabSheet1;
+    for (TMemo* memo : {w.MemoGPS, w.MemoSensor})
+        EXPECT_EQ(memo->SelStart, static_cast<int>(memo->Text.Get().size()) - 2) << "the caret on the last line";
+    survey_test::SaveWindowShot(&w, "monitor-tab-newest-lines");
+    w.Hide();
 }
 
 }  // namespace

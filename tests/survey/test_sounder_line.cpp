@@ -85,8 +85,8 @@ TEST_F(SounderRows, GridFieldsOnlyWithAGridPosition)
          "710223.97,4543138.26,-11.76\r\n"},
         {"a fix whose grid position cannot be computed", at(true, 4, false), {"41.0123456789", "29.5", "", ""}, "4",
          ""},
-        {"an old fix", at(true, 0, true), {"41.0123456789", "29.5", "710223.97", "4543138.26"}, "0",
-         "710223.97,4543138.26,-11.76\r\n"},
+        {"an old fix: its position kept in the coordinates log alone", at(true, 0, true),
+         {"41.0123456789", "29.5", "710223.97", "4543138.26"}, "0", ""},
         {"no fix yet", at(false, 4, true), {"", "", "", ""}, "0", ""},
     };
     for (const auto& c : cases) {
@@ -101,6 +101,14 @@ TEST_F(SounderRows, GridFieldsOnlyWithAGridPosition)
         EXPECT_EQ(row[14], c.quality);
         EXPECT_EQ(SimpleXyzRow(c.position, depths, levels), c.xyz);
     }
+
+    // A receiver without altitude: "RTK Antenna Height" and "RTK Tide" stay empty, the manual tide is kept.
+    const std::vector<std::string> row = Fields(CoordinatesRow(EncodeDate(2025, 3, 7), at(true, 4, true), depths,
+                                                               "Quarex SMT", {1.25, 0, 0, false}));
+    ASSERT_EQ(row.size(), 18u);
+    EXPECT_EQ(row[15], "");
+    EXPECT_EQ(row[16], "1.25");
+    EXPECT_EQ(row[17], "");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Numbers that read as no finite number ("1e3080" and "-1e400" beyond a double's range, "nan", "inf") in the
 // files every reader takes: none of them becomes a coordinate or a depth. The DXF preview passes the entity over
-// and counts it, the canvas import takes the value as any other that does not read, and the point, record and
-// log readers skip the line.
+// and counts it, the canvas import is refused with the line, and the point, record and log readers skip the
+// line.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -10,8 +10,8 @@
 
 #include "canvas/DxfFile.h"
 #include "canvas/QuarexCanvas.h"
-#include "canvas/QuarexShapes.h"
 #include "canvas/XyzReader.h"
+#include "platform/vcl/Answerer.h"
 #include "gnss/NmeaChecksum.h"
 #include "tests/transform/TransformTesting.h"
 #include "transform/DepthRecords.h"
@@ -64,15 +64,15 @@ TEST(NonFiniteNumbers, NoReaderTakesOne)
             EXPECT_EQ(maxX, 5);
         }
 
-        // The canvas's DXF import: the value counts as 0, as any value that does not read.
+        // The canvas's DXF import: refused with the file, the line and the value; nothing drawn.
         {
             TQuarexCanvas canvas(nullptr);
-            ASSERT_TRUE(canvas.DXFLoad(drawing));
-            ASSERT_EQ(canvas.Shapes.size(), 2u);
-            const auto* point = dynamic_cast<const TQPoint*>(canvas.Shapes[0].get());
-            ASSERT_NE(point, nullptr);
-            EXPECT_EQ(point->X, 0);
-            EXPECT_EQ(point->Y, 2);
+            Answerer::UseScript();
+            EXPECT_FALSE(canvas.DXFLoad(drawing));
+            EXPECT_TRUE(canvas.Shapes.empty());
+            ASSERT_EQ(Answerer::Requests().size(), 1u);
+            EXPECT_EQ(Answerer::Requests()[0].Text,
+                      "Failed to load DXF file: " + drawing + "\nLine 8: The value '" + text + "' is not a finite number.");
         }
 
         // The canvas's XYZ import: the line is skipped, in each of the three places.

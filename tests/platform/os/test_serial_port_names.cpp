@@ -214,15 +214,16 @@ TEST_F(SerialPortNamesTest, PseudoTerminalOpensThroughItsName)
 
 TEST(DataRoot, FromTheEnvironmentElseTheHomeFolder)
 {
-    ::setenv("HOME", "/home/surveyor", 1);
+    const std::string home = fs::temp_directory_path().string();
+    ::setenv("HOME", home.c_str(), 1);
     ::setenv("XQM_ROOT", "/data/xqm", 1);
     EXPECT_EQ(DataRoot(), "/data/xqm/");
     ::setenv("XQM_ROOT", "/data/xqm/", 1);
     EXPECT_EQ(DataRoot(), "/data/xqm/");
     ::setenv("XQM_ROOT", "", 1);
-    EXPECT_EQ(DataRoot(), "/home/surveyor/XQM/");
+    EXPECT_EQ(DataRoot(), home + "/XQM/");
     ::unsetenv("XQM_ROOT");
-    EXPECT_EQ(DataRoot(), "/home/surveyor/XQM/");
+    EXPECT_EQ(DataRoot(), home + "/XQM/");
 }
 
 // A user without a home folder gets a data root of its own, never a shared folder that another user could
@@ -241,8 +242,9 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
     fs::create_directories(planted);
     fs::permissions(planted, fs::perms::all);
 
-    // The data root as the child process of nobody sees it, with $TMPDIR set to the test's folder.
-    const auto rootOfNobody = [&] {
+    // The data root as the child process of nobody sees it, with $TMPDIR set to the test's folder and $HOME
+    // unset or naming a folder that is not there.
+    const auto rootOfNobody = [&](const char* home = nullptr) {
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
@@ -250,7 +252,10 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
             ::close(fds[0]);
             if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
                 ::_exit(2);
-            ::unsetenv("HOME");
+            if (home)
+                ::setenv("HOME", home, 1);
+            else
+                ::unsetenv("HOME");
             ::unsetenv("XQM_ROOT");
             ::setenv("TMPDIR", tmp.c_str(), 1);
             const String root = DataRoot();
@@ -281,6 +286,7 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
     EXPECT_EQ(root, own + "/XQM/");
     expectPrivate(root);
     EXPECT_EQ(rootOfNobody(), root) << "the same folder on the next start";
+    EXPECT_EQ(rootOfNobody("/nonexistent-home-of-nobody"), root) << "HOME naming no folder is no home folder";
 
     // Another user made the name first, as a link to a folder open to all: not used.
     fs::remove_all(own);
@@ -288,10 +294,17 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
     root = rootOfNobody();
     EXPECT_EQ(root.rfind(own + "-", 0), 0u) << root;
     expectPrivate(root);
+    EXPECT_EQ(rootOfNobody(), root) << "the user's own folder again on the next start, not a new one";
+    // Another user's folder of that pattern is never taken.
+    const fs::path others = tmp / "XQM-65534-0";
+    fs::create_directory(others);
+    fs::permissions(others, fs::perms::owner_all);
+    EXPECT_EQ(rootOfNobody(), root);
+    fs::remove(others);
 
-    // The name taken and nothing else can be made there: the planted folder is still not used, and no folder
-    // can be made below the root the program gets.
-    fs::remove_all(root);
+    // The name taken, the user's own folder gone and nothing else can be made there: the planted folder is
+    // still not used, and no folder can be made below the root the program gets.
+    fs::remove_all(fs::path(root).parent_path().parent_path());
     fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
     root = rootOfNobody();

@@ -221,6 +221,28 @@ TEST_F(IniFileTest, FailedWriteRaises)
     EXPECT_EQ(ini.ReadString("A", "k", "def"), "def");
 }
 
+// A settings file its owner made read-only is not replaced, whoever runs the program (the superuser too): the
+// write says so with the file's name, and the file keeps its contents and mode.
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
+{
+    Given("[Lock]\r\nLock Settings=0\r\n");
+    ASSERT_EQ(::chmod(FPath.c_str(), 0444), 0);
+    TMemIniFile ini(FPath);
+    ini.WriteString("Lock", "Lock Settings", "1");
+    try {
+        ini.UpdateFile();
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(String(e.what()), "Unable to write to " + FPath + ": the file is read-only");
+    }
+    EXPECT_EQ(Contents(), "[Lock]\r\nLock Settings=0\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(FPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_THROW(TIniFile(FPath).WriteString("Lock", "Lock Settings", "1"), EIniFileException);
+    ::chmod(FPath.c_str(), 0644);
+}
+
 TEST_F(IniFileTest, MemIniFileGathersWritesUntilUpdateFile)
 {
     Given("; settings\r\n[Datum]\r\nName=WGS84\r\na=6378137\r\n");

@@ -1,0 +1,53 @@
+// A full disk as the logs of a run meet it, each at its own line: one spell said once at its start, naming
+// every log waiting a second after the first failed, and once at its end, with what each log kept.
+#include <gtest/gtest.h>
+
+#include "platform/vcl/SysUtils.h"
+#include "survey/RecordingSpell.h"
+#include "tests/survey/SurveyTesting.h"
+
+namespace {
+
+class RecordingSpell : public survey_test::SurveyFolderTest {
+protected:
+    static TDateTime At(int second, int ms) { return EncodeDate(2025, 3, 7) + EncodeTime(14, 23, second, ms); }
+    TRecordingSpell Spell;
+};
+
+TEST_F(RecordingSpell, OneStartNamingEveryLogAndOneEndWithEachCount)
+{
+    Spell.Stopped("gnss", At(5, 100), "The raw log G cannot be written: No space left on device.");
+    EXPECT_EQ(Spell.Take(At(5, 100)), "");
+    Spell.Stopped("survey", At(5, 400), "The survey log C cannot be written: No space left on device.");
+    Spell.Stopped("sounder", At(5, 400), "The raw log S cannot be written: No space left on device.");
+    EXPECT_EQ(Spell.Take(At(6, 0)), "") << "not yet a second old";
+    EXPECT_NE(Spell.Take(At(5, 500), true), "") << "a Stop says it at once";
+    Spell = {};
+    Spell.Stopped("gnss", At(5, 100), "The raw log G cannot be written: No space left on device.");
+    Spell.Stopped("survey", At(5, 400), "The survey log C cannot be written: No space left on device.");
+    Spell.Stopped("sounder", At(5, 400), "The raw log S cannot be written: No space left on device.");
+    EXPECT_EQ(Spell.Take(At(6, 100)),
+              "NOT RECORDING since 14:23:05: The raw log G cannot be written: No space left on device. The survey "
+              "log C cannot be written: No space left on device. The raw log S cannot be written: No space left on "
+              "device. Their soundings and lines are kept and written as soon as they can be written again.");
+    EXPECT_EQ(Spell.Take(At(9, 0)), "") << "said once";
+    Spell.Resumed("gnss", "The raw log G is written; the 40 lines kept since 14:23:05 are in it.");
+    EXPECT_EQ(Spell.Take(At(9, 0)), "") << "others still wait";
+    Spell.Resumed("survey", "The survey logs are written; the 39 soundings kept since 14:23:05 are in them.");
+    Spell.Resumed("sounder", "The raw log S is written; the 39 lines kept since 14:23:05 are in it.");
+    EXPECT_EQ(Spell.Take(At(9, 100)),
+              "Recording again: The raw log G is written; the 40 lines kept since 14:23:05 are in it. The survey "
+              "logs are written; the 39 soundings kept since 14:23:05 are in them. The raw log S is written; the 39 "
+              "lines kept since 14:23:05 are in it.");
+    EXPECT_EQ(Spell.Take(At(10, 0)), "");
+
+    // A spell over before a second passed is still said, start and end in one.
+    Spell.Stopped("gnss", At(20, 0), "The raw log G cannot be written: Read-only file system.");
+    Spell.Resumed("gnss", "The raw log G is written; the 1 lines kept since 14:23:20 are in it.");
+    EXPECT_EQ(Spell.Take(At(20, 200)),
+              "NOT RECORDING since 14:23:20: The raw log G cannot be written: Read-only file system. Their "
+              "soundings and lines are kept and written as soon as they can be written again. Recording again: "
+              "The raw log G is written; the 1 lines kept since 14:23:20 are in it.");
+}
+
+} // namespace
