@@ -277,8 +277,9 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
                          std::fabs(CNumber(rows[i][2]) - Longitude(fix)) < 1e-7;
             }
             EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " after fix " << surely;
-            if (surely > 0)
+            if (surely > 0) {
                 EXPECT_EQ(rows[i][14], "4");
+            }
             wrong += !placed;
             // Seen from the devices: a sounding read after its fix and before the next fix was written carries its
             // own fix.
