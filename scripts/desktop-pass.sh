@@ -5,7 +5,7 @@
 # screen or lies on the main window's title, menu or status bar or on the title bar of a window under it, two
 # windows open on one spot, a window does not come back where the first run left it, or a program does not end
 # with status 0. The screenshots of each run are left in <build>/desktop-pass/ to be looked at.
-set -euo pipefail
+set -Eeuo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_BUILD_DIR:-$root/build}
 shots=$build/desktop-pass
@@ -13,17 +13,30 @@ rm -rf "$shots"
 mkdir -p "$shots"
 scratch=$(mktemp -d)
 started=()
+# Each fault is a line of this file, so that one said in a subshell (a pipe, a command substitution) counts too.
+faults=$scratch/faults
+: >"$faults"
+fail() {
+  echo "desktop pass: $*" >&2
+  echo "$*" >>"$faults"
+}
+# The command that stopped the pass early (set -e), said with the faults so far; an early end never passes.
+stopped=""
+trap 'stopped="line $LINENO: $BASH_COMMAND"' ERR
+summarised=0
 cleanup() {
+  local status=$? count
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  count=$(wc -l <"$faults")
   rm -rf "$scratch"
+  if [ "$summarised" != 1 ]; then
+    echo "desktop pass: stopped early (status $status${stopped:+, at $stopped}) after $count faults;" \
+      "screenshots in $shots" >&2
+    exit 1
+  fi
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM
-failures=0
-fail() {
-  echo "desktop pass: $*" >&2
-  failures=$((failures + 1))
-}
 
 # Runs "$@" every tenth of a second until it succeeds; false after $1 seconds.
 poll() {
@@ -95,6 +108,17 @@ settle() {
   return 1
 }
 
+# The main window's bars in the window list $1, as "left top right bottom" of the part between them (its map):
+# the menu (17 pixels) and the tool bars above (two rows of 34 and 28 pixels at a width that needs no more),
+# the tool bar on the left (62 pixels) and the realtime panel with the status bar below (24 pixels).
+velmora_map() {
+  local main cl ct cw ch
+  main=$(titled "$1" Velmora | head -n 1)
+  read -r cl ct cw ch < <(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x, y, w, h}')
+  echo "$((cl + 62)) $((ct + 17 + 34 + 28)) $((cl + cw)) $((ct + ch - 24))"
+}
+
 # Checks the windows in $1 of the program $2 whose main window's title starts with $3, and whose main window
 # has a status bar when $4 is 1.
 check_windows() {
@@ -128,26 +152,75 @@ check_windows() {
   local spots
   spots=$(awk '{print $2, $3}' "$file" | sort | uniq -d)
   [ -z "$spots" ] || fail "$program: two windows open at $spots: $(tr '\n' ';' <"$file")"
-  # No window lies on the title bar of one under it: every title bar keeps its buttons in sight.
-  local -A shown=()
-  local line below above bl bt br title_bottom al at ar ab i k
+  # No window lies on the title bar of one under it, unless it had no place that kept every title bar under it
+  # in sight: on the screen, over the main window only where other windows may lie, and off each title bar by
+  # a margin (as the programs place a window that finds no free place). Nor then on its close button (a square
+  # at the bar's right end), unless no place kept every close button in sight.
+  local -A shown=() titles=()
+  local line below above bl bt br title_bottom al at ar ab i j k spot open_area part
   while read -r line; do shown[$(($(cut -d' ' -f1 <<<"$line")))]=$line; done <"$file"
+  if [ "$program" = Velmora ]; then
+    open_area=$(velmora_map "$file")
+  else
+    # The client area between the title and menu band and the status bar.
+    open_area=$(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk -v top="$band_bottom" \
+      -v bottom="$([ "$status_bar" = 1 ] && echo "$status_top" || echo "$client_bottom")" \
+      '/Absolute upper-left X/ {x = $4} /^  Width/ {w = $2} END {print x, top, x + w, bottom}')
+  fi
   local order=()
   for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
-    if [ -n "${shown[$((id))]:-}" ]; then order+=("$((id))"); fi
+    if [ -n "${shown[$((id))]:-}" ]; then
+      order+=("$((id))")
+      titles[$((id))]=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | cut -d, -f3 | tr -d ' ')
+    fi
   done
   for ((i = 0; i < ${#order[@]}; i++)); do
     below=${shown[${order[i]}]}
     read -r id bl bt br _ title <<<"$below"
-    title_bottom=$((bt + $(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | cut -d, -f3 | tr -d ' ')))
+    title_bottom=$((bt + ${titles[${order[i]}]}))
     for ((k = i + 1; k < ${#order[@]}; k++)); do
       above=${shown[${order[k]}]}
       read -r _ al at ar ab _ <<<"$above"
-      if [ "$al" -lt "$br" ] && [ "$ar" -gt "$bl" ] && [ "$at" -lt "$title_bottom" ] && [ "$ab" -gt "$bt" ]; then
-        fail "$program: \"$(cut -d' ' -f6- <<<"$above")\" covers the title bar of \"$title\""
-      fi
+      [ "$at" -lt "$title_bottom" ] && [ "$ab" -gt "$bt" ] && [ "$al" -lt "$br" ] || continue
+      for part in "title bar:0:$bl" "close button:1:$((br - ${titles[${order[i]}]}))"; do
+        [ "$ar" -gt "${part##*:}" ] || continue
+        if spot=$(place_off_titles $((ar - al)) $((ab - at)) "$main" "$open_area" "$(cut -d: -f2 <<<"$part")" \
+          < <(for ((j = 0; j < k; j++)); do echo "$(cut -d' ' -f1-5 <<<"${shown[${order[j]}]}") ${titles[${order[j]}]}"; done)); then
+          fail "$program: \"$(cut -d' ' -f6- <<<"$above")\" covers the ${part%%:*} of \"$title\" with ($spot) off every one"
+        fi
+      done
     done
   done
+}
+
+# The first place for a frame of $1 x $2 pixels that lies on no title bar (with a margin of 8 pixels below it)
+# of the windows read as "id left top right bottom title_height", or with $5 = 1 on no close button (a square
+# at a title bar's right end), on the screen, and over the main window $3 (its line) only within "left top
+# right bottom" $4; nothing and false where there is none. A place slides up and left until it meets an edge,
+# a bar or a title bar: the places at those edges are enough.
+place_off_titles() {
+  awk -v w="$1" -v h="$2" -v sw="$screen_width" -v sh="$screen_height" -v main="$3" -v open="$4" -v buttons="$5" '
+    BEGIN {
+      split(main, m, " "); split(open, o, " ")
+      # The main window less the part other windows may lie on: four bars around it.
+      n = 0
+      bar(m[2], m[3], m[4], o[2]); bar(m[2], o[4], m[4], m[5]); bar(m[2], o[2], o[1], o[4]); bar(o[3], o[2], m[4], o[4])
+    }
+    function bar(left, top, right, bottom) { n++; l[n] = left; t[n] = top; r[n] = right; b[n] = bottom }
+    $1 != m[1] { bar(buttons == 1 && $4 - $6 > $2 ? $4 - $6 : $2, $3, $4, $3 + $6 + 8) }
+    function meets(x, y, i) { return x < r[i] && l[i] < x + w && y < b[i] && t[i] < y + h }
+    END {
+      xs[0] = 0; ys[0] = 0
+      for (i = 1; i <= n; i++) { xs[i] = r[i]; ys[i] = b[i] }
+      for (a in xs) for (c in ys) {
+        x = xs[a]; y = ys[c]
+        if (x < 0 || y < 0 || x + w > sw || y + h > sh) continue
+        ok = 1
+        for (i = 1; i <= n && ok; i++) ok = !meets(x, y, i)
+        if (ok) { print x, y; exit 0 }
+      }
+      exit 1
+    }'
 }
 
 # Presses the keys given, one after another, in the window $1; "click:X,Y" clicks at X,Y of its client area.
@@ -526,17 +599,6 @@ stop_velmora() {
   fi
 }
 
-# The main window's bars in the window list $1, as "left top right bottom" of the part between them (its map):
-# the menu (17 pixels) and the tool bars above (two rows of 34 and 28 pixels at a width that needs no more),
-# the tool bar on the left (62 pixels) and the realtime panel with the status bar below (24 pixels).
-velmora_map() {
-  local main cl ct cw ch
-  main=$(titled "$1" Velmora | head -n 1)
-  read -r cl ct cw ch < <(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk '/Absolute upper-left X/ {x = $4}
-    /Absolute upper-left Y/ {y = $4} /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x, y, w, h}')
-  echo "$((cl + 62)) $((ct + 17 + 34 + 28)) $((cl + cw)) $((ct + ch - 24))"
-}
-
 # Fails for each window in $1 whose frame leaves the screen or lies on the main window's title, menu, tool bars
 # or status bar.
 check_main_bars() {
@@ -692,6 +754,8 @@ places_last() {
 
 [ ! -x "$build/survey/Velmora" ] || places_last
 
+summarised=1
+failures=$(wc -l <"$faults")
 if [ "$failures" -gt 0 ]; then
   echo "desktop pass: $failures faults; screenshots in $shots" >&2
   exit 1

@@ -47,11 +47,16 @@ int CascadeStep(const TClearPlacementScene& scene)
     return scene.TitleBar + Gap;
 }
 
-// Whether `r` lies on a taken window's title bar or the margin below it.
-bool CoversTitle(const TRect& r, const TClearPlacementScene& scene)
+// What of each taken window's title bar a window placed over it leaves in sight: the whole bar, else at least
+// the close button at its right end.
+enum class TKept { Title, CloseButton };
+
+// Whether `r` lies on the kept part of a taken window's title bar or the margin below it.
+bool CoversTitle(const TRect& r, const TClearPlacementScene& scene, TKept kept = TKept::Title)
 {
     return std::any_of(scene.Taken.begin(), scene.Taken.end(), [&](const TRect& t) {
-        return Overlap(r, TRect(t.Left, t.Top, t.Right, t.Top + CascadeStep(scene)));
+        const int left = kept == TKept::Title ? t.Left : std::max(t.Left, t.Right - scene.TitleBar);
+        return Overlap(r, TRect(left, t.Top, t.Right, t.Top + CascadeStep(scene)));
     });
 }
 
@@ -126,8 +131,8 @@ long long SharedArea(const TRect& a, const TRect& b)
            (std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top));
 }
 
-// On the screen, over the main window only within its map, and on no taken window's title bar.
-bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene)
+// On the screen, over the main window only within its map, and on no kept part of a taken window's title bar.
+bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene, TKept kept)
 {
     const TRect& main = scene.MainWindow;
     if (!scene.WorkArea.Contains(r))
@@ -136,12 +141,13 @@ bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene)
                                                           std::min(r.Right, main.Right),
                                                           std::min(r.Bottom, main.Bottom))))
         return false;
-    return !CoversTitle(r, scene);
+    return !CoversTitle(r, scene, kept);
 }
 
-// Over the taken windows, each one's title bar left in sight: below it by a title bar and a margin, or beside
-// it. A sizeable window is cut down, not below its least height, to end above the main window's status bar.
-bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TRect& found)
+// Over the taken windows, the kept part of each one's title bar left in sight: below it by a title bar and a
+// margin, or beside it. A sizeable window is cut down, not below its least height, to end above the main
+// window's status bar.
+bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TKept kept, TRect& found)
 {
     const TRect& map = scene.MapArea;
     const TRect& main = scene.MainWindow;
@@ -150,7 +156,7 @@ bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TRe
     std::vector<int> lefts{map.Left, map.Right - width, scene.WorkArea.Right - width};
     std::vector<int> tops{map.Top};
     for (const TRect& t : scene.Taken) {
-        lefts.insert(lefts.end(), {t.Left + below, t.Left - width, t.Right});
+        lefts.insert(lefts.end(), {t.Left + below, t.Left - width, t.Right, t.Right - scene.TitleBar - width});
         tops.insert(tops.end(), {t.Top + below, t.Bottom});
     }
     bool any = false;
@@ -160,7 +166,7 @@ bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TRe
             const bool overMain = left < main.Right && main.Left < left + width && top < main.Bottom;
             const int bottom = overMain ? std::min(top + height, map.Bottom) : top + height;
             const TRect r(left, top, left + width, std::max(bottom, top + least));
-            if (!ClearOfBarsAndTitles(r, scene))
+            if (!ClearOfBarsAndTitles(r, scene, kept))
                 continue;
             long long covers = 0;
             for (const TRect& t : scene.Taken)
@@ -209,7 +215,8 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
         return found;
 
     const TRect& map = Scene.MapArea;
-    if (FreeInMap(Width, Height, Scene, found) || ClearOfTitles(Width, Height, Scene, found))
+    if (FreeInMap(Width, Height, Scene, found) || ClearOfTitles(Width, Height, Scene, TKept::Title, found) ||
+        ClearOfTitles(Width, Height, Scene, TKept::CloseButton, found))
         return found;
     if ((Width > map.Width() || Height > map.Height()) &&
         OverOthersBeside(Width, Height, columnTop, rowLeft, Scene, found))

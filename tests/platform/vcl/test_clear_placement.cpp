@@ -90,6 +90,14 @@ TEST(PlaceClearOf, WindowsOverOthersKeepTheirTitleBarsInSight)
                          t.Left < placed.Right)
                 << c.Case << ": a title bar covered";
     }
+    // The offsets window filling the map's width at its top: no spot keeps its title bar in sight, and a window
+    // as high as the map leaves its close button in sight, the least of it covered.
+    const TRect wide = Bounds(189, 154, 602, 393);
+    TClearPlacementScene scene{main, map, {taken[0], taken[1], wide}, work};
+    scene.TitleBar = 20;
+    const TRect placed = PlaceClearOf(705, 394, scene);
+    EXPECT_EQ(placed, Bounds(62, 154, 705, 394));
+    EXPECT_LE(placed.Right, wide.Right - scene.TitleBar) << "the close button covered";
 }
 
 // A tool window (poDefaultPosOnly) shown for the first time opens clear of the main window's menu and tool
