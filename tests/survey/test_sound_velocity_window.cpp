@@ -198,10 +198,10 @@ TEST_F(SoundVelocityWindow, SaveAndCloseWritesTheMemoFilesAndStartUpReadsThem)
     EXPECT_NE(ReadBytes(DayFile("mSortedAveragedSV.ini")).find("0,1500.000,1"), std::string::npos);
     EXPECT_NE(ReadBytes(DayFile("mRawSVExtracted.ini")).find("0,1500.000"), std::string::npos);
 
-    // The day's file is read over the program folder's one.
+    // The day's file is read over the program folder's one, with the line ends it has.
     WriteBytes(DayFile("mSVPColumn.ini"), "1501.00\n");
     TfSVP& w = Create();
-    EXPECT_EQ(String(w.mSVPColumn->Text), "1501.00\r\n");
+    EXPECT_EQ(String(w.mSVPColumn->Text), "1501.00\n");
     EXPECT_EQ(String(w.mRawSVData->Text), "raw\r\n");
     EXPECT_TRUE(w.cUseSVP->Checked);
 }
@@ -220,9 +220,9 @@ TEST_F(SoundVelocityWindow, StartUpReadsTheOldSpellingOfTheDayFiles)
         int NowAge, OldAge;  // seconds; -1 for no file
         const char* Column;
     } cases[] = {
-        {"only the old spelling", -1, 0, "1490.00\r\n"},
-        {"the old spelling written last", 60, 0, "1490.00\r\n"},
-        {"the new spelling written last", 0, 60, "1510.00\r\n"},
+        {"only the old spelling", -1, 0, "1490.00\n"},
+        {"the old spelling written last", 60, 0, "1490.00\n"},
+        {"the new spelling written last", 0, 60, "1510.00\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -319,7 +319,7 @@ TEST_F(SoundVelocityWindow, LoadingARawFileEmptiesEveryStage)
     WriteBytes(raw, "\xEF\xBB\xBF" "Depth,SV\n1,1500\n");
     Answerer::QueueAnswer({mrOk, raw.string()});
     w.BitBtn1Click(&w);
-    EXPECT_EQ(String(w.mRawSVData->Text), "Depth,SV\r\n1,1500\r\n");
+    EXPECT_EQ(String(w.mRawSVData->Text), "Depth,SV\n1,1500\n");  // the file's own line ends
     for (TMemo* memo : {w.mRawSVExtracted, w.mSortedAveragedSV, w.mSVPColumn})
         EXPECT_EQ(memo->Lines->Count(), 0);
 }
