@@ -225,24 +225,22 @@ private:
     // The text a control word that stands for a character or a line end gives; nothing for the others.
     void EmitWordCharacter(const String& name)
     {
-        if (name == "par" || name == "line" || name == "sect" || name == "page")
+        static constexpr struct {
+            std::string_view Name;
+            char32_t Code;
+        } characters[] = {{"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},   {"lquote", 0x2018},
+                          {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}};
+        if (name == "par" || name == "line" || name == "sect" || name == "page") {
             Emit("\r\n");
-        else if (name == "tab")
+            return;
+        }
+        if (name == "tab") {
             Emit('\t');
-        else if (name == "emdash")
-            AppendCode(0x2014);
-        else if (name == "endash")
-            AppendCode(0x2013);
-        else if (name == "bullet")
-            AppendCode(0x2022);
-        else if (name == "lquote")
-            AppendCode(0x2018);
-        else if (name == "rquote")
-            AppendCode(0x2019);
-        else if (name == "ldblquote")
-            AppendCode(0x201C);
-        else if (name == "rdblquote")
-            AppendCode(0x201D);
+            return;
+        }
+        for (const auto& character : characters)
+            if (name == character.Name)
+                AppendCode(character.Code);
     }
 
     String FinishedText()
