@@ -36,10 +36,10 @@ TEST(GgaSentence, EmptyFieldsAreNotGivenAndTheFixStillReads)
     EXPECT_FALSE(gga.GeoidSeparation.Given);
     EXPECT_TRUE(gga.Station.empty());
 
-    const TGgaSentence garbled = ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,E,x,8,0.9,5,4,M");
+    const TGgaSentence garbled = ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,E,x,8,0.9,5.4.1,M");
     EXPECT_TRUE(garbled.Quality.Given);
     EXPECT_FALSE(garbled.Quality.Value);
-    EXPECT_FALSE(garbled.Altitude.Value) << "a field holding two numbers is no number";
+    EXPECT_FALSE(garbled.Altitude.Value) << "a field with anything after its number is no number";
 
     const TGgaSentence noFix = ReadGgaSentence("$GPGGA,1,,,,,0,00,,,M,,M,,");
     EXPECT_EQ(noFix.Quality.Value, 0);
