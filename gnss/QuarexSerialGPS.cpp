@@ -6,6 +6,7 @@
 
 #include "gnss/NmeaChecksum.h"
 #include "gnss/NmeaFields.h"
+#include "gnss/sentences/GgaSentence.h"
 #include "platform/vcl/ExceptionRoute.h"
 #include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/SysUtils.h"
@@ -358,10 +359,12 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
 {
     if (Fields.size() < 10)
         return;
-    if (!Fields[6].empty())
-        FFixQuality = StrToIntDef(Fields[6], 0);
-    if (!Fields[7].empty())
-        FSatellites = StrToIntDef(Fields[7], 0);
+    const TGgaSentence gga = ReadGgaFields(std::vector<std::string_view>(Fields.begin(), Fields.end()));
+    // An empty quality or satellite count keeps the last one; one that does not read is 0.
+    if (gga.Quality.Given)
+        FFixQuality = gga.Quality.Value.value_or(0);
+    if (gga.Satellites.Given)
+        FSatellites = gga.Satellites.Value.value_or(0);
     if (GGAWithoutFix(Fields)) {
         // The first fix after it is reported even where the last one was.
         FPositionReported = false;
@@ -369,7 +372,9 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
     }
     const double latitude = *ParseLatLon(Fields[2], Fields[3]);
     const double longitude = *ParseLatLon(Fields[4], Fields[5]);
-    const double altitude = Fields[9].empty() ? FAltitude : NumberField(Fields[9]);
+    // A GGA without altitude is still a fix: the altitude stays.
+    const double altitude =
+        gga.Altitude.Given ? static_cast<double>(gga.Altitude.Value.value_or(0)) : FAltitude;
     if (FPositionReported && latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
         return;
     FPositionReported = true;
@@ -387,7 +392,7 @@ bool TQuarexSerialGPS::GGAWithoutFix(const std::vector<AnsiString>& Fields)
     // Quality 0 comes with the receiver's old position; without a fix receivers may also send empty
     // coordinates. Neither they nor garbled ones may move the vessel.
     // An empty quality field keeps the last quality: it says nothing of the fix.
-    if (StrToIntDef(Fields[6], 1) == 0)
+    if (ReadGgaFields(std::vector<std::string_view>(Fields.begin(), Fields.end())).Quality.Value == 0)
         return true;
     return !ParseLatLon(Fields[2], Fields[3]) || !ParseLatLon(Fields[4], Fields[5]);
 }

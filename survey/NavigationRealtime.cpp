@@ -14,6 +14,7 @@
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "gnss/NmeaFields.h"
+#include "gnss/sentences/GgaSentence.h"
 #include "survey/Bathymetry.h"
 #include "survey/LocalEllipsoid.h"
 #include "survey/RealtimeData.h"
@@ -394,26 +395,23 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
     ReadOffsetValues();
 
     if (Line.find("GGA") != AnsiString::npos) {
-        double quality = 0;
-        const bool qualityRead = NumberField(fields, 6, quality);
+        const TGgaSentence gga = ReadGgaSentence(Line);
         if (TQuarexSerialGPS::GGAWithoutFix(fields)) {
             // No fix: the old position is nobody's. Rows of lines read from now on go without a position and
             // the vessel stays until the next fix, which the component reports wherever it is.
             RunFixes.Lose(ZGPS1->LineStamp());
             VesselPositionValid = false;
             LiveSources.Fix = 0;
-        } else if (RunFixes.Renew(ZGPS1->LineStamp(),
-                                  qualityRead ? static_cast<int>(quality) : ZGPS1->FixQuality())) {
+        } else if (RunFixes.Renew(ZGPS1->LineStamp(), gga.Quality.Value.value_or(ZGPS1->FixQuality()))) {
             // A fix that did not move renews the run's fix; the component reports only moves.
             LiveSources.Fix = ZGPS1->LineStamp();
         }
-        double altitude = 0;
-        if (!NumberField(fields, 9, altitude)) {
+        if (!gga.Altitude.Value) {
             // A receiver without altitude: no RTK elevation or tide is made up from it.
             RtkLevelsKnown = false;
-        } else if (qualityRead && quality == 4) {
-            double separation = 0;
-            RtkElevation = NumberField(fields, 11, separation) ? altitude + separation : altitude;
+        } else if (gga.Quality.Value == 4) {
+            RtkElevation = static_cast<double>(*gga.Altitude.Value) +
+                           static_cast<double>(gga.GeoidSeparation.Value.value_or(0));
             RtkTide = RtkElevation - AntennaHeight;
             RtkLevelsKnown = true;
         }

@@ -10,7 +10,7 @@
 
 #include "geodesy/NumberText.h"
 #include "gnss/NmeaChecksum.h"
-#include "gnss/NmeaFields.h"
+#include "gnss/sentences/GgaSentence.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
@@ -56,45 +56,6 @@ bool ReadDigits(std::string_view text, size_t& i, int count, int& value)
             return false;
         value = value * 10 + (text[i] - '0');
     }
-    return true;
-}
-
-// The whole field as a number ('.' as the decimal point); false for an empty field, one with anything else and
-// one that is no finite number, also as a double ("1e3080").
-bool FieldNumber(std::string_view field, long double& value)
-{
-    if (field.empty() || field.size() > 40 || IsBlank(field.front()))
-        return false;
-    char buffer[48];
-    field.copy(buffer, field.size());
-    buffer[field.size()] = '\0';
-    char* end = nullptr;
-    const TCLocaleScope cLocale;
-    value = std::strtold(buffer, &end);
-    return end == buffer + field.size() && std::isfinite(static_cast<double>(value));
-}
-
-bool FieldInteger(std::string_view field, int& value)
-{
-    long double number = 0;
-    if (!FieldNumber(field, number) || number != std::floor(number) || std::fabs(number) > 1e6)
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-// A ddmm.mmmm field with its hemisphere letter as signed decimal degrees.
-bool FieldAngle(std::string_view field, std::string_view hemisphere, char positive, char negative,
-                long double& degrees)
-{
-    long double value = 0;
-    if (!FieldNumber(field, value) || value < 0 || hemisphere.size() != 1 ||
-        (hemisphere[0] != positive && hemisphere[0] != negative))
-        return false;
-    const long double whole = std::floor(value / 100);
-    degrees = whole + (value - 100 * whole) / 60;
-    if (hemisphere[0] == negative)
-        degrees = -degrees;
     return true;
 }
 
@@ -198,15 +159,12 @@ bool ScanGgaSentence(const String& line, size_t offset, TGgaFix& fix)
     sentence = sentence.substr(std::min(offset, sentence.size()));
     while (!sentence.empty() && IsBlank(sentence.front()))
         sentence.remove_prefix(1);
-    const std::vector<std::string_view> fields = NmeaFields(sentence);
-    if (fields.size() < 7 || fields[0].size() < 3 || fields[0].substr(fields[0].size() - 3) != "GGA")
+    const TGgaSentence gga = ReadGgaSentence(sentence);
+    const std::string_view head = sentence.substr(0, sentence.find(','));
+    if (gga.FieldCount < 7 || !head.ends_with("GGA") || !gga.Time || !gga.Latitude || !gga.Longitude ||
+        !gga.Quality.Value)
         return false;
-    long double utc = 0;
-    TGgaFix read;
-    if (!FieldNumber(fields[1], utc) || !FieldAngle(fields[2], fields[3], 'N', 'S', read.Latitude) ||
-        !FieldAngle(fields[4], fields[5], 'E', 'W', read.Longitude) || !FieldInteger(fields[6], read.Fix))
-        return false;
-    fix = read;
+    fix = {*gga.Latitude, *gga.Longitude, *gga.Quality.Value};
     return true;
 }
 

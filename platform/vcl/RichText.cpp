@@ -107,127 +107,144 @@ public:
 
     String Text()
     {
-        struct Group {
-            bool Skip;
-            int SkipAfterUnicode;
-        };
-        std::vector<Group> groups{{false, 1}};
         bool groupStart = false;
-        int pendingSkip = 0; // replacement characters still to drop after a \u
         while (FPos < FRtf.size()) {
-            const char c = FRtf[FPos];
-            if (c == '{') {
-                groups.push_back(groups.back());
-                groupStart = true;
-                ++FPos;
-                continue;
-            }
-            if (c == '}') {
-                if (groups.size() > 1)
-                    groups.pop_back();
-                groupStart = false;
-                ++FPos;
-                continue;
-            }
+            const char c = FRtf[FPos++];
             const bool atGroupStart = groupStart;
-            groupStart = false;
-            Group& group = groups.back();
-            if (c == '\r' || c == '\n') {
-                ++FPos;
-                continue;
-            }
-            if (c != '\\') {
-                ++FPos;
-                if (pendingSkip > 0)
-                    --pendingSkip;
-                else if (!group.Skip)
+            groupStart = c == '{';
+            if (c == '{') {
+                FGroups.push_back(FGroups.back());
+            } else if (c == '}') {
+                if (FGroups.size() > 1)
+                    FGroups.pop_back();
+            } else if (c == '\r' || c == '\n') {
+                // Line ends in the rich text are layout only.
+            } else if (c != '\\') {
+                if (TakeCharacter())
                     Emit(c);
-                continue;
+            } else if (FPos < FRtf.size()) {
+                if (std::isalpha(static_cast<unsigned char>(FRtf[FPos])))
+                    ApplyControlWord(ReadControlWord(), atGroupStart);
+                else
+                    ApplyControlSymbol(FRtf[FPos++], atGroupStart);
             }
-            // A control symbol or word.
-            ++FPos;
-            if (FPos >= FRtf.size())
-                break;
-            const char symbol = FRtf[FPos];
-            if (!std::isalpha(static_cast<unsigned char>(symbol))) {
-                ++FPos;
-                if (symbol == '*' && atGroupStart) {
-                    group.Skip = true;
-                } else if (symbol == '\'') {
-                    const unsigned byte = ReadHex();
-                    if (pendingSkip > 0)
-                        --pendingSkip;
-                    else if (!group.Skip && byte == 0)
-                        Emit('\0'); // the writer's \'00, where code 0 is a byte the code page lacks
-                    else if (!group.Skip)
-                        AppendCode(FromCodePage(static_cast<unsigned char>(byte), FTurkish));
-                } else if (symbol == '\\' || symbol == '{' || symbol == '}') {
-                    if (pendingSkip > 0)
-                        --pendingSkip;
-                    else if (!group.Skip)
-                        Emit(symbol);
-                } else if (symbol == '~' && !group.Skip) {
-                    AppendCode(0xA0);
-                } else if ((symbol == '\r' || symbol == '\n') && !group.Skip) {
-                    Emit("\r\n"); // an escaped line end is a paragraph end
-                }
-                continue;
-            }
-            String word;
-            while (FPos < FRtf.size() && std::isalpha(static_cast<unsigned char>(FRtf[FPos])))
-                word += FRtf[FPos++];
-            bool hasParameter = false;
-            long parameter = 0;
-            bool negative = false;
-            if (FPos < FRtf.size() && FRtf[FPos] == '-') {
-                negative = true;
-                ++FPos;
-            }
-            while (FPos < FRtf.size() && std::isdigit(static_cast<unsigned char>(FRtf[FPos]))) {
-                hasParameter = true;
-                parameter = parameter * 10 + (FRtf[FPos++] - '0');
-                if (parameter > 0x7FFFFFF)
-                    parameter = 0x7FFFFFF;
-            }
-            if (negative)
-                parameter = -parameter;
-            if (FPos < FRtf.size() && FRtf[FPos] == ' ')
-                ++FPos; // the delimiter belongs to the word
-            if (atGroupStart && SkippedDestination(word)) {
-                group.Skip = true;
-                continue;
-            }
-            if (word == "ansicpg" && hasParameter) {
-                FTurkish = parameter == 1254;
-            } else if (word == "uc" && hasParameter) {
-                group.SkipAfterUnicode = int(std::max(0L, parameter));
-            } else if (word == "u" && hasParameter) {
-                if (!group.Skip)
-                    AppendUnicodeUnit(static_cast<uint16_t>(parameter));
-                pendingSkip = group.SkipAfterUnicode;
-                continue;
-            } else if (!group.Skip) {
-                if (word == "par" || word == "line" || word == "sect" || word == "page")
-                    Emit("\r\n");
-                else if (word == "tab")
-                    Emit('\t');
-                else if (word == "emdash")
-                    AppendCode(0x2014);
-                else if (word == "endash")
-                    AppendCode(0x2013);
-                else if (word == "bullet")
-                    AppendCode(0x2022);
-                else if (word == "lquote")
-                    AppendCode(0x2018);
-                else if (word == "rquote")
-                    AppendCode(0x2019);
-                else if (word == "ldblquote")
-                    AppendCode(0x201C);
-                else if (word == "rdblquote")
-                    AppendCode(0x201D);
-            }
-            pendingSkip = 0;
         }
+        return FinishedText();
+    }
+
+private:
+    struct Group {
+        bool Skip;
+        int SkipAfterUnicode;
+    };
+
+    struct ControlWord {
+        String Name;
+        bool HasParameter = false;
+        long Parameter = 0;
+    };
+
+    // A character of the text after a \u counts against the replacement characters still to drop; the others
+    // are kept unless their group is skipped.
+    bool TakeCharacter()
+    {
+        if (FPendingSkip > 0) {
+            --FPendingSkip;
+            return false;
+        }
+        return !FGroups.back().Skip;
+    }
+
+    // The character after a backslash that is no letter.
+    void ApplyControlSymbol(char symbol, bool atGroupStart)
+    {
+        Group& group = FGroups.back();
+        if (symbol == '*' && atGroupStart) {
+            group.Skip = true;
+        } else if (symbol == '\'') {
+            const unsigned byte = ReadHex();
+            if (!TakeCharacter())
+                return;
+            if (byte == 0)
+                Emit('\0'); // the writer's \'00, where code 0 is a byte the code page lacks
+            else
+                AppendCode(FromCodePage(static_cast<unsigned char>(byte), FTurkish));
+        } else if (symbol == '\\' || symbol == '{' || symbol == '}') {
+            if (TakeCharacter())
+                Emit(symbol);
+        } else if (symbol == '~' && !group.Skip) {
+            AppendCode(0xA0);
+        } else if ((symbol == '\r' || symbol == '\n') && !group.Skip) {
+            Emit("\r\n"); // an escaped line end is a paragraph end
+        }
+    }
+
+    // The letters of a control word, its optional signed parameter (held below 2^27) and the blank that
+    // delimits it.
+    ControlWord ReadControlWord()
+    {
+        ControlWord word;
+        while (FPos < FRtf.size() && std::isalpha(static_cast<unsigned char>(FRtf[FPos])))
+            word.Name += FRtf[FPos++];
+        const bool negative = FPos < FRtf.size() && FRtf[FPos] == '-';
+        if (negative)
+            ++FPos;
+        while (FPos < FRtf.size() && std::isdigit(static_cast<unsigned char>(FRtf[FPos]))) {
+            word.HasParameter = true;
+            word.Parameter = std::min(word.Parameter * 10 + (FRtf[FPos++] - '0'), 0x7FFFFFFL);
+        }
+        if (negative)
+            word.Parameter = -word.Parameter;
+        if (FPos < FRtf.size() && FRtf[FPos] == ' ')
+            ++FPos; // the delimiter belongs to the word
+        return word;
+    }
+
+    void ApplyControlWord(const ControlWord& word, bool atGroupStart)
+    {
+        Group& group = FGroups.back();
+        if (atGroupStart && SkippedDestination(word.Name)) {
+            group.Skip = true;
+            return;
+        }
+        if (word.Name == "u" && word.HasParameter) {
+            if (!group.Skip)
+                AppendUnicodeUnit(static_cast<uint16_t>(word.Parameter));
+            FPendingSkip = group.SkipAfterUnicode;
+            return;
+        }
+        if (word.Name == "ansicpg" && word.HasParameter)
+            FTurkish = word.Parameter == 1254;
+        else if (word.Name == "uc" && word.HasParameter)
+            group.SkipAfterUnicode = int(std::max(0L, word.Parameter));
+        else if (!group.Skip)
+            EmitWordCharacter(word.Name);
+        FPendingSkip = 0;
+    }
+
+    // The text a control word that stands for a character or a line end gives; nothing for the others.
+    void EmitWordCharacter(const String& name)
+    {
+        static constexpr struct {
+            std::string_view Name;
+            char32_t Code;
+        } characters[] = {{"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},   {"lquote", 0x2018},
+                          {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}};
+        if (name == "par" || name == "line" || name == "sect" || name == "page") {
+            Emit("\r\n");
+            return;
+        }
+        if (name == "tab") {
+            Emit('\t');
+            return;
+        }
+        for (const auto& character : characters)
+            if (name == character.Name)
+                AppendCode(character.Code);
+    }
+
+    String FinishedText()
+    {
         String& text = FInPlace ? FRtf : FText;
         if (FInPlace)
             text.resize(FWrite);
@@ -237,7 +254,6 @@ public:
         return std::move(text);
     }
 
-private:
     unsigned ReadHex()
     {
         unsigned value = 0;
@@ -294,6 +310,8 @@ private:
 
     String& FRtf;
     size_t FPos = 0;
+    std::vector<Group> FGroups{{false, 1}};
+    int FPendingSkip = 0; // replacement characters still to drop after a \u
     bool FInPlace = true;
     size_t FWrite = 0; // the end of the text written over the rich text
     String FText; // the text once it no longer fits there

@@ -1,0 +1,83 @@
+#include "gnss/sentences/GgaSentence.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "gnss/NmeaFields.h"
+#include "platform/vcl/CLocaleScope.h"
+
+namespace {
+
+// The whole field as a number; nothing for an empty field, one with anything else and one that is no finite
+// number, also as a double ("1e3080").
+std::optional<long double> FieldNumber(std::string_view field)
+{
+    if (field.empty() || field.size() > 40 || field.front() == ' ' || field.front() == '\t')
+        return std::nullopt;
+    char buffer[48];
+    field.copy(buffer, field.size());
+    buffer[field.size()] = '\0';
+    char* end = nullptr;
+    const TCLocaleScope cLocale;
+    const long double value = std::strtold(buffer, &end);
+    if (end != buffer + field.size() || !std::isfinite(static_cast<double>(value)))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> FieldInteger(std::string_view field)
+{
+    const std::optional<long double> number = FieldNumber(field);
+    if (!number || *number != std::floor(*number) || std::fabs(*number) > 1e6)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+// A ddmm.mmmm field with its hemisphere letter as signed decimal degrees.
+std::optional<long double> FieldAngle(std::string_view field, std::string_view hemisphere, char positive,
+                                      char negative)
+{
+    const std::optional<long double> value = FieldNumber(field);
+    if (!value || *value < 0 || hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative))
+        return std::nullopt;
+    const long double whole = std::floor(*value / 100);
+    const long double degrees = whole + (*value - 100 * whole) / 60;
+    return hemisphere[0] == negative ? -degrees : degrees;
+}
+
+template <typename T, typename Read>
+TGgaField<T> Field(const std::vector<std::string_view>& fields, size_t index, Read read)
+{
+    TGgaField<T> field;
+    if (index < fields.size() && !fields[index].empty()) {
+        field.Given = true;
+        field.Value = read(fields[index]);
+    }
+    return field;
+}
+
+} // namespace
+
+TGgaSentence ReadGgaSentence(std::string_view sentence)
+{
+    return ReadGgaFields(NmeaFields(sentence));
+}
+
+TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields)
+{
+    const auto at = [&fields](size_t index) { return index < fields.size() ? fields[index] : std::string_view(); };
+    TGgaSentence gga;
+    gga.FieldCount = fields.size();
+    gga.Time = FieldNumber(at(1));
+    gga.Latitude = FieldAngle(at(2), at(3), 'N', 'S');
+    gga.Longitude = FieldAngle(at(4), at(5), 'E', 'W');
+    gga.Quality = Field<int>(fields, 6, FieldInteger);
+    gga.Satellites = Field<int>(fields, 7, FieldInteger);
+    gga.Hdop = Field<long double>(fields, 8, FieldNumber);
+    gga.Altitude = Field<long double>(fields, 9, FieldNumber);
+    gga.GeoidSeparation = Field<long double>(fields, 11, FieldNumber);
+    gga.Age = Field<long double>(fields, 13, FieldNumber);
+    gga.Station = String(at(14));
+    return gga;
+}

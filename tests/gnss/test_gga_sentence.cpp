@@ -1,0 +1,75 @@
+// The one reader of GGA sentences: every field of a full sentence, the fields receivers leave empty, and the
+// coordinates and numbers it refuses, so the serial component, the survey and the merge agree on them.
+#include <gtest/gtest.h>
+
+#include "gnss/sentences/GgaSentence.h"
+
+TEST(GgaSentence, AFullSentenceGivesEveryField)
+{
+    const TGgaSentence gga =
+        ReadGgaSentence("$GPGGA,123519.50,4807.038,N,01131.000,E,4,08,0.9,545.4,M,46.9,M,1.5,0031*4F");
+    EXPECT_EQ(gga.FieldCount, 15u);
+    EXPECT_EQ(gga.Time, 123519.50L);
+    ASSERT_TRUE(gga.Latitude && gga.Longitude);
+    EXPECT_NEAR(static_cast<double>(*gga.Latitude), 48 + 7.038 / 60, 1e-12);
+    EXPECT_NEAR(static_cast<double>(*gga.Longitude), 11 + 31.0 / 60, 1e-12);
+    EXPECT_EQ(gga.Quality.Value, 4);
+    EXPECT_EQ(gga.Satellites.Value, 8);
+    EXPECT_NEAR(static_cast<double>(gga.Hdop.Value.value_or(0)), 0.9, 1e-12);
+    EXPECT_NEAR(static_cast<double>(gga.Altitude.Value.value_or(0)), 545.4, 1e-12);
+    EXPECT_NEAR(static_cast<double>(gga.GeoidSeparation.Value.value_or(0)), 46.9, 1e-12);
+    EXPECT_NEAR(static_cast<double>(gga.Age.Value.value_or(0)), 1.5, 1e-12);
+    EXPECT_EQ(gga.Station, "0031");
+}
+
+// A receiver without a height or a differential station leaves those fields empty; the position and the fix
+// still read, and an empty field is told from one that does not read.
+TEST(GgaSentence, EmptyFieldsAreNotGivenAndTheFixStillReads)
+{
+    const TGgaSentence gga = ReadGgaSentence("$GNGGA,1,3345.500,S,07030.000,W,1,,,,M,,M,,");
+    ASSERT_TRUE(gga.Latitude && gga.Longitude);
+    EXPECT_NEAR(static_cast<double>(*gga.Latitude), -(33 + 45.5 / 60), 1e-12);
+    EXPECT_NEAR(static_cast<double>(*gga.Longitude), -70.5, 1e-12);
+    EXPECT_EQ(gga.Quality.Value, 1);
+    EXPECT_FALSE(gga.Satellites.Given);
+    EXPECT_FALSE(gga.Altitude.Given);
+    EXPECT_FALSE(gga.GeoidSeparation.Given);
+    EXPECT_TRUE(gga.Station.empty());
+
+    const TGgaSentence garbled = ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,E,x,8,0.9,5.4.1,M");
+    EXPECT_TRUE(garbled.Quality.Given);
+    EXPECT_FALSE(garbled.Quality.Value);
+    EXPECT_FALSE(garbled.Altitude.Value) << "a field with anything after its number is no number";
+
+    const TGgaSentence noFix = ReadGgaSentence("$GPGGA,1,,,,,0,00,,,M,,M,,");
+    EXPECT_EQ(noFix.Quality.Value, 0);
+    EXPECT_FALSE(noFix.Latitude);
+    EXPECT_FALSE(noFix.Longitude);
+
+    const TGgaSentence shortOne = ReadGgaSentence("$GPGGA,1");
+    EXPECT_EQ(shortOne.FieldCount, 2u);
+    EXPECT_FALSE(shortOne.Latitude);
+    EXPECT_FALSE(shortOne.Quality.Given);
+}
+
+// A coordinate that is not ddmm.mmmm with its axis's hemisphere letter gives no position at all, never a wrong
+// one.
+TEST(GgaSentence, CoordinatesAndNumbersItRefuses)
+{
+    const struct {
+        const char* What;
+        const char* Sentence;
+    } cases[] = {
+        {"lower-case hemisphere", "$GPGGA,1,4807.038,s,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"letter of the other axis", "$GPGGA,1,4807.038,E,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"no hemisphere", "$GPGGA,1,4807.038,,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"negative value", "$GPGGA,1,-4807.038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"letter in the digits", "$GPGGA,1,48O7.038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"decimal comma splits the field", "$GPGGA,1,4807,038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"blank before the number", "$GPGGA,1, 4807.038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_FALSE(ReadGgaSentence(c.Sentence).Latitude);
+    }
+}
