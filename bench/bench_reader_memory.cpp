@@ -22,7 +22,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/SoundVelocityFile.h"
-#include "survey/PointListFile.h"
+#include "surveycore/PointListFile.h"
 #include "survey/USoundVelocity.h"
 #include "transform/DatumFile.h"
 #include "transform/KmlPlacemarks.h"

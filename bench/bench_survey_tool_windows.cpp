@@ -18,7 +18,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StringList.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityProfile.h"
 #include "survey/URunlines.h"
 #include "survey/VelmoraForms.h"
 #include "survey/uSVPGraph.h"

@@ -8,7 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
-#include "survey/OffsetsCheck.h"
+#include "surveycore/OffsetsCheck.h"
 
 class TOffsets : public TForm {
 public:

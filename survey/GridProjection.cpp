@@ -7,8 +7,8 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/LambertConformalConic.h"
-#include "survey/ScaleFactorConvergence.h"
+#include "geodesy/LambertConformalConic.h"
+#include "geodesy/ScaleFactorConvergence.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "survey/MapTickCache.h"
 
 #include "platform/vcl/SysUtils.h"
-#include "survey/LocalEllipsoid.h"
+#include "surveycore/LocalEllipsoid.h"
 #include "survey/UGPS.h"
 #include "survey/UShape.h"
 

@@ -2,7 +2,7 @@
 // each new depth into the waterfall window.
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/EchogramHistory.h"
+#include "surveycore/EchogramHistory.h"
 #include "survey/uCanvas.h"
 #include "survey/unavigation.h"
 

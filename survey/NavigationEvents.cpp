@@ -9,7 +9,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/RealtimeData.h"
-#include "survey/SurveyLogFile.h"
+#include "surveycore/SurveyLogFile.h"
 #include "survey/UMsg.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"

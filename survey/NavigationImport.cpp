@@ -19,10 +19,10 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WorkWhilePainting.h"
 #include "survey/CanvasJob.h"
-#include "survey/LocalEllipsoid.h"
+#include "surveycore/LocalEllipsoid.h"
 #include "survey/LocalGridTexts.h"
-#include "survey/PointListFile.h"
-#include "survey/QuarexKMZLoader.h"
+#include "surveycore/PointListFile.h"
+#include "surveycore/QuarexKMZLoader.h"
 #include "survey/UGPS.h"
 #include "survey/unavigation.h"
 

@@ -8,7 +8,7 @@
 #include "survey/Bathymetry.h"
 #include "survey/Latency.h"
 #include "survey/RealtimeData.h"
-#include "survey/SounderMessageTypes.h"
+#include "surveycore/SounderMessageTypes.h"
 #include "survey/UGPS.h"
 #include "survey/UShape.h"
 #include "survey/unavigation.h"

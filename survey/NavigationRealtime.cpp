@@ -16,7 +16,7 @@
 #include "gnss/NmeaFields.h"
 #include "gnss/sentences/GgaSentence.h"
 #include "survey/Bathymetry.h"
-#include "survey/LocalEllipsoid.h"
+#include "surveycore/LocalEllipsoid.h"
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"
 #include "survey/UMsg.h"

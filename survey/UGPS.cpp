@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "platform/vcl/ControlPlacement.h"
-#include "survey/SounderMessageTypes.h"
+#include "surveycore/SounderMessageTypes.h"
 
 TFGPS* FGPS = nullptr;
 TFGPSLinks FGPSLinks;

@@ -2,7 +2,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "sounding/ScanFormat.h"
 #include "survey/RealtimeData.h"
-#include "survey/SounderMessageTypes.h"
+#include "surveycore/SounderMessageTypes.h"
 #include "survey/UGPS.h"
 
 // A type text that names no type (other letter case included) changes nothing.

@@ -10,7 +10,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/FormPlacement.h"
-#include "survey/RunlineGeometry.h"
+#include "surveycore/RunlineGeometry.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
 

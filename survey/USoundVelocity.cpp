@@ -12,8 +12,8 @@
 #include "survey/FormPlacement.h"
 #include "sounding/ScanFormat.h"
 #include "sounding/SoundVelocityFile.h"
-#include "survey/SoundVelocityFormat.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityFormat.h"
+#include "surveycore/SoundVelocityProfile.h"
 #include "survey/VelmoraIni.h"
 #include "survey/uSVPGraph.h"
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityProfile.h"
 
 TfSVPGraph* fSVPGraph = nullptr;
 

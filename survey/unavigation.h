@@ -22,12 +22,12 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
-#include "survey/FixHistory.h"
+#include "surveycore/FixHistory.h"
 #include "survey/GridProjection.h"
-#include "survey/LiveValues.h"
+#include "surveycore/LiveValues.h"
 #include "survey/MapTickCache.h"
-#include "survey/RecordingSpell.h"
-#include "survey/SurveyRecorder.h"
+#include "surveycore/RecordingSpell.h"
+#include "surveycore/SurveyRecorder.h"
 
 class TQuarexNumericKeypad;
 class TQuarexSimpleKeyboard;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "survey/QuarexKMZLoader.h"
+#include "surveycore/QuarexKMZLoader.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

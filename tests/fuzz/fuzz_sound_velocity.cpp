@@ -8,8 +8,8 @@
 
 #include "platform/vcl/StringList.h"
 #include "sounding/ScanFormat.h"
-#include "survey/SoundVelocityFormat.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityFormat.h"
+#include "surveycore/SoundVelocityProfile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // components, a map canvas, the screenshot timer, the echo flag and the realtime window.
 #include <memory>
 
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 #include "canvas/QuarexCanvas.h"
 #include "daylogs/DataPaths.h"

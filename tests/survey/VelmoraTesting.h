@@ -3,7 +3,7 @@
 // after each test.
 #include <string>
 
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 #include "daylogs/DataPaths.h"
 #include "gnss/uNTRIPSettings.h"

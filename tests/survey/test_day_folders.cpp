@@ -5,7 +5,7 @@
 
 #include "daylogs/DataPaths.h"
 #include "survey/DayFolders.h"
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

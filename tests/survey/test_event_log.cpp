@@ -7,7 +7,7 @@
 #include "daylogs/EventLog.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/DayFolders.h"
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "survey/VelmoraIni.h"
 #include "survey/uCanvas.h"
 #include "tests/support/FileReplacements.h"
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // command, and the waterfall window as the surveyor sees it.
 #include <string>
 
-#include "survey/EchogramHistory.h"
+#include "surveycore/EchogramHistory.h"
 #include "tests/support/PtyPair.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "survey/PointListFile.h"
+#include "surveycore/PointListFile.h"
 #include "tests/support/BrokenKmz.h"
 #include "tests/support/RunCommand.h"
 #include "tests/survey/VelmoraTesting.h"

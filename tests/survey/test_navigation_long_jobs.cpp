@@ -15,7 +15,7 @@
 #include "platform/vcl/UserInput.h"
 #include "survey/LocalGridTexts.h"
 #include "survey/UGPS.h"
-#include "survey/QuarexKMZLoader.h"
+#include "surveycore/QuarexKMZLoader.h"
 #include "tests/support/BrokenKmz.h"
 #include "tests/support/KmzFile.h"
 #include "tests/survey/VelmoraTesting.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gnss/NmeaChecksum.h"
-#include "survey/SounderLine.h"
+#include "surveycore/SounderLine.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/PtyPair.h"
-#include "tests/survey/FullDisk.h"
+#include "tests/surveycore/FullDisk.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 

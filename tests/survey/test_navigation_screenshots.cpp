@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/os/ScreenCapture.h"
-#include "tests/survey/FullDisk.h"
+#include "tests/surveycore/FullDisk.h"
 #include "tests/survey/VelmoraTesting.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "survey/SounderMessageTypes.h"
+#include "surveycore/SounderMessageTypes.h"
 #include "tests/support/PtyPair.h"
-#include "tests/survey/FullDisk.h"
+#include "tests/surveycore/FullDisk.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"

@@ -8,7 +8,7 @@
 
 #include "canvas/QuarexCanvas.h"
 #include "daylogs/EventLog.h"
-#include "survey/RunlineGeometry.h"
+#include "surveycore/RunlineGeometry.h"
 
 using survey_test::ReadBytes;
 using survey_test::SaveWindowShot;

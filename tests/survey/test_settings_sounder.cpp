@@ -3,7 +3,7 @@
 #include "tests/survey/SettingsWindowTesting.h"
 
 #include "sounding/ScanFormat.h"
-#include "survey/SounderMessageTypes.h"
+#include "surveycore/SounderMessageTypes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 #include "daylogs/DataPaths.h"
 #include "platform/vcl/IniFiles.h"

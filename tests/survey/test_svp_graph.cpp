@@ -9,7 +9,7 @@
 #include "platform/vcl/RecordingCanvas.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UserInput.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityProfile.h"
 
 using survey_test::SaveWindowShot;
 

@@ -1,4 +1,4 @@
-#include "survey/SoundVelocityFormat.h"
+#include "surveycore/SoundVelocityFormat.h"
 
 #include <algorithm>
 #include <vector>

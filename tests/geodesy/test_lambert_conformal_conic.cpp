@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "survey/LambertConformalConic.h"
-#include "survey/SurveyAngles.h"
+#include "geodesy/LambertConformalConic.h"
+#include "geodesy/SurveyAngles.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
 using geodesy_test::ReadTable;

@@ -1,4 +1,4 @@
-#include "survey/EchogramHistory.h"
+#include "surveycore/EchogramHistory.h"
 
 #include <algorithm>
 #include <cmath>

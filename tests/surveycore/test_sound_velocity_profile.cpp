@@ -8,7 +8,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "sounding/ScanFormat.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityProfile.h"
 
 namespace {
 

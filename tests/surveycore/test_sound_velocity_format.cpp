@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/StringList.h"
-#include "survey/SoundVelocityFormat.h"
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityFormat.h"
+#include "surveycore/SoundVelocityProfile.h"
 
 namespace {
 

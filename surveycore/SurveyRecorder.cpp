@@ -1,10 +1,10 @@
-#include "survey/SurveyRecorder.h"
+#include "surveycore/SurveyRecorder.h"
 
 #include <string>
 
 #include "platform/vcl/SysUtils.h"
-#include "survey/SounderLine.h"
-#include "survey/SurveyLogFile.h"
+#include "surveycore/SounderLine.h"
+#include "surveycore/SurveyLogFile.h"
 
 void TSurveyRecorder::SetPaths(const String& coordinatesPath, const String& xyzPath)
 {

@@ -1,4 +1,4 @@
-#include "survey/RunlineGeometry.h"
+#include "surveycore/RunlineGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "survey/RecordingSpell.h"
+#include "surveycore/RecordingSpell.h"
 
 #include <algorithm>
 

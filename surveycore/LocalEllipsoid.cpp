@@ -1,4 +1,4 @@
-#include "survey/LocalEllipsoid.h"
+#include "surveycore/LocalEllipsoid.h"
 
 #include "platform/vcl/SysUtils.h"
 

@@ -1,7 +1,7 @@
 // The run's fixes by the time their sentences were read: which fix was current when a sounder line was read.
 #include <gtest/gtest.h>
 
-#include "survey/FixHistory.h"
+#include "surveycore/FixHistory.h"
 
 namespace {
 

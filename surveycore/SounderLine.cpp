@@ -1,4 +1,4 @@
-#include "survey/SounderLine.h"
+#include "surveycore/SounderLine.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -8,8 +8,8 @@
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
 #include "sounding/ScanFormat.h"
-#include "survey/SounderMessageTypes.h"
-#include "survey/SurveyLogFile.h"
+#include "surveycore/SounderMessageTypes.h"
+#include "surveycore/SurveyLogFile.h"
 
 namespace {
 

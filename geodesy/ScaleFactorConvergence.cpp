@@ -1,8 +1,8 @@
-#include "survey/ScaleFactorConvergence.h"
+#include "geodesy/ScaleFactorConvergence.h"
 
 #include <cmath>
 
-#include "survey/SurveyAngles.h"
+#include "geodesy/SurveyAngles.h"
 
 double ScaleFactorConvergence(const AnsiString& word, double a, double f, double latitude, double longitude,
                               double centralMeridian, double /*referenceLatitude*/, double scaleFactor,

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/RecordingCanvas.h"
-#include "survey/EchogramHistory.h"
+#include "surveycore/EchogramHistory.h"
 
 namespace {
 

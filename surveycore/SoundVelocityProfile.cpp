@@ -1,4 +1,4 @@
-#include "survey/SoundVelocityProfile.h"
+#include "surveycore/SoundVelocityProfile.h"
 
 #include <cmath>
 #include <cstdio>

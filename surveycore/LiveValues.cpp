@@ -1,4 +1,4 @@
-#include "survey/LiveValues.h"
+#include "surveycore/LiveValues.h"
 
 bool LiveAt(TDateTime taken, TDateTime now)
 {

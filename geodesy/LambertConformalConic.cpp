@@ -1,8 +1,8 @@
-#include "survey/LambertConformalConic.h"
+#include "geodesy/LambertConformalConic.h"
 
 #include <cmath>
 
-#include "survey/SurveyAngles.h"
+#include "geodesy/SurveyAngles.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "gnss/NmeaChecksum.h"
-#include "survey/SounderLine.h"
-#include "survey/SounderMessageTypes.h"
-#include "tests/survey/SurveyTesting.h"
+#include "surveycore/SounderLine.h"
+#include "surveycore/SounderMessageTypes.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <zip.h>
 
 #include "platform/vcl/StringList.h"
-#include "survey/QuarexKMZLoader.h"
+#include "surveycore/QuarexKMZLoader.h"
 #include "tests/support/BrokenKmz.h"
 #include "tests/support/KmzFile.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/Unprivileged.h"
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "survey/SounderMessageTypes.h"
+#include "surveycore/SounderMessageTypes.h"
 
 const TSounderMessageType SounderMessageTypes[SounderMessageTypeCount] = {
     {"Quarex SMT", {"SMT", nullptr}, "%*8s,%lf,%lf", 2, TSounderValues::HighBattery, TLowFrequencyFrame::Hide},

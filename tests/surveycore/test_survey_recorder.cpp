@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "survey/SounderLine.h"
-#include "survey/SurveyRecorder.h"
+#include "surveycore/SounderLine.h"
+#include "surveycore/SurveyRecorder.h"
 #include "tests/support/CNumbers.h"
-#include "tests/survey/FullDisk.h"
-#include "tests/survey/SurveyTesting.h"
+#include "tests/surveycore/FullDisk.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

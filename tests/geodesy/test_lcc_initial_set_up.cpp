@@ -3,8 +3,8 @@
 // any projection, in the one test that projects.
 #include <gtest/gtest.h>
 
-#include "survey/LambertConformalConic.h"
-#include "survey/SurveyAngles.h"
+#include "geodesy/LambertConformalConic.h"
+#include "geodesy/SurveyAngles.h"
 
 namespace {
 

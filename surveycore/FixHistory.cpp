@@ -1,4 +1,4 @@
-#include "survey/FixHistory.h"
+#include "surveycore/FixHistory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Transverse Mercator point scale factor and grid convergence.
 #include <gtest/gtest.h>
 
-#include "survey/ScaleFactorConvergence.h"
+#include "geodesy/ScaleFactorConvergence.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
 using geodesy_test::ReadTable;

@@ -1,4 +1,4 @@
-#include "survey/PointListFile.h"
+#include "surveycore/PointListFile.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "survey/QuarexKMZLoader.h"
+#include "surveycore/QuarexKMZLoader.h"
 
 #include <algorithm>
 #include <cerrno>

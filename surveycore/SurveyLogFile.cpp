@@ -1,4 +1,4 @@
-#include "survey/SurveyLogFile.h"
+#include "surveycore/SurveyLogFile.h"
 
 #include <cerrno>
 #include <cstring>

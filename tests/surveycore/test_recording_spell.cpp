@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/SysUtils.h"
-#include "survey/RecordingSpell.h"
-#include "tests/survey/SurveyTesting.h"
+#include "surveycore/RecordingSpell.h"
+#include "tests/surveycore/SurveyTesting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "survey/OffsetsCheck.h"
+#include "surveycore/OffsetsCheck.h"
 
 #include <cmath>
 
