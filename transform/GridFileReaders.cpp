@@ -201,8 +201,10 @@ bool CanReadFile(const String& fileName)
 
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)
 {
-    if (line.HasId)
-        cells.Set(0, row, String(line.Id));
+    // Every cell of the row is written, the empty ones too: a file read again in its settled way writes over the
+    // rows of the first reading.
+    cells.Set(0, row, line.HasId ? String(line.Id) : String());
+    cells.Set(3, row, String());
     const auto text = [&](int i) { return String(line.Texts[static_cast<size_t>(i)]); };
     if (line.AngleFields[0] == 0) {
         for (int i = 0; i < (line.HasElevation ? 3 : 2); ++i)

@@ -464,3 +464,25 @@ TEST_F(GridFileReaders, ShownGridTakesAFileWithoutPoints)
     EXPECT_EQ(Grid->RowCount, 1);
 }
 } // namespace
+
+// A file read again in the way its other lines settle keeps no cell of the first reading: a row without an ID
+// or a height has none, and the saved grid reads back the same (a case the fuzzer found).
+TEST_F(GridFileReaders, FileReadAgainKeepsNoCellOfTheFirstReading)
+{
+    const std::vector<Row> loaded = Read(LoadGeographicFile, {"4500,25 3000,50", "12 4500.5 3000.25",
+                                                              "P2 4500.5 3000.25",
+                                                              "4500.5 3032236 143.92857222 -37.65257083"});
+    for (const Row& row : loaded) {
+        SCOPED_TRACE(row[1]);
+        if (row[0] == "P2" || row[0] == "12") {
+            EXPECT_EQ(row[3], "");
+        }
+    }
+    const String saved = Folder->File("saved.txt");
+    SaveGridAsText(Grid, saved, BlankSeparatorCode);
+    TStringGrid* again = CreateConversionGrid(Host);
+    ClearGrid(again);
+    ASSERT_TRUE(LoadGeographicFile(saved, again).Opened);
+    EXPECT_EQ(Points(again), loaded);
+    delete again;
+}
