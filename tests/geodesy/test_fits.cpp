@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,12 +245,13 @@ bool FitsUnderMemoryCap(long capBytes, const std::function<bool()>& fit)
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A coordinate cell with four decimals, made quickly: the grids below hold 100,000 cells.
+// A coordinate cell with four decimals, made quickly and with '.' in every locale: the grids below hold 100,000
+// cells.
 String Cell(long double value)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%.4Lf", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 4);
+    return std::string(text, end.ptr);
 }
 
 // 20,000 common points (a 1 MB file) fit within 64 MB more memory, each fit: memory grows with the point count
