@@ -740,11 +740,17 @@ places_last() {
     fail "Velmora: the main window did not come back maximised: $(titled "$folder/run2" Velmora)"
   local before after
   IFS='|' read -r -a titles <<<"$moved"
+  # A window sizes itself to what it shows (Realtime Data to the sounder's frames) a moment after it opens: each
+  # is given a bounded time to stand where run 1 left it.
+  back_there() {
+    after=$(titled <(windows_of "$velmora_pid") "$title" exact | head -n 1 | cut -d' ' -f2-5)
+    [ "$before" = "$after" ]
+  }
   for title in "${titles[@]}"; do
     before=$(titled "$folder/run1" "$title" exact | cut -d' ' -f2-5)
-    after=$(titled "$folder/run2" "$title" exact | cut -d' ' -f2-5)
-    [ "$before" = "$after" ] || fail "Velmora: \"$title\" moved to ($before) in run 1 came back at ($after)"
+    poll 10 back_there || fail "Velmora: \"$title\" moved to ($before) in run 1 came back at ($after)"
   done
+  settle "$velmora_pid" "Sound Velocity" "$folder/run2"
   check_main_bars "$folder/run2"
   crowded_desktop "$folder"
   stop_velmora
