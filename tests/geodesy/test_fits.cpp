@@ -258,6 +258,13 @@ String Cell(long double value)
 // alone. A weight matrix of 2n x 2n would take 25 GB here.
 TEST(Fits, TwentyThousandPointsUnderAMemoryCap)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a cap on it says nothing of the fit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a cap on it says nothing of the fit";
+#endif
+#endif
     constexpr int points = 20000;
     TTableGrid plane, space;
     for (int i = 0; i < points; ++i) {
