@@ -2,6 +2,7 @@
 // there, and converted straight to a file. Both paths take and refuse the same lines for the same reasons, and
 // every point lands within a millimetre of PROJ (cs2cs, and cct where heights change between two geographic
 // systems), whatever the precision window held when the file was opened.
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -400,12 +401,18 @@ TEST_F(CoordinateFilePaths, ToggledGridConvertsThePointsOfTheFile)
         GTEST_SKIP() << "PROJ's cs2cs is not installed";
     std::vector<TMixedLine> points;
     std::string file;
-    char text[96];
+    // The file is written with '.' whatever the process's locale says.
+    const auto fixed = [](double value, int decimals) {
+        char digits[48];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                                                 decimals).ptr);
+    };
     for (int i = 0; i < 200; ++i) {
         const double lat = 39.5 + i * 0.001237410169;
         const double lon = 50.25 + i * 0.002987654321;
         const double height = 10 + i * 0.5;
-        std::snprintf(text, sizeof text, "P%d %.9f %.9f %.3f", i + 1, lat, lon, height);
+        const std::string text =
+            "P" + std::to_string(i + 1) + " " + fixed(lat, 9) + " " + fixed(lon, 9) + " " + fixed(height, 3);
         // PROJ is given the file's digits.
         TMixedLine point{text, true};
         std::istringstream fields(text);
