@@ -10,6 +10,10 @@
 
 namespace {
 
+// A run of zero bytes ends a line as CR and LF do: a log that a power loss left with a block of zeros goes on
+// after it, and no line past the block is lost.
+constexpr std::string_view LineBreaks("\r\n\0", 3);
+
 // The head of the first GGA sentence in the text ("$GNGGA"), empty when there is none.
 String FirstGgaHead(std::string_view text)
 {
@@ -40,9 +44,8 @@ String NothingKeptReason(const String& fileName, std::string_view bytes, const S
     String reason = "Nothing was loaded from \"" + fileName + "\": ";
     if (bytes.empty())
         return reason + "the file is empty.";
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
     if (key.find("GGA") != String::npos) {
-        if (const String head = FirstGgaHead(text); !head.empty())
+        if (const String head = FirstGgaHead(bytes); !head.empty())
             return reason + "no line holds \"" + key + "\", but the file holds GGA sentences of another talker (\"" +
                    head + "\"). Type \"" + head + "\" as the search string, or \"GGA\" to take both.";
     }
@@ -60,14 +63,14 @@ template <class Keep>
 String KeepLogLines(const String& text, const Keep& keep, int* removed)
 {
     int dropped = 0;
-    std::string_view rest(text.c_str()); // up to the first zero byte
+    std::string_view rest(text);
     String result;
     while (!rest.empty()) {
-        const size_t start = rest.find_first_not_of("\r\n");
+        const size_t start = rest.find_first_not_of(LineBreaks);
         if (start == std::string_view::npos)
             break;
         rest.remove_prefix(start);
-        const size_t end = rest.find_first_of("\r\n");
+        const size_t end = rest.find_first_of(LineBreaks);
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(line.size());
         if (keep(line)) {
@@ -123,19 +126,26 @@ TLogLoad LoadLogLines(const String& fileName, const String& key)
     }
     load.Opened = true;
     // The kept lines move down over the dropped ones in the file's own bytes: a long log is held once.
-    const size_t limit = std::min(bytes.find('\0'), bytes.size());
+    const size_t limit = bytes.size();
     size_t kept = 0;
     for (size_t start = 0; start < limit;) {
-        const size_t end = std::min(bytes.find_first_of("\r\n", start), limit);
+        const size_t end = std::min(bytes.find_first_of(LineBreaks, start), limit);
         const std::string_view line(bytes.data() + start, end - start);
         const bool keep = !line.empty() && (key.empty() || line.find(key) != std::string_view::npos);
         load.Count(keep);
-        const size_t next =
-            end == limit ? limit : end + (bytes[end] == '\r' && end + 1 < limit && bytes[end + 1] == '\n' ? 2 : 1);
+        const bool zeros = end < limit && bytes[end] == '\0';
+        size_t next = end;
+        if (zeros)
+            next = std::min(bytes.find_first_not_of('\0', end), limit);
+        else if (end < limit)
+            next = end + (bytes[end] == '\r' && end + 1 < limit && bytes[end + 1] == '\n' ? 2 : 1);
         if (keep) {
-            // Never past where it is read; the two may overlap.
-            std::memmove(bytes.data() + kept, bytes.data() + start, next - start);
-            kept += next - start;
+            // Never past where it is read; the two may overlap. A line that zero bytes end gets an LF instead.
+            const size_t ending = zeros ? 0 : next - end;
+            std::memmove(bytes.data() + kept, bytes.data() + start, line.size() + ending);
+            kept += line.size() + ending;
+            if (zeros)
+                bytes[kept++] = '\n';
         }
         start = next;
     }

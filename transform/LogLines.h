@@ -7,8 +7,8 @@
 #include "platform/vcl/Types.h"
 #include "transform/LoadCounts.h"
 
-// The lines of `text` (cut at every run of CR and LF, so empty lines disappear; the text ends at its first zero
-// byte), each followed by CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that
+// The lines of `text` (cut at every run of CR, LF and zero bytes, so empty lines disappear), each followed by
+// CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that
 // do not. An empty key removes nothing. `removed` (when given) becomes the number of lines the key removed.
 String FilterLogLines(const String& text, const String& key, bool keepMatching, int* removed = nullptr);
 
@@ -28,8 +28,8 @@ String RemoveLinesWithoutFix(const String& text, int* removed = nullptr);
 // What a filter key says it did: "Keep Fix \",E,4,\": 12 of 500 lines removed".
 String FilterReport(const String& command, const String& key, int removed, int lines);
 
-// What one log load did. Its counts number the file's lines as they stand (a line ends at CR LF, CR or LF;
-// an empty line is read and skipped); Points are the lines kept.
+// What one log load did. Its counts number the file's lines as they stand (a line ends at CR LF, CR, LF or a run
+// of zero bytes; an empty line is read and skipped); Points are the lines kept.
 struct TLogLoad : TLoadCounts {
     bool Opened = false; // false: the file could not be read, and Error says why
     String Error;

@@ -443,11 +443,13 @@ TEST(LogLines, FilterKeepsOrDropsTheLinesWithTheKey)
         EXPECT_EQ(FilterLogLines(text, c.key, c.keep, &removed), c.result);
         EXPECT_EQ(removed, c.removed);
     }
-    EXPECT_EQ(FilterLogLines(String("x\r\ny\0z\r\n", 9), "", true), "x\r\ny\r\n");
+    // A zero byte ends a line as a line end does: nothing after it is lost.
+    EXPECT_EQ(FilterLogLines(String("x\r\ny\0z\r\n", 9), "", true), "x\r\ny\r\nz\r\n");
 }
 
 // A log load says how many lines it read, kept and skipped, numbering the lines as they stand in the file: CR LF,
-// CR and LF each end one line, and an empty line is read and skipped. The kept lines keep the file's line ends.
+// CR, LF and a run of zero bytes each end one line, and an empty line is read and skipped. The kept lines keep the
+// file's line ends.
 TEST(LogLines, LoadCountsTheLinesOfTheFile)
 {
     struct Case {
@@ -462,7 +464,11 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
         {"a $GPGGA\rb $GPGGA\rc $SDDPT", "$GPGGA", "a $GPGGA\rb $GPGGA\r",
          "3 lines read, 2 converted, 1 skipped (first: line 3)"},
         {"a\n\r\nb\r\rc\n", "", "a\nb\rc\n", "5 lines read, 3 converted, 2 skipped (first: line 2)"},
-        {std::string("a\r\nb\0c\r\n", 9), "", "a\r\nb", "2 lines read, 2 converted, 0 skipped"},
+        // A run of zero bytes ends a line (an LF in the kept text), as where a power loss left a block of zeros
+        // in a log that went on after it.
+        {std::string("a\r\nb\0c\r\n", 8), "", "a\r\nb\nc\r\n", "3 lines read, 3 converted, 0 skipped"},
+        {"a $GPGGA\r\n" + std::string(4096, '\0') + std::string("b $SDDPT\r\nc $GPGGA\0\0d $GPGGA", 28), "$GPGGA",
+         "a $GPGGA\r\nc $GPGGA\nd $GPGGA", "5 lines read, 3 converted, 2 skipped (first: line 2)"},
         {"", "", "", "0 lines read, 0 converted, 0 skipped"},
     };
     const std::string path = testing::TempDir() + "log-load-counts.log";
