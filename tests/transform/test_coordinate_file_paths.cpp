@@ -266,8 +266,7 @@ TEST_F(CoordinateFilePaths, MixedFileGivesTheSamePointsAndReasonsOnBothPathsWith
 // meant, the same on each, within a millimetre of PROJ; or refused on each, saying why.
 TEST_F(CoordinateFilePaths, ATypedNumberGivesOnePointOrOneRefusalOnEveryPath)
 {
-    if (RunCommand("command -v cs2cs >/dev/null").second != 0)
-        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cs2cs >/dev/null").second == 0, "PROJ's cs2cs (proj-bin)");
     const auto dms = [](double d, double m, double s) { return d + m / 60 + s / 3600; };
     struct Case {
         const char* what;
@@ -397,8 +396,7 @@ TEST_F(CoordinateFilePaths, ATypedNumberGivesOnePointOrOneRefusalOnEveryPath)
 // file's texts.
 TEST_F(CoordinateFilePaths, ToggledGridConvertsThePointsOfTheFile)
 {
-    if (RunCommand("command -v cs2cs >/dev/null").second != 0)
-        GTEST_SKIP() << "PROJ's cs2cs is not installed";
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cs2cs >/dev/null").second == 0, "PROJ's cs2cs (proj-bin)");
     std::vector<TMixedLine> points;
     std::string file;
     // The file is written with '.' whatever the process's locale says.
