@@ -337,15 +337,14 @@ void TQuarexSerialGPS::ParseNMEA(const std::vector<std::string_view>& Views)
 void TQuarexSerialGPS::ParseGGA(const std::vector<std::string_view>& Fields)
 {
     const TGgaSentence gga = ReadGgaFields(Fields);
-    if (gga.FieldCount < GgaFieldsThroughQuality)
-        return;
-    // An empty quality or satellite count keeps the last one; one that does not read is 0.
+    // An empty or missing quality or satellite count keeps the last one; one that does not read is 0.
     if (gga.Quality.Given)
         FFixQuality = gga.Quality.Value.value_or(0);
     if (gga.Satellites.Given)
         FSatellites = gga.Satellites.Value.value_or(0);
     if (GgaWithoutFix(gga)) {
-        // The first fix after it is reported even where the last one was.
+        // The host loses its fix on it, also on one cut before its quality: the first fix after it is reported
+        // even where the last one was.
         FPositionReported = false;
         return;
     }

@@ -25,12 +25,11 @@
 //
 // NMEA: a sentence with a checksum that is wrong (or not two hexadecimal digits after the '*') changes no
 // value; it still reaches OnNewCommand and the log. One without a checksum is read as it is. Any two-letter
-// talker is accepted. A GGA is read by the one reader of GGA sentences (gnss/sentences/GgaSentence.h); one that
-// ends before its fix quality changes nothing. A GGA without a fix (quality 0, which carries the receiver's old
-// position, or a latitude or longitude that is missing or does not read, a lower-case hemisphere letter
-// included) keeps the position and raises no position event, and the next fix raises one even at the same
-// place; its fix quality and satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees,
-// south and west negative.
+// talker is accepted. A GGA is read by the one reader of GGA sentences (gnss/sentences/GgaSentence.h). A GGA
+// without a fix (quality 0, which carries the receiver's old position, a sentence cut before its quality, or a
+// latitude or longitude that is missing or does not read, a lower-case hemisphere letter included) keeps the
+// position and raises no position event, and the next fix raises one even at the same place; its fix quality
+// and satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
 //
 // Input and output failures are silent: a port that does not open leaves Active false and Handle -1.
 #include <cstdint>

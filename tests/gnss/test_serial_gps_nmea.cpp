@@ -61,9 +61,11 @@ TEST_F(SerialGPSTest, SentencesChangeTheFixAsTheyShould)
          {"$GPGGA,1,4807.038,s,01131.000,w,2,09,0.9,545.4,M,,M,,", "$GPGGA,1,4907.038,n,01131.000,E,2,10,0.9,1,M,,M,,",
           "$GPGGA,1,4807.038,N,01231.000,e,2,11,0.9,1,M,,M,,"},
          {}, lat, lon, 545.4, 2, 11, 0},
-        {"a GGA ending after its fix quality is a fix without altitude; one ending before it changes nothing",
-         {"$GPGGA,1,4808.000,N,01131.000,E,4", "$GPGGA,1,4809.000,N,01131.000,E"},
-         {PositionText(48 + 8.0 / 60, lon, 545.4)}, 48 + 8.0 / 60, lon, 545.4, 4, 8, 0},
+        {"a GGA ending after its fix quality is a fix without altitude; one cut before it is none, so the next fix "
+         "is reported at the same place",
+         {"$GPGGA,1,4808.000,N,01131.000,E,4", "$GPGGA,2,4809.000,N,01131.000,E", "$GPGGA,3,4808.000,N,01131.000,E,4"},
+         {PositionText(48 + 8.0 / 60, lon, 545.4), PositionText(48 + 8.0 / 60, lon, 545.4)}, 48 + 8.0 / 60, lon,
+         545.4, 4, 8, 0},
         {"a longitude without its leading zero has its degrees before the minutes; an altitude that does not read "
          "keeps the altitude",
          {"$GPGGA,1,4807.038,N,507.500,W,1,08,0.9,1e400,M,,M,,"},
