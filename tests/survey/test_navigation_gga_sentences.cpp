@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
@@ -38,8 +37,10 @@ std::optional<TPosition> MergedPosition(const std::string& sentence)
     text.imbue(std::locale::classic());
     std::string degrees[2];
     double minutes[2] = {};
-    text >> degrees[0] >> minutes[0] >> degrees[1] >> minutes[1];
-    EXPECT_TRUE(text) << records;
+    if (!(text >> degrees[0] >> minutes[0] >> degrees[1] >> minutes[1])) {
+        ADD_FAILURE() << "a record without its position: " << records;
+        return std::nullopt;
+    }
     const auto angle = [&](int i) {
         const double value = std::fabs(std::stod(degrees[i])) + minutes[i] / 60;
         return degrees[i].front() == '-' ? -value : value;
