@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "gnss/NmeaChecksum.h"
 #include "gnss/NmeaFields.h"
@@ -24,26 +23,6 @@ constexpr double KilometresPerNauticalMile = 1.852;
 double NumberField(const AnsiString& field)
 {
     return static_cast<double>(StrToFloatDef(field, 0));
-}
-
-// NMEA latitude "ddmm.mmmm" or longitude "dddmm.mmmm" with its hemisphere letter, in degrees: degrees plus
-// minutes / 60, negative for "S" and "W". Three degree digits only for "E" and "W" exactly, so a lower-case
-// letter counts as a northern latitude. Nothing when the value is empty, its '.' comes before the third
-// character or is missing, or its digits do not read: a garbled field must not move the vessel.
-std::optional<double> ParseLatLon(const AnsiString& value, const AnsiString& hemisphere)
-{
-    const size_t dot = value.find('.');
-    if (dot == AnsiString::npos || dot < 2)
-        return std::nullopt;
-    const bool east = hemisphere == "E";
-    const bool west = hemisphere == "W";
-    const size_t degreeDigits = east || west ? 3 : 2;
-    long double degrees = 0, minutes = 0;
-    if (!TryStrToFloat(value.substr(0, degreeDigits), degrees)
-        || !TryStrToFloat(value.substr(std::min(degreeDigits, value.size())), minutes))
-        return std::nullopt;
-    const double result = static_cast<double>(degrees) + static_cast<double>(minutes) / 60;
-    return hemisphere == "S" || west ? -result : result;
 }
 
 }  // namespace
@@ -348,33 +327,31 @@ void TQuarexSerialGPS::ParseNMEA(const std::vector<std::string_view>& Views)
     // and not used.
     const AnsiString type = Fields[0].substr(3, 3);
     if (type == "GGA")
-        ParseGGA(Fields);
+        ParseGGA(Views);
     else if (type == "RMC")
         ParseRMC(Fields);
     else if (type == "VTG")
         ParseVTG(Fields);
 }
 
-void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
+void TQuarexSerialGPS::ParseGGA(const std::vector<std::string_view>& Fields)
 {
-    if (Fields.size() < 10)
-        return;
-    const TGgaSentence gga = ReadGgaFields(std::vector<std::string_view>(Fields.begin(), Fields.end()));
-    // An empty quality or satellite count keeps the last one; one that does not read is 0.
+    const TGgaSentence gga = ReadGgaFields(Fields);
+    // An empty or missing quality or satellite count keeps the last one; one that does not read is 0.
     if (gga.Quality.Given)
         FFixQuality = gga.Quality.Value.value_or(0);
     if (gga.Satellites.Given)
         FSatellites = gga.Satellites.Value.value_or(0);
-    if (GGAWithoutFix(Fields)) {
-        // The first fix after it is reported even where the last one was.
+    if (GgaWithoutFix(gga)) {
+        // The host loses its fix on it, also on one cut before its quality: the first fix after it is reported
+        // even where the last one was.
         FPositionReported = false;
         return;
     }
-    const double latitude = *ParseLatLon(Fields[2], Fields[3]);
-    const double longitude = *ParseLatLon(Fields[4], Fields[5]);
-    // A GGA without altitude is still a fix: the altitude stays.
-    const double altitude =
-        gga.Altitude.Given ? static_cast<double>(gga.Altitude.Value.value_or(0)) : FAltitude;
+    const double latitude = static_cast<double>(*gga.Latitude);
+    const double longitude = static_cast<double>(*gga.Longitude);
+    // A GGA without altitude is still a fix, and an altitude that does not read is no height: the altitude stays.
+    const double altitude = gga.Altitude.Value ? static_cast<double>(*gga.Altitude.Value) : FAltitude;
     if (FPositionReported && latitude == FLatitude && longitude == FLongitude && altitude == FAltitude)
         return;
     FPositionReported = true;
@@ -383,18 +360,6 @@ void TQuarexSerialGPS::ParseGGA(const std::vector<AnsiString>& Fields)
     FAltitude = altitude;
     if (OnPosition3DChange)
         OnPosition3DChange(this, latitude, longitude, altitude);
-}
-
-bool TQuarexSerialGPS::GGAWithoutFix(const std::vector<AnsiString>& Fields)
-{
-    if (Fields.size() < 10)
-        return true;
-    // Quality 0 comes with the receiver's old position; without a fix receivers may also send empty
-    // coordinates. Neither they nor garbled ones may move the vessel.
-    // An empty quality field keeps the last quality: it says nothing of the fix.
-    if (ReadGgaFields(std::vector<std::string_view>(Fields.begin(), Fields.end())).Quality.Value == 0)
-        return true;
-    return !ParseLatLon(Fields[2], Fields[3]) || !ParseLatLon(Fields[4], Fields[5]);
 }
 
 void TQuarexSerialGPS::ParseRMC(const std::vector<AnsiString>& Fields)

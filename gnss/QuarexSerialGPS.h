@@ -25,9 +25,11 @@
 //
 // NMEA: a sentence with a checksum that is wrong (or not two hexadecimal digits after the '*') changes no
 // value; it still reaches OnNewCommand and the log. One without a checksum is read as it is. Any two-letter
-// talker is accepted. A GGA without a fix (quality 0, which carries the receiver's old position, or without
-// latitude or longitude) keeps the position and raises no position event, and the next fix raises one even
-// at the same place; its fix quality and satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
+// talker is accepted. A GGA is read by the one reader of GGA sentences (gnss/sentences/GgaSentence.h). A GGA
+// without a fix (quality 0, which carries the receiver's old position, a sentence cut before its quality, or a
+// latitude or longitude that is missing or does not read, a lower-case hemisphere letter included) keeps the
+// position and raises no position event, and the next fix raises one even at the same place; its fix quality
+// and satellite count still count. Speeds are km/h (RMC knots x 1.852), angles degrees, south and west negative.
 //
 // Input and output failures are silent: a port that does not open leaves Active false and Handle -1.
 #include <cstdint>
@@ -86,9 +88,6 @@ public:
     // True when the sentence carries a checksum after '*' that is not the one of its characters: a line
     // corrupted on the wire, which must move nothing.
     static bool ChecksumWrong(const AnsiString& Sentence);
-    // True when the fields of a GGA (the sentence's name first) carry no fix: fewer than ten fields, fix quality
-    // 0, or a latitude or longitude that is empty or does not read. Such a GGA moves nothing.
-    static bool GGAWithoutFix(const std::vector<AnsiString>& Fields);
     // The rate when it is one of the offered rates (110 ... 230400, 14400 included), else 9600.
     static int ValidBaudRate(int Rate);
 
@@ -166,7 +165,7 @@ private:
     void WriteWaitingLogLines();
     // The fields of a sentence whose checksum is right or missing (NmeaFields).
     void ParseNMEA(const std::vector<std::string_view>& Views);
-    void ParseGGA(const std::vector<AnsiString>& Fields);
+    void ParseGGA(const std::vector<std::string_view>& Fields);
     void ParseRMC(const std::vector<AnsiString>& Fields);
     void ParseVTG(const std::vector<AnsiString>& Fields);
     void ChangeSpeed(double Speed);

@@ -396,7 +396,7 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
 
     if (Line.find("GGA") != AnsiString::npos) {
         const TGgaSentence gga = ReadGgaSentence(Line);
-        if (TQuarexSerialGPS::GGAWithoutFix(fields)) {
+        if (GgaWithoutFix(gga)) {
             // No fix: the old position is nobody's. Rows of lines read from now on go without a position and
             // the vessel stays until the next fix, which the component reports wherever it is.
             RunFixes.Lose(ZGPS1->LineStamp());

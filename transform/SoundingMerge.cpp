@@ -161,8 +161,8 @@ bool ScanGgaSentence(const String& line, size_t offset, TGgaFix& fix)
         sentence.remove_prefix(1);
     const TGgaSentence gga = ReadGgaSentence(sentence);
     const std::string_view head = sentence.substr(0, sentence.find(','));
-    if (gga.FieldCount < 7 || !head.ends_with("GGA") || !gga.Time || !gga.Latitude || !gga.Longitude ||
-        !gga.Quality.Value)
+    if (gga.FieldCount < GgaFieldsThroughQuality || !head.ends_with("GGA") || !gga.Time || !gga.Latitude ||
+        !gga.Longitude || !gga.Quality.Value)
         return false;
     fix = {*gga.Latitude, *gga.Longitude, *gga.Quality.Value};
     return true;

@@ -34,15 +34,24 @@ std::optional<int> FieldInteger(std::string_view field)
     return static_cast<int>(*number);
 }
 
-// A ddmm.mmmm field with its hemisphere letter as signed decimal degrees.
+// A ddmm.mmmm (dddmm.mmmm) field with its hemisphere letter as signed decimal degrees, at most `limit` either
+// way. The whole minutes stand before the '.': a field without it, with fewer than two digits before it or with
+// anything but digits is no angle, and neither are minutes of 60 or more.
 std::optional<long double> FieldAngle(std::string_view field, std::string_view hemisphere, char positive,
-                                      char negative)
+                                      char negative, long double limit)
 {
+    const size_t dot = field.find('.');
+    if (dot == std::string_view::npos || dot < 2 || field.find_first_not_of("0123456789", dot + 1) != field.npos ||
+        field.find_first_not_of("0123456789") != dot)
+        return std::nullopt;
     const std::optional<long double> value = FieldNumber(field);
-    if (!value || *value < 0 || hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative))
+    if (!value || hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative))
         return std::nullopt;
     const long double whole = std::floor(*value / 100);
-    const long double degrees = whole + (*value - 100 * whole) / 60;
+    const long double minutes = *value - 100 * whole;
+    const long double degrees = whole + minutes / 60;
+    if (minutes >= 60 || degrees > limit)
+        return std::nullopt;
     return hemisphere[0] == negative ? -degrees : degrees;
 }
 
@@ -70,8 +79,8 @@ TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields)
     TGgaSentence gga;
     gga.FieldCount = fields.size();
     gga.Time = FieldNumber(at(1));
-    gga.Latitude = FieldAngle(at(2), at(3), 'N', 'S');
-    gga.Longitude = FieldAngle(at(4), at(5), 'E', 'W');
+    gga.Latitude = FieldAngle(at(2), at(3), 'N', 'S', 90);
+    gga.Longitude = FieldAngle(at(4), at(5), 'E', 'W', 180);
     gga.Quality = Field<int>(fields, 6, FieldInteger);
     gga.Satellites = Field<int>(fields, 7, FieldInteger);
     gga.Hdop = Field<long double>(fields, 8, FieldNumber);
@@ -80,4 +89,13 @@ TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields)
     gga.Age = Field<long double>(fields, 13, FieldNumber);
     gga.Station = String(at(14));
     return gga;
+}
+
+bool GgaWithoutFix(const TGgaSentence& gga)
+{
+    // Quality 0 comes with the receiver's old position, and receivers without a fix may send empty coordinates;
+    // a quality that does not read says nothing that could stand for a fix.
+    if (gga.FieldCount < GgaFieldsThroughQuality || !gga.Latitude || !gga.Longitude)
+        return true;
+    return gga.Quality.Given && (!gga.Quality.Value || *gga.Quality.Value <= 0);
 }

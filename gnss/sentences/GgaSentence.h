@@ -4,8 +4,10 @@
 //
 // Numbers are read whole with '.' as the decimal point whatever the locale: a field with anything else in it (a
 // blank, a second number, a decimal comma) or that is no finite number does not read. A coordinate is ddmm.mmmm
-// (dddmm.mmmm) with its hemisphere letter N or S (E or W), south and west negative; any other letter, a
-// negative value or a missing letter does not read.
+// (dddmm.mmmm) with its hemisphere letter N or S (E or W), south and west negative; any other letter (also a
+// lower-case one), a missing letter, a field that is not digits with a '.' after the whole minutes, minutes of 60
+// or more and a latitude beyond 90 degrees (a longitude beyond 180) do not read: never a position in the wrong
+// place.
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,10 @@ struct TGgaField {
     bool Given = false;
     std::optional<T> Value;
 };
+
+// The fields of a GGA up to its fix quality, the head included: a receiver without a height may end the sentence
+// there, and it still gives a fix.
+constexpr size_t GgaFieldsThroughQuality = 7;
 
 struct TGgaSentence {
     size_t FieldCount = 0;         // the head included: a full GGA has 15
@@ -38,3 +44,8 @@ struct TGgaSentence {
 TGgaSentence ReadGgaSentence(std::string_view sentence);
 // The same from the sentence's fields, the head first (NmeaFields).
 TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields);
+
+// True when the sentence gives no fix to take a position from: it ends before its quality field, its latitude or
+// longitude does not read, or its quality is 0, negative or does not read. An empty quality field says nothing
+// of the fix: the caller keeps the quality it had.
+bool GgaWithoutFix(const TGgaSentence& gga);

@@ -67,9 +67,55 @@ TEST(GgaSentence, CoordinatesAndNumbersItRefuses)
         {"letter in the digits", "$GPGGA,1,48O7.038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
         {"decimal comma splits the field", "$GPGGA,1,4807,038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
         {"blank before the number", "$GPGGA,1, 4807.038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"no '.'", "$GPGGA,1,4807,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"one digit before the '.'", "$GPGGA,1,4.807038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"an exponent", "$GPGGA,1,4807.038e0,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"a number past any double", "$GPGGA,1,1e400,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"a sign", "$GPGGA,1,+4807.038,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"60 minutes", "$GPGGA,1,4760.000,N,01131.000,E,1,08,0.9,1,M,,M,,"},
+        {"latitude 91", "$GPGGA,1,9100.000,S,01131.000,E,1,08,0.9,1,M,,M,,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        EXPECT_FALSE(ReadGgaSentence(c.Sentence).Latitude);
+        const TGgaSentence gga = ReadGgaSentence(c.Sentence);
+        EXPECT_FALSE(gga.Latitude);
+        EXPECT_TRUE(GgaWithoutFix(gga));
     }
+    EXPECT_FALSE(ReadGgaSentence("$GPGGA,1,4807.038,N,18100.000,W,1,08,0.9,1,M,,M,,").Longitude) << "longitude 181";
+    EXPECT_FALSE(ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,e,1,08,0.9,1,M,,M,,").Longitude);
+    EXPECT_FALSE(ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,N,1,08,0.9,1,M,,M,,").Longitude);
+}
+
+// The bounds themselves read, and a coordinate without its leading zeros still has its degrees before its
+// minutes.
+TEST(GgaSentence, PolesAntimeridianAndUnpaddedDegrees)
+{
+    const TGgaSentence bounds = ReadGgaSentence("$GPGGA,1,9000.000,S,18000.000,W,1,08,0.9,1,M,,M,,");
+    EXPECT_EQ(bounds.Latitude, -90.0L);
+    EXPECT_EQ(bounds.Longitude, -180.0L);
+    const TGgaSentence unpadded = ReadGgaSentence("$GPGGA,1,07.5,N,507.500,E,1,08,0.9,1,M,,M,,");
+    ASSERT_TRUE(unpadded.Latitude && unpadded.Longitude);
+    EXPECT_NEAR(static_cast<double>(*unpadded.Latitude), 7.5 / 60, 1e-15);
+    EXPECT_NEAR(static_cast<double>(*unpadded.Longitude), 5.125, 1e-15);
+}
+
+// Whether a sentence gives a fix to take a position from: the quality decides when it is written, and the
+// sentence must reach it.
+TEST(GgaSentence, WithoutFix)
+{
+    const struct {
+        const char* Sentence;
+        bool WithoutFix;
+    } cases[] = {
+        {"$GPGGA,1,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
+        {"$GPGGA,1,4807.038,N,01131.000,E,4", false},
+        {"$GPGGA,1,4807.038,N,01131.000,E,,,0.9,545.4,M,,M,,", false},
+        {"$GPGGA,1,4807.038,N,01131.000,E", true},
+        {"$GPGGA,1,4807.038,N,01131.000,E,0,05,,,M,,M,,", true},
+        {"$GPGGA,1,4807.038,N,01131.000,E,-1,05,,,M,,M,,", true},
+        {"$GPGGA,1,4807.038,N,01131.000,E,x,05,,,M,,M,,", true},
+        {"$GPGGA,1,4807.038,N,,E,1,05,,,M,,M,,", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GgaWithoutFix(ReadGgaSentence(c.Sentence)), c.WithoutFix) << c.Sentence;
 }
