@@ -25,7 +25,7 @@ TfAverage::TfAverage(TComponent* AOwner) : TForm(AOwner)
     Position = poMainFormCenter;
     Font->Name = "Segoe UI";
     // Wide enough for the whole title beside the three buttons a window manager draws on a dialog too.
-    ClientWidth = std::max(146, TitleBarWidth(Caption, 3));
+    ClientWidth = std::max(146, TitleBarWidth(Caption));
     ClientHeight = 112;
     eAvrage = PlaceLabeledEdit(this, "Average", 26);
     eSample = PlaceLabeledEdit(this, "Number of Sample", 74);

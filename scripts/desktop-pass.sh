@@ -49,6 +49,17 @@ poll() {
   "$@"
 }
 
+# Runs "$@" every half second for $1 seconds; false as soon as it fails.
+holds() {
+  local until=$((SECONDS + $1))
+  shift
+  while [ "$SECONDS" -lt "$until" ]; do
+    "$@" || return 1
+    sleep 0.5
+  done
+  "$@"
+}
+
 screen_width=1366
 screen_height=768
 Xvfb -displayfd 5 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 5>"$scratch/display" 2>/dev/null &
@@ -740,15 +751,14 @@ places_last() {
     fail "Velmora: the main window did not come back maximised: $(titled "$folder/run2" Velmora)"
   local before after
   IFS='|' read -r -a titles <<<"$moved"
-  # A window sizes itself to what it shows (Realtime Data to the sounder's frames) a moment after it opens: each
-  # is given a bounded time to stand where run 1 left it.
+  # A window opens at the size it keeps: each stands where run 1 left it from the first look, and stays there.
   back_there() {
     after=$(titled <(windows_of "$velmora_pid") "$title" exact | head -n 1 | cut -d' ' -f2-5)
     [ "$before" = "$after" ]
   }
   for title in "${titles[@]}"; do
     before=$(titled "$folder/run1" "$title" exact | cut -d' ' -f2-5)
-    poll 10 back_there || fail "Velmora: \"$title\" moved to ($before) in run 1 came back at ($after)"
+    holds 5 back_there || fail "Velmora: \"$title\" moved to ($before) in run 1 came back at ($after)"
   done
   settle "$velmora_pid" "Sound Velocity" "$folder/run2"
   check_main_bars "$folder/run2"

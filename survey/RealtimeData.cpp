@@ -128,6 +128,10 @@ TfRealtime::TfRealtime(TComponent* AOwner) : TForm(AOwner)
     Timer1 = new TTimer(this);
     Timer1->Interval = 10000;
     FGPSLinks.Realtime = this;
+    // The stored sounder type sizes the window now: the start-up timer's settling of the type then finds the
+    // frames as they are, and the window never changes its size under the user a moment after it opens.
+    if (FGPS)
+        FGPS->ShowTypeFrame();
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };

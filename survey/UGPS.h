@@ -182,6 +182,9 @@ public:
     // wants it, and the type's default format only when the stored one cannot read the type's values, so a
     // format the operator wrote (for "OTHER" above all) survives a restart.
     void ApplyStoredMessageType();
+    // The realtime window's low-frequency frame as the type in the box wants it (a text that names no type
+    // changes nothing): the window is laid out so before it first shows, and opens at the size it keeps.
+    void ShowTypeFrame();
     // Leaving the format box: a typed format that cannot read the message type's values is refused.
     void eSBESFormatExit(TObject* Sender);
 

@@ -28,6 +28,12 @@ void TFGPS::ApplyStoredMessageType()
     ShowLowFrequencyFrame(*type);
 }
 
+void TFGPS::ShowTypeFrame()
+{
+    if (const TSounderMessageType* type = FindSounderMessageType(cSBESMessage->Text))
+        ShowLowFrequencyFrame(*type);
+}
+
 void TFGPS::ShowLowFrequencyFrame(const TSounderMessageType& type)
 {
     if (type.Frame == TLowFrequencyFrame::Keep || !FGPSLinks.Realtime)

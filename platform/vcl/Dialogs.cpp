@@ -59,7 +59,7 @@ TDialogAnswer RunMessageBox(const TDialogRequest& request, TMsgDlgBtn defaultBut
     QMessageBox box(IconOf(request.Type), Q(request.Caption), Q(request.Text));
     // A box is as wide as its title needs, so the title is never cut ("Z... va").
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleBarWidth(request.Caption, 1), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->addItem(new QSpacerItem(TitleBarWidth(request.Caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
     for (int b = mbYes; b <= mbClose; ++b) {

@@ -770,22 +770,18 @@ void TApplication::RestoreTopMosts()
         TCustomForm::TopMostsChanged();
 }
 
-int TitleBarWidth(const String& caption, int buttons)
+int TitleBarWidth(const String& caption)
 {
-    // A typical title bar: bold text, a 24-pixel icon, 28-pixel buttons and padding at both ends.
+    // A typical title bar: bold text, a 24-pixel icon, three 28-pixel buttons and padding at both ends.
     EnsureQtApplication();
     QFont font = QApplication::font();
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption)) + 24 + 28 * buttons + 16;
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(caption)) + 24 + 28 * 3 + 16;
 }
 
 int TitleBarWidth(const TCustomForm& form)
 {
-    // Window managers draw close, minimise and maximise on a main window whatever it asks for; a dialog or
-    // tool window gets close alone.
-    const bool tool = form.BorderStyle == bsDialog || form.BorderStyle == bsToolWindow ||
-                      form.BorderStyle == bsSizeToolWin;
-    return TitleBarWidth(form.Caption, tool ? 1 : 3);
+    return form.BorderStyle == bsNone ? 0 : TitleBarWidth(form.Caption);
 }
 
 bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds)

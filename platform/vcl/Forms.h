@@ -154,9 +154,10 @@ public:
 bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds);
 
 // The width a window's title bar needs to show `caption` whole: the text in the bold title font beside the
-// window's icon and `buttons` title-bar buttons.
-int TitleBarWidth(const String& caption, int buttons);
-// The same for a form: its caption and the buttons a window manager draws on its border.
+// window's icon and the minimise, maximise and close buttons, which a window manager draws on every kind of
+// window whatever the window asks for (openbox on a dialog, a tool window and a message box as on a main window).
+int TitleBarWidth(const String& caption);
+// The same for a form; none for a form without a border.
 int TitleBarWidth(const TCustomForm& form);
 
 // One monitor of the desktop.

@@ -1,5 +1,6 @@
 // The windows "Realtime Data" and "Latency": the low-frequency frame, the map-only view, the log-folder
 // button, the tolerance kept in the settings file and the latency alarm colour.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,39 @@ TEST_F(RealtimeWindows, LowFrequencyFrameSetsTheHeightOnlyWhenItChanges)
     fRealtime->ClientHeight = 390;
     fRealtime->ShowLowFrequencyDepth();
     EXPECT_EQ(fRealtime->ClientHeight, 390);
+}
+
+// The window opens at the size it keeps: the stored sounder type lays out its depth frames before the first
+// showing, so the start-up timer's settling of the type, ten seconds on, finds nothing to resize under the
+// user's mouse or away from a place the user chose. Every frame shown lies inside the window.
+TEST_F(RealtimeWindows, OpensAtTheSizeItKeeps)
+{
+    const struct {
+        const char* type;
+        bool lowShown;
+        int clientHeight;
+    } cases[] = {{"Quarex SMT", false, 289}, {"Quarex XDR LO", true, 382}, {"OTHER", true, 382}};
+    const auto bounds = [] {
+        return std::array{fRealtime->Left.Get(), fRealtime->Top.Get(), fRealtime->Width.Get(), fRealtime->Height.Get()};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        FreeForms();
+        Ini().WriteString("SENSOR COMUNICATION SETTINGS", "cSBESMessage", c.type);
+        Start();
+        fRealtime->Show();
+        const auto shown = bounds();
+        EXPECT_EQ(fRealtime->ClientHeight, c.clientHeight);
+        EXPECT_EQ(fRealtime->DepthFrameLo->Visible, c.lowShown);
+        ASSERT_TRUE(fRealtime->Timer1->OnTimer);
+        fRealtime->Timer1->OnTimer(fRealtime->Timer1);
+        Application->ProcessMessages();
+        EXPECT_EQ(bounds(), shown) << "resized after it opened";
+        for (TControl* frame : std::vector<TControl*>{fRealtime->GPSGroupBox, fRealtime->DepthFrameHi,
+                                                      fRealtime->DepthFrameLo})
+            EXPECT_TRUE(!frame->Visible || frame->Top + frame->Height <= fRealtime->ClientHeight)
+                << "a frame cut off";
+    }
 }
 
 TEST_F(RealtimeWindows, MapOnlyViewAndBack)

@@ -1,4 +1,6 @@
 // Creation, showing, closing, modality and freeing of forms.
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -216,6 +218,36 @@ TEST_F(FormsLifecycle, OnExceptionReplacesTheMessage)
     Application->OnException = nullptr;
     EXPECT_EQ(caught, "plain");
     EXPECT_TRUE(Answerer::Requests().empty());
+}
+
+// A window manager draws minimise, maximise and close on every window with a title bar (openbox does on a
+// dialog, a tool window and a message box too): each needs the title room of a main window with its caption.
+TEST_F(FormsLifecycle, TitleRoomHoldsTheButtonsOfEveryKindOfWindow)
+{
+    const String caption = "Quarex NTRIP Client - Connection Error";
+    TForm main(nullptr);
+    main.Caption = caption;
+    main.BorderStyle = bsSizeable;
+    const int room = TitleBarWidth(main);
+    EXPECT_EQ(room, TitleBarWidth(caption));
+    for (const TFormBorderStyle style : {bsSingle, bsDialog, bsToolWindow, bsSizeToolWin, bsNone}) {
+        TForm form(nullptr);
+        form.Caption = caption;
+        form.BorderStyle = style;
+        EXPECT_EQ(TitleBarWidth(form), style == bsNone ? 0 : room) << "border style " << int(style);
+    }
+
+    Answerer::UseInteractive();
+    int boxWidth = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            boxWidth = box->width();
+            box->reject();
+        }
+    });
+    Application->MessageBox("Saved.", caption, MB_OK);
+    Answerer::UseScript();
+    EXPECT_GE(boxWidth, room) << "a message box narrower than its title";
 }
 
 TEST_F(FormsLifecycle, ClientAreaLiesBelowNothingWithoutAMenu)
