@@ -29,7 +29,17 @@ TEST(DepthRecords, RecordsWithTheirHemispheres)
           Case{"$SDODC,00:00:00,N33.43.7300,W118.15.7300,B,0.0,M,V", true, 33, 43.73L, 118, 15.73L, 0, false, true},
           Case{"$SDODC,11:18:00,N133.43.9400,W118.15.9400,B,20.4,M,A", false},
           Case{"$SDODC,11:18:00,N33.43.9400,W118.15.9400,B,,M,A", false},
-          Case{"$SDODC,11:18:00", false}, Case{"", false}}) {
+          Case{"$SDODC,11:18:00", false}, Case{"", false},
+          // A hemisphere that does not read, and a position off the globe, give no point.
+          Case{"$SDODC,11:18:00,s05.02.5000,E009.59.9999,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,S05.02.5000,w009.59.9999,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,X05.02.5000,E009.59.9999,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,N91.00.0000,E009.59.9999,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,N90.00.0001,E009.59.9999,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,N90.00.0000,W180.00.0000,A,7.25,M,A", true, 90, 0, 180, 0, 7.25L, false, true},
+          Case{"$SDODC,11:18:00,N45.60.0000,E009.59.9999,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,N45.00.0000,E181.00.0000,A,7.25,M,A", false},
+          Case{"$SDODC,11:18:00,N45.-1.0000,E009.59.9999,A,7.25,M,A", false}}) {
         SCOPED_TRACE(c.line);
         TOdcRecord record;
         ASSERT_EQ(ScanOdcRecord(c.line, record), c.scans);
