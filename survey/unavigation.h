@@ -25,7 +25,7 @@
 #include "surveycore/FixHistory.h"
 #include "survey/GridProjection.h"
 #include "surveycore/LiveValues.h"
-#include "survey/MapTickCache.h"
+#include "surveycore/MapTickCache.h"
 #include "surveycore/RecordingSpell.h"
 #include "surveycore/SurveyRecorder.h"
 
