@@ -7,6 +7,7 @@
 #include "geodesy/ZoneWidth.h"
 #include "survey/Bathymetry.h"
 #include "survey/Latency.h"
+#include "survey/MapTickCacheReading.h"
 #include "survey/RealtimeData.h"
 #include "surveycore/SounderMessageTypes.h"
 #include "survey/UGPS.h"

@@ -16,6 +16,7 @@
 #include "gnss/NmeaFields.h"
 #include "gnss/sentences/GgaSentence.h"
 #include "survey/Bathymetry.h"
+#include "survey/MapTickCacheReading.h"
 #include "surveycore/LocalEllipsoid.h"
 #include "survey/RealtimeData.h"
 #include "survey/UGPS.h"

@@ -23,9 +23,9 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 #include "surveycore/FixHistory.h"
-#include "survey/GridProjection.h"
+#include "surveycore/GridProjection.h"
 #include "surveycore/LiveValues.h"
-#include "survey/MapTickCache.h"
+#include "surveycore/MapTickCache.h"
 #include "surveycore/RecordingSpell.h"
 #include "surveycore/SurveyRecorder.h"
 

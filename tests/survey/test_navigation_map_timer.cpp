@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/survey/NmeaTesting.h"
-#include "tests/survey/ProjTesting.h"
+#include "tests/surveycore/ProjTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 #include "tests/survey/WindowShot.h"
 

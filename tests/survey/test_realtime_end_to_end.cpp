@@ -16,7 +16,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
-#include "tests/survey/ProjTesting.h"
+#include "tests/surveycore/ProjTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "survey/GridProjection.h"
+#include "surveycore/GridProjection.h"
 
 #include <cmath>
 #include <cstdio>

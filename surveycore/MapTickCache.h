@@ -4,9 +4,6 @@
 // from start to stop. Which projection is used is the choice boxes' at each use.
 #include "platform/vcl/Types.h"
 
-class TFGPS;
-class TFShape;
-
 struct TMapTickCache {
     bool Filled = false;
 
@@ -42,8 +39,3 @@ struct TMapTickCache {
     double BowLength = 0;
     double SideLength = 0;
 };
-
-// Fills `cache` from the windows' edits. A text that is not a number leaves `cache` unfilled as it was and
-// names the edit in `failure`; nothing throws. A Lambert edit that is no number while Transverse Mercator is
-// chosen fills the cache with the edit named in LambertFailure. Without a vessel geometry window the symbol is the arrow alone.
-bool ReadMapTickCache(const TFGPS& settings, const TFShape* shape, TMapTickCache& cache, String& failure);

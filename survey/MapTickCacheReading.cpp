@@ -1,4 +1,4 @@
-#include "survey/MapTickCache.h"
+#include "survey/MapTickCacheReading.h"
 
 #include "platform/vcl/SysUtils.h"
 #include "surveycore/LocalEllipsoid.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A WGS-84 position projected into the run's grid: the datum pair of the run's cache, then the projection the
-// settings window's choice boxes name now. The map tick and every survey row project through here, so a row's
-// Easting and Northing are those of its own latitude and longitude.
-#include "survey/MapTickCache.h"
+// caller names at each use (the settings window's choice boxes now). The map tick and every survey row project
+// through here, so a row's Easting and Northing are those of its own latitude and longitude.
+#include "surveycore/MapTickCache.h"
 
 enum class TGridProjection { TransverseMercator, Lambert1SP, Lambert2SP };
 
