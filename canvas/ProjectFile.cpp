@@ -1,11 +1,13 @@
 // The project file of the map canvas: the drawing written as keyword text in a zlib frame, and read back.
 #include <cerrno>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "canvas/ProjectReader.h"
 #include "canvas/ProjectRecords.h"
 #include "canvas/ProjectStream.h"
+#include "canvas/ProjectTextStream.h"
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
@@ -141,7 +143,7 @@ public:
     TDrawingBeforeLoad(TQuarexCanvas& canvas, bool replace)
         : FCanvas(canvas), FReplace(replace), FShapes(canvas.Shapes.size()), FLayers(canvas.Layers.size()),
           FNextLayerId(canvas.NextLayerId), FNextShapeId(canvas.NextShapeId), FShapeCount(canvas.ShapeCount),
-          FCurrentLayer(canvas.CurrentLayer),
+          FCurrentLayer(canvas.CurrentLayer), FDirty(canvas.Dirty),
           FWorld{canvas.WorldLeft, canvas.WorldRight, canvas.WorldBottom, canvas.WorldTop}
     {
         if (!replace)
@@ -172,6 +174,7 @@ public:
         FCanvas.NextShapeId = FNextShapeId;
         FCanvas.ShapeCount = FShapeCount;
         FCanvas.CurrentLayer = FCurrentLayer;
+        FCanvas.Dirty = FDirty;
         FCanvas.WorldLeft = FWorld[0];
         FCanvas.WorldRight = FWorld[1];
         FCanvas.WorldBottom = FWorld[2];
@@ -183,6 +186,7 @@ private:
     bool FReplace;
     size_t FShapes, FLayers;
     int FNextLayerId, FNextShapeId, FShapeCount, FCurrentLayer;
+    bool FDirty;
     double FWorld[4];
     decltype(TQuarexCanvas::Shapes) FOldShapes;
     decltype(TQuarexCanvas::Layers) FOldLayers;
@@ -192,9 +196,10 @@ private:
 
 bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, const TReadProgress& progress)
 {
-    // The whole text is read before the drawing is touched, and a record that cannot be read takes back all
-    // that was read: a project loads whole or not at all.
-    TProjectText text;
+    // The records are read while the text is inflated. A fault of the file itself (a damaged stream, a text
+    // too large) outweighs whatever its records held, and a record that cannot be read takes back all that was
+    // read: a project loads whole or not at all.
+    std::optional<TProjectTextStream> text;
     LoadFailure.clear();
     try {
         String bytes;
@@ -203,21 +208,28 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
             LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
         }
-        if (!UnpackProjectText(std::move(bytes), text, MaxProjectTextSize, &LoadFailure))
-            return false;
+        text.emplace(std::move(bytes));
     } catch (const std::exception&) {
         LoadFailure = SysErrorMessage(ENOMEM);
         return false;
     }
     TDrawingBeforeLoad before(*this, mode == 0);
     bool read = false;
+    String failure;
     try {
-        read = TProjectReader(*this).Read(text.View(), LoadFailure, progress);
+        TTextLines lines(*text);
+        read = TProjectReader(*this).Read(lines, failure, progress);
     } catch (const std::exception&) {
-        LoadFailure = SysErrorMessage(ENOMEM); // out of memory for the shapes
+        failure = SysErrorMessage(ENOMEM); // out of memory for the shapes
     }
-    if (!read)
+    if (!text->Finish(LoadFailure)) {
         before.Restore();
+        return false;
+    }
+    if (!read) {
+        LoadFailure = failure;
+        before.Restore();
+    }
     Dirty = true;
     Invalidate();
     return read;

@@ -212,13 +212,22 @@ String TRecordFields::RestAsName()
     return String(rest);
 }
 
-bool TTextLines::Next(std::string_view& line)
+bool TTextLines::NextPiece()
 {
-    if (FRest.empty())
-        return false;
-    const size_t end = FRest.find('\n');
-    line = FRest.substr(0, end);
-    FRest = end == std::string_view::npos ? std::string_view{} : FRest.substr(end + 1);
-    ++FNumber;
+    // Empty pieces are skipped, so a line never ends at the end of a piece unless its line feed does.
+    std::string_view piece;
+    do {
+        if (!FPieces || !FPieces->Next(piece))
+            return false;
+    } while (piece.empty());
+    FPiece = FRest = piece;
     return true;
+}
+
+double TTextLines::Part() const
+{
+    const size_t offset = FPiece.size() - FRest.size();
+    if (FPieces)
+        return FPieces->Part(offset);
+    return FPiece.empty() ? 1.0 : static_cast<double>(offset) / static_cast<double>(FPiece.size());
 }

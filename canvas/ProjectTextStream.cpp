@@ -1,0 +1,105 @@
+// Inflating a project file's text beside the reading of its records.
+#include "canvas/ProjectTextStream.h"
+
+#include <cerrno>
+#include <exception>
+#include <system_error>
+
+#include "platform/vcl/SysError.h"
+
+TProjectTextStream::TProjectTextStream(String&& bytes, size_t limit) : FBytes(std::move(bytes)), FLimit(limit)
+{
+    if (IsPackedProjectText(FBytes)) {
+        try {
+            FThread = std::thread(&TProjectTextStream::Inflate, this);
+        } catch (const std::system_error&) {
+            Inflate(); // no thread to spare: the whole text now, before it is read
+        }
+        return;
+    }
+    FFault = PlainProjectTextFault(FBytes, FLimit);
+    FSound = FFault.empty();
+    FEnded = true;
+    if (FSound) {
+        FPlain = FBytes;
+        FInflated = FBytes.size();
+    }
+}
+
+TProjectTextStream::~TProjectTextStream()
+{
+    FStop = true;
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TProjectTextStream::Inflate()
+{
+    String fault;
+    bool sound = false;
+    try {
+        sound = InflateProjectText(FBytes, FLimit, [this](TInflatedText&& piece) {
+            const std::lock_guard lock(FMutex);
+            FInflated += piece.Size;
+            FPieces.push_back(std::move(piece));
+            FChanged.notify_all();
+            return !FStop;
+        }, &fault);
+    } catch (const std::exception&) {
+        fault = SysErrorMessage(ENOMEM); // no memory for the text
+    }
+    const std::lock_guard lock(FMutex);
+    FEnded = true;
+    FSound = sound;
+    FFault = fault;
+    FChanged.notify_all();
+}
+
+bool TProjectTextStream::Next(std::string_view& piece)
+{
+    if (!FPlain.empty()) {
+        // The one piece of a plain text.
+        piece = FPlain;
+        FPlain = {};
+        FGiven = 1;
+        FGivenBytes = FLastSize = piece.size();
+        FTakenAfter = FBytes.size();
+        return true;
+    }
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [this] { return FGiven < FPieces.size() || FEnded; });
+    if ((FEnded && !FSound) || FGiven >= FPieces.size())
+        return false;
+    const TInflatedText& next = FPieces[FGiven++];
+    piece = std::string_view(next.Text.get(), next.Size);
+    FGivenBytes += next.Size;
+    FLastSize = next.Size;
+    FTakenBefore = FTakenAfter;
+    FTakenAfter = next.BytesTaken;
+    return true;
+}
+
+size_t TProjectTextStream::Ready(size_t wanted)
+{
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [&] { return FInflated - FGivenBytes >= wanted || FEnded; });
+    return FInflated - FGivenBytes;
+}
+
+double TProjectTextStream::Part(size_t offset) const
+{
+    if (FLastSize == 0 || FBytes.empty())
+        return 0.0;
+    const double within = static_cast<double>(offset) / static_cast<double>(FLastSize);
+    const double taken = static_cast<double>(FTakenBefore) + within * static_cast<double>(FTakenAfter - FTakenBefore);
+    return taken / static_cast<double>(FBytes.size());
+}
+
+bool TProjectTextStream::Finish(String& reason)
+{
+    std::unique_lock lock(FMutex);
+    FChanged.wait(lock, [this] { return FEnded; });
+    if (!FSound)
+        reason = FFault;
+    return FSound;
+}
