@@ -26,6 +26,40 @@ bool StartsInteger(std::string_view s)
 
 // from_chars rejects a leading '+', which stream extraction accepts.
 std::string_view WithoutPlus(std::string_view s) { return !s.empty() && s[0] == '+' ? s.substr(1) : s; }
+
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A real as the writer writes it, "[-]digits.decimals" without exponent, read without from_chars when its
+// digits make an integer below 2^53: that integer and the power of ten are then both exact, so their one
+// quotient is the correctly rounded value, the very double from_chars gives. The end of the number, or null
+// for any other form (a '+', no digit on either side of the point, an exponent, more digits), which is left
+// to from_chars.
+const char* ReadPlainReal(const char* p, const char* end, double& value)
+{
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    unsigned long long digits = 0;
+    size_t count = 0, decimals = 0;
+    for (; p < end && IsDigit(*p); ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (count == 0)
+        return nullptr;
+    if (p < end && *p == '.') {
+        ++p;
+        for (; p < end && IsDigit(*p); ++p, ++decimals)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        if (decimals == 0)
+            return nullptr;
+    }
+    // 19 digits cannot overflow the integer; the power of ten stays in the table.
+    if (count + decimals > 19 || digits > (1ULL << 53) || (p < end && (*p == 'e' || *p == 'E')))
+        return nullptr;
+    const double read = static_cast<double>(digits) / ExactPowersOfTen[decimals];
+    value = negative ? -read : read;
+    return p;
+}
 } // namespace
 
 // ---- Writing -------------------------------------------------------------------------------------
@@ -140,6 +174,13 @@ bool TRecordFields::Number(T& value, bool (*starts)(std::string_view))
 
 bool TRecordFields::Real(double& value)
 {
+    if (!FFailed) {
+        SkipSpace();
+        if (const char* end = ReadPlainReal(FRest.data(), FRest.data() + FRest.size(), value)) {
+            FRest.remove_prefix(static_cast<size_t>(end - FRest.data()));
+            return true;
+        }
+    }
     return Number(value, StartsNumber);
 }
 

@@ -148,7 +148,7 @@ String PlainProjectTextFault(std::string_view bytes, size_t limit)
 }
 
 bool InflateProjectText(const String& bytes, size_t limit, const std::function<bool(TInflatedText&&)>& take,
-                        String* reason)
+                        String* reason, const std::function<std::unique_ptr<char[]>()>& spare)
 {
     const auto refuse = [reason](const String& why) {
         if (reason)
@@ -161,26 +161,31 @@ bool InflateProjectText(const String& bytes, size_t limit, const std::function<b
     if (inflateInit2(&stream, 15) != Z_OK)
         return refuse(SysErrorMessage(ENOMEM));
     inflating.Open = true;
+    const auto newBlock = [&spare](size_t size) {
+        std::unique_ptr<char[]> block;
+        if (size == ProjectTextPieceSize && spare)
+            block = spare();
+        return block ? std::move(block) : std::make_unique_for_overwrite<char[]>(size);
+    };
     // Each piece is inflated straight into a block of its own; the unfinished line at its end starts the next
     // block. At most limit + 1 bytes are inflated, so a stream that gets there would inflate beyond the limit.
     TInflatedText piece;
-    size_t size = 0;     // of the block
-    size_t produced = 0; // bytes in the block
-    size_t total = 0;    // bytes of text before the block
+    size_t produced = 0; // bytes in the piece's block
+    size_t total = 0;    // bytes of text before it
     size_t consumed = MagicSize;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (produced == size) {
+        if (produced == piece.Capacity) {
             // A new block, or a longer one for a line that fills the whole block.
-            const size_t grown = std::max(ProjectTextPieceSize, 2 * size);
-            auto block = std::make_unique_for_overwrite<char[]>(grown);
+            const size_t grown = std::max(ProjectTextPieceSize, 2 * piece.Capacity);
+            auto block = newBlock(grown);
             if (produced > 0)
                 std::memcpy(block.get(), piece.Text.get(), produced);
             piece.Text = std::move(block);
-            size = grown;
+            piece.Capacity = grown;
         }
         const size_t slice = std::min(bytes.size() - consumed, MaxSlice);
-        const size_t room = std::min({size - produced, MaxSlice, limit + 1 - total - produced});
+        const size_t room = std::min({piece.Capacity - produced, MaxSlice, limit + 1 - total - produced});
         stream.next_in = BytesOf(bytes) + consumed;
         stream.avail_in = static_cast<uInt>(slice);
         stream.next_out = reinterpret_cast<Bytef*>(piece.Text.get() + produced);
@@ -193,7 +198,7 @@ bool InflateProjectText(const String& bytes, size_t limit, const std::function<b
             return refuse(damaged);
         if (total + produced > limit)
             return refuse(TooLarge(limit));
-        if (status != Z_STREAM_END && produced < size)
+        if (status != Z_STREAM_END && produced < piece.Capacity)
             continue;
         // The block is full or the text ended: its whole lines go, the rest starts the next block.
         const char* text = piece.Text.get();
@@ -207,7 +212,8 @@ bool InflateProjectText(const String& bytes, size_t limit, const std::function<b
         const size_t rest = produced - whole;
         TInflatedText next;
         if (rest > 0) {
-            next.Text = std::make_unique_for_overwrite<char[]>(std::max(ProjectTextPieceSize, rest));
+            next.Capacity = std::max(ProjectTextPieceSize, rest);
+            next.Text = newBlock(next.Capacity);
             std::memcpy(next.Text.get(), text + whole, rest);
         }
         piece.Size = whole;
@@ -217,7 +223,6 @@ bool InflateProjectText(const String& bytes, size_t limit, const std::function<b
             return refuse("Its reading was stopped.");
         piece = std::move(next);
         produced = rest;
-        size = rest > 0 ? std::max(ProjectTextPieceSize, rest) : 0;
     }
     if (consumed != bytes.size())
         return refuse(damaged); // bytes after the end of the stream: not a file this program wrote

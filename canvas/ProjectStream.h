@@ -38,11 +38,12 @@ bool IsPackedProjectText(std::string_view bytes);
 // file, which would otherwise load as an empty drawing); empty when they can.
 String PlainProjectTextFault(std::string_view bytes, size_t limit);
 
-// A piece of inflated keyword text: whole lines (the last piece of the text may end without its line feed)
-// and how many bytes of the file were inflated up to its end.
+// A piece of inflated keyword text: whole lines (the last piece of the text may end without its line feed) at
+// the start of a block of Capacity bytes, and how many bytes of the file were inflated up to its end.
 struct TInflatedText {
     std::unique_ptr<char[]> Text;
     size_t Size = 0;
+    size_t Capacity = 0;
     size_t BytesTaken = 0;
 };
 
@@ -50,9 +51,11 @@ struct TInflatedText {
 // `take` piece by piece as it comes; `take` returns false to stop the inflating. False, with `reason` (when
 // given) telling why, when the stream is damaged, fails its checksum, ends before its end-of-stream mark, is
 // followed by other bytes, would inflate to more than `limit` bytes, or was stopped: the pieces handed over
-// before are then no sound text. Throws std::bad_alloc when there is no memory for the text.
+// before are then no sound text. `spare` (when given) may return a block of ProjectTextPieceSize bytes that
+// a piece taken before no longer needs, or none: the text is inflated into memory at hand rather than into
+// fresh pages. Throws std::bad_alloc when there is no memory for the text.
 bool InflateProjectText(const String& bytes, size_t limit, const std::function<bool(TInflatedText&&)>& take,
-                        String* reason = nullptr);
+                        String* reason = nullptr, const std::function<std::unique_ptr<char[]>()>& spare = {});
 
 // The keyword text held in a project file's `bytes`: inflated when they begin with the magic, else the bytes
 // unchanged (so a file shorter than four bytes is text). False, with `text` untouched and `reason` (when

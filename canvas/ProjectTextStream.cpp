@@ -38,13 +38,23 @@ void TProjectTextStream::Inflate()
     String fault;
     bool sound = false;
     try {
-        sound = InflateProjectText(FBytes, FLimit, [this](TInflatedText&& piece) {
+        const auto take = [this](TInflatedText&& piece) {
             const std::lock_guard lock(FMutex);
             FInflated += piece.Size;
             FPieces.push_back(std::move(piece));
             FChanged.notify_all();
             return !FStop;
-        }, &fault);
+        };
+        const auto spare = [this] {
+            const std::lock_guard lock(FMutex);
+            std::unique_ptr<char[]> block;
+            if (!FSpare.empty()) {
+                block = std::move(FSpare.back());
+                FSpare.pop_back();
+            }
+            return block;
+        };
+        sound = InflateProjectText(FBytes, FLimit, take, &fault, spare);
     } catch (const std::exception&) {
         fault = SysErrorMessage(ENOMEM); // no memory for the text
     }
@@ -61,21 +71,23 @@ bool TProjectTextStream::Next(std::string_view& piece)
         // The one piece of a plain text.
         piece = FPlain;
         FPlain = {};
-        FGiven = 1;
-        FGivenBytes = FLastSize = piece.size();
-        FTakenAfter = FBytes.size();
+        FGivenBytes = FGiven.Size = piece.size();
+        FGiven.BytesTaken = FBytes.size();
         return true;
     }
+    std::unique_ptr<char[]> done = std::move(FGiven.Text);
     std::unique_lock lock(FMutex);
-    FChanged.wait(lock, [this] { return FGiven < FPieces.size() || FEnded; });
-    if ((FEnded && !FSound) || FGiven >= FPieces.size())
+    // The block of the piece read goes to the inflating, unless it grew for a long line.
+    if (done && FGiven.Capacity == ProjectTextPieceSize)
+        FSpare.push_back(std::move(done));
+    FChanged.wait(lock, [this] { return !FPieces.empty() || FEnded; });
+    if ((FEnded && !FSound) || FPieces.empty())
         return false;
-    const TInflatedText& next = FPieces[FGiven++];
-    piece = std::string_view(next.Text.get(), next.Size);
-    FGivenBytes += next.Size;
-    FLastSize = next.Size;
-    FTakenBefore = FTakenAfter;
-    FTakenAfter = next.BytesTaken;
+    FTakenBefore = FGiven.BytesTaken;
+    FGiven = std::move(FPieces.front());
+    FPieces.pop_front();
+    FGivenBytes += FGiven.Size;
+    piece = std::string_view(FGiven.Text.get(), FGiven.Size);
     return true;
 }
 
@@ -88,10 +100,10 @@ size_t TProjectTextStream::Ready(size_t wanted)
 
 double TProjectTextStream::Part(size_t offset) const
 {
-    if (FLastSize == 0 || FBytes.empty())
+    if (FGiven.Size == 0 || FBytes.empty())
         return 0.0;
-    const double within = static_cast<double>(offset) / static_cast<double>(FLastSize);
-    const double taken = static_cast<double>(FTakenBefore) + within * static_cast<double>(FTakenAfter - FTakenBefore);
+    const double within = static_cast<double>(offset) / static_cast<double>(FGiven.Size);
+    const double taken = static_cast<double>(FTakenBefore) + within * static_cast<double>(FGiven.BytesTaken - FTakenBefore);
     return taken / static_cast<double>(FBytes.size());
 }
 

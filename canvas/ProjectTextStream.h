@@ -3,6 +3,8 @@
 // own, piece by piece, while the reader reads the pieces inflated before.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,8 +22,8 @@ public:
     TProjectTextStream(const TProjectTextStream&) = delete;
     TProjectTextStream& operator=(const TProjectTextStream&) = delete;
 
-    // The pieces of the text in order; none once the text has failed (the pieces given before are then no
-    // sound text).
+    // The pieces of the text in order, each valid until the next call; none once the text has failed (the
+    // pieces given before are then no sound text).
     bool Next(std::string_view& piece) override;
     size_t Ready(size_t wanted) override;
     // The part of the file's bytes inflated up to `offset` into the last piece given.
@@ -37,20 +39,20 @@ private:
     size_t FLimit;
     std::string_view FPlain; // the text of plain bytes
 
-    mutable std::mutex FMutex;
+    std::mutex FMutex;
     std::condition_variable FChanged;
-    std::vector<TInflatedText> FPieces; // inflated so far, in order, kept as long as the text
-    size_t FInflated = 0;               // bytes of text in them
+    std::deque<TInflatedText> FPieces;             // inflated and not yet given, in order
+    std::vector<std::unique_ptr<char[]>> FSpare;   // blocks of pieces read, for the next pieces
+    size_t FInflated = 0;                          // bytes of text inflated
     bool FEnded = false;
     bool FSound = false;
     String FFault;
     std::atomic<bool> FStop{false};
 
     // Of the reading thread alone.
-    size_t FGiven = 0;      // pieces given
-    size_t FGivenBytes = 0; // bytes of text in them
-    size_t FLastSize = 0;   // of the last piece given
-    size_t FTakenBefore = 0, FTakenAfter = 0; // bytes of the file inflated up to its start and its end
+    TInflatedText FGiven;   // the piece given last
+    size_t FGivenBytes = 0; // bytes of text in the pieces given
+    size_t FTakenBefore = 0; // bytes of the file inflated up to the start of the piece given last
 
     std::thread FThread;
 };

@@ -2,8 +2,12 @@
 // and the stream-extraction rules of the reader.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include "canvas/ProjectRecords.h"
 #include "platform/vcl/CLocaleScope.h"
@@ -95,6 +99,43 @@ TEST(ProjectRecords, FieldsFollowStreamExtraction)
         EXPECT_EQ(b, c.B) << c.Line;
         EXPECT_EQ(cc, c.C) << c.Line;
         EXPECT_EQ(d, c.D) << c.Line;
+    }
+}
+
+// Reals as the writer writes them are read without from_chars: the same double to the last bit, sign of zero
+// included, and the field ends where from_chars ends it.
+TEST(ProjectRecords, RealsReadAsFromCharsReadsThem)
+{
+    std::vector<String> texts = {"0.000000", "-0.000000", "0", "-0", "1.", "1.5e3", "1.5E-3", "1.5.5", "2.5x",
+                                 "9007199254740992.5", "9007199254740993", "9007199254740992", "900719925474099.3",
+                                 "1234567890123456789", "12345678901234567890", "0.1234567890123456789",
+                                 "0.30000000000000004", "4503599627370497.5", "-45.000001", "00000000000000000001.25"};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    std::uniform_int_distribution<unsigned long long> bits;
+    for (int i = 0; i < 20000; ++i) {
+        String text;
+        AppendReal(text, coordinate(random)); // six decimals, as written
+        texts.push_back(text);
+        // Any digits with any decimals: quotients that round, ties and values near 2^53.
+        const String digits = std::to_string(bits(random) >> (i % 12));
+        const size_t point = static_cast<size_t>(i) % (digits.size() + 1);
+        texts.push_back((i % 2 ? "-" : "") + digits.substr(0, point) + (point < digits.size() ? "." : "") +
+                        digits.substr(point));
+    }
+    for (const String& text : texts) {
+        double expected = 7;
+        const char* expectedEnd = text.data();
+        if (const auto result = std::from_chars(text.data(), text.data() + text.size(), expected);
+            result.ec == std::errc())
+            expectedEnd = result.ptr;
+        const String line = text + " 3";
+        TRecordFields fields(line);
+        double read = 7;
+        fields.Real(read);
+        EXPECT_EQ(std::bit_cast<unsigned long long>(read), std::bit_cast<unsigned long long>(expected)) << text;
+        int after = 0;
+        EXPECT_EQ(fields.Int(after) && after == 3, expectedEnd == text.data() + text.size()) << text;
     }
 }
 
