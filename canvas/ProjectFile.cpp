@@ -24,6 +24,9 @@ String CreatedOnLine()
                   millisecond / 10);
 }
 
+// Kinds written as a polyline record with its vertex lines, when the shape is a polyline object.
+bool IsPolylineKind(int kind) { return kind == 5 || kind == 6 || kind == 8 || kind == 10; }
+
 void AppendReals(String& text, std::initializer_list<double> values)
 {
     for (double v : values)
@@ -66,8 +69,7 @@ void AppendShapeRecord(String& text, const TQShape& shape)
         AppendIntField(text, t->Bold ? 1 : 0);
         AppendIntField(text, t->Italic ? 1 : 0);
         text += ' ' + FontNameField(SingleLine(t->FontName)) + ' ' + SingleLine(t->Caption);
-    } else if (const auto* pl = dynamic_cast<const TQPolyline*>(&shape);
-               pl && (kind == 5 || kind == 6 || kind == 8 || kind == 10)) {
+    } else if (const auto* pl = dynamic_cast<const TQPolyline*>(&shape); pl && IsPolylineKind(kind)) {
         // The Closed flag, not the kind, tells a polygon from a polyline.
         text += kind == 8 ? "SPLINE" : kind == 10 ? "ARC3P" : pl->Closed ? "POLYGON" : "POLYLINE";
         const int count = static_cast<int>(pl->Points.size());
@@ -105,7 +107,16 @@ void AppendShapeRecord(String& text, const TQShape& shape)
 String ProjectText(const TQuarexCanvas& canvas)
 {
     String text = "# Tarvanel - XQM\n# Survey drawing: world window, layers and shapes\n" + CreatedOnLine() + "\n#\n";
-    text.reserve(text.size() + 64 * canvas.Shapes.size());
+    // Room for a record of each shape and a line of each vertex, so that the text of a long track is not
+    // copied each time it outgrows its room.
+    size_t vertices = 0;
+    for (const auto& shape : canvas.Shapes) {
+        const int kind = shape->Kind;
+        if (IsPolylineKind(kind))
+            if (const auto* polyline = dynamic_cast<const TQPolyline*>(shape.get()))
+                vertices += polyline->Points.size();
+    }
+    text.reserve(text.size() + 64 * canvas.Shapes.size() + 32 * vertices);
     text += "WORLD";
     AppendReals(text, {canvas.WorldLeft, canvas.WorldRight, canvas.WorldBottom, canvas.WorldTop});
     text += '\n';

@@ -2,6 +2,7 @@
 #include "canvas/ProjectRecords.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 // White space as the C locale has it.
@@ -64,11 +65,48 @@ const char* ReadPlainReal(const char* p, const char* end, double& value)
 
 // ---- Writing -------------------------------------------------------------------------------------
 
+namespace {
+// A value below 2^43 in millionths, rounded as printf rounds: the exact binary value, halves to even. The
+// value is M * 2^-s with an integer M below 2^53, so M * 10^6 is an exact integer of at most 73 bits and the
+// millionths are its quotient by 2^s, rounded on the remainder. Such a value has at most 13 integer digits, so
+// the millionths stay below 2^63.
+unsigned long long Millionths(double magnitude)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent, fraction in [0.5, 1)
+    const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    if (magnitude == 0 || shift >= 75)
+        return 0; // below half a millionth: M * 10^6 < 2^73 <= 2^(shift - 1)
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000U;
+    auto millionths = static_cast<unsigned long long>(scaled >> shift);
+    const unsigned __int128 rest = scaled - (static_cast<unsigned __int128>(millionths) << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && millionths % 2 == 1))
+        ++millionths;
+    return millionths;
+}
+} // namespace
+
 void AppendReal(String& line, double value)
 {
     char buffer[400]; // the longest double in fixed notation with six decimals has 316 characters
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    line.append(buffer, result.ptr);
+    if (!(std::fabs(value) < 0x1p43)) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        line.append(buffer, result.ptr);
+        return;
+    }
+    // The coordinates of a drawing, written without the general conversion, to the same characters.
+    const unsigned long long millionths = Millionths(std::fabs(value));
+    char* end = buffer;
+    if (std::signbit(value))
+        *end++ = '-';
+    end = std::to_chars(end, buffer + sizeof buffer, millionths / 1000000).ptr;
+    *end++ = '.';
+    unsigned long long decimals = millionths % 1000000;
+    for (int i = 6; i > 0; --i, decimals /= 10)
+        end[i - 1] = static_cast<char>('0' + decimals % 10);
+    line.append(buffer, end + 6);
 }
 
 void AppendRealField(String& line, double value)

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -37,6 +38,33 @@ TEST(ProjectRecords, RealsMatchPrintfInTheCLocale)
         String line;
         AppendReal(line, v);
         EXPECT_EQ(line, expected);
+    }
+}
+
+// Coordinates are written without the general conversion: the same characters as printf for values of
+// every size, halves of a millionth that are exact binary values (rounded to even), their neighbours, and the
+// sign of values that round to zero.
+TEST(ProjectRecords, RealsOfEverySizeMatchPrintf)
+{
+    std::vector<double> values = {0.0, -0.0, 1e-300, -4e-7, 5e-7, -5e-7, 4.9999999999999998e-7, 0x1p43, -0x1p43,
+                                  std::nextafter(0x1p43, 0.0), 8796093022207.9999995, 1e300, 0.5, 999999.9999995};
+    for (int k = 1; k < 4000; k += 2) {
+        const double tie = std::ldexp(k, -7); // ends in ...5 at the seventh decimal
+        for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1.0), tie + 4517234, -tie - 612345})
+            values.push_back(v);
+    }
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    std::uniform_int_distribution<int> scale(-12, 14);
+    for (int i = 0; i < 40000; ++i)
+        values.push_back(coordinate(random) * std::pow(10.0, scale(random) - 7));
+    const TCLocaleScope pointDecimals;
+    for (double v : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.6f", v);
+        String line;
+        AppendReal(line, v);
+        ASSERT_EQ(line, expected) << std::hexfloat << v;
     }
 }
 
