@@ -1,8 +1,12 @@
 // The project file of the map canvas: the drawing written as keyword text in a zlib frame, and read back.
+#include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "canvas/ProjectReader.h"
 #include "canvas/ProjectRecords.h"
@@ -103,27 +107,59 @@ void AppendShapeRecord(String& text, const TQShape& shape)
     text += '\n';
 }
 
-// The keyword text of the whole drawing: header, world window, layer names, shapes in drawing order.
+// Shapes per thread that formats their records: a drawing of fewer is formatted on the calling thread alone.
+constexpr size_t ShapesPerThread = 16384;
+
+// Appends the records of the shapes [begin, end), making room first for a record of each shape and a line of
+// each vertex, so that the text of a long track is not copied each time it outgrows its room.
+void AppendShapeRecords(String& text, const TQuarexCanvas& canvas, size_t begin, size_t end)
+{
+    size_t room = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const TQShape& shape = *canvas.Shapes[i];
+        room += 64;
+        if (IsPolylineKind(shape.Kind))
+            if (const auto* polyline = dynamic_cast<const TQPolyline*>(&shape))
+                room += 32 * polyline->Points.size();
+    }
+    text.reserve(text.size() + room);
+    for (size_t i = begin; i < end; ++i)
+        AppendShapeRecord(text, *canvas.Shapes[i]);
+}
+
+// The keyword text of the whole drawing: header, world window, layer names, shapes in drawing order. The
+// records of a large drawing are formatted in runs of shapes on as many threads as the machine has cores (up
+// to 8), and joined in order.
 String ProjectText(const TQuarexCanvas& canvas)
 {
     String text = "# Tarvanel - XQM\n# Survey drawing: world window, layers and shapes\n" + CreatedOnLine() + "\n#\n";
-    // Room for a record of each shape and a line of each vertex, so that the text of a long track is not
-    // copied each time it outgrows its room.
-    size_t vertices = 0;
-    for (const auto& shape : canvas.Shapes) {
-        const int kind = shape->Kind;
-        if (IsPolylineKind(kind))
-            if (const auto* polyline = dynamic_cast<const TQPolyline*>(shape.get()))
-                vertices += polyline->Points.size();
-    }
-    text.reserve(text.size() + 64 * canvas.Shapes.size() + 32 * vertices);
     text += "WORLD";
     AppendReals(text, {canvas.WorldLeft, canvas.WorldRight, canvas.WorldBottom, canvas.WorldTop});
     text += '\n';
     for (const auto& layer : canvas.Layers)
         text += "LAYER " + SingleLine(layer->Name) + '\n';
-    for (const auto& shape : canvas.Shapes)
-        AppendShapeRecord(text, *shape);
+    const size_t count = canvas.Shapes.size();
+    const size_t cores = std::thread::hardware_concurrency();
+    const size_t runs = std::clamp<size_t>(std::min(cores, count / ShapesPerThread), 1, 8);
+    const auto bound = [count, runs](size_t run) { return count * run / runs; };
+    // The first run goes straight into the text while the others are formatted beside it.
+    std::vector<std::future<String>> others;
+    for (size_t run = 1; run < runs; ++run)
+        others.push_back(std::async([&canvas, begin = bound(run), end = bound(run + 1)] {
+            String records;
+            AppendShapeRecords(records, canvas, begin, end);
+            return records;
+        }));
+    AppendShapeRecords(text, canvas, 0, bound(1));
+    std::vector<String> formatted;
+    size_t size = text.size();
+    for (auto& run : others) {
+        formatted.push_back(run.get());
+        size += formatted.back().size();
+    }
+    text.reserve(size);
+    for (const String& records : formatted)
+        text += records;
     return text;
 }
 } // namespace

@@ -103,7 +103,8 @@ double TProjectTextStream::Part(size_t offset) const
     if (FGiven.Size == 0 || FBytes.empty())
         return 0.0;
     const double within = static_cast<double>(offset) / static_cast<double>(FGiven.Size);
-    const double taken = static_cast<double>(FTakenBefore) + within * static_cast<double>(FGiven.BytesTaken - FTakenBefore);
+    const double inflated = static_cast<double>(FGiven.BytesTaken - FTakenBefore);
+    const double taken = static_cast<double>(FTakenBefore) + within * inflated;
     return taken / static_cast<double>(FBytes.size());
 }
 

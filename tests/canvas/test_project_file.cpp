@@ -316,6 +316,22 @@ TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
     }
 }
 
+// The records of a large drawing are formatted in runs of shapes side by side: they are joined in drawing
+// order, each once.
+TEST_F(ProjectFile, LargeDrawingIsWrittenInDrawingOrder)
+{
+    constexpr int Count = 100000;
+    TQuarexCanvas canvas(nullptr);
+    for (int i = 0; i < Count; ++i)
+        canvas.DrawPoint(i, 0.5, 0);
+    const std::vector<String> lines = LinesOf(SavedText(canvas, folder));
+    ASSERT_EQ(lines.size(), 5u + Count);
+    for (int i = 0; i < Count; ++i) {
+        const String expected = "POINT " + std::to_string(i) + ".000000 0.500000 ";
+        ASSERT_EQ(lines[5 + static_cast<size_t>(i)].substr(0, expected.size()), expected);
+    }
+}
+
 // The text is inflated in pieces of whole lines: a record that a piece boundary would cut in a number, in a
 // character of UTF-8 or between the vertices of a polyline, and a line longer than a piece, load as they do
 // from the plain text, which is read in one piece.
