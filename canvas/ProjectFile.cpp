@@ -1,11 +1,17 @@
 // The project file of the map canvas: the drawing written as keyword text in a zlib frame, and read back.
+#include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "canvas/ProjectReader.h"
 #include "canvas/ProjectRecords.h"
 #include "canvas/ProjectStream.h"
+#include "canvas/ProjectTextStream.h"
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
@@ -21,6 +27,9 @@ String CreatedOnLine()
     return Format("# Created on: %04d-%02d-%02d %02d:%02d:%02d.%02d", year, month, day, hour, minute, second,
                   millisecond / 10);
 }
+
+// Kinds written as a polyline record with its vertex lines, when the shape is a polyline object.
+bool IsPolylineKind(int kind) { return kind == 5 || kind == 6 || kind == 8 || kind == 10; }
 
 void AppendReals(String& text, std::initializer_list<double> values)
 {
@@ -64,8 +73,7 @@ void AppendShapeRecord(String& text, const TQShape& shape)
         AppendIntField(text, t->Bold ? 1 : 0);
         AppendIntField(text, t->Italic ? 1 : 0);
         text += ' ' + FontNameField(SingleLine(t->FontName)) + ' ' + SingleLine(t->Caption);
-    } else if (const auto* pl = dynamic_cast<const TQPolyline*>(&shape);
-               pl && (kind == 5 || kind == 6 || kind == 8 || kind == 10)) {
+    } else if (const auto* pl = dynamic_cast<const TQPolyline*>(&shape); pl && IsPolylineKind(kind)) {
         // The Closed flag, not the kind, tells a polygon from a polyline.
         text += kind == 8 ? "SPLINE" : kind == 10 ? "ARC3P" : pl->Closed ? "POLYGON" : "POLYLINE";
         const int count = static_cast<int>(pl->Points.size());
@@ -99,18 +107,59 @@ void AppendShapeRecord(String& text, const TQShape& shape)
     text += '\n';
 }
 
-// The keyword text of the whole drawing: header, world window, layer names, shapes in drawing order.
+// Shapes per thread that formats their records: a drawing of fewer is formatted on the calling thread alone.
+constexpr size_t ShapesPerThread = 16384;
+
+// Appends the records of the shapes [begin, end), making room first for a record of each shape and a line of
+// each vertex, so that the text of a long track is not copied each time it outgrows its room.
+void AppendShapeRecords(String& text, const TQuarexCanvas& canvas, size_t begin, size_t end)
+{
+    size_t room = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const TQShape& shape = *canvas.Shapes[i];
+        room += 64;
+        if (IsPolylineKind(shape.Kind))
+            if (const auto* polyline = dynamic_cast<const TQPolyline*>(&shape))
+                room += 32 * polyline->Points.size();
+    }
+    text.reserve(text.size() + room);
+    for (size_t i = begin; i < end; ++i)
+        AppendShapeRecord(text, *canvas.Shapes[i]);
+}
+
+// The keyword text of the whole drawing: header, world window, layer names, shapes in drawing order. The
+// records of a large drawing are formatted in runs of shapes on as many threads as the machine has cores (up
+// to 8), and joined in order.
 String ProjectText(const TQuarexCanvas& canvas)
 {
     String text = "# Tarvanel - XQM\n# Survey drawing: world window, layers and shapes\n" + CreatedOnLine() + "\n#\n";
-    text.reserve(text.size() + 64 * canvas.Shapes.size());
     text += "WORLD";
     AppendReals(text, {canvas.WorldLeft, canvas.WorldRight, canvas.WorldBottom, canvas.WorldTop});
     text += '\n';
     for (const auto& layer : canvas.Layers)
         text += "LAYER " + SingleLine(layer->Name) + '\n';
-    for (const auto& shape : canvas.Shapes)
-        AppendShapeRecord(text, *shape);
+    const size_t count = canvas.Shapes.size();
+    const size_t cores = std::thread::hardware_concurrency();
+    const size_t runs = std::clamp<size_t>(std::min(cores, count / ShapesPerThread), 1, 8);
+    const auto bound = [count, runs](size_t run) { return count * run / runs; };
+    // The first run goes straight into the text while the others are formatted beside it.
+    std::vector<std::future<String>> others;
+    for (size_t run = 1; run < runs; ++run)
+        others.push_back(std::async([&canvas, begin = bound(run), end = bound(run + 1)] {
+            String records;
+            AppendShapeRecords(records, canvas, begin, end);
+            return records;
+        }));
+    AppendShapeRecords(text, canvas, 0, bound(1));
+    std::vector<String> formatted;
+    size_t size = text.size();
+    for (auto& run : others) {
+        formatted.push_back(run.get());
+        size += formatted.back().size();
+    }
+    text.reserve(size);
+    for (const String& records : formatted)
+        text += records;
     return text;
 }
 } // namespace
@@ -141,7 +190,7 @@ public:
     TDrawingBeforeLoad(TQuarexCanvas& canvas, bool replace)
         : FCanvas(canvas), FReplace(replace), FShapes(canvas.Shapes.size()), FLayers(canvas.Layers.size()),
           FNextLayerId(canvas.NextLayerId), FNextShapeId(canvas.NextShapeId), FShapeCount(canvas.ShapeCount),
-          FCurrentLayer(canvas.CurrentLayer),
+          FCurrentLayer(canvas.CurrentLayer), FDirty(canvas.Dirty),
           FWorld{canvas.WorldLeft, canvas.WorldRight, canvas.WorldBottom, canvas.WorldTop}
     {
         if (!replace)
@@ -172,6 +221,7 @@ public:
         FCanvas.NextShapeId = FNextShapeId;
         FCanvas.ShapeCount = FShapeCount;
         FCanvas.CurrentLayer = FCurrentLayer;
+        FCanvas.Dirty = FDirty;
         FCanvas.WorldLeft = FWorld[0];
         FCanvas.WorldRight = FWorld[1];
         FCanvas.WorldBottom = FWorld[2];
@@ -183,6 +233,7 @@ private:
     bool FReplace;
     size_t FShapes, FLayers;
     int FNextLayerId, FNextShapeId, FShapeCount, FCurrentLayer;
+    bool FDirty;
     double FWorld[4];
     decltype(TQuarexCanvas::Shapes) FOldShapes;
     decltype(TQuarexCanvas::Layers) FOldLayers;
@@ -192,9 +243,10 @@ private:
 
 bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, const TReadProgress& progress)
 {
-    // The whole text is read before the drawing is touched, and a record that cannot be read takes back all
-    // that was read: a project loads whole or not at all.
-    TProjectText text;
+    // The records are read while the text is inflated. A fault of the file itself (a damaged stream, a text
+    // too large) outweighs whatever its records held, and a record that cannot be read takes back all that was
+    // read: a project loads whole or not at all.
+    std::optional<TProjectTextStream> text;
     LoadFailure.clear();
     try {
         String bytes;
@@ -203,21 +255,28 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
             LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
         }
-        if (!UnpackProjectText(std::move(bytes), text, MaxProjectTextSize, &LoadFailure))
-            return false;
+        text.emplace(std::move(bytes));
     } catch (const std::exception&) {
         LoadFailure = SysErrorMessage(ENOMEM);
         return false;
     }
     TDrawingBeforeLoad before(*this, mode == 0);
     bool read = false;
+    String failure;
     try {
-        read = TProjectReader(*this).Read(text.View(), LoadFailure, progress);
+        TTextLines lines(*text);
+        read = TProjectReader(*this).Read(lines, failure, progress);
     } catch (const std::exception&) {
-        LoadFailure = SysErrorMessage(ENOMEM); // out of memory for the shapes
+        failure = SysErrorMessage(ENOMEM); // out of memory for the shapes
     }
-    if (!read)
+    if (!text->Finish(LoadFailure)) {
         before.Restore();
+        return false;
+    }
+    if (!read) {
+        LoadFailure = failure;
+        before.Restore();
+    }
     Dirty = true;
     Invalidate();
     return read;

@@ -1,6 +1,8 @@
 // Records of project files into canvas layers and shapes.
 #include "canvas/ProjectReader.h"
 
+#include <cstdint>
+
 namespace {
 // A record that cannot be read whole: the line it failed at and why.
 struct TRecordFault {
@@ -41,6 +43,14 @@ String Quoted(std::string_view field)
 // The shortest vertex line, "0 0" and its line feed; the last line may lack the line feed.
 constexpr size_t ShortestVertexLine = 4;
 
+// The fewest bytes that `count` vertex lines take.
+size_t VertexBytes(unsigned long long count)
+{
+    if (count > SIZE_MAX / ShortestVertexLine)
+        return SIZE_MAX;
+    return count == 0 ? 0 : static_cast<size_t>(count) * ShortestVertexLine - 1;
+}
+
 // A brush style code of the file; codes the class library does not know read as 0.
 TBrushStyle BrushStyleOf(int code)
 {
@@ -71,15 +81,14 @@ void TProjectReader::RequireCoordinates(const TRecordFields& fields, bool read) 
         Refuse(Record() + " lacks its coordinates.");
 }
 
-bool TProjectReader::Read(std::string_view text, String& failure, const TReadProgress& progress)
+bool TProjectReader::Read(TTextLines& lines, String& failure, const TReadProgress& progress)
 {
-    TTextLines lines(text);
     std::string_view line;
     unsigned records = 0;
     try {
         while (lines.Next(line)) {
             if (progress && ++records % 4096 == 0)
-                progress(static_cast<double>(line.data() - text.data()) / static_cast<double>(text.size()));
+                progress(lines.Part());
             if (line.empty() || line[0] == '#')
                 continue;
             TRecordFields fields(line);
@@ -210,8 +219,10 @@ void TProjectReader::ReadPolyline(TRecordFields& fields, const String& keyword, 
     if (count < 0)
         Refuse(Record() + " has a vertex count of " + std::to_string(count) + ".");
     // Each vertex takes a line of its own: a count the rest of the text cannot hold is damage, found before
-    // anything is built for it.
-    if (static_cast<unsigned long long>(count) > (lines.Remaining() + 1) / ShortestVertexLine)
+    // anything is built for it. Of a text still being inflated, as much of the rest is waited for as the count
+    // needs.
+    const auto vertices = static_cast<unsigned long long>(count);
+    if (vertices > (static_cast<unsigned long long>(lines.Remaining(VertexBytes(vertices))) + 1) / ShortestVertexLine)
         Refuse(Record() + " counts " + std::to_string(count) + " vertices, more than the rest of the file holds.");
     auto polyline = std::make_unique<TQPolyline>();
     polyline->Closed = keyword == "POLYGON";

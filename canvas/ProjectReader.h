@@ -22,7 +22,7 @@ public:
     // False at the first record that cannot be read, with `failure` naming its line and what is wrong
     // ("Line 12: ..."); what was read before it stays in the canvas for the caller to take back. `progress`
     // (when given) is told the part of the text read every few thousand records.
-    bool Read(std::string_view text, String& failure, const TReadProgress& progress = {});
+    bool Read(TTextLines& lines, String& failure, const TReadProgress& progress = {});
 
 private:
     // Stops the read at the record being read, or at `line` when given, with the reason.

@@ -65,18 +65,53 @@ private:
     bool FFailed = false;
 };
 
+// A text handed over in pieces as it comes (inflated while it is read), each piece whole lines but the last,
+// which may end without its line feed.
+class TTextPieces {
+public:
+    virtual ~TTextPieces() = default;
+    // The next piece, waiting for it; false at the end of the text. A piece stays valid as long as the text.
+    virtual bool Next(std::string_view& piece) = 0;
+    // Bytes of the text that follow the pieces given so far, once `wanted` of them are there or the text has
+    // ended: at least `wanted`, or all there are.
+    virtual size_t Ready(size_t wanted) = 0;
+    // The part of the work (0 to 1) done once the text is read up to `offset` bytes into the last piece given.
+    virtual double Part(size_t offset) const = 0;
+};
+
 // The lines of a text split at LF, the LF not included; a text ending in LF has no empty last line.
 class TTextLines {
 public:
-    explicit TTextLines(std::string_view text) : FRest(text) {}
+    explicit TTextLines(std::string_view text) : FPiece(text), FRest(text) {}
+    explicit TTextLines(TTextPieces& pieces) : FPieces(&pieces) {}
     // The next line; false at the end of the text.
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line)
+    {
+        if (FRest.empty() && !NextPiece())
+            return false;
+        const size_t end = FRest.find('\n');
+        line = FRest.substr(0, end);
+        FRest = end == std::string_view::npos ? std::string_view{} : FRest.substr(end + 1);
+        ++FNumber;
+        return true;
+    }
     // The number of the line Next gave last, from 1.
     size_t Number() const { return FNumber; }
-    // Bytes of the text after that line.
-    size_t Remaining() const { return FRest.size(); }
+    // Bytes of the text after the line Next gave last: at least `wanted`, or all there are. Of a text that
+    // comes in pieces, waits until that many have come or the text has ended.
+    size_t Remaining(size_t wanted)
+    {
+        if (FRest.size() >= wanted || !FPieces)
+            return FRest.size();
+        return FRest.size() + FPieces->Ready(wanted - FRest.size());
+    }
+    // The part of the text read so far, from 0 to 1.
+    double Part() const;
 
 private:
-    std::string_view FRest;
+    bool NextPiece();
+    TTextPieces* FPieces = nullptr;
+    std::string_view FPiece; // the piece being read
+    std::string_view FRest;  // of that piece, after the line Next gave last
     size_t FNumber = 0;
 };

@@ -18,8 +18,6 @@
 
 namespace {
 constexpr size_t MagicSize = sizeof ProjectFileMagic - 1;
-// Output block of the deflate and inflate loops.
-constexpr size_t ZlibBlock = 64 * 1024;
 // zlib counts in 32-bit units; longer inputs are fed in slices of this size.
 constexpr size_t MaxSlice = UINT_MAX / 2;
 
@@ -113,95 +111,142 @@ bool PackProjectText(const String& text, String& bytes)
 
 namespace {
 // Whether the bytes hold no control byte but TAB, CR and LF (bytes of UTF-8 sequences are text).
-bool IsText(const String& bytes)
+bool IsText(std::string_view bytes)
 {
     return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
     });
 }
+
+String TooLarge(size_t limit) { return "Its drawing is larger than " + std::to_string(limit) + " bytes of text."; }
+
+// inflateEnd whatever way the inflating ends.
+struct TInflateStream {
+    z_stream Stream{};
+    bool Open = false;
+    ~TInflateStream()
+    {
+        if (Open)
+            inflateEnd(&Stream);
+    }
+};
 } // namespace
 
-bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit, String* reason)
+bool IsPackedProjectText(std::string_view bytes)
+{
+    return bytes.size() >= MagicSize && std::memcmp(bytes.data(), ProjectFileMagic, MagicSize) == 0;
+}
+
+String PlainProjectTextFault(std::string_view bytes, size_t limit)
+{
+    if (bytes.size() > limit)
+        return TooLarge(limit);
+    if (bytes.size() >= MagicSize && !IsText(bytes))
+        return "It is no project file: neither a compressed drawing nor text.";
+    return {};
+}
+
+bool InflateProjectText(const String& bytes, size_t limit, const std::function<bool(TInflatedText&&)>& take,
+                        String* reason, const std::function<std::unique_ptr<char[]>()>& spare)
 {
     const auto refuse = [reason](const String& why) {
         if (reason)
             *reason = why;
         return false;
     };
-    const String tooLarge = "Its drawing is larger than " + std::to_string(limit) + " bytes of text.";
-    if (bytes.size() < MagicSize || std::memcmp(bytes.data(), ProjectFileMagic, MagicSize) != 0) {
-        if (bytes.size() > limit)
-            return refuse(tooLarge);
-        if (bytes.size() >= MagicSize && !IsText(bytes))
-            return refuse("It is no project file: neither a compressed drawing nor text.");
-        std::free(text.FBlock);
-        text.FBlock = nullptr;
-        text.FSize = 0;
-        text.FPlain = std::move(bytes);
-        return true;
-    }
     const String damaged = "Its compressed drawing is damaged.";
-    // Inflated straight into a block that doubles from a guess of four times the file, in place where the
-    // system can: a copy of every output block into a growing string took longer than the inflating. The
-    // block is kept one byte longer than the limit, so a stream that fills it would inflate beyond the limit.
-    struct TBlock {
-        char* Data = nullptr;
-        ~TBlock() { std::free(Data); }
-    } block;
-    size_t size = 0;
-    size_t produced = 0;
-    z_stream stream{};
+    TInflateStream inflating;
+    z_stream& stream = inflating.Stream;
     if (inflateInit2(&stream, 15) != Z_OK)
         return refuse(SysErrorMessage(ENOMEM));
+    inflating.Open = true;
+    const auto newBlock = [&spare](size_t size) {
+        std::unique_ptr<char[]> block;
+        if (size == ProjectTextPieceSize && spare)
+            block = spare();
+        return block ? std::move(block) : std::make_unique_for_overwrite<char[]>(size);
+    };
+    // Each piece is inflated straight into a block of its own; the unfinished line at its end starts the next
+    // block. At most limit + 1 bytes are inflated, so a stream that gets there would inflate beyond the limit.
+    TInflatedText piece;
+    size_t produced = 0; // bytes in the piece's block
+    size_t total = 0;    // bytes of text before it
     size_t consumed = MagicSize;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
-        if (produced == size) {
-            if (size > limit)
-                break;
-            const size_t grown = std::min(limit + 1, size == 0 ? std::max(bytes.size() * 4, ZlibBlock) : 2 * size);
-            char* moved = static_cast<char*>(std::realloc(block.Data, grown));
-            if (!moved) {
-                inflateEnd(&stream);
-                throw std::bad_alloc();
-            }
-            block.Data = moved;
-            size = grown;
+        if (produced == piece.Capacity) {
+            // A new block, or a longer one for a line that fills the whole block.
+            const size_t grown = std::max(ProjectTextPieceSize, 2 * piece.Capacity);
+            auto block = newBlock(grown);
+            if (produced > 0)
+                std::memcpy(block.get(), piece.Text.get(), produced);
+            piece.Text = std::move(block);
+            piece.Capacity = grown;
         }
         const size_t slice = std::min(bytes.size() - consumed, MaxSlice);
-        const size_t room = std::min(size - produced, MaxSlice);
+        const size_t room = std::min({piece.Capacity - produced, MaxSlice, limit + 1 - total - produced});
         stream.next_in = BytesOf(bytes) + consumed;
         stream.avail_in = static_cast<uInt>(slice);
-        stream.next_out = reinterpret_cast<Bytef*>(block.Data + produced);
+        stream.next_out = reinterpret_cast<Bytef*>(piece.Text.get() + produced);
         stream.avail_out = static_cast<uInt>(room);
         status = inflate(&stream, Z_NO_FLUSH);
         consumed += slice - stream.avail_in;
         produced += room - stream.avail_out;
         // Z_BUF_ERROR: no progress possible, the input ended before the end of the stream.
-        if (status != Z_OK && status != Z_STREAM_END) {
-            inflateEnd(&stream);
+        if (status != Z_OK && status != Z_STREAM_END)
             return refuse(damaged);
+        if (total + produced > limit)
+            return refuse(TooLarge(limit));
+        if (status != Z_STREAM_END && produced < piece.Capacity)
+            continue;
+        // The block is full or the text ended: its whole lines go, the rest starts the next block.
+        const char* text = piece.Text.get();
+        size_t whole = produced;
+        if (status != Z_STREAM_END) {
+            const void* lastFeed = memrchr(text, '\n', produced);
+            if (!lastFeed)
+                continue; // one line fills the block: it grows
+            whole = static_cast<size_t>(static_cast<const char*>(lastFeed) - text) + 1;
         }
+        const size_t rest = produced - whole;
+        TInflatedText next;
+        if (rest > 0) {
+            next.Capacity = std::max(ProjectTextPieceSize, rest);
+            next.Text = newBlock(next.Capacity);
+            std::memcpy(next.Text.get(), text + whole, rest);
+        }
+        piece.Size = whole;
+        piece.BytesTaken = consumed;
+        total += whole;
+        if (whole > 0 && !take(std::move(piece)))
+            return refuse("Its reading was stopped.");
+        piece = std::move(next);
+        produced = rest;
     }
-    inflateEnd(&stream);
-    if (produced > limit)
-        return refuse(tooLarge);
     if (consumed != bytes.size())
         return refuse(damaged); // bytes after the end of the stream: not a file this program wrote
-    std::free(text.FBlock);
-    text.FBlock = block.Data;
-    text.FSize = produced;
-    text.FPlain.clear();
-    block.Data = nullptr;
     return true;
 }
 
 bool UnpackProjectText(const String& bytes, String& text, size_t limit, String* reason)
 {
-    TProjectText unpacked;
-    if (!UnpackProjectText(String(bytes), unpacked, limit, reason))
+    if (!IsPackedProjectText(bytes)) {
+        const String fault = PlainProjectTextFault(bytes, limit);
+        if (!fault.empty()) {
+            if (reason)
+                *reason = fault;
+            return false;
+        }
+        text = bytes;
+        return true;
+    }
+    String unpacked;
+    if (!InflateProjectText(bytes, limit, [&unpacked](TInflatedText&& piece) {
+            unpacked.append(piece.Text.get(), piece.Size);
+            return true;
+        }, reason))
         return false;
-    text = unpacked.View();
+    text = std::move(unpacked);
     return true;
 }

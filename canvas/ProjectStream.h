@@ -2,8 +2,8 @@
 // The frame of a project file: the magic "XQM1" followed by a zlib stream of the keyword text. A file that
 // does not begin with the magic is the keyword text itself.
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/vcl/Types.h"
@@ -26,33 +26,40 @@ bool PackProjectText(std::string_view text, const std::function<bool(std::string
 // The same into `bytes`, whole.
 bool PackProjectText(const String& text, String& bytes);
 
-// The keyword text of a project file as the reader takes it: the file's bytes themselves when they are
-// plain text, else the inflated text in a block of its own, which grows in place (realloc) as it is inflated
-// rather than being copied each time it doubles.
-class TProjectText {
-public:
-    TProjectText() = default;
-    TProjectText(const TProjectText&) = delete;
-    TProjectText& operator=(const TProjectText&) = delete;
-    ~TProjectText() { std::free(FBlock); }
-    std::string_view View() const { return FBlock ? std::string_view(FBlock, FSize) : std::string_view(FPlain); }
+// Bytes of inflated text in one piece: the inflating hands its text over in pieces of this size, each cut
+// back to its last line feed (a line longer than a piece makes its piece longer).
+inline constexpr size_t ProjectTextPieceSize = size_t{1} << 19;
 
-private:
-    friend bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit, String* reason);
-    String FPlain;
-    char* FBlock = nullptr;
-    size_t FSize = 0;
+// Whether `bytes` are a compressed project file: they begin with the magic.
+bool IsPackedProjectText(std::string_view bytes);
+
+// Why plain `bytes` (without the magic) cannot be the keyword text of a project file: longer than `limit`, or
+// four bytes or more holding a control byte other than TAB, CR and LF (a damaged frame header or any binary
+// file, which would otherwise load as an empty drawing); empty when they can.
+String PlainProjectTextFault(std::string_view bytes, size_t limit);
+
+// A piece of inflated keyword text: whole lines (the last piece of the text may end without its line feed) at
+// the start of a block of Capacity bytes, and how many bytes of the file were inflated up to its end.
+struct TInflatedText {
+    std::unique_ptr<char[]> Text;
+    size_t Size = 0;
+    size_t Capacity = 0;
+    size_t BytesTaken = 0;
 };
 
+// Inflates the compressed project file `bytes` (see IsPackedProjectText), handing its text in order to
+// `take` piece by piece as it comes; `take` returns false to stop the inflating. False, with `reason` (when
+// given) telling why, when the stream is damaged, fails its checksum, ends before its end-of-stream mark, is
+// followed by other bytes, would inflate to more than `limit` bytes, or was stopped: the pieces handed over
+// before are then no sound text. `spare` (when given) may return a block of ProjectTextPieceSize bytes that
+// a piece taken before no longer needs, or none: the text is inflated into memory at hand rather than into
+// fresh pages. Throws std::bad_alloc when there is no memory for the text.
+bool InflateProjectText(const String& bytes, size_t limit, const std::function<bool(TInflatedText&&)>& take,
+                        String* reason = nullptr, const std::function<std::unique_ptr<char[]>()>& spare = {});
+
 // The keyword text held in a project file's `bytes`: inflated when they begin with the magic, else the bytes
-// unchanged (so a file shorter than four bytes is text). False, with `text` untouched, when the stream is
-// damaged, fails its checksum, ends before its end-of-stream mark, is followed by other bytes, or would
-// inflate to more than `limit` bytes; and when bytes without the magic are no text either (four bytes or
-// more holding a control byte other than TAB, CR and LF: a damaged frame header or any binary file), which
-// would otherwise load as an empty drawing. `reason` (when given) is told which of these it was. Plain bytes
-// are moved into `text`; throws std::bad_alloc when there is no memory for the text.
-bool UnpackProjectText(String&& bytes, TProjectText& text, size_t limit = MaxProjectTextSize,
-                       String* reason = nullptr);
-// The same into a string.
+// unchanged (so a file shorter than four bytes is text). False, with `text` untouched and `reason` (when
+// given) telling why, when InflateProjectText refuses the stream or PlainProjectTextFault the plain bytes.
+// Throws std::bad_alloc when there is no memory for the text.
 bool UnpackProjectText(const String& bytes, String& text, size_t limit = MaxProjectTextSize,
                        String* reason = nullptr);

@@ -316,6 +316,71 @@ TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
     }
 }
 
+// The records of a large drawing are formatted in runs of shapes side by side: they are joined in drawing
+// order, each once.
+TEST_F(ProjectFile, LargeDrawingIsWrittenInDrawingOrder)
+{
+    constexpr int Count = 100000;
+    TQuarexCanvas canvas(nullptr);
+    for (int i = 0; i < Count; ++i)
+        canvas.DrawPoint(i, 0.5, 0);
+    const std::vector<String> lines = LinesOf(SavedText(canvas, folder));
+    ASSERT_EQ(lines.size(), 5u + Count);
+    for (int i = 0; i < Count; ++i) {
+        const String expected = "POINT " + std::to_string(i) + ".000000 0.500000 ";
+        ASSERT_EQ(lines[5 + static_cast<size_t>(i)].substr(0, expected.size()), expected);
+    }
+}
+
+// The text is inflated in pieces of whole lines: a record that a piece boundary would cut in a number, in a
+// character of UTF-8 or between the vertices of a polyline, and a line longer than a piece, load as they do
+// from the plain text, which is read in one piece.
+TEST_F(ProjectFile, RecordsAcrossTheInflatedPiecesLoadAsFromPlainText)
+{
+    const String probe = "LAYER \xC3\x96l\xC3\xA7\xC3\xBCm \xE2\x80\x94 Track\n"
+                         "POINT 4517234.567891 612345.123456 1 255 2 -12.750000\n"
+                         "POLYLINE 1 3 0 1\n1.500000 2.500000\n-3.250000 4.125000\n5.000000 6.000000\n"
+                         "TEXT 1.000000 2.000000 1 0 0 10.000000 0.000000 0 0 Arial Tief\xC3\xA9 \xC3\xBC\n";
+    const String longCaption(ProjectTextPieceSize + ProjectTextPieceSize / 2, 'w');
+    std::vector<String> texts;
+    // The end of the first piece falls on each byte of the layer's line (its characters of two and three
+    // bytes, its line feed, the byte after it) and on every fifth byte of the other records.
+    const size_t layerLine = probe.find('\n') + 1;
+    for (size_t before = 1; before <= probe.size() + 1; before += before <= layerLine + 1 ? 1 : 5) {
+        const size_t filler = ProjectTextPieceSize - before;
+        texts.push_back("# " + String(filler - 3, 'x') + "\n" + probe + "POINT 1 2 0 0 1 0\n");
+    }
+    texts.push_back("LAYER A\nTEXT 0 0 1 0 0 10 0 0 0 Arial " + longCaption + "\n" + probe);
+    for (const String& text : texts) {
+        SCOPED_TRACE(testing::Message() << "text of " << text.size() << " bytes, probe at " << text.find("LAYER"));
+        TQuarexCanvas fromPlain(nullptr), fromCompressed(nullptr);
+        ASSERT_TRUE(LoadText(fromPlain, folder, text, 0));
+        String bytes;
+        ASSERT_TRUE(PackProjectText(text, bytes));
+        const String path = folder.File("pieces.xqm");
+        WriteBytes(path, bytes);
+        ASSERT_TRUE(fromCompressed.CadLoad(path, -1, -1, 0)) << fromCompressed.LoadFailure;
+        EXPECT_EQ(fromCompressed.Shapes.size(), fromPlain.Shapes.size());
+        EXPECT_EQ(LayerNames(fromCompressed), LayerNames(fromPlain));
+        EXPECT_EQ(SavedText(fromCompressed, folder), SavedText(fromPlain, folder));
+    }
+    TQuarexCanvas canvas(nullptr);
+    ASSERT_TRUE(LoadText(canvas, folder, texts.front(), 0));
+    EXPECT_EQ(LayerNames(canvas), (std::vector<String>{"Default", "\xC3\x96l\xC3\xA7\xC3\xBCm \xE2\x80\x94 Track"}));
+    ASSERT_EQ(canvas.Shapes.size(), 4u);
+    const auto* point = dynamic_cast<const TQPoint*>(canvas.Shapes[0].get());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->X, 4517234.567891);
+    EXPECT_EQ(point->Value, -12.75);
+    const auto* polyline = dynamic_cast<const TQPolyline*>(canvas.Shapes[1].get());
+    ASSERT_NE(polyline, nullptr);
+    ASSERT_EQ(polyline->Points.size(), 3u);
+    EXPECT_EQ(polyline->GetPointX(1), -3.25);
+    const auto* caption = dynamic_cast<const TQText*>(canvas.Shapes[2].get());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Caption, "Tief\xC3\xA9 \xC3\xBC");
+}
+
 namespace {
 // A drawing whose compressed file is many kilobytes: random points do not compress well.
 void DrawBigDrawing(TQuarexCanvas& canvas)

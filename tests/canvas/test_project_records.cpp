@@ -2,8 +2,13 @@
 // and the stream-extraction rules of the reader.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <random>
+#include <vector>
 
 #include "canvas/ProjectRecords.h"
 #include "platform/vcl/CLocaleScope.h"
@@ -33,6 +38,33 @@ TEST(ProjectRecords, RealsMatchPrintfInTheCLocale)
         String line;
         AppendReal(line, v);
         EXPECT_EQ(line, expected);
+    }
+}
+
+// Coordinates are written without the general conversion: the same characters as printf for values of
+// every size, halves of a millionth that are exact binary values (rounded to even), their neighbours, and the
+// sign of values that round to zero.
+TEST(ProjectRecords, RealsOfEverySizeMatchPrintf)
+{
+    std::vector<double> values = {0.0, -0.0, 1e-300, -4e-7, 5e-7, -5e-7, 4.9999999999999998e-7, 0x1p43, -0x1p43,
+                                  std::nextafter(0x1p43, 0.0), 8796093022207.9999995, 1e300, 0.5, 999999.9999995};
+    for (int k = 1; k < 4000; k += 2) {
+        const double tie = std::ldexp(k, -7); // ends in ...5 at the seventh decimal
+        for (double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1.0), tie + 4517234, -tie - 612345})
+            values.push_back(v);
+    }
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    std::uniform_int_distribution<int> scale(-12, 14);
+    for (int i = 0; i < 40000; ++i)
+        values.push_back(coordinate(random) * std::pow(10.0, scale(random) - 7));
+    const TCLocaleScope pointDecimals;
+    for (double v : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.6f", v);
+        String line;
+        AppendReal(line, v);
+        ASSERT_EQ(line, expected) << std::hexfloat << v;
     }
 }
 
@@ -95,6 +127,43 @@ TEST(ProjectRecords, FieldsFollowStreamExtraction)
         EXPECT_EQ(b, c.B) << c.Line;
         EXPECT_EQ(cc, c.C) << c.Line;
         EXPECT_EQ(d, c.D) << c.Line;
+    }
+}
+
+// Reals as the writer writes them are read without from_chars: the same double to the last bit, sign of zero
+// included, and the field ends where from_chars ends it.
+TEST(ProjectRecords, RealsReadAsFromCharsReadsThem)
+{
+    std::vector<String> texts = {"0.000000", "-0.000000", "0", "-0", "1.", "1.5e3", "1.5E-3", "1.5.5", "2.5x",
+                                 "9007199254740992.5", "9007199254740993", "9007199254740992", "900719925474099.3",
+                                 "1234567890123456789", "12345678901234567890", "0.1234567890123456789",
+                                 "0.30000000000000004", "4503599627370497.5", "-45.000001", "00000000000000000001.25"};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    std::uniform_int_distribution<unsigned long long> bits;
+    for (int i = 0; i < 20000; ++i) {
+        String text;
+        AppendReal(text, coordinate(random)); // six decimals, as written
+        texts.push_back(text);
+        // Any digits with any decimals: quotients that round, ties and values near 2^53.
+        const String digits = std::to_string(bits(random) >> (i % 12));
+        const size_t point = static_cast<size_t>(i) % (digits.size() + 1);
+        texts.push_back((i % 2 ? "-" : "") + digits.substr(0, point) + (point < digits.size() ? "." : "") +
+                        digits.substr(point));
+    }
+    for (const String& text : texts) {
+        double expected = 7;
+        const char* expectedEnd = text.data();
+        if (const auto result = std::from_chars(text.data(), text.data() + text.size(), expected);
+            result.ec == std::errc())
+            expectedEnd = result.ptr;
+        const String line = text + " 3";
+        TRecordFields fields(line);
+        double read = 7;
+        fields.Real(read);
+        EXPECT_EQ(std::bit_cast<unsigned long long>(read), std::bit_cast<unsigned long long>(expected)) << text;
+        int after = 0;
+        EXPECT_EQ(fields.Int(after) && after == 3, expectedEnd == text.data() + text.size()) << text;
     }
 }
 
