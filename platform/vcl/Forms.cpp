@@ -374,10 +374,12 @@ void TCustomForm::PlaceWidget()
     window->move(Left, Top);
     const QSize size(std::max(Width.Get(), 1), std::max(Height.Get(), 1));
     // A fixed border keeps the user from resizing; code still can.
-    if (FixedBorder())
+    if (FixedBorder()) {
         window->setFixedSize(size);
-    else
+    } else {
+        window->setMinimumHeight(Constraints->MinHeight);
         window->resize(size);
+    }
     window->LayOut();
 }
 
@@ -523,8 +525,10 @@ void TCustomForm::PlaceClearOfMainForm()
         scene.TitleBar = titleBar;
     // A sizeable window gives up height to keep other windows' titles in sight, never so much that a control
     // of its own leaves the window.
-    if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin)
-        scene.MinHeight = std::min(Height.Get(), MenuHeight() + ControlsExtent(this)) + frame.Y;
+    if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin) {
+        const int least = Constraints->MinHeight > 0 ? Constraints->MinHeight : MenuHeight() + ControlsExtent(this);
+        scene.MinHeight = std::min(Height.Get(), least) + frame.Y;
+    }
     // A sizeable window larger than the screen (a larger scale) shrinks to it.
     int width = Width + frame.X;
     int height = Height + frame.Y;
