@@ -113,6 +113,11 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         const TRect framed(bounds.Left, bounds.Top, bounds.Right + frame.X, bounds.Bottom + frame.Y);
         const TRect fitted = PlaceOnMonitors(framed, MonitorWorkAreas(), true);
         Form->SetBounds(fitted.Left, fitted.Top, fitted.Width() - frame.X, fitted.Height() - frame.Y);
+        // At a first start, a screen too small for the designed window (a larger scale) has no room beside it
+        // for the tool windows either: the main window fills the screen, so that they open over as large a map
+        // as it allows rather than over one another. Its normal bounds stay within the screen.
+        if (!placed && (fitted.Width() < framed.Width() || fitted.Height() < framed.Height()))
+            Form->WindowState = wsMaximized;
         return;
     }
     // Checked in the size the window had where the user left it: a window that sizes itself after showing

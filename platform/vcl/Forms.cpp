@@ -72,8 +72,14 @@ QMargins MeasuredFrame(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
+    const QMargins measured(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                            frame.bottom() - inner.bottom());
+    // At a larger scale a border of one device pixel reads as none: counted as a whole pixel, frames placed
+    // edge to edge neither overlap nor leave the screen by it.
+    if (window->devicePixelRatioF() <= 1)
+        return measured;
+    return QMargins(std::max(measured.left(), 1), std::max(measured.top(), 1), std::max(measured.right(), 1),
+                    std::max(measured.bottom(), 1));
 }
 
 // The frame's width on each side of the form's window: measured once the window manager has framed it.

@@ -189,18 +189,32 @@ TEST_F(FormPlacement, MainWindowIsClampedToTheScreen)
     }
 }
 
-// At a first start, with no place saved, a main window designed larger than the screen (a larger scale) is
-// fitted to it; one that fits keeps its designed bounds.
+// At a first start, with no place saved, a main window designed larger than the screen on either side (a
+// larger scale) is fitted to it and fills it, maximised, so that its tool windows open over its map rather than
+// over one another; one that fits keeps its designed bounds, not maximised.
 TEST_F(FormPlacement, MainWindowFitsTheScreenAtAFirstStart)
 {
-    for (const bool larger : {true, false}) {
+    const struct {
+        const char* Case;
+        TRect Designed;
+        TRect Expected;
+        TWindowState State;
+    } cases[] = {
+        {"fits", Designed, Designed, wsNormal},
+        {"larger on both sides", OnScreen(Bounds(40, 30, Work.Width() + 200, Work.Height() + 100)), Work,
+         wsMaximized},
+        {"taller only", OnScreen(Bounds(0, 0, 300, Work.Height() + 60)), OnScreen(Bounds(0, 0, 300, Work.Height())),
+         wsMaximized},
+    };
+    for (const auto& c : cases) {
         auto form = DesignedForm();
-        const TRect designed = larger ? OnScreen(Bounds(40, 30, Work.Width() + 200, Work.Height() + 100)) : Designed;
-        form->BoundsRect = designed;
+        form->BoundsRect = c.Designed;
         Application->MainForm = form.get();
         LoadFormPlacement(form.get(), true);
-        EXPECT_EQ(form->BoundsRect.Get(), larger ? Work : designed) << larger;
+        EXPECT_EQ(form->BoundsRect.Get(), c.Expected) << c.Case;
+        EXPECT_EQ(form->WindowState.Get(), c.State) << c.Case;
     }
+    Application->MainForm = nullptr;
 }
 
 TEST_F(FormPlacement, MaximisedIgnoresTheSavedBounds)
