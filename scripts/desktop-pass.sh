@@ -169,6 +169,27 @@ velmora_map() {
   echo "$map"
 }
 
+# Fails for each window in $1 whose frame leaves the screen or lies on the main window's title, menu, tool bars
+# or status bar.
+check_main_bars() {
+  local file=$1 main ml mt mr mb id l t r b title
+  main=$(titled "$file" Velmora | head -n 1)
+  read -r _ ml mt mr mb _ <<<"$main"
+  read -r map_l map_t map_r map_b < <(velmora_map "$file")
+  while read -r id l t r b title; do
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$screen_width" ] || [ "$b" -gt "$screen_height" ]; then
+      fail "Velmora: \"$title\" ($l,$t)-($r,$b) leaves the ${screen_width}x${screen_height} screen"
+    fi
+    [ "$id" = "$(cut -d' ' -f1 <<<"$main")" ] && continue
+    # Over the main window only within its map.
+    if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$mt" ]; then
+      if [ "$l" -lt "$map_l" ] || [ "$t" -lt "$map_t" ] || [ "$b" -gt "$map_b" ]; then
+        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (map ($map_l,$map_t)-($map_r,$map_b))"
+      fi
+    fi
+  done <"$file"
+}
+
 # Checks the windows in $1 of the program $2 whose main window's title starts with $3, and whose main window
 # has a status bar when $4 is 1.
 check_windows() {
@@ -663,27 +684,6 @@ stop_velmora() {
     fail "Velmora: still running a minute after its main window was closed"
     kill -9 "$velmora_pid" 2>/dev/null || true
   fi
-}
-
-# Fails for each window in $1 whose frame leaves the screen or lies on the main window's title, menu, tool bars
-# or status bar.
-check_main_bars() {
-  local file=$1 main ml mt mr mb id l t r b title
-  main=$(titled "$file" Velmora | head -n 1)
-  read -r _ ml mt mr mb _ <<<"$main"
-  read -r map_l map_t map_r map_b < <(velmora_map "$file")
-  while read -r id l t r b title; do
-    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$screen_width" ] || [ "$b" -gt "$screen_height" ]; then
-      fail "Velmora: \"$title\" ($l,$t)-($r,$b) leaves the ${screen_width}x${screen_height} screen"
-    fi
-    [ "$id" = "$(cut -d' ' -f1 <<<"$main")" ] && continue
-    # Over the main window only within its map.
-    if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$mt" ]; then
-      if [ "$l" -lt "$map_l" ] || [ "$t" -lt "$map_t" ] || [ "$b" -gt "$map_b" ]; then
-        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (map ($map_l,$map_t)-($map_r,$map_b))"
-      fi
-    fi
-  done <"$file"
 }
 
 # Whether a frame of $1 x $2 pixels had a free place when the windows in $3 were open: on the screen, over the

@@ -130,7 +130,12 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         Form->SetBounds(Form->Left, Form->Top, width, height);
         return;
     }
-    // A saved place wins over the form's default one.
+    // A saved place wins over the form's default one. A sizeable window that was cut down where it opened (to
+    // keep another window's title bar in sight) comes back in the height it had there: in its own it would
+    // reach the main window's status bar.
+    const bool sizeable = Form->BorderStyle == bsSizeable || Form->BorderStyle == bsSizeToolWin;
+    if (sizeable && userPlace.Height() < height && !PlaceIsClear(*Form, saved))
+        height = userPlace.Height();
     Form->Position = poDesigned;
-    Form->SetBounds(saved.Left, saved.Top, saved.Width(), saved.Height());
+    Form->SetBounds(left, top, width, height);
 }

@@ -217,6 +217,22 @@ TEST_F(FormPlacement, MainWindowFitsTheScreenAtAFirstStart)
     Application->MainForm = nullptr;
 }
 
+// A sizeable window restored in its designed size (Sound Velocity) that was cut down where it opened comes back
+// there in the height it had, where its own would leave the screen or reach the main window's bars; where its own
+// fits, it comes back in its own.
+TEST_F(FormPlacement, AWindowCutDownComesBackInItsHeight)
+{
+    for (const int top : {Work.Height() - 150, 100}) {
+        SavePlacement(0, OnScreen(Bounds(50, top, 300, 150)));
+        auto form = DesignedForm();
+        form->Position = poDefaultPosOnly;
+        LoadFormPlacement(form.get(), false);
+        const int height = top == 100 ? Designed.Height() : 150;
+        EXPECT_EQ(form->BoundsRect.Get(), OnScreen(Bounds(50, top, Designed.Width(), height))) << top;
+        EXPECT_EQ(form->Position.Get(), poDesigned) << top;
+    }
+}
+
 TEST_F(FormPlacement, MaximisedIgnoresTheSavedBounds)
 {
     SavePlacement(2, Bounds(Work.Right + 100, -50, Work.Width() + 500, 10));
