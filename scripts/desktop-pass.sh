@@ -2,8 +2,9 @@
 # Each program on a real X desktop, as a user meets it: Xvfb at 1366 x 768 with the openbox window manager, the
 # program started twice on one settings folder and worked with real key and mouse events, its windows' frames
 # read from the window manager. It fails when a title is more than the window's caption, a frame leaves the
-# screen or lies on the main window's title, menu or status bar or on the title bar of a window under it, two
-# windows open on one spot, a window does not come back where the first run left it, or a program does not end
+# screen or lies on the main window's title, menu, tool bars (in the rows they wrapped to) or status bar, or on
+# the title bar of a window under it where another spot (cut down to the window's least height) kept it clear,
+# two windows open on one spot, a window does not come back where the first run left it, or a program does not end
 # with status 0. The screenshots of each run are left in <build>/desktop-pass/ to be looked at.
 set -Eeuo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -119,15 +120,85 @@ settle() {
   return 1
 }
 
-# The main window's bars in the window list $1, as "left top right bottom" of the part between them (its map):
-# the menu (17 pixels) and the tool bars above (two rows of 34 and 28 pixels at a width that needs no more),
-# the tool bar on the left (62 pixels) and the realtime panel with the status bar below (24 pixels).
+# The window, left, top, width and height on the desktop of the largest child window of the X window $1.
+largest_child() {
+  xwininfo -id "$1" -children | awk '/^ +0x[0-9a-f]+ / {
+    split($(NF - 1), size, /[x+-]/); split($NF, at, /[+]/)
+    if (size[1] * size[2] > best) { best = size[1] * size[2]; found = $1 " " at[2] " " at[3] " " size[1] " " size[2] }
+  } END { if (found == "") exit 1; print found }'
+}
+
+# Velmora's map, as "left top right bottom" on the desktop, in a start of its own on a settings file that puts
+# its main window at "left top width height state" $1 (the frame's top left, the window's size without it; state
+# 2 maximised): every control of that start is a window of its own (Qt's native windows), and the map is the
+# largest child of the largest child of the main window, the part no bar covers, below the menu and however
+# many rows the tool bars wrapped to at that width.
+measure_velmora_map() {
+  local folder=$scratch/map-measure pid main="" map="" last="" l t w h state
+  read -r l t w h state <<<"$1"
+  rm -rf "$folder"
+  mkdir -p "$folder/root" "$folder/ini"
+  printf '[FNav]\nWindowState=%s\nLeft=%s\nTop=%s\nWidth=%s\nHeight=%s\n' "$state" "$l" "$t" "$w" "$h" \
+    >"$folder/ini/Velmora.INI"
+  QT_USE_NATIVE_WINDOWS=1 XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$build/survey/Velmora" \
+    >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  map_settled() {
+    main=$(titled <(windows_of "$pid") Velmora | head -n 1 | cut -d' ' -f1)
+    [ -n "$main" ] || return 1
+    local container
+    container=$(largest_child "$main" | cut -d' ' -f1) || return 1
+    map=$(largest_child "$container" | awk '{print $2, $3, $2 + $4, $3 + $5}') || return 1
+    [ "$map" = "$last" ] && [ -n "$(titled <(windows_of "$pid") "Navigation Settings" exact)" ] && return 0
+    last=$map
+    sleep 0.4
+    return 1
+  }
+  poll 60 map_settled || fail "Velmora: the map of a main window at ($1) could not be measured"
+  [ -z "$main" ] || wmctrl -ic "$main"
+  wait_end "$pid" 60 || kill -9 "$pid" 2>/dev/null || true
+  echo "$map"
+}
+
+# The main window's map in the window list $1, as "left top right bottom": the part of its client area that no
+# bar covers (menu, tool bars in as many rows as they wrapped to, the tool bar on the left, the realtime panel
+# and the status bar), measured once for each place, size and state of the main window.
 velmora_map() {
-  local main cl ct cw ch
-  main=$(titled "$1" Velmora | head -n 1)
-  read -r cl ct cw ch < <(xwininfo -id "$(cut -d' ' -f1 <<<"$main")" | awk '/Absolute upper-left X/ {x = $4}
-    /Absolute upper-left Y/ {y = $4} /^  Width/ {w = $2} /^  Height/ {h = $2} END {print x, y, w, h}')
-  echo "$((cl + 62)) $((ct + 17 + 34 + 28)) $((cl + cw)) $((ct + ch - 24))"
+  local id l t w h state key map
+  read -r id l t _ <<<"$(titled "$1" Velmora | head -n 1)"
+  read -r w h < <(xwininfo -id "$id" | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w, h}')
+  state=0
+  xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT && state=2
+  key="$l $t $w $h $state"
+  touch "$scratch/maps"
+  map=$(awk -F'|' -v key="$key" '$1 == key {print $2; exit}' "$scratch/maps")
+  if [ -z "$map" ]; then
+    map=$(measure_velmora_map "$key")
+    echo "$key|$map" >>"$scratch/maps"
+  fi
+  echo "$map"
+}
+
+# Fails for each window in $1 whose frame leaves the screen or lies on the main window's title, menu, tool bars
+# or status bar.
+check_main_bars() {
+  local file=$1 main ml mt mr mb id l t r b title
+  main=$(titled "$file" Velmora | head -n 1)
+  read -r _ ml mt mr mb _ <<<"$main"
+  read -r map_l map_t map_r map_b < <(velmora_map "$file")
+  while read -r id l t r b title; do
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$screen_width" ] || [ "$b" -gt "$screen_height" ]; then
+      fail "Velmora: \"$title\" ($l,$t)-($r,$b) leaves the ${screen_width}x${screen_height} screen"
+    fi
+    [ "$id" = "$(cut -d' ' -f1 <<<"$main")" ] && continue
+    # Over the main window only within its map.
+    if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$mt" ]; then
+      if [ "$l" -lt "$map_l" ] || [ "$t" -lt "$map_t" ] || [ "$b" -gt "$map_b" ]; then
+        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (map ($map_l,$map_t)-($map_r,$map_b))"
+      fi
+    fi
+  done <"$file"
 }
 
 # Checks the windows in $1 of the program $2 whose main window's title starts with $3, and whose main window
@@ -160,6 +231,7 @@ check_windows() {
       fi
     fi
   done <"$file"
+  [ "$program" != Velmora ] || check_main_bars "$file"
   local spots
   spots=$(awk '{print $2, $3}' "$file" | sort | uniq -d)
   [ -z "$spots" ] || fail "$program: two windows open at $spots: $(tr '\n' ';' <"$file")"
@@ -195,7 +267,7 @@ check_windows() {
       [ "$at" -lt "$title_bottom" ] && [ "$ab" -gt "$bt" ] && [ "$al" -lt "$br" ] || continue
       for part in "title bar:0:$bl" "close button:1:$((br - ${titles[${order[i]}]}))"; do
         [ "$ar" -gt "${part##*:}" ] || continue
-        if spot=$(place_off_titles $((ar - al)) $((ab - at)) "$main" "$open_area" "$(cut -d: -f2 <<<"$part")" \
+        if spot=$(place_off_titles $((ar - al)) "$(least_frame_height "${order[k]}" $((ab - at)))" "$main" "$open_area" "$(cut -d: -f2 <<<"$part")" \
           < <(for ((j = 0; j < k; j++)); do echo "$(cut -d' ' -f1-5 <<<"${shown[${order[j]}]}") ${titles[${order[j]}]}"; done)); then
           fail "$program: \"$(cut -d' ' -f6- <<<"$above")\" covers the ${part%%:*} of \"$title\" with ($spot) off every one"
         fi
@@ -204,11 +276,26 @@ check_windows() {
   done
 }
 
+# The least height the frame of the window $1, now $2 pixels high, may be cut down to when it opens: its
+# minimum size as it tells the window manager (a window whose controls grow with it), with its frame; else $2.
+least_frame_height() {
+  local least extents
+  least=$(xprop -id "$1" WM_NORMAL_HINTS | awk '/program specified minimum size/ {print $NF; exit}')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r _ _ top bottom <<<"${extents:-0,0,0,0}"
+  if [ "${least:-0}" -gt 0 ] && [ $((least + top + bottom)) -lt "$2" ]; then
+    echo $((least + top + bottom))
+  else
+    echo "$2"
+  fi
+}
+
 # The first place for a frame of $1 x $2 pixels that lies on no title bar (with a margin of 8 pixels below it)
 # of the windows read as "id left top right bottom title_height", or with $5 = 1 on no close button (a square
 # at a title bar's right end), on the screen, and over the main window $3 (its line) only within "left top
 # right bottom" $4; nothing and false where there is none. A place slides up and left until it meets an edge,
-# a bar or a title bar: the places at those edges are enough.
+# a bar or a title bar: the places at those edges are enough, beside the main window 8 pixels off it (the room
+# the programs keep there for a frame not drawn yet).
 place_off_titles() {
   awk -v w="$1" -v h="$2" -v sw="$screen_width" -v sh="$screen_height" -v main="$3" -v open="$4" -v buttons="$5" '
     BEGIN {
@@ -222,7 +309,7 @@ place_off_titles() {
     function meets(x, y, i) { return x < r[i] && l[i] < x + w && y < b[i] && t[i] < y + h }
     END {
       xs[0] = 0; ys[0] = 0
-      for (i = 1; i <= n; i++) { xs[i] = r[i]; ys[i] = b[i] }
+      for (i = 1; i <= n; i++) { xs[i] = r[i] == m[4] ? r[i] + 8 : r[i]; ys[i] = b[i] == m[5] ? b[i] + 8 : b[i] }
       for (a in xs) for (c in ys) {
         x = xs[a]; y = ys[c]
         if (x < 0 || y < 0 || x + w > sw || y + h > sh) continue
@@ -358,7 +445,7 @@ run_program() {
 # '_'), then the windows to open: the keys and clicks (at a point of the main window's client area), and the
 # title awaited.
 programs=(
-  "Velmora|Velmora|1||alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Return|Sound Velocity"
+  "Velmora|Velmora|1||alt+w Down Return|Realtime Data|alt+t Return|Vessel Geometry|alt+w Down Down Down Down Down Return|Sound Velocity"
   "Zentova|Quarex Zentova|1|TM_Parameters|click:243,38 click:817,183|TM Parameters"
   "Brisko|Brisko|0|"
 )
@@ -608,27 +695,6 @@ stop_velmora() {
     fail "Velmora: still running a minute after its main window was closed"
     kill -9 "$velmora_pid" 2>/dev/null || true
   fi
-}
-
-# Fails for each window in $1 whose frame leaves the screen or lies on the main window's title, menu, tool bars
-# or status bar.
-check_main_bars() {
-  local file=$1 main ml mt mr mb id l t r b title
-  main=$(titled "$file" Velmora | head -n 1)
-  read -r _ ml mt mr mb _ <<<"$main"
-  read -r map_l map_t map_r map_b < <(velmora_map "$file")
-  while read -r id l t r b title; do
-    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$screen_width" ] || [ "$b" -gt "$screen_height" ]; then
-      fail "Velmora: \"$title\" ($l,$t)-($r,$b) leaves the ${screen_width}x${screen_height} screen"
-    fi
-    [ "$id" = "$(cut -d' ' -f1 <<<"$main")" ] && continue
-    # Over the main window only within its map.
-    if [ "$l" -lt "$mr" ] && [ "$r" -gt "$ml" ] && [ "$t" -lt "$mb" ] && [ "$b" -gt "$mt" ]; then
-      if [ "$l" -lt "$map_l" ] || [ "$t" -lt "$map_t" ] || [ "$b" -gt "$map_b" ]; then
-        fail "Velmora: \"$title\" ($l,$t)-($r,$b) lies on the main window's bars (map ($map_l,$map_t)-($map_r,$map_b))"
-      fi
-    fi
-  done <"$file"
 }
 
 # Whether a frame of $1 x $2 pixels had a free place when the windows in $3 were open: on the screen, over the

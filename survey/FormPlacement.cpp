@@ -113,6 +113,11 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         const TRect framed(bounds.Left, bounds.Top, bounds.Right + frame.X, bounds.Bottom + frame.Y);
         const TRect fitted = PlaceOnMonitors(framed, MonitorWorkAreas(), true);
         Form->SetBounds(fitted.Left, fitted.Top, fitted.Width() - frame.X, fitted.Height() - frame.Y);
+        // At a first start, a screen too small for the designed window (a larger scale) has no room beside it
+        // for the tool windows either: the main window fills the screen, so that they open over as large a map
+        // as it allows rather than over one another. Its normal bounds stay within the screen.
+        if (!placed && (fitted.Width() < framed.Width() || fitted.Height() < framed.Height()))
+            Form->WindowState = wsMaximized;
         return;
     }
     // Checked in the size the window had where the user left it: a window that sizes itself after showing
@@ -125,7 +130,12 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
         Form->SetBounds(Form->Left, Form->Top, width, height);
         return;
     }
-    // A saved place wins over the form's default one.
+    // A saved place wins over the form's default one. A sizeable window that was cut down where it opened (to
+    // keep another window's title bar in sight) comes back in the height it had there: in its own it would
+    // reach the main window's status bar.
+    const bool sizeable = Form->BorderStyle == bsSizeable || Form->BorderStyle == bsSizeToolWin;
+    if (sizeable && userPlace.Height() < height && !PlaceIsClear(*Form, saved))
+        height = userPlace.Height();
     Form->Position = poDesigned;
-    Form->SetBounds(saved.Left, saved.Top, saved.Width(), saved.Height());
+    Form->SetBounds(left, top, width, height);
 }

@@ -31,6 +31,8 @@ const char* const DefaultMaxDepth = "200";
 // the check box and "Save && Close".
 constexpr int MemoTop = 64;
 constexpr int BottomStrip = 68;
+// The memo groups' least height: a few lines of each stage still in sight.
+constexpr int LeastMemoGroup = 120;
 constexpr int Margin = 8;
 
 // The folder of the settings file: the executable's, unless the settings were moved elsewhere.
@@ -91,6 +93,7 @@ TfSVP::TfSVP(TComponent* AOwner) : TForm(AOwner)
     FormStyle = fsStayOnTop;
     ClientWidth = 703;
     ClientHeight = 369;
+    Constraints = TSizeConstraints{MemoTop + LeastMemoGroup + BottomStrip};
 
     mDefault = new TPopupMenu(this);
     Defaults1 = new TMenuItem(this);

@@ -144,17 +144,41 @@ bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene, TKe
     return !CoversTitle(r, scene, kept);
 }
 
+// The greatest height from `least` to `height` at which a window at (`left`, `top`) stays clear of the bars
+// and of the kept parts of the title bars; 0 where even the least one does not. A lower window lies on no more.
+int ClearHeight(int left, int top, int width, int least, int height, const TClearPlacementScene& scene, TKept kept)
+{
+    const auto clear = [&](int h) {
+        return ClearOfBarsAndTitles(TRect(left, top, left + width, top + h), scene, kept);
+    };
+    if (!clear(least))
+        return 0;
+    int low = least;
+    int high = height;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (clear(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
 // Over the taken windows, the kept part of each one's title bar left in sight: below it by a title bar and a
-// margin, or beside it. A sizeable window is cut down, not below its least height, to end above the main
-// window's status bar.
+// margin, or beside it. A sizeable window is cut down, not below its least height, where only a lower one
+// stays clear (above the main window's status bar, above a title bar).
 bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TKept kept, TRect& found)
 {
     const TRect& map = scene.MapArea;
     const TRect& main = scene.MainWindow;
+    const TRect& work = scene.WorkArea;
     const int below = scene.TitleBar + Gap;
     const int least = scene.MinHeight > 0 ? std::min(scene.MinHeight, height) : height;
-    std::vector<int> lefts{map.Left, map.Right - width, scene.WorkArea.Right - width};
-    std::vector<int> tops{map.Top};
+    // Where a window slid up and left stops: an edge of the work area, of a bar or of a title bar (beside the
+    // main window off it by the margin a frame not drawn yet may need); and the places beside the taken windows.
+    std::vector<int> lefts{map.Left, map.Right - width, work.Right - width, work.Left, main.Right + Gap};
+    std::vector<int> tops{map.Top, work.Top, main.Bottom + Gap, map.Bottom};
     for (const TRect& t : scene.Taken) {
         lefts.insert(lefts.end(), {t.Left + below, t.Left - width, t.Right, t.Right - scene.TitleBar - width});
         tops.insert(tops.end(), {t.Top + below, t.Bottom});
@@ -163,11 +187,10 @@ bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TKe
     long long foundCovers = 0;
     for (int left : lefts) {
         for (int top : tops) {
-            const bool overMain = left < main.Right && main.Left < left + width && top < main.Bottom;
-            const int bottom = overMain ? std::min(top + height, map.Bottom) : top + height;
-            const TRect r(left, top, left + width, std::max(bottom, top + least));
-            if (!ClearOfBarsAndTitles(r, scene, kept))
+            const int clearHeight = ClearHeight(left, top, width, least, height, scene, kept);
+            if (clearHeight == 0)
                 continue;
+            const TRect r(left, top, left + width, top + clearHeight);
             long long covers = 0;
             for (const TRect& t : scene.Taken)
                 covers += SharedArea(r, t);

@@ -20,9 +20,10 @@ struct TClearPlacementScene {
 // the work area that covers no taken window. Where there is none, inside the map area at the spot covering no
 // taken window nearest the map's bottom-right corner, 48 pixels off its right and bottom edges (its top left
 // holds tabs and the buttons that open windows). Where there is none either, over the taken windows where each
-// one's title bar stays in sight, clear of the bars (a sizeable window cut down towards its least height for
-// it): whole first, then covering the least of them, then nearest the map's bottom-right corner; where no such
-// spot exists, the same where each one's close button at least stays in sight. Where there is none either, a window larger than the map area goes beside the main window over the
+// one's title bar stays in sight, clear of the bars, at any such spot on the screen (a sizeable window cut down
+// towards its least height for it): whole first, then covering the least of them, then nearest the map's
+// bottom-right corner; where no such spot exists, the same where each one's close button at least stays in
+// sight. Where there is none either, a window larger than the map area goes beside the main window over the
 // windows there, cascaded from the first side with room, their title bars left in sight where they can be;
 // any other is cascaded from the map's corner towards its top left, at the first corner no taken window starts
 // at. Cascades step by a title bar and a margin; a window larger than what is left is pulled back into the work

@@ -72,8 +72,14 @@ QMargins MeasuredFrame(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect inner = window->geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
+    const QMargins measured(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                            frame.bottom() - inner.bottom());
+    // At a larger scale a border of one device pixel reads as none: counted as a whole pixel, frames placed
+    // edge to edge neither overlap nor leave the screen by it.
+    if (window->devicePixelRatioF() <= 1)
+        return measured;
+    return QMargins(std::max(measured.left(), 1), std::max(measured.top(), 1), std::max(measured.right(), 1),
+                    std::max(measured.bottom(), 1));
 }
 
 // The frame's width on each side of the form's window: measured once the window manager has framed it.
@@ -374,10 +380,12 @@ void TCustomForm::PlaceWidget()
     window->move(Left, Top);
     const QSize size(std::max(Width.Get(), 1), std::max(Height.Get(), 1));
     // A fixed border keeps the user from resizing; code still can.
-    if (FixedBorder())
+    if (FixedBorder()) {
         window->setFixedSize(size);
-    else
+    } else {
+        window->setMinimumHeight(Constraints->MinHeight);
         window->resize(size);
+    }
     window->LayOut();
 }
 
@@ -523,8 +531,10 @@ void TCustomForm::PlaceClearOfMainForm()
         scene.TitleBar = titleBar;
     // A sizeable window gives up height to keep other windows' titles in sight, never so much that a control
     // of its own leaves the window.
-    if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin)
-        scene.MinHeight = std::min(Height.Get(), MenuHeight() + ControlsExtent(this)) + frame.Y;
+    if (BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin) {
+        const int least = Constraints->MinHeight > 0 ? Constraints->MinHeight : MenuHeight() + ControlsExtent(this);
+        scene.MinHeight = std::min(Height.Get(), least) + frame.Y;
+    }
     // A sizeable window larger than the screen (a larger scale) shrinks to it.
     int width = Width + frame.X;
     int height = Height + frame.Y;

@@ -44,6 +44,12 @@ using TBorderIcons = TSet<TBorderIcon>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// The least size the user or a placement may give a sizeable form: a Height of 0 leaves it to the controls.
+struct TSizeConstraints {
+    int MinHeight = 0; // as the form's Height counts it: the frame left out
+    bool operator==(const TSizeConstraints&) const = default;
+};
+
 class TCustomForm : public TCustomControl {
 public:
     explicit TCustomForm(TComponent* AOwner);
@@ -60,6 +66,9 @@ public:
     // poDefault and poDefaultPosOnly: at its first showing the form goes clear of the main window's bars
     // (ClearPlacement.h); the other positions centre it at every showing.
     Property<TPosition> Position{poDesigned};
+    // A form whose controls grow with it (a memo) sets the height they still work at: a window opening over
+    // others is cut down to it, not to its controls' present extent, to keep their title bars in sight.
+    Property<TSizeConstraints> Constraints{{}, [this] { PlaceWidget(); }};
     // The form's OnKeyDown, OnKeyPress and OnKeyUp see every key before the focused control.
     Property<bool> KeyPreview{false};
     Property<TMainMenu*> Menu{nullptr, [this] { MenuChanged(); }};

@@ -189,17 +189,47 @@ TEST_F(FormPlacement, MainWindowIsClampedToTheScreen)
     }
 }
 
-// At a first start, with no place saved, a main window designed larger than the screen (a larger scale) is
-// fitted to it; one that fits keeps its designed bounds.
+// At a first start, with no place saved, a main window designed larger than the screen on either side (a
+// larger scale) is fitted to it and fills it, maximised, so that its tool windows open over its map rather than
+// over one another; one that fits keeps its designed bounds, not maximised.
 TEST_F(FormPlacement, MainWindowFitsTheScreenAtAFirstStart)
 {
-    for (const bool larger : {true, false}) {
+    const struct {
+        const char* Case;
+        TRect Designed;
+        TRect Expected;
+        TWindowState State;
+    } cases[] = {
+        {"fits", Designed, Designed, wsNormal},
+        {"larger on both sides", OnScreen(Bounds(40, 30, Work.Width() + 200, Work.Height() + 100)), Work,
+         wsMaximized},
+        {"taller only", OnScreen(Bounds(0, 0, 300, Work.Height() + 60)), OnScreen(Bounds(0, 0, 300, Work.Height())),
+         wsMaximized},
+    };
+    for (const auto& c : cases) {
         auto form = DesignedForm();
-        const TRect designed = larger ? OnScreen(Bounds(40, 30, Work.Width() + 200, Work.Height() + 100)) : Designed;
-        form->BoundsRect = designed;
+        form->BoundsRect = c.Designed;
         Application->MainForm = form.get();
         LoadFormPlacement(form.get(), true);
-        EXPECT_EQ(form->BoundsRect.Get(), larger ? Work : designed) << larger;
+        EXPECT_EQ(form->BoundsRect.Get(), c.Expected) << c.Case;
+        EXPECT_EQ(form->WindowState.Get(), c.State) << c.Case;
+    }
+    Application->MainForm = nullptr;
+}
+
+// A sizeable window restored in its designed size (Sound Velocity) that was cut down where it opened comes back
+// there in the height it had, where its own would leave the screen or reach the main window's bars; where its own
+// fits, it comes back in its own.
+TEST_F(FormPlacement, AWindowCutDownComesBackInItsHeight)
+{
+    for (const int top : {Work.Height() - 150, 100}) {
+        SavePlacement(0, OnScreen(Bounds(50, top, 300, 150)));
+        auto form = DesignedForm();
+        form->Position = poDefaultPosOnly;
+        LoadFormPlacement(form.get(), false);
+        const int height = top == 100 ? Designed.Height() : 150;
+        EXPECT_EQ(form->BoundsRect.Get(), OnScreen(Bounds(50, top, Designed.Width(), height))) << top;
+        EXPECT_EQ(form->Position.Get(), poDesigned) << top;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/vcl/ClearPlacement.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace {
 
@@ -100,6 +101,43 @@ TEST(PlaceClearOf, WindowsOverOthersKeepTheirTitleBarsInSight)
     EXPECT_LE(placed.Right, wide.Right - scene.TitleBar) << "the close button covered";
 }
 
+// A sizeable window whose controls still work lower (memos that shrink) is cut down to keep every title bar
+// in sight wherever that is, over the main window's map or beside it; only where no height down to its least
+// keeps them in sight does it lie on a title bar, its close button left in sight.
+TEST(PlaceClearOf, SizeableWindowsAreCutDownRatherThanLieOnATitleBar)
+{
+    // The designed main window at 1366 x 768 with Offsets at the top of its map, Navigation Settings, Battery
+    // and Realtime Data right of it.
+    const TRect work = Bounds(0, 0, 1366, 768);
+    const TRect main = Bounds(0, 0, 792, 585);
+    const TRect map(62, 154, 791, 557);
+    const TRect offsets = Bounds(189, 154, 602, 393);
+    const std::vector<TRect> crowded{Bounds(800, 0, 252, 404), Bounds(800, 408, 172, 63), Bounds(972, 404, 216, 310),
+                                     offsets};
+    // Two windows filling the screen right of the main window, the title bar of the lower one too low for a
+    // whole window above it and too high for one below it.
+    const std::vector<TRect> beside{Bounds(800, 0, 566, 350), Bounds(800, 350, 566, 418), offsets};
+    const struct {
+        const char* Case;
+        std::vector<TRect> Taken;
+        int Width;
+        int MinHeight;
+        TRect Expected;
+    } cases[] = {
+        {"cut below Offsets' title, within the map", crowded, 705, 277, Bounds(62, 182, 705, 375)},
+        {"no height keeps the title in sight: its close button kept", crowded, 705, 394, Bounds(62, 154, 705, 394)},
+        {"beside the main window, cut below a title bar to the screen's edge", beside, 500, 200,
+         Bounds(866, 378, 500, 390)},
+    };
+    for (const auto& c : cases) {
+        TClearPlacementScene scene{main, map, c.Taken, work};
+        scene.MinHeight = c.MinHeight;
+        const TRect placed = PlaceClearOf(c.Width, 394, scene);
+        EXPECT_EQ(placed, c.Expected) << c.Case;
+        EXPECT_GE(placed.Height(), c.MinHeight) << c.Case;
+    }
+}
+
 // A tool window (poDefaultPosOnly) shown for the first time opens clear of the main window's menu and tool
 // bar; later showings keep where it was moved.
 TEST(PlaceClearOf, ToolWindowsOpenClearOfTheMainWindowsBars)
@@ -130,6 +168,51 @@ TEST(PlaceClearOf, ToolWindowsOpenClearOfTheMainWindowsBars)
     tool.SetBounds(30, 320, 200, 100);
     tool.Show();
     EXPECT_EQ(tool.BoundsRect.Get(), Bounds(30, 320, 200, 100));
+    Application->MainForm = nullptr;
+}
+
+// A sizeable window whose controls move with its bottom edge is cut down to the least height it gives, not to
+// its controls' present extent, where that keeps the title bar of a window under it in sight; a window that
+// gives none keeps every control where it is and lies on the title bar, its close button in sight.
+TEST(PlaceClearOf, AFormsLeastHeightLetsItKeepTitleBarsInSight)
+{
+    const TRect work = Screen->WorkAreaRect();
+    TForm main(nullptr);
+    main.BoundsRect = work;
+    TPanel* bars[2];
+    for (TPanel*& bar : bars) {
+        bar = new TPanel(&main);
+        bar->Parent = &main;
+        bar->Align = &bar == &bars[0] ? alTop : alBottom;
+        bar->Height = 40;
+    }
+    Application->MainForm = &main;
+    main.Show();
+    const TRect map(bars[0]->ClientToScreen(TPoint(0, bars[0]->Height)), bars[1]->ClientToScreen(TPoint(0, 0)));
+    // A window over the whole map: no free spot anywhere.
+    const TRect filled(map.Left, map.Top, work.Right, map.Bottom);
+    TForm under(nullptr);
+    under.Position = poDefaultPosOnly;
+    under.Show();
+    under.BoundsRect = filled;
+
+    for (const int least : {0, 120}) {
+        TForm tool(nullptr);
+        tool.Position = poDefaultPosOnly;
+        tool.SetBounds(0, 0, filled.Width() / 2, filled.Height());
+        auto* save = new TButton(&tool);
+        save->Parent = &tool;
+        tool.OnResize = [&](TObject*) { save->SetBounds(8, tool.ClientHeight - 33, 75, 25); };
+        tool.OnResize(&tool);
+        tool.Constraints = TSizeConstraints{least};
+        tool.Show();
+        const TRect placed = tool.BoundsRect;
+        EXPECT_TRUE(filled.Contains(placed)) << least;
+        const bool onTitle = placed.Top < filled.Top + 28;
+        EXPECT_EQ(onTitle, least == 0) << least << ": at " << placed.Top;
+        EXPECT_GE(tool.Height, least);
+        EXPECT_LE(save->Top + save->Height, tool.ClientHeight) << least << ": \"Save\" cut off";
+    }
     Application->MainForm = nullptr;
 }
 
