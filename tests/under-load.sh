@@ -16,7 +16,7 @@ mkdir -p "$logs"
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   programs=(
-    platform_os_test_serial_port gnss_test_serial_gps_port
+    os_test_serial_port gnss_test_serial_gps_port
     monitor_test_monitor_port monitor_test_monitor_lines
     gnss_test_ntrip_client gnss_test_ntrip_real_caster gnss_test_ntrip_settings
     survey_test_navigation_realtime survey_test_realtime_end_to_end survey_test_realtime_held_handlers
