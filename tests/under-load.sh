@@ -63,11 +63,12 @@ for program in "${programs[@]}"; do
     if XQM_BUILD_DIR=$build taskset -c "$cores" "$command" > "$log" 2>&1; then
       rm -f "$log"
     else
+      echo "load: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
       failures=$((failures + 1))
     fi
   done
-  echo "$program: $((runs - failures)) of $runs passed$([ $failures -gt 0 ] && echo ", failed runs in $logs/$program.*.log")"
+  echo "$program: $((runs - failures)) of $runs passed at load $(cut -d' ' -f1-3 /proc/loadavg)$(
+    [ $failures -gt 0 ] && echo ", failed runs in $logs/$program.*.log")"
   [ $failures -eq 0 ] || failed_any=1
 done
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $failed_any
