@@ -16,7 +16,7 @@ mkdir -p "$logs"
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   programs=(
-    platform_os_test_serial_port gnss_test_serial_gps_port
+    os_test_serial_port gnss_test_serial_gps_port
     monitor_test_monitor_port monitor_test_monitor_lines
     gnss_test_ntrip_client gnss_test_ntrip_real_caster gnss_test_ntrip_settings
     survey_test_navigation_realtime survey_test_realtime_end_to_end survey_test_realtime_held_handlers
@@ -63,11 +63,12 @@ for program in "${programs[@]}"; do
     if XQM_BUILD_DIR=$build taskset -c "$cores" "$command" > "$log" 2>&1; then
       rm -f "$log"
     else
+      echo "load: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
       failures=$((failures + 1))
     fi
   done
-  echo "$program: $((runs - failures)) of $runs passed$([ $failures -gt 0 ] && echo ", failed runs in $logs/$program.*.log")"
+  echo "$program: $((runs - failures)) of $runs passed at load $(cut -d' ' -f1-3 /proc/loadavg)$(
+    [ $failures -gt 0 ] && echo ", failed runs in $logs/$program.*.log")"
   [ $failures -eq 0 ] || failed_any=1
 done
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $failed_any
