@@ -9,6 +9,7 @@
 #include "gnss/NmeaChecksum.h"
 #include "surveycore/SounderLine.h"
 #include "tests/gnss/ScriptedCaster.h"
+#include "tests/support/PtyPair.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/Str2StrCaster.h"
 #include "tests/survey/NmeaTesting.h"
@@ -76,11 +77,10 @@ protected:
     {
         const size_t before = lines;
         device.Send(line + "\r\n");
-        for (int i = 0; i < 200 && lines == before; ++i) {
-            ::usleep(2000);
+        return WaitUntil([&] {
             component->PollTimer->OnTimer(component->PollTimer);
-        }
-        return lines > before;
+            return lines > before;
+        });
     }
     static void Poll(TQuarexSerialGPS* component)
     {

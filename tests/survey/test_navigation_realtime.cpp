@@ -49,10 +49,10 @@ TEST_F(NavigationRealtime, StartAndStopThroughAPseudoTerminal)
     EXPECT_FALSE(FNav->tMap->Enabled);
 
     gnss.Send(NmeaSentenceOf("GPGGA,120000.00,4100.0000,N,02900.0000,E,4,12,0.8,12.3,M,35.1,M,,") + "\r\n");
-    for (int i = 0; i < 20 && VesselLatitude != 41.0; ++i) {
-        usleep(20000);
+    WaitUntil([&] {
         Poll();
-    }
+        return VesselLatitude == 41.0;
+    });
     EXPECT_DOUBLE_EQ(VesselLatitude, 41.0);
     EXPECT_DOUBLE_EQ(VesselLongitude, 29.0);
     EXPECT_TRUE(VesselPositionValid);
@@ -287,10 +287,10 @@ TEST_F(NavigationRealtime, FixColourChangesOnlyWithTheQuality)
                            ".0000,N,02900.0000,E," + std::to_string(l.quality) + ",12,0.8,12.3,M,35.1,M,,") +
                   "\r\n");
         const double latitude = 41 + minutes / 60.0;
-        for (int i = 0; i < 50 && std::abs(VesselLatitude - latitude) > 1e-9; ++i) {
-            usleep(10000);
+        WaitUntil([&] {
             Poll();
-        }
+            return std::abs(VesselLatitude - latitude) <= 1e-9;
+        });
         ASSERT_NEAR(VesselLatitude, latitude, 1e-9);
         EXPECT_EQ(fRealtime->GPSGroupBox->Color, l.colour);
     }
