@@ -44,6 +44,37 @@ void AppendLayerAndPen(String& text, const TQShape& shape)
     AppendIntField(text, shape.PenWidth);
 }
 
+// Appends to `text` what append(part, begin, end) makes of the items [0, count), in order. With at least two
+// runs of perThread items the runs are made on as many threads as the machine has cores (up to 8), the first
+// straight into the text while the others are made beside it, and joined in order.
+template <class Append>
+void AppendInRuns(String& text, size_t count, size_t perThread, const Append& append)
+{
+    const size_t cores = std::thread::hardware_concurrency();
+    const size_t runs = std::clamp<size_t>(std::min(cores, count / perThread), 1, 8);
+    const auto bound = [count, runs](size_t run) { return count * run / runs; };
+    std::vector<std::future<String>> others;
+    for (size_t run = 1; run < runs; ++run)
+        others.push_back(std::async([&append, begin = bound(run), end = bound(run + 1)] {
+            String part;
+            append(part, begin, end);
+            return part;
+        }));
+    append(text, 0, bound(1));
+    std::vector<String> made;
+    size_t size = text.size();
+    for (auto& run : others) {
+        made.push_back(run.get());
+        size += made.back().size();
+    }
+    text.reserve(size);
+    for (const String& part : made)
+        text += part;
+}
+
+// Vertices per thread that formats the vertex lines of one long polyline, such as a day's track.
+constexpr size_t VerticesPerThread = size_t{1} << 18;
+
 // Appends the record of one shape, with the vertex lines of a polyline; nothing for a shape the file has no
 // record for. The kind chooses the record only when the object is of the matching class: kind 10 is an
 // ARC3P polyline or a three-point arc object, told apart by the class.
@@ -81,11 +112,14 @@ void AppendShapeRecord(String& text, const TQShape& shape)
         AppendIntField(text, count);
         AppendIntField(text, shape.PenColor);
         AppendIntField(text, shape.PenWidth);
-        for (int i = 0; i < count; ++i) {
-            text += '\n';
-            AppendReal(text, pl->GetPointX(i));
-            AppendRealField(text, pl->GetPointY(i));
-        }
+        AppendInRuns(text, pl->Points.size(), VerticesPerThread, [pl](String& part, size_t begin, size_t end) {
+            part.reserve(part.size() + 32 * (end - begin));
+            for (size_t i = begin; i < end; ++i) {
+                part += '\n';
+                AppendReal(part, pl->GetPointX(static_cast<int>(i)));
+                AppendRealField(part, pl->GetPointY(static_cast<int>(i)));
+            }
+        });
     } else if (const auto* r = dynamic_cast<const TQRectangle*>(&shape); r && kind == 1) {
         text += "RECTANGLE";
         AppendReals(text, {r->X1, r->Y1, r->X2, r->Y2});
@@ -128,8 +162,7 @@ void AppendShapeRecords(String& text, const TQuarexCanvas& canvas, size_t begin,
 }
 
 // The keyword text of the whole drawing: header, world window, layer names, shapes in drawing order. The
-// records of a large drawing are formatted in runs of shapes on as many threads as the machine has cores (up
-// to 8), and joined in order.
+// records of a large drawing, and the vertex lines of a long polyline, are formatted in runs on threads.
 String ProjectText(const TQuarexCanvas& canvas)
 {
     String text = "# Tarvanel - XQM\n# Survey drawing: world window, layers and shapes\n" + CreatedOnLine() + "\n#\n";
@@ -138,28 +171,9 @@ String ProjectText(const TQuarexCanvas& canvas)
     text += '\n';
     for (const auto& layer : canvas.Layers)
         text += "LAYER " + SingleLine(layer->Name) + '\n';
-    const size_t count = canvas.Shapes.size();
-    const size_t cores = std::thread::hardware_concurrency();
-    const size_t runs = std::clamp<size_t>(std::min(cores, count / ShapesPerThread), 1, 8);
-    const auto bound = [count, runs](size_t run) { return count * run / runs; };
-    // The first run goes straight into the text while the others are formatted beside it.
-    std::vector<std::future<String>> others;
-    for (size_t run = 1; run < runs; ++run)
-        others.push_back(std::async([&canvas, begin = bound(run), end = bound(run + 1)] {
-            String records;
-            AppendShapeRecords(records, canvas, begin, end);
-            return records;
-        }));
-    AppendShapeRecords(text, canvas, 0, bound(1));
-    std::vector<String> formatted;
-    size_t size = text.size();
-    for (auto& run : others) {
-        formatted.push_back(run.get());
-        size += formatted.back().size();
-    }
-    text.reserve(size);
-    for (const String& records : formatted)
-        text += records;
+    AppendInRuns(text, canvas.Shapes.size(), ShapesPerThread, [&canvas](String& part, size_t begin, size_t end) {
+        AppendShapeRecords(part, canvas, begin, end);
+    });
     return text;
 }
 } // namespace

@@ -332,6 +332,21 @@ TEST_F(ProjectFile, LargeDrawingIsWrittenInDrawingOrder)
     }
 }
 
+// A track long enough to be written in runs of vertices on several threads keeps its vertices in order.
+TEST_F(ProjectFile, LongTrackIsWrittenInVertexOrder)
+{
+    constexpr int Count = 3 * (1 << 18) + 7;
+    TPointPairVector vertices;
+    for (int i = 0; i < Count; ++i)
+        vertices.push_back({static_cast<double>(i), 0.25});
+    TQuarexCanvas canvas(nullptr);
+    canvas.DrawPolyline(vertices, 0, false);
+    const std::vector<String> lines = LinesOf(SavedText(canvas, folder));
+    ASSERT_EQ(lines.size(), 6u + Count);
+    for (int i = 0; i < Count; ++i)
+        ASSERT_EQ(lines[6 + static_cast<size_t>(i)], std::to_string(i) + ".000000 0.250000") << "vertex " << i;
+}
+
 // The text is inflated in pieces of whole lines: a record that a piece boundary would cut in a number, in a
 // character of UTF-8 or between the vertices of a polyline, and a line longer than a piece, load as they do
 // from the plain text, which is read in one piece.
