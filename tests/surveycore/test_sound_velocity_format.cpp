@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/StringList.h"
 #include "surveycore/SoundVelocityFormat.h"
 #include "surveycore/SoundVelocityProfile.h"
+#include "tests/surveycore/StringLists.h"
 
 namespace {
 
-TStringList Lines(const std::vector<String>& lines)
-{
-    TStringList list;
-    for (const auto& line : lines)
-        list.Add(line);
-    return list;
-}
+using survey_test::StringListOf;
 
 TEST(SoundVelocityFormat, HeaderTable)
 {
@@ -38,7 +32,7 @@ TEST(SoundVelocityFormat, HeaderTable)
         {"Time,,Depth,SV,", ',', 4, 3, "%*[^,],%*[^,],%lf,%lf", false},  // empty field counts, trailing adds none
     };
     for (const auto& c : cases) {
-        const auto format = DetectSoundVelocityFormat(Lines({"# comment", c.Header, "1,2,3"}));
+        const auto format = DetectSoundVelocityFormat(StringListOf({"# comment", c.Header, "1,2,3"}));
         ASSERT_TRUE(format.Found()) << c.Header;
         EXPECT_EQ(format.HeaderLine, 1) << c.Header;
         EXPECT_EQ(format.Delimiter, c.Delimiter) << c.Header;
@@ -51,13 +45,13 @@ TEST(SoundVelocityFormat, HeaderTable)
 
 TEST(SoundVelocityFormat, NotFound)
 {
-    EXPECT_FALSE(DetectSoundVelocityFormat(Lines({})).Found());
-    EXPECT_FALSE(DetectSoundVelocityFormat(Lines({"Sound velocity", "Depth", "1500,1"})).Found());
+    EXPECT_FALSE(DetectSoundVelocityFormat(StringListOf({})).Found());
+    EXPECT_FALSE(DetectSoundVelocityFormat(StringListOf({"Sound velocity", "Depth", "1500,1"})).Found());
 }
 
 TEST(SoundVelocityFormat, Summary)
 {
-    const auto format = DetectSoundVelocityFormat(Lines({"x", "y", "Time\tPressure\tSV"}));
+    const auto format = DetectSoundVelocityFormat(StringListOf({"x", "y", "Time\tPressure\tSV"}));
     EXPECT_EQ(SoundVelocityFormatSummary(format, false),
               "Auto-detected format:\n- Header at line: 3\n- Delimiter: TAB\n- SV column: 3\n"
               "- Pressure column: 2\n- Search string: %*[^\t]\t%lf\t%lf");
@@ -79,7 +73,7 @@ TEST(SoundVelocityFormat, DetectedFormatReadsTheDataLines)
         {{"Time\tDepth\tSV", "10:00\t5\t1480.25"}, {"5,1480.250"}},
     };
     for (const auto& file : files) {
-        const TStringList raw = Lines(file.Raw);
+        const TStringList raw = StringListOf(file.Raw);
         const auto format = DetectSoundVelocityFormat(raw);
         ASSERT_TRUE(format.Found());
         TStringList samples;

@@ -6,19 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/vcl/StringList.h"
 #include "sounding/ScanFormat.h"
 #include "surveycore/SoundVelocityProfile.h"
+#include "tests/surveycore/StringLists.h"
 
 namespace {
 
-TStringList Lines(const std::vector<String>& lines)
-{
-    TStringList list;
-    for (const auto& line : lines)
-        list.Add(line);
-    return list;
-}
+using survey_test::StringListOf;
 
 std::vector<String> Vector(const TStrings& list)
 {
@@ -54,7 +48,7 @@ TEST(SoundVelocityScanFormat, TwoTargets)
 
 TEST(SoundVelocitySteps, SmallRawFileThroughAllThreeSteps)
 {
-    const TStringList raw = Lines({
+    const TStringList raw = StringListOf({
         "Profiler X  serial 12",                    // header: no numbers
         "2025-03-07T10:00:00.000 1500.000,0.2",
         "2025-03-07T10:00:01.000 1510.0004,0.9",
@@ -89,7 +83,7 @@ TEST(SoundVelocitySteps, DecimalCommaLocaleChangesNothing)
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
     TStringList samples;
-    ASSERT_TRUE(ExtractSamples(Lines({"t 1500.25,0.2", "t 1510.75,1.4"}), samples, "%*s %lf,%lf", true, NeverAsked));
+    ASSERT_TRUE(ExtractSamples(StringListOf({"t 1500.25,0.2", "t 1510.75,1.4"}), samples, "%*s %lf,%lf", true, NeverAsked));
     TStringList bins;
     AverageIntoBins(samples, bins, 2);
     TStringList column;
@@ -104,7 +98,7 @@ TEST(SoundVelocitySteps, DecimalCommaLocaleChangesNothing)
 
 TEST(SoundVelocitySteps, DepthFirstAndRounding)
 {
-    const TStringList raw = Lines({"12.5,1500", "12.49,1501", "-0.4,1502", "x,1503"});
+    const TStringList raw = StringListOf({"12.5,1500", "12.49,1501", "-0.4,1502", "x,1503"});
     TStringList samples;
     ASSERT_TRUE(ExtractSamples(raw, samples, "%lf,%lf", false, NeverAsked));
     EXPECT_EQ(Vector(samples), (std::vector<String>{"13,1500.000", "12,1501.000", "0,1502.000"}));
@@ -112,7 +106,7 @@ TEST(SoundVelocitySteps, DepthFirstAndRounding)
 
 TEST(SoundVelocitySteps, RangeWarningSkipsOrStops)
 {
-    const TStringList raw = Lines({"1350,1", "1600,2", "1349.99,3", "1600.01,4", "1500,5"});
+    const TStringList raw = StringListOf({"1350,1", "1600,2", "1349.99,3", "1600.01,4", "1500,5"});
     std::vector<std::pair<double, int>> asked;
     TStringList samples;
     EXPECT_TRUE(ExtractSamples(raw, samples, "%lf,%lf", true, [&](double sv, int line) {
@@ -129,7 +123,7 @@ TEST(SoundVelocitySteps, RangeWarningSkipsOrStops)
 
 TEST(SoundVelocitySteps, InvalidFormatReadsNothing)
 {
-    const TStringList raw = Lines({"1500,1,2", "1500,1"});
+    const TStringList raw = StringListOf({"1500,1,2", "1500,1"});
     TStringList samples;
     EXPECT_TRUE(ExtractSamples(raw, samples, "%lf,%lf,%lf", true, NeverAsked));
     EXPECT_TRUE(ExtractSamples(raw, samples, "%s%lf", true, NeverAsked));
@@ -164,7 +158,7 @@ TEST(SoundVelocitySteps, BinsTable)
     for (const auto& c : cases) {
         TStringList bins;
         bins.Add("stale");
-        AverageIntoBins(Lines(c.Samples), bins, c.MaxDepth);
+        AverageIntoBins(StringListOf(c.Samples), bins, c.MaxDepth);
         EXPECT_EQ(Vector(bins), c.Bins) << c.Name;
     }
 }
@@ -196,7 +190,7 @@ TEST(SoundVelocitySteps, ColumnTable)
     for (const auto& c : cases) {
         TStringList column;
         int bad = -1;
-        EXPECT_EQ(BuildColumn(Lines(c.Bins), column, c.MaxDepth, bad), c.Result) << c.Name;
+        EXPECT_EQ(BuildColumn(StringListOf(c.Bins), column, c.MaxDepth, bad), c.Result) << c.Name;
         EXPECT_EQ(bad, c.BadLine) << c.Name;
         EXPECT_EQ(Vector(column), c.Column) << c.Name;
     }
