@@ -1,11 +1,11 @@
 // The project file of the map canvas: the drawing written as keyword text in a zlib frame, and read back.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <exception>
-#include <future>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "canvas/ProjectReader.h"
@@ -44,43 +44,42 @@ void AppendLayerAndPen(String& text, const TQShape& shape)
     AppendIntField(text, shape.PenWidth);
 }
 
-// Appends to `text` what append(part, begin, end) makes of the items [0, count), in order. With at least two
-// runs of perThread items the runs are made on as many threads as the machine has cores (up to 8), the first
-// straight into the text while the others are made beside it, and joined in order.
-template <class Append>
-void AppendInRuns(String& text, size_t count, size_t perThread, const Append& append)
+// Kinds written as a polyline record with its vertex lines, when the shape is a polyline object; their
+// vertices, none for every other shape.
+size_t VertexLines(const TQShape& shape)
 {
-    const size_t cores = std::thread::hardware_concurrency();
-    const size_t runs = std::clamp<size_t>(std::min(cores, count / perThread), 1, 8);
-    const auto bound = [count, runs](size_t run) { return count * run / runs; };
-    std::vector<std::future<String>> others;
-    for (size_t run = 1; run < runs; ++run)
-        others.push_back(std::async([&append, begin = bound(run), end = bound(run + 1)] {
-            String part;
-            append(part, begin, end);
-            return part;
-        }));
-    append(text, 0, bound(1));
-    std::vector<String> made;
-    size_t size = text.size();
-    for (auto& run : others) {
-        made.push_back(run.get());
-        size += made.back().size();
-    }
-    text.reserve(size);
-    for (const String& part : made)
-        text += part;
+    if (!IsPolylineKind(shape.Kind))
+        return 0;
+    const auto* polyline = dynamic_cast<const TQPolyline*>(&shape);
+    return polyline ? polyline->Points.size() : 0;
 }
 
-// Vertices per thread that formats the vertex lines of one long polyline, such as a day's track.
-constexpr size_t VerticesPerThread = size_t{1} << 18;
-
-// Appends the record of one shape, with the vertex lines of a polyline; nothing for a shape the file has no
-// record for. The kind chooses the record only when the object is of the matching class: kind 10 is an
-// ARC3P polyline or a three-point arc object, told apart by the class.
-void AppendShapeRecord(String& text, const TQShape& shape)
+// Appends the part of one shape's record from vertex line `from` to vertex line `to` (to its end when beyond):
+// from 0 with the record's first line, to the end with the line feed that closes it. Nothing for a shape the
+// file has no record for. The kind chooses the record only when the object is of the matching class: kind 10
+// is an ARC3P polyline or a three-point arc object, told apart by the class.
+void AppendShapeRecord(String& text, const TQShape& shape, size_t from, size_t to)
 {
     const int kind = shape.Kind;
+    if (const auto* pl = dynamic_cast<const TQPolyline*>(&shape); pl && IsPolylineKind(kind)) {
+        const size_t count = pl->Points.size();
+        if (from == 0) {
+            // The Closed flag, not the kind, tells a polygon from a polyline.
+            text += kind == 8 ? "SPLINE" : kind == 10 ? "ARC3P" : pl->Closed ? "POLYGON" : "POLYLINE";
+            AppendIntField(text, shape.LayerId);
+            AppendIntField(text, static_cast<int>(count));
+            AppendIntField(text, shape.PenColor);
+            AppendIntField(text, shape.PenWidth);
+        }
+        for (size_t i = from; i < std::min(to, count); ++i) {
+            text += '\n';
+            AppendReal(text, pl->Points[i].X);
+            AppendRealField(text, pl->Points[i].Y);
+        }
+        if (to >= count)
+            text += '\n';
+        return;
+    }
     if (const auto* l = dynamic_cast<const TQLine*>(&shape); l && kind == 3) {
         text += "LINE";
         AppendReals(text, {l->X1, l->Y1, l->X2, l->Y2});
@@ -104,22 +103,6 @@ void AppendShapeRecord(String& text, const TQShape& shape)
         AppendIntField(text, t->Bold ? 1 : 0);
         AppendIntField(text, t->Italic ? 1 : 0);
         text += ' ' + FontNameField(SingleLine(t->FontName)) + ' ' + SingleLine(t->Caption);
-    } else if (const auto* pl = dynamic_cast<const TQPolyline*>(&shape); pl && IsPolylineKind(kind)) {
-        // The Closed flag, not the kind, tells a polygon from a polyline.
-        text += kind == 8 ? "SPLINE" : kind == 10 ? "ARC3P" : pl->Closed ? "POLYGON" : "POLYLINE";
-        const int count = static_cast<int>(pl->Points.size());
-        AppendIntField(text, shape.LayerId);
-        AppendIntField(text, count);
-        AppendIntField(text, shape.PenColor);
-        AppendIntField(text, shape.PenWidth);
-        AppendInRuns(text, pl->Points.size(), VerticesPerThread, [pl](String& part, size_t begin, size_t end) {
-            part.reserve(part.size() + 32 * (end - begin));
-            for (size_t i = begin; i < end; ++i) {
-                part += '\n';
-                AppendReal(part, pl->GetPointX(static_cast<int>(i)));
-                AppendRealField(part, pl->GetPointY(static_cast<int>(i)));
-            }
-        });
     } else if (const auto* r = dynamic_cast<const TQRectangle*>(&shape); r && kind == 1) {
         text += "RECTANGLE";
         AppendReals(text, {r->X1, r->Y1, r->X2, r->Y2});
@@ -141,29 +124,8 @@ void AppendShapeRecord(String& text, const TQShape& shape)
     text += '\n';
 }
 
-// Shapes per thread that formats their records: a drawing of fewer is formatted on the calling thread alone.
-constexpr size_t ShapesPerThread = 16384;
-
-// Appends the records of the shapes [begin, end), making room first for a record of each shape and a line of
-// each vertex, so that the text of a long track is not copied each time it outgrows its room.
-void AppendShapeRecords(String& text, const TQuarexCanvas& canvas, size_t begin, size_t end)
-{
-    size_t room = 0;
-    for (size_t i = begin; i < end; ++i) {
-        const TQShape& shape = *canvas.Shapes[i];
-        room += 64;
-        if (IsPolylineKind(shape.Kind))
-            if (const auto* polyline = dynamic_cast<const TQPolyline*>(&shape))
-                room += 32 * polyline->Points.size();
-    }
-    text.reserve(text.size() + room);
-    for (size_t i = begin; i < end; ++i)
-        AppendShapeRecord(text, *canvas.Shapes[i]);
-}
-
-// The keyword text of the whole drawing: header, world window, layer names, shapes in drawing order. The
-// records of a large drawing, and the vertex lines of a long polyline, are formatted in runs on threads.
-String ProjectText(const TQuarexCanvas& canvas)
+// The head of the keyword text: header, world window, layer names.
+String ProjectHead(const TQuarexCanvas& canvas)
 {
     String text = "# Tarvanel - XQM\n# Survey drawing: world window, layers and shapes\n" + CreatedOnLine() + "\n#\n";
     text += "WORLD";
@@ -171,25 +133,85 @@ String ProjectText(const TQuarexCanvas& canvas)
     text += '\n';
     for (const auto& layer : canvas.Layers)
         text += "LAYER " + SingleLine(layer->Name) + '\n';
-    AppendInRuns(text, canvas.Shapes.size(), ShapesPerThread, [&canvas](String& part, size_t begin, size_t end) {
-        AppendShapeRecords(part, canvas, begin, end);
-    });
     return text;
+}
+
+// A place in the records: before vertex line `Vertex` of shape `Shape` (0: before the shape's record).
+struct TRecordPlace {
+    size_t Shape = 0;
+    size_t Vertex = 0;
+};
+
+// A piece of the text: the records from one place to the next; the first piece begins with the head.
+struct TTextPiece {
+    TRecordPlace From, To;
+};
+
+// The records of a piece are some 256 KiB of text, reckoned at most 64 bytes a record's line and 32 a vertex
+// line: the pieces of a drawing are made and compressed apart, a day's track cut among its vertices.
+constexpr size_t PieceRoom = size_t{1} << 18;
+constexpr size_t RecordRoom = 64;
+constexpr size_t VertexRoom = 32;
+
+std::vector<TTextPiece> TextPieces(const TQuarexCanvas& canvas)
+{
+    std::vector<TTextPiece> pieces;
+    TRecordPlace from;
+    size_t room = PieceRoom;
+    const auto cut = [&](TRecordPlace to) {
+        pieces.push_back({from, to});
+        from = to;
+        room = PieceRoom;
+    };
+    for (size_t shape = 0; shape < canvas.Shapes.size(); ++shape) {
+        const size_t vertices = VertexLines(*canvas.Shapes[shape]);
+        size_t vertex = 0;
+        room -= std::min(room, RecordRoom);
+        while (vertices - vertex > room / VertexRoom) {
+            vertex += room / VertexRoom;
+            cut({shape, vertex});
+        }
+        room -= (vertices - vertex) * VertexRoom;
+        if (room == 0)
+            cut({shape + 1, 0});
+    }
+    if (pieces.empty() || from.Shape < canvas.Shapes.size())
+        cut({canvas.Shapes.size(), 0});
+    return pieces;
+}
+
+// Appends the records of `piece`.
+void AppendPiece(String& text, const TQuarexCanvas& canvas, const TTextPiece& piece)
+{
+    const auto& [from, to] = piece;
+    for (size_t shape = from.Shape; shape < to.Shape || (shape == to.Shape && to.Vertex > 0); ++shape)
+        AppendShapeRecord(text, *canvas.Shapes[shape], shape == from.Shape ? from.Vertex : 0,
+                          shape == to.Shape ? to.Vertex : SIZE_MAX);
 }
 } // namespace
 
 bool TQuarexCanvas::CadSave(const UnicodeString& fileName, int, const TReadProgress& progress)
 {
     try {
-        const String text = ProjectText(*this);
-        // The reader takes no larger text: a drawing saved beyond it would not open again.
-        if (text.size() > MaxProjectTextSize) {
-            errno = EFBIG;
-            return false;
-        }
-        return WriteFileAtomically(fileName, [&](const TWritePiece& write) {
-            return PackProjectText(text, write, progress);
+        const String head = ProjectHead(*this);
+        const std::vector<TTextPiece> pieces = TextPieces(*this);
+        // The reader takes no larger text: a drawing saved beyond it would not open again. The pieces are
+        // counted as they are made and the file is refused at the first write after the text outgrew it.
+        std::atomic<size_t> made{0};
+        const auto tooLarge = [&made] { return made.load() > MaxProjectTextSize; };
+        const bool saved = WriteFileAtomically(fileName, [&](const TWritePiece& write) {
+            return PackProjectText(pieces.size(), [&](size_t index, String& room) -> std::string_view {
+                if (index == 0)
+                    room += head;
+                AppendPiece(room, *this, pieces[index]);
+                if ((made += room.size()) > MaxProjectTextSize)
+                    return {};
+                return room;
+            }, [&](std::string_view bytes) { return !tooLarge() && write(bytes); }, progress);
         });
+        if (!saved && tooLarge())
+            errno = EFBIG;
+        return saved;
     } catch (const std::exception&) {
         errno = ENOMEM; // out of memory for the text or its compressed pieces
         return false;

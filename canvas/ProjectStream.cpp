@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <deque>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,77 +28,229 @@ Bytef* BytesOf(const String& s) { return reinterpret_cast<Bytef*>(const_cast<cha
 } // namespace
 
 namespace {
-// Text compressed by one thread at a time. A piece is deflated on its own with the end of the text before it
-// as its dictionary and ends on a byte boundary, so the pieces one after the other are the one deflate stream
-// of the whole text (as pigz writes it).
-constexpr size_t PieceSize = size_t{1} << 20;
+// The text is compressed piece by piece on as many threads as the machine has cores. A piece is deflated on its
+// own with the end of the piece before it as its dictionary and ends on a byte boundary, so the pieces one
+// after the other are the one deflate stream of the whole text (as pigz writes it).
 constexpr size_t WindowSize = size_t{1} << 15;
 
-// The deflate data of `text`'s piece [begin, end) and the piece's Adler-32, at zlib's default level (6),
-// memory level 8 and the default strategy; throws std::bad_alloc when zlib has no memory.
-struct TDeflatedPiece {
-    String Bytes;
+// What a thread needs to make and deflate a piece, kept from piece to piece: the room of the text, of its
+// deflate data and zlib's state are taken once, not from fresh pages for every piece.
+class TPackSlot {
+public:
+    enum TStage { Making, Made, Done };
+
+    TPackSlot()
+    {
+        // zlib's default level (6), raw deflate with a 32 KiB window, memory level 8, the default strategy.
+        if (deflateInit2(&FStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~TPackSlot() { deflateEnd(&FStream); }
+    TPackSlot(const TPackSlot&) = delete;
+    TPackSlot& operator=(const TPackSlot&) = delete;
+
+    // Makes piece `index` into Text; what the maker threw, if it did.
+    std::exception_ptr Make(const TTextPieceMaker& make, size_t index)
+    {
+        try {
+            Room.clear();
+            Text = make(index, Room);
+            // zlib takes a piece in one call.
+            if (Text.size() > MaxProjectTextSize)
+                throw std::length_error("a piece of project text larger than a project file holds");
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
+    // Deflates Text with `dictionary`, the text just before it, into Bytes; why zlib failed, if it did.
+    std::exception_ptr Deflate(std::string_view dictionary, bool last)
+    {
+        try {
+            if (deflateReset(&FStream) != Z_OK)
+                throw std::bad_alloc();
+            if (!dictionary.empty())
+                deflateSetDictionary(&FStream, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                     static_cast<uInt>(dictionary.size()));
+            // Room for the piece whatever its content, and the marks of the flush or of the end.
+            Bytes.resize(deflateBound(&FStream, static_cast<uLong>(Text.size())) + 16);
+            FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Text.data()));
+            FStream.avail_in = static_cast<uInt>(Text.size());
+            FStream.next_out = reinterpret_cast<Bytef*>(Bytes.data());
+            FStream.avail_out = static_cast<uInt>(Bytes.size());
+            const int status = deflate(&FStream, last ? Z_FINISH : Z_SYNC_FLUSH);
+            Bytes.resize(Bytes.size() - FStream.avail_out);
+            if (status != (last ? Z_STREAM_END : Z_OK) || FStream.avail_in != 0)
+                throw std::bad_alloc();
+            Adler = adler32(1, reinterpret_cast<const Bytef*>(Text.data()), static_cast<uInt>(Text.size()));
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
+    // Guarded by the lock of the packing.
+    TStage Stage = Done;
+    std::exception_ptr Failure;
+
+    std::string_view Text; // the piece: in Room or wherever the maker keeps it
+    String Room;
+    String Bytes; // its deflate data
     uLong Adler = 1;
+
+private:
+    z_stream FStream{};
 };
 
-TDeflatedPiece DeflatePiece(std::string_view text, size_t begin, size_t end)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
-    const size_t window = std::min(begin, WindowSize);
-    if (window > 0)
-        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(text.data() + begin - window),
-                             static_cast<uInt>(window));
-    TDeflatedPiece piece;
-    // Room for the piece whatever its content, and the marks of the flush or of the end.
-    piece.Bytes.resize(deflateBound(&stream, static_cast<uLong>(end - begin)) + 16);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + begin));
-    stream.avail_in = static_cast<uInt>(end - begin);
-    stream.next_out = reinterpret_cast<Bytef*>(piece.Bytes.data());
-    stream.avail_out = static_cast<uInt>(piece.Bytes.size());
-    const bool last = end == text.size();
-    const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    piece.Bytes.resize(piece.Bytes.size() - stream.avail_out);
-    deflateEnd(&stream);
-    if (status != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0)
-        throw std::bad_alloc();
-    piece.Adler = adler32(1, reinterpret_cast<const Bytef*>(text.data() + begin), static_cast<uInt>(end - begin));
-    return piece;
-}
+// Pieces made and deflated by worker threads, taken in order and written in order by the calling thread. There
+// are two slots for each thread: a worker goes on with the next pieces while an earlier one takes longer.
+class TPacking {
+public:
+    TPacking(size_t count, const TTextPieceMaker& make)
+        : FCount(count), FMake(make), FThreads(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8))
+    {
+        FSlots.resize(std::min(count, 2 * FThreads));
+        for (auto& slot : FSlots)
+            slot = std::make_unique<TPackSlot>();
+        try {
+            for (size_t i = 0; i < std::min(count, FThreads); ++i)
+                FWorkers.emplace_back([this] { Work(); });
+        } catch (...) {
+            Stop();
+            throw;
+        }
+    }
+
+    // Lets the workers finish the pieces they hold and waits for them: a packing left early leaves none
+    // behind.
+    ~TPacking() { Stop(); }
+
+    // Piece `index`, deflated, once the pieces before it were taken by Written; rethrows what failed it.
+    const TPackSlot& Deflated(size_t index)
+    {
+        TPackSlot& slot = SlotOf(index);
+        std::unique_lock lock(FLock);
+        FChanged.wait(lock, [&] { return FTaken > index && slot.Stage == TPackSlot::Done; });
+        if (slot.Failure)
+            std::rethrow_exception(slot.Failure);
+        return slot;
+    }
+
+    // Piece `index` is written: its slot may serve a later piece.
+    void Written(size_t index)
+    {
+        {
+            std::lock_guard lock(FLock);
+            FWritten = index + 1;
+        }
+        FChanged.notify_all();
+    }
+
+private:
+    void Stop()
+    {
+        {
+            std::lock_guard lock(FLock);
+            FStop = true;
+        }
+        FChanged.notify_all();
+        for (auto& worker : FWorkers)
+            worker.join();
+    }
+
+    TPackSlot& SlotOf(size_t index) { return *FSlots[index % FSlots.size()]; }
+
+    // Whether piece `index` may take its slot: the slot is new, or the piece that had it and the one after it
+    // are written. Called under the lock.
+    bool SlotFree(size_t index) const { return index < FSlots.size() || index - FSlots.size() + 2 <= FWritten; }
+
+    void Work()
+    {
+        for (;;) {
+            size_t index = 0;
+            {
+                std::unique_lock lock(FLock);
+                FChanged.wait(lock, [&] { return FStop || FTaken == FCount || SlotFree(FTaken); });
+                if (FStop || FTaken == FCount)
+                    return;
+                index = FTaken++;
+                SlotOf(index).Stage = TPackSlot::Making;
+            }
+            TPackSlot& slot = SlotOf(index);
+            std::exception_ptr failure = slot.Make(FMake, index);
+            SetStage(slot, TPackSlot::Made, failure);
+            std::string_view dictionary;
+            bool sound = !failure;
+            if (index > 0) {
+                const TPackSlot& previous = SlotOf(index - 1);
+                std::unique_lock lock(FLock);
+                FChanged.wait(lock, [&] { return previous.Stage != TPackSlot::Making; });
+                // A piece whose maker failed is never written, nor is any after it.
+                sound = sound && !previous.Failure;
+                dictionary = previous.Text.substr(previous.Text.size() - std::min(previous.Text.size(), WindowSize));
+            }
+            if (sound)
+                failure = slot.Deflate(dictionary, index + 1 == FCount);
+            SetStage(slot, TPackSlot::Done, failure);
+        }
+    }
+
+    void SetStage(TPackSlot& slot, TPackSlot::TStage stage, const std::exception_ptr& failure)
+    {
+        {
+            std::lock_guard lock(FLock);
+            slot.Stage = stage;
+            slot.Failure = failure;
+        }
+        FChanged.notify_all();
+    }
+
+    const size_t FCount;
+    const TTextPieceMaker& FMake;
+    const size_t FThreads;
+    std::vector<std::unique_ptr<TPackSlot>> FSlots;
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    size_t FTaken = 0; // pieces taken by workers
+    size_t FWritten = 0; // pieces written
+    bool FStop = false;
+    std::vector<std::thread> FWorkers; // last: they end before anything they use
+};
 } // namespace
 
-bool PackProjectText(std::string_view text, const std::function<bool(std::string_view piece)>& write,
+bool PackProjectText(size_t count, const TTextPieceMaker& make,
+                     const std::function<bool(std::string_view piece)>& write,
                      const std::function<void(double part)>& progress)
 {
     // The zlib header of the default level and window: 0x78 0x9C.
     if (!write(std::string_view("XQM1\x78\x9C", MagicSize + 2)))
         return false;
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    // An empty text is one empty piece, which holds the end of the stream.
-    const size_t count = std::max<size_t>(1, (text.size() + PieceSize - 1) / PieceSize);
-    // A text of one piece is deflated on this thread.
-    const auto launch = count == 1 ? std::launch::deferred : std::launch::async;
+    TPacking packing(count, make);
     uLong adler = 1;
-    size_t launched = 0;
-    // Pieces in flight, written in order as they come while the next ones are made.
-    std::deque<std::future<TDeflatedPiece>> pieces;
     for (size_t piece = 0; piece < count; ++piece) {
-        for (; launched < count && pieces.size() < threads; ++launched)
-            pieces.push_back(std::async(launch, DeflatePiece, text, launched * PieceSize,
-                                        std::min(text.size(), (launched + 1) * PieceSize)));
-        const TDeflatedPiece deflated = pieces.front().get();
-        pieces.pop_front();
-        if (!write(deflated.Bytes))
+        const TPackSlot& done = packing.Deflated(piece);
+        if (!write(done.Bytes))
             return false;
-        const size_t end = std::min(text.size(), (piece + 1) * PieceSize);
-        adler = adler32_combine(adler, deflated.Adler, static_cast<z_off_t>(end - piece * PieceSize));
+        adler = adler32_combine(adler, done.Adler, static_cast<z_off_t>(done.Text.size()));
+        packing.Written(piece);
         if (progress)
-            progress(text.empty() ? 1.0 : static_cast<double>(end) / static_cast<double>(text.size()));
+            progress(static_cast<double>(piece + 1) / static_cast<double>(count));
     }
     const char trailer[4] = {static_cast<char>(adler >> 24), static_cast<char>(adler >> 16),
                              static_cast<char>(adler >> 8), static_cast<char>(adler)};
     return write(std::string_view(trailer, sizeof trailer));
+}
+
+bool PackProjectText(std::string_view text, const std::function<bool(std::string_view piece)>& write,
+                     const std::function<void(double part)>& progress)
+{
+    // Pieces of 1 MiB; an empty text is one empty piece, which holds the end of the stream.
+    constexpr size_t PieceSize = size_t{1} << 20;
+    const size_t count = std::max<size_t>(1, (text.size() + PieceSize - 1) / PieceSize);
+    return PackProjectText(count, [text](size_t index, String&) {
+        return text.substr(std::min(text.size(), index * PieceSize), PieceSize);
+    }, write, progress);
 }
 
 bool PackProjectText(const String& text, String& bytes)

@@ -15,12 +15,22 @@ inline constexpr char ProjectFileMagic[] = "XQM1";
 // inflate beyond it is refused rather than allowed to exhaust memory.
 inline constexpr size_t MaxProjectTextSize = size_t{512} << 20;
 
-// The bytes of a compressed project file for `text`: the magic, then `text` deflated with zlib's default
-// level (6), the zlib wrapper (window bits 15), memory level 8 and the default strategy. The text is
-// deflated in pieces of 1 MiB on as many threads as the machine has cores (up to 8), each piece primed with
-// the 32 KiB before it, into one zlib stream. Each piece of bytes in order goes to `write`; false as soon as
-// `write` fails. `progress` (when given) is told the part of the text done after each round of pieces; both
-// are called on the calling thread. Throws std::bad_alloc when zlib has no memory.
+// Makes piece `index` of a text: writes it into `room` (empty, its capacity kept from an earlier piece) and
+// returns it, or returns a piece of a text the maker holds. Called on worker threads, several at once, in any
+// order; a piece is at most MaxProjectTextSize bytes (std::length_error otherwise).
+using TTextPieceMaker = std::function<std::string_view(size_t index, String& room)>;
+
+// The bytes of a compressed project file for the text of `count` pieces made by `make`: the magic, then the
+// text deflated with zlib's default level (6), the zlib wrapper (window bits 15), memory level 8 and the
+// default strategy. The pieces are made and deflated on as many threads as the machine has cores (up to 8),
+// each piece primed with the 32 KiB before it, into one zlib stream; the room of a piece is used again for a
+// later one, so the text is never held whole. Each piece of bytes in order goes to `write`; false as soon as
+// `write` fails. `progress` (when given) is told the part of the pieces done after each one; both are called on
+// the calling thread. Throws what `make` throws, and std::bad_alloc when zlib has no memory.
+bool PackProjectText(size_t count, const TTextPieceMaker& make,
+                     const std::function<bool(std::string_view piece)>& write,
+                     const std::function<void(double part)>& progress = {});
+// The same for a text at hand, in pieces of 1 MiB.
 bool PackProjectText(std::string_view text, const std::function<bool(std::string_view piece)>& write,
                      const std::function<void(double part)>& progress = {});
 // The same into `bytes`, whole.

@@ -45,7 +45,7 @@ int TFNav::SaveDrawing(const AnsiString& path)
     fcad->CadClearShapes(GridLayerId);
     fcad->CadClearShapes(VesselLayerId);
     // Written on a thread of its own while the window keeps painting; the job keeps the drawing as it is. The
-    // bar runs without an end while the text is made, then shows the part written.
+    // bar runs without an end until the first piece of the file is written, then shows the part written.
     TCanvasJob job(this);
     job.Show(-1);
     std::atomic<double> written{-1};

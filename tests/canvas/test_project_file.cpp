@@ -316,8 +316,7 @@ TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
     }
 }
 
-// The records of a large drawing are formatted in runs of shapes side by side: they are joined in drawing
-// order, each once.
+// The records of a large drawing are made in pieces side by side: they are written in drawing order, each once.
 TEST_F(ProjectFile, LargeDrawingIsWrittenInDrawingOrder)
 {
     constexpr int Count = 100000;
@@ -332,7 +331,7 @@ TEST_F(ProjectFile, LargeDrawingIsWrittenInDrawingOrder)
     }
 }
 
-// A track long enough to be written in runs of vertices on several threads keeps its vertices in order.
+// A track long enough to be cut among several pieces keeps its vertices in order.
 TEST_F(ProjectFile, LongTrackIsWrittenInVertexOrder)
 {
     constexpr int Count = 3 * (1 << 18) + 7;
@@ -345,6 +344,46 @@ TEST_F(ProjectFile, LongTrackIsWrittenInVertexOrder)
     ASSERT_EQ(lines.size(), 6u + Count);
     for (int i = 0; i < Count; ++i)
         ASSERT_EQ(lines[6 + static_cast<size_t>(i)], std::to_string(i) + ".000000 0.250000") << "vertex " << i;
+}
+
+// Polylines of every length between points, so that the pieces of the text end before a record, after one,
+// inside the vertices of a polyline and right after its last vertex: every record is written whole, once, in
+// order, and the drawing opens as it was drawn.
+TEST_F(ProjectFile, RecordsCutAmongPiecesAreWrittenWholeAndInOrder)
+{
+    TQuarexCanvas canvas(nullptr);
+    std::vector<String> expected;
+    int next = 0; // each point and vertex has an easting of its own
+    std::vector<size_t> vertexCounts;
+    for (int length = 8180; length <= 8200; ++length)
+        vertexCounts.push_back(static_cast<size_t>(length));
+    vertexCounts.insert(vertexCounts.end(), {2, 100000, 2, 65536, 300000});
+    for (const size_t count : vertexCounts) {
+        for (int point = 0; point < 3; ++point, ++next) {
+            canvas.DrawPoint(next, 0.5, 0);
+            expected.push_back("POINT " + std::to_string(next) + ".000000 0.500000 ");
+        }
+        TPointPairVector vertices;
+        expected.push_back("POLYLINE 0 " + std::to_string(count) + " ");
+        for (size_t v = 0; v < count; ++v, ++next) {
+            vertices.push_back({static_cast<double>(next), 0.25});
+            expected.push_back(std::to_string(next) + ".000000 0.250000");
+        }
+        canvas.DrawPolyline(vertices, 0, false);
+    }
+    const std::vector<String> lines = LinesOf(SavedText(canvas, folder));
+    ASSERT_EQ(lines.size(), 5 + expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(lines[5 + i].substr(0, expected[i].size()), expected[i]) << "line " << 5 + i;
+
+    TQuarexCanvas opened(nullptr);
+    ASSERT_TRUE(opened.CadLoad(folder.File("saved.xqm"), -1, -1, 0)) << opened.LoadFailure;
+    ASSERT_EQ(opened.Shapes.size(), canvas.Shapes.size());
+    for (size_t i = 0; i < canvas.Shapes.size(); ++i) {
+        if (const auto* polyline = dynamic_cast<const TQPolyline*>(canvas.Shapes[i].get())) {
+            ASSERT_EQ(dynamic_cast<const TQPolyline&>(*opened.Shapes[i]).Points.size(), polyline->Points.size());
+        }
+    }
 }
 
 // The text is inflated in pieces of whole lines: a record that a piece boundary would cut in a number, in a

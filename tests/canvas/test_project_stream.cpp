@@ -126,3 +126,24 @@ TEST(ProjectStream, PiecesDeflatedApartMakeOneStream)
     EXPECT_FALSE(PackProjectText(text, [&writes](std::string_view) { return ++writes < 3; }));
     EXPECT_EQ(writes, 3);
 }
+
+// A piece that cannot be made ends the packing with the maker's exception, whether pieces after it were made
+// already or are still waited for, and nothing of it or after it is written.
+TEST(ProjectStream, PieceThatCannotBeMadeEndsThePacking)
+{
+    constexpr size_t Count = 60;
+    for (const size_t failing : {size_t{0}, size_t{1}, size_t{17}, Count - 1}) {
+        size_t written = 0;
+        const auto make = [failing](size_t index, String& room) -> std::string_view {
+            if (index == failing)
+                throw std::bad_alloc();
+            room.assign(50000, static_cast<char>('a' + index % 26));
+            return room;
+        };
+        EXPECT_THROW(PackProjectText(Count, make, [&written](std::string_view) {
+            ++written;
+            return true;
+        }), std::bad_alloc) << "piece " << failing;
+        EXPECT_EQ(written, failing + 1) << "the frame's header and the pieces before piece " << failing;
+    }
+}
