@@ -1,5 +1,42 @@
 include(GoogleTest)
 
+# Precompiled headers (with clang, see the top CMakeLists.txt): the standard headers most sources include, parsed
+# once per tree instead of once per source. Every target reuses one of two: xqm_pch for the libraries and programs,
+# xqm_test_pch (with GoogleTest) for the test programs. Only standard and GoogleTest headers go in, never the
+# suite's own or Qt's: a source must still include what it uses of the suite and of Qt.
+if(XQM_PCH)
+  set(_headers <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+      <functional> <map> <memory> <optional> <sstream> <string> <string_view> <utility> <vector>)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/xqm_pch.cpp CONTENT "// The source the precompiled headers are made for.\n")
+  add_library(xqm_pch OBJECT ${CMAKE_BINARY_DIR}/xqm_pch.cpp)
+  target_precompile_headers(xqm_pch PRIVATE ${_headers})
+  add_library(xqm_test_pch OBJECT ${CMAKE_BINARY_DIR}/xqm_pch.cpp)
+  target_link_libraries(xqm_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(xqm_test_pch PRIVATE ${_headers} <gtest/gtest.h> <gmock/gmock.h>)
+  # Without the header's time stamp in it, a precompiled header from ccache is good in another tree too.
+  foreach(_donor xqm_pch xqm_test_pch)
+    target_compile_options(${_donor} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endforeach()
+endif()
+
+# xqm_use_pch(TARGET DONOR): TARGET's sources use DONOR's precompiled headers, where the tree has them.
+function(xqm_use_pch target donor)
+  if(XQM_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  endif()
+endfunction()
+
+# A test program: line tables only (-g1) in its own sources, which compile a fifth faster so; its failures and
+# crashes still name function, file and line. The libraries it links keep their whole debug information.
+function(xqm_test_target target)
+  target_link_libraries(${target} ${ARGN} xqm_test_support GTest::gtest GTest::gmock)
+  target_compile_options(${target} PRIVATE -g1)
+  target_compile_definitions(${target} PRIVATE XQM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  xqm_use_pch(${target} xqm_test_pch)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
 # One library per folder: every .cpp of the folder (not of its sub-folders) belongs to it.
 # A program's entry (main.cpp) stays out of the library; see xqm_program.
 function(xqm_library name)
@@ -8,6 +45,7 @@ function(xqm_library name)
   if(_sources)
     add_library(${name} STATIC ${_sources})
     target_link_libraries(${name} ${ARGN})
+    xqm_use_pch(${name} xqm_pch)
   else()
     add_library(${name} INTERFACE)
   endif()
@@ -18,6 +56,7 @@ endfunction()
 function(xqm_program name library)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${name} PRIVATE ${library})
+  xqm_use_pch(${name} xqm_pch)
   set_property(GLOBAL APPEND PROPERTY XQM_PROGRAMS ${name})
 endfunction()
 
@@ -45,12 +84,8 @@ function(xqm_tests prefix)
     get_filename_component(_stem ${_src} NAME_WE)
     set(_target ${prefix}_${_stem})
     add_executable(${_target} ${_src})
-    target_link_libraries(${_target} ${ARGN} xqm_test_support GTest::gtest GTest::gmock)
-    target_compile_definitions(${_target} PRIVATE
-      XQM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+    xqm_test_target(${_target} ${ARGN})
     set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${_target})
-    gtest_discover_tests(${_target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endforeach()
 endfunction()
 
@@ -61,5 +96,6 @@ function(xqm_benchmarks)
     get_filename_component(_stem ${_src} NAME_WE)
     add_executable(${_stem} ${_src})
     target_link_libraries(${_stem} ${ARGN})
+    xqm_use_pch(${_stem} xqm_pch)
   endforeach()
 endfunction()

@@ -77,7 +77,7 @@ for name in $( (cd "$root/tests/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//';
   fi
 done
 "$root/scripts/install-deps.sh"
-"$root/scripts/sanitized-tree.sh" "${build_targets[@]}"
+"$root/scripts/sanitized-tree.sh" fuzz_targets
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 export QT_QPA_PLATFORM=offscreen
 # The targets' files in memory when the system has a memory file system: a save's sync to the disk would

@@ -7,8 +7,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The two build trees take about 5 GB; what the disk has free is said first, for a run that runs out.
 df -h "$root" | tail -n 1
+# Each stage says its time as it ends (the README's "Where the test command's time goes"), so a change that
+# slows the command is seen where it does.
+stage_start=$SECONDS
+stage_done() {
+  echo "test.sh: $1 took $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
+stage_done "the build of build/"
 export QT_QPA_PLATFORM=offscreen
 # install-deps.sh installed every outside tool the tests compare with: a test that finds one missing fails here.
 export XQM_REQUIRE_TOOLS=1
@@ -17,20 +25,26 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   "$root/scripts/fuzz.sh" "$fuzz_seconds" > "${XQM_BUILD_DIR:-$root/build}/fuzz.log" 2>&1 \
     || { tail -n 40 "${XQM_BUILD_DIR:-$root/build}/fuzz.log"; echo "fuzzing found a fault" >&2; exit 1; }
   grep -E "^fuzz_" "${XQM_BUILD_DIR:-$root/build}/fuzz.log" || true
+  stage_done "the build of the fuzz targets in build-fuzz/ and fuzzing"
 fi
 # Every program starts and closes cleanly under AddressSanitizer too.
 "$root/scripts/sanitized-programs.sh" > "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log" 2>&1 \
   || { tail -n 60 "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log"; echo "a program failed under the sanitizers" >&2; exit 1; }
+stage_done "the build of the programs in build-fuzz/ and their start and close"
 cd "${XQM_BUILD_DIR:-$root/build}"
 # Each test process may map 4 GB at most (XQM_TEST_MEMORY_KB), so a fault that makes a program grow without end
 # fails that test at once, alone, instead of taking the machine's memory from every other test.
 memory_kb=${XQM_TEST_MEMORY_KB:-4194304}
 (ulimit -v "$memory_kb" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+stage_done "the suite"
 # Again as on a desktop with a decimal comma. No number stored, sent or shown may change.
 (ulimit -v "$memory_kb" && XQM_TEST_LOCALE=de_DE.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 300)
+stage_done "the suite in a decimal-comma locale"
 # The programs on a real desktop with a window manager: placement over two starts, titles, every window on
 # screen, real key and mouse events.
 "$root/scripts/desktop-pass.sh"
+stage_done "the desktop pass"
 # Each test program whole and shuffled under AddressSanitizer and UndefinedBehaviorSanitizer, with LC_NUMERIC
 # set to the decimal comma inside every test (as a library may do at any time).
 "$root/scripts/sanitized-tests.sh"
+stage_done "the build of the test programs in build-fuzz/ and their run under the sanitizers"
