@@ -63,15 +63,15 @@ targets=(
   "kmz_member $root/tests/data/kml"
 )
 
-build_targets=()
+listed=()
 for target in "${targets[@]}"; do
-  build_targets+=("fuzz_${target%% *}")
+  listed+=("fuzz_${target%% *}")
 done
-# A target that is built but not listed here would never run: every fuzz_NAME.cpp and every xqm_fuzzer(NAME ...)
-# of tests/fuzz/ must have its line above.
+# fuzz_targets builds every target; one not listed here would never run: every fuzz_NAME.cpp and every
+# xqm_fuzzer(NAME ...) of tests/fuzz/ must have its line above.
 for name in $( (cd "$root/tests/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//';
                 sed -n 's/^xqm_fuzzer(\([a-z0-9_]*\) .*/fuzz_\1/p' CMakeLists.txt) | sort -u); do
-  if [[ " ${build_targets[*]} " != *" $name "* ]]; then
+  if [[ " ${listed[*]} " != *" $name "* ]]; then
     echo "$name is not listed in scripts/fuzz.sh" >&2
     exit 1
   fi
