@@ -198,13 +198,13 @@ bool TQuarexCanvas::CadSave(const UnicodeString& fileName, int, const TReadProgr
         // The reader takes no larger text: a drawing saved beyond it would not open again. The pieces are
         // counted as they are made and the file is refused at the first write after the text outgrew it.
         std::atomic<size_t> made{0};
-        const auto tooLarge = [&made] { return made.load() > MaxProjectTextSize; };
+        const auto tooLarge = [&] { return made.load() > ProjectTextLimit; };
         const bool saved = WriteFileAtomically(fileName, [&](const TWritePiece& write) {
             return PackProjectText(pieces.size(), [&](size_t index, String& room) -> std::string_view {
                 if (index == 0)
                     room += head;
                 AppendPiece(room, *this, pieces[index]);
-                if ((made += room.size()) > MaxProjectTextSize)
+                if ((made += room.size()) > ProjectTextLimit)
                     return {};
                 return room;
             }, [&](std::string_view bytes) { return !tooLarge() && write(bytes); }, progress);
@@ -291,7 +291,7 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
             LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
         }
-        text.emplace(std::move(bytes));
+        text.emplace(std::move(bytes), ProjectTextLimit);
     } catch (const std::exception&) {
         LoadFailure = SysErrorMessage(ENOMEM);
         return false;

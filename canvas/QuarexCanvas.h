@@ -20,6 +20,7 @@
 
 #include "canvas/CanvasEvents.h"
 #include "canvas/PointPairVector.h"
+#include "canvas/ProjectStream.h"
 #include "canvas/QuarexBlock.h"
 #include "canvas/QuarexLayer.h"
 #include "canvas/QuarexShapes.h"
@@ -520,7 +521,7 @@ public:
     // Writes the drawing (world window, layer names, shapes in drawing order) as an .xqm project file: the
     // magic "XQM1" and the zlib-compressed keyword text. The file is replaced only when all of it was
     // written; on failure the previous file stays and the result is false, errno saying why (EFBIG for a
-    // drawing whose text is more than a project file may hold, so that whatever is saved opens again). The int
+    // drawing whose text is more than ProjectTextLimit, so that whatever is saved opens again). The int
     // is not used (callers -1). `progress` (when given) is told how far the file is written, from 0 to 1, on
     // the thread that saves.
     bool CadSave(const UnicodeString& fileName, int unused, const TReadProgress& progress = {});
@@ -534,6 +535,9 @@ public:
     // Why the last CadLoad returned false, in words for the user: the system's reason or what is wrong with
     // the file ("Line 12: ..." for a record).
     UnicodeString LoadFailure;
+    // Largest keyword text CadSave writes and CadLoad reads: one bound on both sides, so that whatever is
+    // saved opens again.
+    size_t ProjectTextLimit = MaxProjectTextSize;
 
     // ---- DXF import (DxfReader.cpp, DxfBlocks.cpp) -------------------------------------------------
     // Imports an ASCII DXF file into the layer "_dxf_" + the file's name (without folders), which is created

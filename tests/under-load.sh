@@ -3,12 +3,14 @@
 # default, XQM_LOAD_RUNS) whole, on two cores beside two busy loops pinned to the same cores, and the failing runs
 # are counted. Not part of scripts/test.sh (it takes an hour or more): run it after a change to a port, a thread, a
 # timer or a test that waits. Give program names (as built, e.g. survey_test_realtime_held_handlers, or
-# desktop-pass) to run only those. Exit status 1 when any run failed; the output of each failed run is kept in
+# desktop-pass) to run only those. A run longer than XQM_LOAD_RUN_SECONDS (600 by default) is stopped and
+# counted as failed. Exit status 1 when any run failed; the output of each failed run is kept in
 # <build>/under-load/.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_BUILD_DIR:-$root/build}
 runs=${XQM_LOAD_RUNS:-50}
+run_seconds=${XQM_LOAD_RUN_SECONDS:-600}
 cores=${XQM_LOAD_CORES:-0,1}
 logs=$build/under-load
 mkdir -p "$logs"
@@ -20,7 +22,11 @@ if [ ${#programs[@]} -eq 0 ]; then
     monitor_test_monitor_port monitor_test_monitor_lines
     gnss_test_ntrip_client gnss_test_ntrip_real_caster gnss_test_ntrip_settings
     survey_test_navigation_realtime survey_test_realtime_end_to_end survey_test_realtime_held_handlers
-    survey_test_navigation_port_loss
+    survey_test_navigation_port_loss survey_test_navigation_sounder survey_test_navigation_echogram
+    survey_test_navigation_gga_sentences survey_test_navigation_map_timer survey_test_navigation_tools
+    survey_test_settings_ports survey_test_small_windows monitor_test_monitor_settings
+    canvas_test_project_file canvas_test_project_file_records canvas_test_project_stream
+    survey_test_navigation_documents
     desktop-pass
   )
 fi
@@ -43,7 +49,8 @@ for _ in 1 2; do
   busy+=($!)
 done
 
-export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+# A missing outside tool fails its test rather than skipping it: a skip would count as a run that held.
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 XQM_REQUIRE_TOOLS=1
 failed_any=0
 for program in "${programs[@]}"; do
   command=$(command_of "$program")
@@ -60,9 +67,12 @@ for program in "${programs[@]}"; do
   failures=0
   for run in $(seq 1 "$runs"); do
     log=$logs/$program.$run.log
-    if XQM_BUILD_DIR=$build taskset -c "$cores" "$command" > "$log" 2>&1; then
+    XQM_BUILD_DIR=$build timeout --kill-after=10 "$run_seconds" taskset -c "$cores" "$command" > "$log" 2>&1
+    status=$?
+    if [ $status -eq 0 ]; then
       rm -f "$log"
     else
+      [ $status -eq 124 ] || [ $status -eq 137 ] && echo "stopped after $run_seconds s" >>"$log"
       echo "load: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
       failures=$((failures + 1))
     fi

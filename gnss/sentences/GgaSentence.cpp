@@ -9,11 +9,11 @@
 
 namespace {
 
-// The whole field as a number; nothing for an empty field, one with anything else and one that is no finite
-// number, also as a double ("1e3080").
+// The whole field as a plain decimal number; nothing for an empty field, one with anything else (a blank,
+// "nan", a hexadecimal "0x10") and one that is no finite number, also as a double ("1e3080").
 std::optional<long double> FieldNumber(std::string_view field)
 {
-    if (field.empty() || field.size() > 40 || field.front() == ' ' || field.front() == '\t')
+    if (field.empty() || field.size() > 40 || field.find_first_not_of("0123456789+-.eE") != field.npos)
         return std::nullopt;
     char buffer[48];
     field.copy(buffer, field.size());

@@ -3,11 +3,11 @@
 // sentences read its fields from here, so a field gives the same value, or the same refusal, on every path.
 //
 // Numbers are read whole with '.' as the decimal point whatever the locale: a field with anything else in it (a
-// blank, a second number, a decimal comma) or that is no finite number does not read. A coordinate is ddmm.mmmm
-// (dddmm.mmmm) with its hemisphere letter N or S (E or W), south and west negative; any other letter (also a
-// lower-case one), a missing letter, a field that is not digits with a '.' after the whole minutes, minutes of 60
-// or more and a latitude beyond 90 degrees (a longitude beyond 180) do not read: never a position in the wrong
-// place.
+// blank, a second number, a decimal comma, "nan", a hexadecimal "0x10") or that is no finite number does not
+// read. A coordinate is ddmm.mmmm (dddmm.mmmm) with its hemisphere letter N or S (E or W), south and west
+// negative; any other letter (also a lower-case one), a missing letter, a field that is not digits with a '.'
+// after the whole minutes, minutes of 60 or more and a latitude beyond 90 degrees (a longitude beyond 180) do not
+// read: never a position in the wrong place.
 #include <optional>
 #include <string_view>
 #include <vector>

@@ -12,6 +12,13 @@ TAppendFile::TAppendFile(const String& path)
 {
     if (!path.empty())
         FHandle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A file its owner made read-only stays as it is, also for a process the permissions do not stop.
+    struct stat status {};
+    if (FHandle >= 0 && ::fstat(FHandle, &status) == 0 && S_ISREG(status.st_mode) && !(status.st_mode & S_IWUSR)) {
+        ::close(FHandle);
+        FHandle = -1;
+        errno = EACCES;
+    }
 }
 
 TAppendFile::~TAppendFile()

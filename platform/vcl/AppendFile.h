@@ -7,7 +7,8 @@
 class TAppendFile {
 public:
     // Opens the file for appending, creating it when missing (not its folder). A symbolic link in its place is
-    // not followed: the entries of the programs' logs never land in a file elsewhere (ELOOP).
+    // not followed: the entries of the programs' logs never land in a file elsewhere (ELOOP). A file without its
+    // owner's write permission is not opened (EACCES).
     explicit TAppendFile(const String& path);
     ~TAppendFile();
     TAppendFile(const TAppendFile&) = delete;

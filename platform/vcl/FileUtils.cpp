@@ -213,6 +213,12 @@ TReplacingFile::TReplacingFile(const String& path) : FPath(path)
     // replaced, never written through, by a file of its owner alone: what it pointed at is no one's to judge.
     struct stat existing {};
     const bool replacing = ::lstat(path.c_str(), &existing) == 0;
+    // A file its owner made read-only is kept from every writer alike, as the system keeps it from a write in
+    // place; the rename would replace it whatever its mode.
+    if (replacing && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR)) {
+        errno = EACCES;
+        return;
+    }
     const mode_t mode = !replacing ? 0666 : S_ISLNK(existing.st_mode) ? 0600 : (existing.st_mode & 0777);
     for (int attempt = 0; attempt < 100 && FHandle < 0; ++attempt) {
         FTemporary = dir + TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(serial++);

@@ -9,8 +9,9 @@
 //
 // The temporary file sits in the target's folder so the rename replaces the target in one step; it takes the
 // mode of a file it replaces from its creation (mode 0600 in place of a symbolic link, which is replaced, not
-// followed). Until Commit succeeds, the object removes it when it goes. Each
-// new one also removes the temporary files that ended processes (a crash, a kill) left in that folder.
+// followed); a file without its owner's write permission is not replaced (IsOpen false, errno EACCES). Until
+// Commit succeeds, the object removes it when it goes. Each new one also removes the temporary files that ended
+// processes (a crash, a kill) left in that folder.
 #include <cstddef>
 
 #include "platform/vcl/Types.h"

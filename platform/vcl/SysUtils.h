@@ -144,9 +144,9 @@ String GetCurrentDir();
 // Appends one line to a text file (created when missing), ending it with CR LF, whole or not at all (see
 // TAppendFile). False when it cannot write.
 bool AppendTextLine(const String& path, const String& line);
-// Writes a whole file through a temporary file in the same folder and a rename: all or nothing. A replaced
-// file keeps its mode, which the temporary file has from its creation. Temporary files beside the target that
-// a process left when it ended during a save are removed. False when it fails, errno then saying why.
+// Writes a whole file through a temporary file beside it and a rename: all or nothing. A replaced file keeps its
+// mode (the temporary file has it from its creation), a link is replaced, never written through, and a read-only
+// file is kept (EACCES). Temporaries that ended processes left are removed. False when it fails, errno says why.
 bool WriteFileAtomically(const String& path, const String& contents);
 // The same for a file made in pieces, never held whole: `produce` hands each piece to `write` in turn and
 // returns false when a write failed.

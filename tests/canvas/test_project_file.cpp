@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 #include <regex>
 
@@ -464,6 +465,44 @@ TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
 
     EXPECT_TRUE(big.CadSave(path, -1)) << "without the limit the same save succeeds";
     EXPECT_NE(ReadBytes(path), previous);
+}
+
+// One bound on the text for the save and the open, counted over the whole text of a drawing of several pieces:
+// a text of just the bound is saved and opens again; a byte less, the save is refused with EFBIG, the file
+// saved before stays, and an open held to that bound refuses it.
+TEST_F(ProjectFile, SaveAndOpenAgreeAtTheTextBound)
+{
+    TQuarexCanvas canvas(nullptr);
+    TPointPairVector vertices;
+    for (int i = 0; i < 40000; ++i)
+        vertices.push_back({static_cast<double>(i), 0.25});
+    canvas.DrawPolyline(vertices, 0, false);
+    for (int i = 0; i < 5000; ++i)
+        canvas.DrawPoint(i, 0.5, 0);
+    const String path = folder.File("project.xqm");
+    ASSERT_TRUE(canvas.CadSave(path, -1));
+    const size_t bound = InflatedText(path).size(); // the date line is always as long
+    ASSERT_GT(bound, size_t{1} << 20);
+
+    canvas.ProjectTextLimit = bound;
+    ASSERT_TRUE(canvas.CadSave(path, -1));
+    const String atTheBound = ReadBytes(path);
+    TQuarexCanvas opened(nullptr);
+    opened.ProjectTextLimit = bound;
+    ASSERT_TRUE(opened.CadLoad(path, -1, -1, 0)) << opened.LoadFailure;
+    EXPECT_EQ(opened.Shapes.size(), canvas.Shapes.size());
+
+    canvas.ProjectTextLimit = bound - 1;
+    errno = 0;
+    EXPECT_FALSE(canvas.CadSave(path, -1));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(ReadBytes(path), atTheBound);
+    EXPECT_EQ(folder.Names(), (std::vector<String>{"project.xqm"})) << "no temporary file is left";
+    TQuarexCanvas refused(nullptr);
+    refused.ProjectTextLimit = bound - 1;
+    EXPECT_FALSE(refused.CadLoad(path, -1, -1, 0));
+    EXPECT_FALSE(refused.LoadFailure.empty());
+    EXPECT_TRUE(refused.Shapes.empty());
 }
 
 TEST_F(ProjectFile, SaveIntoAPathThatIsNoFolderFails)

@@ -38,6 +38,15 @@ TEST(ReadAngleText, ReadsDegreesMinutesSecondsAndHemispheres)
         {"29 59.5", lon, 29 + 59.5L / 60, 2},
         {"41 0 36N", AngleAxis::Either, 41.01L, 3},
         {"29 0 36 W", AngleAxis::Either, -29.01L, 3},
+        // The poles and the 180th meridian are positions.
+        {"90", lat, 90, 1},
+        {"-90", lat, -90, 1},
+        {"90 0 0 S", lat, -90, 3},
+        {"89 59 59.9999N", lat, 90 - 0.0001L / 3600, 3},
+        {"180", lon, 180, 1},
+        {"-180", lon, -180, 1},
+        {"180 0 0 W", lon, -180, 3},
+        {"180 0E", lon, 180, 2},
     };
     for (const Case& c : cases) {
         const AngleReading angle = ReadAngleText(c.text, c.axis);
@@ -83,11 +92,18 @@ TEST(ReadAngleText, RefusesWhatIsNoAngleWithItsReason)
         {"41 0 36E", lat, "letter E is no hemisphere of a latitude", false},
         {"29 0 36 N", lon, "letter N is no hemisphere of a longitude", false},
         {"-41 30 S", lat, "minus sign and hemisphere letter S both give its side", false},
+        // Just beyond the poles and the 180th meridian, and a DMS text that lost its blanks.
+        {"90.000001", lat, "90.000001 lies beyond 90 degrees", false},
+        {"90 0 0.36 S", lat, "-90.0001 lies beyond 90 degrees", false},
+        {"-180.000001", lon, "-180.000001 lies beyond 180 degrees", false},
+        {"180 0 0.36E", lon, "180.0001 lies beyond 180 degrees", false},
+        {"4130.25", lat, "4130.25 lies beyond 90 degrees", false},
     };
     for (const Case& c : cases) {
         const AngleReading angle = ReadAngleText(c.text, c.axis);
         EXPECT_EQ(angle.Fault, c.fault) << c.text;
         EXPECT_EQ(angle.NotNumber, c.notNumber) << c.text;
+        EXPECT_EQ(angle.BeyondRange, String(c.fault).find(" lies beyond ") != String::npos) << c.text;
         EXPECT_FALSE(angle.Read()) << c.text;
     }
 }

@@ -2,6 +2,9 @@
 // coordinates and numbers it refuses, so the serial component, the survey and the merge agree on them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gnss/sentences/GgaSentence.h"
 
 TEST(GgaSentence, AFullSentenceGivesEveryField)
@@ -84,6 +87,42 @@ TEST(GgaSentence, CoordinatesAndNumbersItRefuses)
     EXPECT_FALSE(ReadGgaSentence("$GPGGA,1,4807.038,N,18100.000,W,1,08,0.9,1,M,,M,,").Longitude) << "longitude 181";
     EXPECT_FALSE(ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,e,1,08,0.9,1,M,,M,,").Longitude);
     EXPECT_FALSE(ReadGgaSentence("$GPGGA,1,4807.038,N,01131.000,N,1,08,0.9,1,M,,M,,").Longitude);
+}
+
+// Every number field refuses what is no finite number written plainly, each on its own: the field is given and
+// gives no value, never a huge or a hexadecimal one.
+TEST(GgaSentence, NumberFieldsItRefuses)
+{
+    const struct {
+        const char* Name;
+        size_t Index;
+        bool (*Refused)(const TGgaSentence&);
+    } fields[] = {
+        {"time", 1, [](const TGgaSentence& g) { return !g.Time; }},
+        {"quality", 6, [](const TGgaSentence& g) { return g.Quality.Given && !g.Quality.Value; }},
+        {"satellites", 7, [](const TGgaSentence& g) { return g.Satellites.Given && !g.Satellites.Value; }},
+        {"HDOP", 8, [](const TGgaSentence& g) { return g.Hdop.Given && !g.Hdop.Value; }},
+        {"altitude", 9, [](const TGgaSentence& g) { return g.Altitude.Given && !g.Altitude.Value; }},
+        {"geoid separation", 11,
+         [](const TGgaSentence& g) { return g.GeoidSeparation.Given && !g.GeoidSeparation.Value; }},
+        {"age", 13, [](const TGgaSentence& g) { return g.Age.Given && !g.Age.Value; }},
+    };
+    const std::vector<std::string> sound = {"$GPGGA", "123519.50", "4807.038", "N", "01131.000", "E", "4", "08",
+                                            "0.9", "545.4", "M", "46.9", "M", "1.5", "0031"};
+    for (const auto& field : fields) {
+        for (const char* text : {"1e400", "-1e400", "1e3080", "nan", "inf", "-inf", "0x10", "0x1p3", "12.5m", "5 ",
+                                 " 5", "1.2.3", "abc"}) {
+            SCOPED_TRACE(std::string(field.Name) + " \"" + text + "\"");
+            std::vector<std::string> edited = sound;
+            edited[field.Index] = text;
+            std::string sentence;
+            for (const std::string& part : edited)
+                sentence += (sentence.empty() ? "" : ",") + part;
+            const TGgaSentence gga = ReadGgaSentence(sentence);
+            EXPECT_TRUE(field.Refused(gga));
+            EXPECT_TRUE(gga.Latitude && gga.Longitude) << "the other fields still read";
+        }
+    }
 }
 
 // The bounds themselves read, and a coordinate without its leading zeros still has its degrees before its

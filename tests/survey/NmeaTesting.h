@@ -1,8 +1,6 @@
 #pragma once
 // NMEA sentences for the realtime tests, and a GNSS receiver played on a pseudo-terminal that the main window
 // opens as its GNSS port.
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 
@@ -42,11 +40,10 @@ public:
         const size_t before = Received;
         Pty.Send(line + "\r\n");
         TQuarexSerialGPS* gps = FNav->*Component;
-        for (int i = 0; i < 200 && Received == before; ++i) {
-            ::usleep(2000);
+        return WaitUntil([&] {
             gps->PollTimer->OnTimer(gps->PollTimer);
-        }
-        return Received > before;
+            return Received > before;
+        });
     }
 
     // Counts the lines the component hands to the main window; call after the window bound its events.

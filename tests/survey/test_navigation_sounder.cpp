@@ -503,11 +503,11 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
         sounderSent.push_back(NmeaSentenceOf("SDDPT," + std::to_string(10 + sounderSent.size()) + ".5,0.5"));
         gnss.Send(gnssSent.back() + "\r\n");
         sounder.Send(sounderSent.back() + "\r\n");
-        for (int i = 0; i < 200 && handled < before + 2; ++i) {
-            usleep(2000);
+        WaitUntil([&] {
             FNav->ZGPS1->PollTimer->OnTimer(FNav->ZGPS1->PollTimer);
             FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);
-        }
+            return handled >= before + 2;
+        });
         EXPECT_EQ(handled, before + 2);
     };
     const std::string gnssLog = std::string(FNav->ZGPS1->LogFileName);
@@ -653,10 +653,10 @@ TEST_F(NavigationSounder, SounderLinesThroughAPseudoTerminal)
 
     sounder.Send(NmeaSentenceOf("SDDPT,7.5,0.5") + "\r\n" + Corrupted(NmeaSentenceOf("SDDPT,1.0,0.5")) + "\r\n" +
                  NmeaSentenceOf("SDDPT,8.5,0.5") + "\r\n");
-    for (int i = 0; i < 50 && CoordinatesRows().size() < 3; ++i) {
-        usleep(20000);
+    WaitUntil([&] {
         FNav->ZSENSOR->PollTimer->OnTimer(FNav->ZSENSOR->PollTimer);
-    }
+        return CoordinatesRows().size() >= 3;
+    });
     const std::vector<std::string> rows = CoordinatesRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(Fields(rows[1])[9], "7.5");

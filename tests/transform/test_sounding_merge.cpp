@@ -20,6 +20,7 @@
 #include "sounding/ProfileVelocity.h"
 #include "transform/LogLines.h"
 #include "transform/SoundingMerge.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -895,6 +896,49 @@ TEST(SoundingMerge, MergedFileIsTheGoldenFile)
         ASSERT_TRUE(ReadFileBytes(path, written) && ReadFileBytes(folder + c.golden, golden));
         EXPECT_EQ(written, golden);
     }
+}
+
+// A merge of some one and a half megabytes goes to the file in pieces of a megabyte: the file is byte for byte
+// the header and the records of the same lines merged a few thousand sounder lines at a time, each part far
+// below a piece. The file may not grow beyond twice its size, so a piece written more than once fails at once.
+TEST(SoundingMerge, MergeLongerThanItsPieceIsWrittenAsTheMergeOfItsParts)
+{
+    TStringList sonar, gga;
+    const long long start = 9 * 3600000LL;
+    for (int s = 0; s <= 600; ++s)
+        gga.Add(StampOfDay(start + s * 1000LL) + " " +
+                NmeaSentenceOf("GPGGA,093015.00,41" + FixedText(10 + s * 0.001, 4) + ",N,029" +
+                               FixedText(20 + s * 0.002, 4) + ",E,4,12,0.8,35.2,M,20.1,M,,"));
+    for (long long t = start + 50; t < start + 600000; t += 100)
+        sonar.Add(StampOfDay(t) + " " + NmeaSentenceOf("SDDPT," + FixedText(5 + t % 997 * 0.01, 2) + ",0.5"));
+    const TMergeSettings settings = DptSettings();
+    String parts;
+    int points = 0;
+    for (int first = 0; first < sonar.Count(); first += 2000) {
+        TStringList part;
+        for (int i = first; i < std::min(first + 2000, sonar.Count()); ++i)
+            part.Add(sonar[i]);
+        String records;
+        points += MergeSoundings(part, gga, settings, records).Points;
+        ASSERT_LT(records.size(), size_t{1} << 20);
+        parts += records;
+    }
+    ASSERT_EQ(points, sonar.Count());
+    ASSERT_GT(parts.size(), size_t{5} << 18);
+
+    const String header = MergeHeader("01/03/2024 12:00:00", "0.50", "0.30", "1500.00", false);
+    const String path = testing::TempDir() + "merge-in-pieces.csv";
+    TMergeCounts counts;
+    bool written = false;
+    WithFileSizeLimit(2 * (header.size() + parts.size()),
+                      [&] { written = WriteMergedFile(path, header, sonar, gga, settings, counts); });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(counts.Points, points);
+    String file;
+    ASSERT_TRUE(ReadFileBytes(path, file));
+    EXPECT_EQ(file.size(), header.size() + parts.size());
+    EXPECT_TRUE(file == header + parts);
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -115,6 +115,56 @@ TEST_F(FilesTest, WriteFileAtomicallyReplacesTheWholeFileAndLeavesNoTemporary)
     EXPECT_EQ(EntryCount(FDir), 1u);
 }
 
+// Every writer of whole files replaces a symbolic link with a file of its own, leaving what it pointed at alone;
+// an append refuses the link. Both leave a file its owner made read-only as it was, saying so, also when the
+// permissions would not stop the process.
+TEST_F(FilesTest, WriteFileAtomicallyNeverWritesThroughALinkNorOverAReadOnlyFile)
+{
+    const String target = FDir + "target.txt";
+    const String path = FDir + "saved.txt";
+    struct Case {
+        const char* name;
+        bool link;
+        mode_t mode;
+        bool written;
+    };
+    for (const Case& c : {Case{"a writable file", false, 0640, true}, Case{"a read-only file", false, 0444, false},
+                          Case{"a file its owner cannot write", false, 0464, false},
+                          Case{"a link to a writable file", true, 0640, true},
+                          Case{"a link to a read-only file", true, 0444, true}}) {
+        SCOPED_TRACE(c.name);
+        ::unlink(path.c_str());
+        ::unlink(target.c_str());
+        ASSERT_TRUE(WriteFileAtomically(target, "before"));
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        if (c.link)
+            ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        else
+            ASSERT_EQ(::rename(target.c_str(), path.c_str()), 0);
+        EXPECT_EQ(AppendTextLine(path, "appended"), c.written && !c.link) << "an append never goes through a link";
+        EXPECT_EQ(Read(path), c.written && !c.link ? "beforeappended\r\n" : "before");
+        errno = 0;
+        EXPECT_EQ(WriteFileAtomically(path, "after"), c.written);
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(Read(path), c.written ? "after" : "before");
+        if (c.link) {
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link is replaced";
+            EXPECT_EQ(Read(target), "before");
+        }
+        if (!c.written) {
+            EXPECT_EQ(FileFailureText("Cannot create file", path),
+                      "Cannot create file \"" + path + "\": Permission denied");
+            EXPECT_EQ(info.st_mode & 0777, c.mode);
+        }
+        ::chmod(path.c_str(), 0600);
+        ::chmod(target.c_str(), 0600);
+    }
+    ::unlink(target.c_str());
+    ::unlink(path.c_str());
+    EXPECT_EQ(EntryCount(FDir), 0u) << "no temporary file is left";
+}
+
 // A failed write leaves errno saying why, so the messages can name the file and the reason.
 TEST_F(FilesTest, FailedWritesTellTheSystemsReason)
 {

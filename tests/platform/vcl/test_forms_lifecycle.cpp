@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
@@ -248,6 +249,55 @@ TEST_F(FormsLifecycle, TitleRoomHoldsTheButtonsOfEveryKindOfWindow)
     Application->MessageBox("Saved.", caption, MB_OK);
     Answerer::UseScript();
     EXPECT_GE(boxWidth, room) << "a message box narrower than its title";
+}
+
+// A stay-on-top window activated while a modal window or a message box is up (as a window manager does when it
+// picks the next window) does not keep the focus when it closes: the window the user worked in gets it back,
+// whether the modal window is worked by the user or by a script.
+TEST_F(FormsLifecycle, FocusGoesBackToTheWorkingWindowAfterAModalWindowOrAMessageBox)
+{
+    TForm main(nullptr);
+    main.Show();
+    TForm tool(nullptr);
+    tool.FormStyle = fsStayOnTop;
+    tool.Show();
+    WidgetOf(&main)->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(&main); }));
+    int takenByTool = 0;
+    const auto takeByTool = [&] {
+        WidgetOf(&tool)->activateWindow();
+        takenByTool += PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(&tool); });
+    };
+    const auto focusCameBack = [&] {
+        return PumpUntil([&] { return QApplication::activeWindow() == WidgetOf(&main); });
+    };
+
+    TForm scripted(nullptr);
+    Answerer::SetResponder([&](const TDialogRequest&) {
+        takeByTool();
+        return TDialogAnswer{mrOk};
+    });
+    EXPECT_EQ(scripted.ShowModal(), mrOk);
+    EXPECT_TRUE(focusCameBack()) << "after a modal window answered by a script";
+
+    Answerer::UseInteractive();
+    TForm dialog(nullptr);
+    QTimer::singleShot(0, [&] {
+        takeByTool();
+        dialog.ModalResult = mrOk;
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(focusCameBack()) << "after a modal window";
+
+    QTimer::singleShot(0, [&] {
+        takeByTool();
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    Application->MessageBox("Saved.", "Survey", MB_OK);
+    EXPECT_TRUE(focusCameBack()) << "after a message box";
+    Answerer::UseScript();
+    EXPECT_EQ(takenByTool, 3) << "the stay-on-top window had the focus while each was up";
 }
 
 TEST_F(FormsLifecycle, ClientAreaLiesBelowNothingWithoutAMenu)

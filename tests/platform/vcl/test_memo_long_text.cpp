@@ -181,6 +181,34 @@ TEST_F(LongMemoTest, UndoTakesTheEditsBackAndRedoMakesThemAgain)
     EXPECT_EQ(Memo->Text.Get(), original);
 }
 
+// Ctrl+Z keeps the last hundred steps: after 101 edits the oldest one is the one that stays. A new edit after
+// Ctrl+Z drops the steps Ctrl+Y would have made again.
+TEST_F(LongMemoTest, UndoKeepsTheNewestHundredStepsAndANewEditEndsRedo)
+{
+    const TKey undo{Qt::Key_Z, "", Qt::ControlModifier};
+    const TKey redo{Qt::Key_Y, "", Qt::ControlModifier};
+    const TKey down{Qt::Key_Down, "", {}};
+    const TKey home{Qt::Key_Home, "", {}};
+    for (int line = 0; line <= 100; ++line)
+        Press({Typed('x'), down, home}); // one step a line
+    for (int step = 0; step < 102; ++step)
+        Press({undo});
+    EXPECT_EQ(Memo->Lines->Strings(0), "xline 0") << "the oldest step is the one dropped";
+    for (int line = 1; line <= 101; ++line)
+        ASSERT_EQ(Memo->Lines->Strings(line), "line " + std::to_string(line));
+
+    Memo->Text = LongText();
+    Memo->SelStart = 0;
+    Press({Typed('a'), down, home, Typed('b'), undo});
+    ASSERT_EQ(Memo->Lines->Strings(1), "line 1");
+    Press({down, down, Typed('c')});
+    const String edited = Memo->Text;
+    Press({redo});
+    EXPECT_EQ(Memo->Text.Get(), edited) << "no step of the text before the new edit is made again";
+    Press({undo, undo});
+    EXPECT_EQ(Memo->Text.Get(), LongText());
+}
+
 // A file read into a memo is saved with the line ends it had, long text or short: one character changed by
 // the user is the one byte that differs, and taken back with Ctrl+Z the file is saved as it was read. A text
 // set from code is saved with CR LF.
