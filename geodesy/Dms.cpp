@@ -8,13 +8,18 @@
 
 String FormatDms(long double value, const String& selector)
 {
+    const bool dm = selector == "DM" || selector == "dm";
+    return FormatDms(value, selector, dm ? MinuteDecimals() : SecondDecimals());
+}
+
+String FormatDms(long double value, const String& selector, int decimals)
+{
     const bool dms = selector == "DMS" || selector == "dms";
     const bool dm = selector == "DM" || selector == "dm";
     if (!dms && !dm)
         return String();
     // The last field is rounded first; a field that rounds to 60 carries into the one before, so the text
     // always reads back ("41  0.000000", never "40  60.000000").
-    const int decimals = dm ? MinuteDecimals() : SecondDecimals();
     const long double magnitude = fabsl(value);
     long double degrees = truncl(magnitude);
     long double minutes = (magnitude - degrees) * 60;

@@ -16,6 +16,8 @@
 // "11  0  0.0000"), so every text reads back as an angle. Any other selector
 // gives the empty text. The decimals are read from the engine settings at each call.
 String FormatDms(long double value, const String& selector);
+// The same with `decimals` decimals of the last field, whatever the settings.
+String FormatDms(long double value, const String& selector, int decimals);
 
 // The three forms of an angle text, by how many numbers it starts with: one (D), two (DM) or three (DMS).
 enum class AngleForm { Degrees, DegreesMinutes, DegreesMinutesSeconds };

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "geodesy/AngleReading.h"
+#include "geodesy/NumberText.h"
+#include "geodesy/PointChains.h"
 #include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/CoordinateFields.h"
@@ -97,6 +99,36 @@ bool HoldsNumber(std::string_view chunk, std::size_t at, bool geographic)
 String Quoted(std::string_view text)
 {
     return "\"" + String(text) + "\"";
+}
+
+// No survey point lies further than this from the ellipsoid, above or below.
+constexpr long double SurveyHeightLimit = 20000;
+
+// The ellipsoid an ECEF point's distance is taken from; every earth ellipsoid lies within a kilometre of it.
+constexpr long double ReferenceA = 6378137;
+constexpr long double ReferenceF = 1 / 298.257223563L;
+
+// Why a height or elevation is none a survey point has; empty when it is one.
+String HeightFault(const char* what, const TField& field)
+{
+    if (std::fabs(field.Value) <= SurveyHeightLimit)
+        return {};
+    return String(what) + " " + String(field.Text) + " lies beyond 20 km from the ellipsoid, where no survey point lies";
+}
+
+// Why an ECEF point is none a survey point has; empty when it is one.
+String EcefFault(const TCoordinateLine& line)
+{
+    const long double x = line.Numbers[0], y = line.Numbers[1], z = line.Numbers[2];
+    const auto geodetic = EcefToGeodeticPoint(x, y, z, ReferenceA, ReferenceF);
+    // On the polar axis the distance is the one from the pole.
+    const long double distance =
+        std::fabs(geodetic ? (*geodetic)[2] : std::fabs(z) - ReferenceA * (1 - ReferenceF));
+    if (distance <= SurveyHeightLimit)
+        return {};
+    return "X, Y, Z " + String(line.Texts[0]) + " " + String(line.Texts[1]) + " " + String(line.Texts[2]) +
+           " lie " + FixedText(distance / 1000, 1) +
+           " km from the ellipsoid, where no survey point lies (20 km at most)";
 }
 
 // What a point of the forms is made of, for the reason of a line of no form.
@@ -261,6 +293,11 @@ TReadingResult FillGeographic(const TLineFields& fields, const TGeographicReadin
     if (reading.Height && fields.Fields[static_cast<std::size_t>(first + numbers - 1)].Hemisphere != 0)
         return {TLineRead::Refused, String("letter ") + fields.Fields[static_cast<std::size_t>(first + numbers - 1)].Hemisphere +
                                         " follows the height"};
+    if (reading.Height) {
+        const String fault = HeightFault("height", fields.Fields[static_cast<std::size_t>(first + numbers - 1)]);
+        if (!fault.empty())
+            return {TLineRead::Refused, fault};
+    }
     return result;
 }
 
@@ -277,6 +314,54 @@ String DescribeReading(const TLineFields& fields, const TGeographicReading& read
     }
     return text + (reading.Height ? ", height " + String(fields.Fields[static_cast<std::size_t>(at)].Text)
                                   : String(", no height"));
+}
+
+// One way of reading a line: the point it gives or why it gives none, and whether it looks like a point as
+// people write one.
+struct TReading {
+    TCoordinateLine Line;
+    TReadingResult Result;
+    bool Likely = false;
+};
+
+// Takes one of a line's readings (one or two, the first the one a line of its count was always read by): the
+// one that makes a point, or that looks like one. When both do, the line reads two ways: refused with both
+// readings named (`describe` gives reading i in words), unless the file settles which is meant.
+template <typename Describe>
+TLineRead ChooseReading(const std::array<TReading, 2>& readings, int count, const TLineForms& forms,
+                        TCoordinateLine& line, String& reason, const Describe& describe)
+{
+    const auto point = [&](int i) { return readings[static_cast<std::size_t>(i)].Result.Read != TLineRead::Refused; };
+    int chosen = 0;
+    bool oneWay = true;
+    if (count == 2 && point(0) && point(1)) {
+        if (readings[0].Likely && readings[1].Likely) {
+            const std::array<int, 2> lineForms{LineForm(readings[0].Line), LineForm(readings[1].Line)};
+            chosen = forms.File ? forms.File->Settled(lineForms[0], lineForms[1]) : -1;
+            if (chosen < 0) {
+                const auto described = [&](int i) {
+                    const TReadingResult& r = readings[static_cast<std::size_t>(i)].Result;
+                    return describe(i) +
+                           (r.Read == TLineRead::NotGeographical ? " (no position: " + r.Reason + ")" : String());
+                };
+                line = TCoordinateLine{};
+                line.TwoWayForms = lineForms;
+                reason = "its numbers read two ways: " + described(0) + "; or " + described(1) +
+                         ". Start the line with a point ID that is not a number (such as P1) to read it one way";
+                return TLineRead::TwoWays;
+            }
+            oneWay = false;
+        } else {
+            chosen = readings[1].Likely ? 1 : 0;
+        }
+    } else if (count == 2 && point(1)) {
+        chosen = 1;
+    }
+    const TReading& taken = readings[static_cast<std::size_t>(chosen)];
+    line = taken.Line;
+    line.OneWay = oneWay;
+    reason = taken.Result.Reason;
+    return taken.Result.Read;
 }
 
 // The reason of a line whose count of numbers makes no point of the forms.
@@ -313,65 +398,22 @@ TLineRead ReadGeographicLine(const TLineFields& fields, const TLineForms& forms,
                          "numbers, followed by the height or nothing";
         return TLineRead::Refused;
     }
-    std::array<TReadingResult, 2> results;
-    std::array<TCoordinateLine, 2> lines;
-    std::array<bool, 2> points{};
-    std::array<bool, 2> likely{};
+    std::array<TReading, 2> read;
     for (int i = 0; i < candidates; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        results[k] = FillGeographic(fields, readings[k], lines[k]);
-        points[k] = results[k].Read != TLineRead::Refused;
-        likely[k] = points[k] && LooksLikePoint(fields, readings[k]);
+        TReading& r = read[static_cast<std::size_t>(i)];
+        r.Result = FillGeographic(fields, readings[static_cast<std::size_t>(i)], r.Line);
+        r.Likely = r.Result.Read != TLineRead::Refused && LooksLikePoint(fields, readings[static_cast<std::size_t>(i)]);
     }
-    int chosen = 0;
-    bool oneWay = true;
-    if (candidates == 2 && points[0] && points[1]) {
-        if (likely[0] && likely[1]) {
-            const TLineWay way = forms.TwoWays;
-            if (way == TLineWay::Undecided) {
-                const auto described = [&](int i) {
-                    const TReadingResult& r = results[static_cast<std::size_t>(i)];
-                    return DescribeReading(fields, readings[static_cast<std::size_t>(i)]) +
-                           (r.Read == TLineRead::NotGeographical ? " (no position: " + r.Reason + ")" : String());
-                };
-                reason = "its numbers read two ways: " + described(0) + "; or " + described(1) +
-                         ". Start the line with a point ID that is not a number (such as P1) to read it one way";
-                return TLineRead::TwoWays;
-            }
-            chosen = readings[1].WithId == (way == TLineWay::WithId) ? 1 : 0;
-            oneWay = false;
-        } else {
-            chosen = likely[1] ? 1 : 0;
-        }
-    } else if (candidates == 2 && points[1]) {
-        chosen = 1;
-    }
-    const auto k = static_cast<std::size_t>(chosen);
-    line = lines[k];
-    line.OneWay = oneWay;
-    reason = results[k].Reason;
-    return results[k].Read;
+    return ChooseReading(read, candidates, forms, line, reason,
+                         [&](int i) { return DescribeReading(fields, readings[static_cast<std::size_t>(i)]); });
 }
 
-TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoordinateLine& line, String& reason)
+// Fills `line` with the numbers fields[first...first + numbers) of a plane point: easting, northing and
+// elevation, or X, Y and Z.
+TReadingResult FillPlane(const TLineFields& fields, int first, int numbers, const TLineForms& forms,
+                         TCoordinateLine& line)
 {
-    const bool firstIsNumber = fields.Fields[0].Kind == TFieldKind::Number;
-    const int count = fields.Count;
-    int first = 1; // index of the first coordinate among the fields
-    int numbers = 0;
-    if (count == 4) {
-        numbers = 3;
-    } else if (count == 3 && (firstIsNumber || forms.Kind == TCoordinateKind::Projected)) {
-        first = firstIsNumber ? 0 : 1;
-        numbers = firstIsNumber ? 3 : 2;
-    } else if (count == 2 && firstIsNumber && forms.Kind == TCoordinateKind::Projected) {
-        first = 0;
-        numbers = 2;
-    }
-    if (numbers == 0) {
-        reason = CountReason(fields, forms);
-        return TLineRead::Refused;
-    }
+    line = TCoordinateLine{};
     line.HasId = first == 1;
     if (line.HasId)
         line.Id = fields.Fields[0].Text;
@@ -381,7 +423,53 @@ TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoo
         line.Numbers[static_cast<std::size_t>(i)] = field.Value;
         line.Texts[static_cast<std::size_t>(i)] = field.Text;
     }
-    return TLineRead::Point;
+    String fault;
+    if (forms.Kind == TCoordinateKind::Ecef)
+        fault = EcefFault(line);
+    else if (line.HasElevation)
+        fault = HeightFault("elevation", fields.Fields[static_cast<std::size_t>(first + 2)]);
+    return fault.empty() ? TReadingResult{TLineRead::Point, {}} : TReadingResult{TLineRead::Refused, fault};
+}
+
+// A projected reading in words, for the reason of a line that reads two ways: 'ID "101", easting 5000,
+// northing 120'.
+String DescribePlane(const TLineFields& fields, int first)
+{
+    const auto text = [&](int i) { return String(fields.Fields[static_cast<std::size_t>(i)].Text); };
+    return first == 1 ? "ID " + Quoted(fields.Fields[0].Text) + ", easting " + text(1) + ", northing " + text(2)
+                      : "easting " + text(0) + ", northing " + text(1) + ", elevation " + text(2);
+}
+
+TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoordinateLine& line, String& reason)
+{
+    const bool firstIsNumber = fields.Fields[0].Kind == TFieldKind::Number;
+    const bool projected = forms.Kind == TCoordinateKind::Projected;
+    // The readings as {first coordinate, numbers}: the one a line of this count was always read by first.
+    std::array<std::array<int, 2>, 2> ways{};
+    int candidates = 0;
+    if (fields.Count == 4) {
+        ways[candidates++] = {1, 3};
+    } else if (fields.Count == 3) {
+        if (firstIsNumber)
+            ways[candidates++] = {0, 3};
+        if (projected)
+            ways[candidates++] = {1, 2};
+    } else if (fields.Count == 2 && firstIsNumber && projected) {
+        ways[candidates++] = {0, 2};
+    }
+    if (candidates == 0) {
+        reason = CountReason(fields, forms);
+        return TLineRead::Refused;
+    }
+    std::array<TReading, 2> read;
+    for (int i = 0; i < candidates; ++i) {
+        const auto [first, numbers] = ways[static_cast<std::size_t>(i)];
+        TReading& r = read[static_cast<std::size_t>(i)];
+        r.Result = FillPlane(fields, first, numbers, forms, r.Line);
+        r.Likely = r.Result.Read == TLineRead::Point && (first == 0 || IsWhole(fields.Fields[0].Value));
+    }
+    return ChooseReading(read, candidates, forms, line, reason,
+                         [&](int i) { return DescribePlane(fields, ways[static_cast<std::size_t>(i)][0]); });
 }
 
 } // namespace
@@ -527,19 +615,41 @@ TLineRead ReadCoordinateLine(std::string_view chunk, const TLineForms& forms, TC
     return said(geographic ? ReadGeographicLine(fields, forms, line, why) : ReadPlaneLine(fields, forms, line, why));
 }
 
-void TLineWays::Count(TLineRead read, const TCoordinateLine& line)
+int LineForm(const TCoordinateLine& line)
 {
-    if (read == TLineRead::TwoWays)
-        ++TwoWays;
-    else if ((read == TLineRead::Point || read == TLineRead::NotGeographical) && line.OneWay)
-        ++(line.HasId ? WithId : WithoutId);
+    return (line.HasId ? 1 : 0) | line.AngleFields[0] << 1 | line.AngleFields[1] << 3 | (line.HasElevation ? 32 : 0);
 }
 
-TLineWay TLineWays::Settled() const
+void TLineWays::Count(TLineRead read, const TCoordinateLine& line)
 {
-    if (TwoWays == 0 || (WithId > 0) == (WithoutId > 0))
-        return TLineWay::Undecided;
-    return WithId > 0 ? TLineWay::WithId : TLineWay::WithoutId;
+    if (read == TLineRead::TwoWays) {
+        if (std::find(FTwoWays.begin(), FTwoWays.end(), line.TwoWayForms) == FTwoWays.end())
+            FTwoWays.push_back(line.TwoWayForms);
+    } else if ((read == TLineRead::Point || read == TLineRead::NotGeographical) && line.OneWay) {
+        ++FOneWay[static_cast<std::size_t>(LineForm(line))];
+    }
+}
+
+void TLineWays::Add(const TLineWays& other)
+{
+    for (std::size_t i = 0; i < FOneWay.size(); ++i)
+        FOneWay[i] += other.FOneWay[i];
+    for (const std::array<int, 2>& pair : other.FTwoWays)
+        if (std::find(FTwoWays.begin(), FTwoWays.end(), pair) == FTwoWays.end())
+            FTwoWays.push_back(pair);
+}
+
+int TLineWays::Settled(int first, int second) const
+{
+    const bool firstTaken = FOneWay[static_cast<std::size_t>(first)] > 0;
+    const bool secondTaken = FOneWay[static_cast<std::size_t>(second)] > 0;
+    return firstTaken == secondTaken ? -1 : firstTaken ? 0 : 1;
+}
+
+bool TLineWays::SettlesAny() const
+{
+    return std::any_of(FTwoWays.begin(), FTwoWays.end(),
+                       [this](const std::array<int, 2>& pair) { return Settled(pair[0], pair[1]) >= 0; });
 }
 
 bool LooksLikeDecimalCommas(std::string_view line)

@@ -15,13 +15,18 @@
 //   to its last number or after a blank, and the letters settle where the latitude and the longitude end
 //   ("U10 36 59 56.06471S 26.068256839E 473.190": a DMS latitude, a decimal longitude). Without letters the
 //   two angles have one form. A latitude beyond 90 or a longitude beyond 180 degrees is no position
-//   (NotGeographical). A numeric first field may be an ID or the degrees of the latitude: when both readings
-//   make a point and both look like one (whole degrees and minutes before the last field of an angle, a whole
-//   number for the ID, the two angles in one form) the line reads two ways and is refused, unless the forms
-//   say which way its file reads (TwoWays); when only one reading makes a point, or looks like one, it is taken.
+//   (NotGeographical).
 // - projected: ID + 3 numbers (ID, easting, northing, elevation); 3 fields: 3 numbers (E, N, elevation) or an ID
-//   that is not a number and E, N; 2 numbers (E, N).
+//   and E, N; 2 numbers (E, N).
 // - ECEF: ID + 3 numbers (ID, X, Y, Z); 3 numbers (X, Y, Z).
+// A reading that gives what no survey point has is no reading: a height or elevation beyond 20 km either side,
+// an ECEF point more than 20 km from the ellipsoid.
+// A numeric first field may be an ID or the first coordinate. When both readings make a point and both look
+// like one (a whole number for the ID; in a geographic line whole degrees and minutes before the last field of
+// an angle and the two angles in one form) the line reads two ways and is refused with both readings named,
+// unless the file settles it: when the file's lines that read one way take the form (field count and angle
+// form) of one of the two readings and none takes the other's, that reading is taken. When only one reading
+// makes a point, or looks like one, it is taken.
 // Every path that reads these files (grid loads, previews, direct conversions) reads a line here, so a line
 // gives the same point, or the same refusal with the same reason, on each of them.
 #include <array>
@@ -72,15 +77,15 @@ long long CountLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
 
 enum class TCoordinateKind { Geographic, Projected, Ecef };
 
-// Which reading a geographic line of numbers only takes when it reads two ways.
-enum class TLineWay { Undecided, WithId, WithoutId };
+class TLineWays;
 
 // The forms one reader accepts: its kind and, for geographic files, whether latitude and longitude without a
-// height are a point, and how a line that reads two ways is read (refused while Undecided).
+// height are a point. File: how the lines of the file being read read, which settles its lines that read two
+// ways (refused while there is none).
 struct TLineForms {
     TCoordinateKind Kind = TCoordinateKind::Geographic;
     bool WithoutHeight = false;
-    TLineWay TwoWays = TLineWay::Undecided;
+    const TLineWays* File = nullptr;
 };
 
 // One accepted line.
@@ -93,8 +98,13 @@ struct TCoordinateLine {
     std::array<char, 2> Hemispheres{};     // geographic: the letter ending the latitude, longitude; 0 when none
     std::array<double, 2> Angles{};        // geographic: latitude and longitude in decimal degrees
     bool HasElevation = false;             // a third value: height, elevation or Z
-    bool OneWay = true;                    // read one way without help of the file (see TLineForms::TwoWays)
+    bool OneWay = true;                    // read one way without help of the file (see TLineForms::File)
+    std::array<int, 2> TwoWayForms{};      // a line that reads two ways: the forms of its readings (LineForm)
 };
+
+// The form of a line as read: ID or not, the fields of each angle, a third value or not; below LineFormCount.
+inline constexpr int LineFormCount = 64;
+int LineForm(const TCoordinateLine& line);
 
 enum class TLineRead {
     Point,
@@ -106,15 +116,20 @@ enum class TLineRead {
                      // position; the reason says which
 };
 
-// What the geographic lines of one file read as, to settle its lines that read two ways: when every line that
-// reads one way reads it the same way, the file says how the others are meant.
-struct TLineWays {
-    long long WithId = 0;
-    long long WithoutId = 0;
-    long long TwoWays = 0;
+// How the lines of one file read, to settle its lines that read two ways: such a line takes the reading whose
+// form the file's other lines of those forms that read one way all take.
+class TLineWays {
+public:
     void Count(TLineRead read, const TCoordinateLine& line);
-    // The way for the two-way lines of the file; Undecided when there are none or the other lines disagree.
-    TLineWay Settled() const;
+    void Add(const TLineWays& other);
+    // Which of two readings of forms `first` and `second` the file settles: 0, 1, or -1 when it settles neither.
+    int Settled(int first, int second) const;
+    // True when the file settles any of its lines that read two ways.
+    bool SettlesAny() const;
+
+private:
+    std::array<long long, LineFormCount> FOneWay{};
+    std::vector<std::array<int, 2>> FTwoWays; // the pairs of forms of its lines that read two ways, each once
 };
 
 // Reads a chunk by the forms. `reason` (when given) receives why a refused line is no point, e.g. "latitude

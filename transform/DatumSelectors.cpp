@@ -3,6 +3,7 @@
 #include <array>
 
 #include "transform/ParameterBuilders.h"
+#include "transform/ShownAngles.h"
 #include "transform/uClipboard.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
@@ -16,7 +17,7 @@ void ClickDatumSelector(TEdit* selector)
     ColorDatumSelector(selector, fd->TargetDatumName, fd->SourceDatumName);
 }
 
-// The texts of a panel's point as they stand, into the clipboard window's three edits.
+// The texts of a panel's point, into the clipboard window's three edits.
 void CopyPoint(const String& first, const String& second, const String& third)
 {
     fc->Edit1->Text = first;
@@ -24,9 +25,10 @@ void CopyPoint(const String& first, const String& second, const String& third)
     fc->Edit3->Text = third;
 }
 
+// The point as the conversions read it, not the text an angle toggle shows for it.
 void CopyPoint(TEdit* first, TEdit* second, TEdit* third)
 {
-    CopyPoint(first->Text, second->Text, third->Text);
+    CopyPoint(PointText(first), PointText(second), PointText(third));
 }
 
 // The clipboard's point into a panel's edits, only when all three clipboard edits hold something (a single
@@ -39,6 +41,10 @@ void PastePoint(TEdit* first, TEdit* second, TEdit* third = nullptr)
     second->Text = fc->Edit2->Text.Get();
     if (third)
         third->Text = fc->Edit3->Text.Get();
+    // The pasted texts are the points now, even where one equals what a toggle showed before.
+    for (TEdit* edit : {first, second, third})
+        if (edit)
+            ForgetShownAngles(edit);
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "transform/DepthRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
-#include "geodesy/EngineSettings.h"
 #include "geodesy/NumberText.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StringList.h"
-#include "transform/SoundingMerge.h"
+#include "transform/CoordinateFields.h"
 
 namespace {
 
@@ -78,23 +78,20 @@ bool LoadDepthMemoToGrid(const TStrings& pointLines, TStringGrid* grid)
     const int lines = pointLines.Count();
     grid->ColCount = 4;
     grid->RowCount = std::max(2, lines + 1);
-    const int degreeDecimals = DegreeDecimals();
-    const int distanceDecimals = DistanceDecimals();
     if (lines == 0)
         for (int c = 0; c < 4; ++c)
             grid->Cells[c][1] = String();
-    double values[5] = {};
+    std::array<String, 5> texts{"0", "0", "0", "0", "0"};
     for (int i = 0; i < lines; ++i) {
-        {
-            const TCLocaleScope cLocale;
-            std::sscanf(pointLines.Strings(i).c_str(), "%lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
-                        &values[3], &values[4]);
-        }
+        const String line = pointLines.Strings(i);
+        const TScannedFields<long double> scan = ScanFields<long double>(line, 5);
+        for (int f = scan.FirstIsNumber ? 0 : scan.Count; f < scan.Count; ++f)
+            texts[static_cast<std::size_t>(f)] = String(scan.Fields[static_cast<std::size_t>(f)]);
         const int row = i + 1;
         grid->Cells[0][row] = String();
-        grid->Cells[1][row] = DegreesMinutesText(std::signbit(values[0]), values[0], values[1], degreeDecimals);
-        grid->Cells[2][row] = DegreesMinutesText(std::signbit(values[2]), values[2], values[3], degreeDecimals);
-        grid->Cells[3][row] = FixedText(values[4], distanceDecimals);
+        grid->Cells[1][row] = texts[0] + " " + texts[1];
+        grid->Cells[2][row] = texts[2] + " " + texts[3];
+        grid->Cells[3][row] = texts[4];
     }
     return true;
 }

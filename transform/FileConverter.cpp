@@ -421,7 +421,7 @@ public:
         std::lock_guard lock(FMutex);
         return FReport;
     }
-    // How the geographic lines read, when the writer is done.
+    // How the lines read, when the writer is done.
     TLineWays Ways() const
     {
         std::lock_guard lock(FMutex);
@@ -534,9 +534,7 @@ private:
             if (FReport.FirstSkippedLine == 0)
                 FReport.FirstSkippedLine = block.Counts.FirstSkippedLine;
             FReport.Findings.Append(block.Counts.Findings);
-            FWays.WithId += block.Counts.Ways.WithId;
-            FWays.WithoutId += block.Counts.Ways.WithoutId;
-            FWays.TwoWays += block.Counts.Ways.TwoWays;
+            FWays.Add(block.Counts.Ways);
             FLinesWritten += lines;
             block.State = TBlock::TState::Free;
             FChanged.notify_all();
@@ -598,6 +596,7 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         conversion.Threads > 0 ? static_cast<std::size_t>(conversion.Threads) : std::min(UsableCores(), blocks);
     std::optional<TReplacingFile> output;
     // A file whose lines that read two ways are settled by its other lines is converted once more, that way.
+    TLineWays fileWays;
     for (bool again = true; again;) {
         again = false;
         errno = 0;
@@ -610,10 +609,10 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         TPipeline pipeline(prepared, input.get(), *output, converters);
         pipeline.Run(conversion.Progress);
         report = pipeline.Report();
-        const TLineWay settled = pipeline.Ways().Settled();
-        if (report.Outcome == TConversionOutcome::Converted && settled != TLineWay::Undecided &&
-            prepared.Member.Forms.TwoWays == TLineWay::Undecided) {
-            prepared.Member.Forms.TwoWays = settled;
+        if (report.Outcome == TConversionOutcome::Converted && !prepared.Member.Forms.File &&
+            pipeline.Ways().SettlesAny()) {
+            fileWays = pipeline.Ways();
+            prepared.Member.Forms.File = &fileWays;
             std::rewind(input.get());
             again = true;
         }

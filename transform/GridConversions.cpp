@@ -4,7 +4,9 @@
 // The result is built whole before the target grid is touched: row i of the target belongs to row i of the
 // source, a row that does not convert stays empty (ID included), and the target is replaced only when at least
 // one row converted, so a click that converts nothing never wipes earlier results. How many rows converted is
-// said in the status bar, and a message names the rows that did not.
+// said in the status bar, and a message names the rows that did not; a grid without a point says there is
+// nothing to convert.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -38,7 +40,6 @@ bool HoldsValues(const GridRow& row)
 void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector, PanelSide inputSide,
                  TEdit* outputSelector, TStringGrid* source, TStringGrid* target)
 {
-    const TCoordinateConversion conversion(chain, inputSelector, inputSide, outputSelector);
     const bool tmChain = chain == ConversionChain::GeographicToGrid || chain == ConversionChain::GridToGeographic;
 
     const int n = source->RowCount;
@@ -46,6 +47,13 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
     for (int r = 1; r < n; ++r)
         for (int c = 0; c < 4; ++c)
             input[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = PointText(source, c, r);
+    if (std::none_of(input.begin(), input.end(), HoldsValues)) {
+        // An empty grid, e.g. after a load whose every line was refused: said, not a silent click.
+        status->Panels->Items[2]->Text = "Nothing to convert";
+        ShowMessage("Nothing to convert: the grid holds no point.");
+        return;
+    }
+    const TCoordinateConversion conversion(chain, inputSelector, inputSide, outputSelector);
     std::vector<GridRow> output(input.size());
 
     int points = 0;

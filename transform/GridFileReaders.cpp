@@ -148,16 +148,16 @@ TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const 
         });
 }
 
-// A reader of the line forms of a coordinate file. Lines that read two ways are read again in the way of the
-// file's other lines when they all read one way.
+// A reader of the line forms of a coordinate file. When the file's lines settle any of its lines that read two
+// ways, it is read again with them.
 TGridLoad ReadCoordinateFile(const String& fileName, TStringGrid* grid, const TLineForms& forms)
 {
     TLineWays ways;
     const TGridLoad load = ReadCoordinateFileAs(fileName, grid, forms, ways);
-    if (!load.Opened || ways.Settled() == TLineWay::Undecided)
+    if (!load.Opened || !ways.SettlesAny())
         return load;
     TLineForms settled = forms;
-    settled.TwoWays = ways.Settled();
+    settled.File = &ways;
     TLineWays again;
     return ReadCoordinateFileAs(fileName, grid, settled, again);
 }

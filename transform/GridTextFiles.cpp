@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/SysUtils.h"
+#include "transform/ShownAngles.h"
 
 void NormalizeSeparators(char* line)
 {
@@ -34,13 +35,12 @@ void SaveGridAsText(TStringGrid* grid, const String& fileName, int separatorCode
     const char separator = separatorCode == CommaSeparatorCode ? ',' : separatorCode == BlankSeparatorCode ? ' ' : '\t';
     const int rows = grid->RowCount;
     const int cols = grid->ColCount;
-    const TGridCells& cells = static_cast<const TStringGrid*>(grid)->Texts();
     String text;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             if (c > 0)
                 text += separator;
-            text += cells.Get(c, r);
+            text += SavedCellText(grid, c, r);
         }
         text += "\r\n";
     }

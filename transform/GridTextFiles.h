@@ -3,7 +3,7 @@
 // whole grid. The readers are in GridFileReaders.h.
 //
 // Fields are separated by blanks, TABs or commas in any mix; a comma is never a decimal separator. A saved grid
-// file holds one line per grid row, the title row first, each cell's text as it stands, the chosen separator
+// file holds one line per grid row, the title row first, each cell's text (ShownAngles.h), the chosen separator
 // between two fields, CR LF after every line.
 #include "platform/vcl/Types.h"
 
@@ -22,7 +22,8 @@ void NormalizeSeparators(String& line);
 // other index 0.
 int SeparatorFromFilterIndex(int filterIndex);
 
-// Writes the grid as a text file with the separator of the code (an unknown code writes TABs). The file is
+// Writes the grid as a text file with the separator of the code (an unknown code writes TABs), each cell as
+// SavedCellText gives it (an angle toggle changes a cell's form, never its point). The file is
 // written beside its final name and then takes that name, so a save that fails leaves an existing file as it
 // was; EFCreateError "Cannot create file ..." then.
 void SaveGridAsText(TStringGrid* grid, const String& fileName, int separatorCode);

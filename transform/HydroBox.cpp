@@ -1,6 +1,7 @@
 // The tab "Depth" of Zentova's main window: the HydroBox sounder's position-and-depth records, reduced by the
 // tide, into the geographic grid of the TM tab.
 #include "platform/vcl/SysUtils.h"
+#include "transform/ConversionGrid.h"
 #include "transform/DepthRecords.h"
 #include "transform/FormLayout.h"
 #include "transform/LogTabLayout.h"
@@ -41,5 +42,7 @@ void TGeoForm::SpeedButtonHBClick(TObject*)
     const TLoadCounts counts = AddDepthPointLines(*ODCMemo->Lines, tide, *TempMemo->Lines);
     TabDatum->ActivePageIndex = 2;
     LoadDepthMemoToGrid(*TempMemo->Lines, utmDMS);
+    // The projected results were those of the points the records replace.
+    ClearGrid(utmEN);
     Status->Panels->Items[2]->Text = "Depth records: " + LoadCountsText(counts);
 }

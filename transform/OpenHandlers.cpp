@@ -112,6 +112,12 @@ const TOpenMember& MemberAt(int member)
     return Members[member - 1];
 }
 
+// The other grid of a member's tab: the two members of a tab come one after the other.
+GridField PartnerGrid(int member)
+{
+    return MemberAt(member % 2 == 1 ? member + 1 : member - 1).Grid;
+}
+
 // The strip of buttons above a conversion grid: the group box's top panel.
 TPanel* StripOf(TGroupBox* box)
 {
@@ -184,9 +190,11 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
         return;
     }
     std::rewind(file.get());
-    // Every grid is cleared first, so no ID or elevation of an earlier file stays beside the new points.
+    // Every grid is cleared first, so no ID or elevation of an earlier file stays beside the new points; so is
+    // the tab's other grid, whose results were those of the points replaced.
     TStringGrid* grid = this->*member.Grid;
     ClearGrid(grid);
+    ClearGrid(this->*PartnerGrid(memberNumber));
     if (lines <= GridLineLimit) {
         file.reset();
         ShowGridLoad(fileName, member.Load(fileName, grid));

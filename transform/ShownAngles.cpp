@@ -1,8 +1,10 @@
 #include "transform/ShownAngles.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "geodesy/NumberText.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
@@ -17,6 +19,7 @@ public:
     struct TEntry {
         String Shown;
         String Point;
+        AngleAxis Axis = AngleAxis::Either;
     };
     std::map<std::pair<int, int>, TEntry> Entries;
 };
@@ -29,14 +32,21 @@ TShownAngles* Find(const TComponent* holder)
     return nullptr;
 }
 
-String Point(const TComponent* holder, int col, int row, const String& shown)
+// The entry of a cell that still shows what its toggle wrote; nullptr for any other cell.
+const TShownAngles::TEntry* Toggled(const TComponent* holder, int col, int row, const String& shown)
 {
     if (const TShownAngles* angles = Find(holder)) {
         const auto entry = angles->Entries.find({col, row});
         if (entry != angles->Entries.end() && entry->second.Shown == shown)
-            return entry->second.Point;
+            return &entry->second;
     }
-    return shown;
+    return nullptr;
+}
+
+String Point(const TComponent* holder, int col, int row, const String& shown)
+{
+    const TShownAngles::TEntry* entry = Toggled(holder, col, row, shown);
+    return entry ? entry->Point : shown;
 }
 
 AngleForm FormOf(int fields)
@@ -62,13 +72,36 @@ String ToggledAngleText(TComponent* holder, int col, int row, const String& show
     const String text = AngleTextInForm(point, axis, form, degreeDecimals);
     if (!angles)
         angles = new TShownAngles(holder);
-    angles->Entries[{col, row}] = {text, point};
+    angles->Entries[{col, row}] = {text, point, axis};
     return text;
 }
 
 String PointText(TStringGrid* grid, int col, int row)
 {
     return Point(grid, col, row, grid->Cells[col][row]);
+}
+
+String SavedCellText(TStringGrid* grid, int col, int row)
+{
+    const String& shown = static_cast<const TStringGrid*>(grid)->Texts().Get(col, row);
+    const TShownAngles::TEntry* entry = Toggled(grid, col, row, shown);
+    if (!entry)
+        return shown;
+    // The decimals the cell shows, or more where those leave the text further than 0.2 mm from its point on
+    // the ground: 1e-9 degree, 1e-7 minute, 1e-5 second.
+    const std::size_t blank = shown.find_last_of(" \t");
+    const std::size_t point = shown.find('.', blank == String::npos ? 0 : blank);
+    const int shownDecimals = point == String::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    const AngleReading angle = ReadAngleText(entry->Point, entry->Axis);
+    switch (FormOf(AngleFieldCount(shown))) {
+    case AngleForm::Degrees:
+        return FixedText(angle.Degrees, std::max(9, shownDecimals));
+    case AngleForm::DegreesMinutes:
+        return FormatDms(angle.Degrees, "DM", std::max(7, shownDecimals));
+    case AngleForm::DegreesMinutesSeconds:
+        return FormatDms(angle.Degrees, "DMS", std::max(5, shownDecimals));
+    }
+    return shown;
 }
 
 String PointText(TEdit* edit)

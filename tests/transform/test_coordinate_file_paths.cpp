@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "tests/support/RunCommand.h"
+#include "geodesy/Dms.h"
+#include "geodesy/EngineSettings.h"
 #include "tests/transform/ConversionTesting.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
@@ -141,6 +143,34 @@ std::array<double, 3> Numbers(const std::vector<String>& texts)
     for (std::size_t i = 0; i < 3 && i < texts.size(); ++i)
         values[i] = static_cast<double>(Value(texts[i]));
     return values;
+}
+
+// A file of `count` points with IDs, 9 decimals of degree and 3 of a metre, and its points as PROJ is given them.
+std::pair<std::string, std::vector<TMixedLine>> PointFile(int count)
+{
+    std::vector<TMixedLine> points;
+    std::string file;
+    // The file is written with '.' whatever the process's locale says.
+    const auto fixed = [](double value, int decimals) {
+        char digits[48];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                                                 decimals).ptr);
+    };
+    for (int i = 0; i < count; ++i) {
+        const double lat = 39.5 + i * 0.001237410169;
+        const double lon = 50.25 + i * 0.002987654321;
+        const double height = 10 + i * 0.5;
+        const std::string text =
+            "P" + std::to_string(i + 1) + " " + fixed(lat, 9) + " " + fixed(lon, 9) + " " + fixed(height, 3);
+        // PROJ is given the file's digits.
+        TMixedLine point{text, true};
+        std::istringstream fields(text);
+        std::string id;
+        fields >> id >> point.lat >> point.lon >> point.height;
+        points.push_back(point);
+        file += std::string(text) + "\n";
+    }
+    return {file, points};
 }
 
 class CoordinateFilePaths : public ConversionTabs {
@@ -397,28 +427,7 @@ TEST_F(CoordinateFilePaths, ATypedNumberGivesOnePointOrOneRefusalOnEveryPath)
 TEST_F(CoordinateFilePaths, ToggledGridConvertsThePointsOfTheFile)
 {
     XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cs2cs >/dev/null").second == 0, "PROJ's cs2cs (proj-bin)");
-    std::vector<TMixedLine> points;
-    std::string file;
-    // The file is written with '.' whatever the process's locale says.
-    const auto fixed = [](double value, int decimals) {
-        char digits[48];
-        return std::string(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
-                                                 decimals).ptr);
-    };
-    for (int i = 0; i < 200; ++i) {
-        const double lat = 39.5 + i * 0.001237410169;
-        const double lon = 50.25 + i * 0.002987654321;
-        const double height = 10 + i * 0.5;
-        const std::string text =
-            "P" + std::to_string(i + 1) + " " + fixed(lat, 9) + " " + fixed(lon, 9) + " " + fixed(height, 3);
-        // PROJ is given the file's digits.
-        TMixedLine point{text, true};
-        std::istringstream fields(text);
-        std::string id;
-        fields >> id >> point.lat >> point.lon >> point.height;
-        points.push_back(point);
-        file += std::string(text) + "\n";
-    }
+    const auto [file, points] = PointFile(200);
     const String input = Folder->File("toggled.txt");
     WriteBytes(input, file);
     const auto expected = Proj("cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84", points, false,
@@ -454,6 +463,244 @@ TEST_F(CoordinateFilePaths, ToggledGridConvertsThePointsOfTheFile)
         fields >> id >> lat >> lon;
         ASSERT_EQ(grid->Cells[1][r].Text(), lat) << "back in D, row " << r << " shows the file's text";
         ASSERT_EQ(grid->Cells[2][r].Text(), lon);
+    }
+}
+
+// A line whose numbers read two ways, on every reader and both ways of each (loaded into the grid, converted
+// straight to a file): taken the one way that gives a survey point, taken the way the file's lines of the same
+// form settle, or refused with both readings named; the grid and the direct conversion take and refuse the same.
+TEST_F(CoordinateFilePaths, ALineThatReadsTwoWaysIsReadTheSameOnEveryReader)
+{
+    struct Reader {
+        int member;
+        TStringGrid* TGeoForm::*grid;
+        TGridLoad (*load)(const String&, TStringGrid*);
+        ConversionChain chain;
+        TEdit* TGeoForm::*input;
+        TEdit* TGeoForm::*output;
+        TSpeedButton* TGeoForm::*button; // the grid's conversion
+        TStringGrid* TGeoForm::*target;
+    };
+    const Reader projected{6, &TGeoForm::utmEN, LoadProjectedFile, ConversionChain::GridToGeographic,
+                           &TGeoForm::Datum6, &TGeoForm::Datum5, &TGeoForm::SpeedButton12, &TGeoForm::utmDMS};
+    const Reader ecef{2, &TGeoForm::ecefECEFgrd, LoadEcefFile, ConversionChain::EcefToGeographic, &TGeoForm::Datum2,
+                      &TGeoForm::Datum1, &TGeoForm::SpeedButton4, &TGeoForm::ecefDMSgrd};
+    const Reader geographic{5, &TGeoForm::utmDMS, LoadGeographicFile, ConversionChain::GeographicToGrid,
+                            &TGeoForm::Datum5, &TGeoForm::Datum6, &TGeoForm::SpeedButton11, &TGeoForm::utmEN};
+    struct Point {
+        const char* id; // "" for a line without one
+        const char* first; // the first coordinate's cell
+    };
+    struct Case {
+        const char* what;
+        const Reader& reader;
+        std::string file;
+        std::vector<Point> points;
+        const char* refusal = ""; // what the load and the conversion say of the refused line
+    };
+    const char* const startWithId = "Start the line with a point ID that is not a number";
+    for (TEdit* selector : {GeoForm->Datum1, GeoForm->Datum2, GeoForm->Datum5, GeoForm->Datum6})
+        Choose(selector, DatumChoice::A);
+    const Case cases[] = {
+        {"stake-out list: numeric IDs without a height", projected,
+         "101 708665.118 4597281.735\n102 708670.5 4597290.25\n", {{"101", "708665.118"}, {"102", "708670.5"}}},
+        {"E N H", projected, "708665.118 4597281.735 12.5\n", {{"", "708665.118"}}},
+        {"ID E N or E N H, alone", projected, "101 708670 120\n", {},
+         "Line 1: its numbers read two ways: easting 101, northing 708670, elevation 120; or ID \"101\", easting "
+         "708670, northing 120. Start the line"},
+        {"settled by lines of ID, E, N", projected, "P1 708665.118 4597281.735\n101 708670 120\n",
+         {{"P1", "708665.118"}, {"101", "708670"}}},
+        {"settled by lines of E, N, H", projected, "708665.118 4597281.735 12.5\n708670 4597290 15\n",
+         {{"", "708665.118"}, {"", "708670"}}},
+        {"not settled by lines of ID, E, N, H", projected, "P1 708665.118 4597281.735 12.5\n708670 4597290 15\n",
+         {{"P1", "708665.118"}}, "Line 2: its numbers read two ways"},
+        {"numeric ID, X, Y, Z", ecef, "101 4163827.748 2355780.393 4204238.52\n", {{"101", "4163827.748"}}},
+        {"X, Y, Z", ecef, "4163827.748 2355780.393 4204238.52\n", {{"", "4163827.748"}}},
+        {"numeric ID, X, Y: no point near the ellipsoid", ecef, "P1 4163827.748 2355780.393 4204238.52\n101 "
+         "4163827.748 2355780.393\n", {{"P1", "4163827.748"}}, "Line 2: X, Y, Z 101 4163827.748 2355780.393 lie"},
+        {"numeric ID, D", geographic, "7 41.5 29.25 100\n", {{"7", "41.5"}}},
+        {"six numbers in a file of IDs and degrees", geographic, "P1 41.5 29.5 10\n41 30 15 29 10 5\n",
+         {{"P1", "41.5"}}, "Line 2: its numbers read two ways: ID \"41\", latitude 30 15, longitude 29 10, height 5; "
+         "or latitude 41 30 15, longitude 29 10 5, no height"},
+        {"six numbers settled by a DM line with an ID", geographic, "P1 41 30 29 10 5\n41 30 15 29 10 5\n",
+         {{"P1", "41 30"}, {"41", "30 15"}}},
+        {"six numbers settled by a DMS line without one", geographic, "41 30 15N 29 10 5E\n41 30 15 29 10 5\n",
+         {{"", "41 30 15N"}, {"", "41 30 15"}}},
+        {"a height beyond 20 km is no reading", geographic, "P1 41.5 29.5 25000\n", {},
+         "Line 1: height 25000 lies beyond 20 km from the ellipsoid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const String file = Folder->File("points.txt");
+        WriteBytes(file, c.file);
+        TStringGrid* grid = GeoForm->*c.reader.grid;
+        ClearGrid(grid);
+        const TGridLoad load = (c.reader.load)(file, grid);
+        String loadSays;
+        for (const String& warning : load.Warnings)
+            loadSays += warning + "\n";
+        ASSERT_EQ(load.Points, static_cast<int>(c.points.size())) << loadSays;
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            EXPECT_EQ(grid->Cells[0][static_cast<int>(i) + 1].Text(), c.points[i].id) << "row " << i + 1;
+            EXPECT_EQ(grid->Cells[1][static_cast<int>(i) + 1].Text(), c.points[i].first) << "row " << i + 1;
+        }
+        EXPECT_NE(loadSays.find(c.refusal), String::npos) << loadSays;
+        if (std::string(c.refusal).find("two ways") != std::string::npos) {
+            EXPECT_NE(loadSays.find(startWithId), String::npos) << loadSays;
+        }
+
+        const TCoordinateConversion tab(c.reader.chain, GeoForm->*c.reader.input,
+                                        c.reader.member % 2 == 0 ? PanelSide::Right : PanelSide::Left,
+                                        GeoForm->*c.reader.output);
+        TFileConversion conversion;
+        conversion.Member = c.reader.member;
+        conversion.InputFile = file;
+        conversion.OutputFile = Folder->File("direct.txt");
+        conversion.DatumPair = tab.DatumPair();
+        conversion.TmParameters = tab.TmParameters();
+        conversion.EllipsoidPair = tab.EllipsoidPair();
+        conversion.DegreeDecimals = DegreeDecimals();
+        conversion.DistanceDecimals = DistanceDecimals();
+        conversion.SeparatorCode = BlankSeparatorCode;
+        const TConversionReport report = ConvertCoordinateFile(conversion);
+        ASSERT_EQ(report.Outcome, TConversionOutcome::Converted);
+        ASSERT_EQ(report.Records, static_cast<long long>(c.points.size())) << ConversionMessageText(report);
+        // Each record is the grid's converted row: the same ID and the same values.
+        if (!c.points.empty()) {
+            Answerer::UseScript();
+            (GeoForm->*c.reader.button)->Click();
+        }
+        std::istringstream records(ReadBytes(conversion.OutputFile));
+        std::string record;
+        for (int r = 1; r <= static_cast<int>(c.points.size()) && std::getline(records, record); ++r) {
+            std::vector<String> fields;
+            std::istringstream words(record);
+            for (std::string word; words >> word;)
+                fields.push_back(word);
+            std::vector<String> cells;
+            for (const String& cell : RowOf(GeoForm->*c.reader.target, r))
+                if (!Trim(cell).empty())
+                    cells.push_back(cell);
+            ASSERT_EQ(fields.size(), cells.size()) << record;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i == 0 && *c.points[static_cast<std::size_t>(r - 1)].id) {
+                    EXPECT_EQ(fields[i], cells[i]) << record;
+                } else {
+                    EXPECT_NEAR(static_cast<double>(Value(fields[i])), static_cast<double>(Value(cells[i])), 1e-3)
+                        << record;
+                }
+            }
+        }
+        EXPECT_NE(ConversionMessageText(report).find(c.refusal), String::npos) << ConversionMessageText(report);
+    }
+}
+
+// The point travels whole, at the precision window's start values and at "Minuts" 2 / "Second" 0 / "Degrees:"
+// 0: copied from a toggled edit and pasted on another tab, saved from a toggled grid and loaded again, and
+// taken from the sounder's depth records, every point converts within a millimetre of PROJ.
+TEST_F(CoordinateFilePaths, ThePointTravelsWholeThroughClipboardSaveAndDepthRecords)
+{
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cs2cs >/dev/null").second == 0, "PROJ's cs2cs (proj-bin)");
+    const std::string toEcef = "cs2cs -f %.10f " + LocalProj + " +to +proj=geocent +datum=WGS84";
+    const std::string toUtm = "cs2cs -f %.10f " + LocalProj + " +to +proj=utm +zone=39 +datum=WGS84";
+    const auto [file, points] = PointFile(100);
+    const String input = Folder->File("points.txt");
+    WriteBytes(input, file);
+    const auto expected = Proj(toEcef, points, false, Folder->File("proj.txt"));
+    const TMixedLine typed{"", true, 41.123456789, 50.987654321, 55.5};
+    const std::array<double, 3> typedExpected = Proj(toEcef, {typed}, false, Folder->File("proj.txt"))[0];
+    // Depth records: minutes with up to six decimals, as a sounder writes them.
+    std::vector<std::string> records;
+    std::vector<TMixedLine> soundings;
+    for (int i = 0; i < 7; ++i) {
+        const double latitudeMinutes = 7.407412 + i * 0.131071;
+        const double longitudeMinutes = 59.2593 - i * 0.277213;
+        char record[96];
+        std::snprintf(record, sizeof record, "$SDODC,11:18:0%d,N41.%09.6f,E050.%09.6f,B,20.4,M,A", i,
+                      latitudeMinutes, longitudeMinutes);
+        records.push_back(record);
+        soundings.push_back({record, true, 41 + latitudeMinutes / 60, 50 + longitudeMinutes / 60, -20.4});
+    }
+    const auto soundingsExpected = Proj(toUtm, soundings, true, Folder->File("proj.txt"));
+
+    struct Precision {
+        const char* what;
+        String degrees, minutes, seconds;
+    };
+    const Precision precisions[] = {
+        {"the start values", FormUnits->UDeg->Text, FormUnits->UMin->Text, FormUnits->USec->Text},
+        {"Minuts 2, Second 0, Degrees 0", "0", "2", "0"},
+    };
+    for (const Precision& precision : precisions) {
+        SCOPED_TRACE(precision.what);
+        FormUnits->UDeg->Text = precision.degrees;
+        FormUnits->UMin->Text = precision.minutes;
+        FormUnits->USec->Text = precision.seconds;
+        FormUnits->UDist->Text = "4";
+        Choose(GeoForm->Datum1, DatumChoice::B);
+        Choose(GeoForm->Datum2, DatumChoice::A);
+        Choose(GeoForm->Datum5, DatumChoice::B);
+        Choose(GeoForm->Datum6, DatumChoice::A);
+
+        // "Copy" on the TM tab while the edits show DM, then DMS; "Paste" on the ECEF tab.
+        const std::vector<TEdit*> tmPoint{GeoForm->North3, GeoForm->East3, GeoForm->Height3};
+        const std::vector<TEdit*> ecefPoint{GeoForm->North, GeoForm->East, GeoForm->Height};
+        SetPoint(tmPoint, {"41.123456789", "50.987654321", "55.5"});
+        for (const char* form : {"DM", "DMS"}) {
+            SCOPED_TRACE(form);
+            GeoForm->BitBtn9->Click();
+            GeoForm->SpeedButton24->Click();
+            GeoForm->SpeedButton37->Click();
+            EXPECT_EQ(PointOf(ecefPoint), (Row{"41.123456789", "50.987654321", "55.5"}));
+            Answerer::UseScript();
+            GeoForm->SpeedButton1->Click();
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            EXPECT_LT(Miss(TOutput::Ecef, Numbers(PointOf({GeoForm->ECEFX, GeoForm->ECEFY, GeoForm->ECEFZ})),
+                           typedExpected),
+                      1e-3);
+        }
+
+        // A grid saved while it shows DM, then DMS, and loaded again.
+        TStringGrid* grid = GeoForm->ecefDMSgrd;
+        ClearGrid(grid);
+        ASSERT_EQ(LoadGeographicFile(input, grid).Points, 100);
+        for (const auto& [form, fields] : {std::pair{"DM", 2}, std::pair{"DMS", 3}}) {
+            SCOPED_TRACE(form);
+            grid->OnDblClick(grid);
+            const String saved = Folder->File("saved.txt");
+            SaveGridAsText(grid, saved, BlankSeparatorCode);
+            ClearGrid(grid);
+            ASSERT_EQ(LoadGeographicFile(saved, grid).Points, 100);
+            EXPECT_EQ(AngleFieldCount(grid->Cells[1][1]), fields) << "saved in the form it showed";
+            EXPECT_EQ(RowOf(grid, 2)[0], "P2") << "a cell never toggled as it was";
+            EXPECT_EQ(RowOf(grid, 2)[3], "10.500");
+            Answerer::UseScript();
+            GeoForm->SpeedButton3->Click();
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+            for (int r = 1; r <= 100; ++r) {
+                const Row row = RowOf(GeoForm->ecefECEFgrd, r);
+                ASSERT_LT(Miss(TOutput::Ecef, Numbers({row[1], row[2], row[3]}),
+                               expected[static_cast<std::size_t>(r - 1)]),
+                          1e-3)
+                    << "row " << r << " saved as " << grid->Cells[1][r].Text() << " / " << grid->Cells[2][r].Text();
+            }
+        }
+
+        // The depth records into the TM tab's grid, converted to UTM.
+        GeoForm->ODCMemo->Lines->Clear();
+        for (const std::string& record : records)
+            GeoForm->ODCMemo->Lines->Add(record);
+        GeoForm->ODCTide->Text = "0";
+        GeoForm->SpeedButtonHB->Click();
+        Answerer::UseScript();
+        GeoForm->SpeedButton11->Click();
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        for (std::size_t i = 0; i < soundings.size(); ++i) {
+            const Row row = RowOf(GeoForm->utmEN, static_cast<int>(i) + 1);
+            EXPECT_LT(Miss(TOutput::Grid, Numbers({row[1], row[2], row[3]}), soundingsExpected[i]), 1e-3)
+                << records[i] << " shown as " << RowOf(GeoForm->utmDMS, static_cast<int>(i) + 1)[1];
+            EXPECT_EQ(Value(row[3]), -20.4L);
+        }
     }
 }
 

@@ -173,13 +173,28 @@ TEST(CoordinateLines, GeographicForms)
                       "30 15, longitude 29 10 5, no height. Start the line with a point ID that is not a number "
                       "(such as P1) to read it one way");
     EXPECT_EQ(ReadCoordinateLine("41 29 10", grid, line, &reason), TLineRead::TwoWays);
-    // ... unless the file says which way its lines are meant.
-    for (const auto& [way, hasId] : {std::pair{TLineWay::WithoutId, false}, std::pair{TLineWay::WithId, true}}) {
+    // ... unless the file's lines of one of the two forms say which way its lines are meant; a line of another
+    // form says nothing of it.
+    struct Settling {
+        const char* other; // a line of the file that reads one way
+        TLineRead read;
+        bool hasId;
+    };
+    for (const Settling& c : {Settling{"41 30 15N 29 10 5E", Point, false}, Settling{"P1 41 30 29 10 5", Point, true},
+                              Settling{"P1 41.5 29.5 10", TLineRead::TwoWays, false},
+                              Settling{"41.5 29.5", TLineRead::TwoWays, false}}) {
+        TLineWays file;
+        file.Count(ReadCoordinateLine(c.other, grid, line), line);
+        ASSERT_TRUE(line.OneWay) << c.other;
+        file.Count(ReadCoordinateLine("41 30 15 29 10 5", grid, line), line);
+        EXPECT_EQ(file.SettlesAny(), c.read == Point) << c.other;
         TLineForms settled = grid;
-        settled.TwoWays = way;
-        ASSERT_EQ(ReadCoordinateLine("41 30 15 29 10 5", settled, line), Point);
-        EXPECT_EQ(line.HasId, hasId);
-        EXPECT_FALSE(line.OneWay);
+        settled.File = &file;
+        ASSERT_EQ(ReadCoordinateLine("41 30 15 29 10 5", settled, line), c.read) << c.other;
+        if (c.read == Point) {
+            EXPECT_EQ(line.HasId, c.hasId) << c.other;
+            EXPECT_FALSE(line.OneWay);
+        }
     }
     // The hemisphere letters settle where each angle ends: a DMS latitude beside a decimal longitude.
     ASSERT_EQ(ReadCoordinateLine("U10 36 59 56.06471S 26.068256839E 473.190", forms, line, &reason), Point) << reason;
@@ -208,24 +223,47 @@ TEST(CoordinateLines, ProjectedAndEcefForms)
               {"P1 500000 4500000 12.5", Point, true, "P1", 0, {500000, 4500000, 12.5}},
               {"1 500000 4500000 12.5", Point, true, "1", 0, {500000, 4500000, 12.5}},
               {"P1 500000 4500000", Point, true, "P1", 0, {500000, 4500000}},
-              {"500000 4500000 12.5", Point, false, "", 0, {500000, 4500000, 12.5}},
+              {"500000.25 4500000 12.5", Point, false, "", 0, {500000.25, 4500000, 12.5}},
               {"500000,4500000", Point, false, "", 0, {500000, 4500000}},
+              // A stake-out list: a numeric ID without a height, the other reading's height beyond 20 km.
+              {"101 708665.118 4597281.735", Point, true, "101", 0, {708665.118, 4597281.735}},
+              {"101.5 708665.118 4597281.735", Point, true, "101.5", 0, {708665.118, 4597281.735}},
+              {"P1 708665.118 4597281.735 -20000", Point, true, "P1", 0, {708665.118, 4597281.735, -20000}},
+              Refused("P1 708665.118 4597281.735 20000.5",
+                      "elevation 20000.5 lies beyond 20 km from the ellipsoid, where no survey point lies"),
               Refused("P1 500000", "1 number after the ID: a point is easting and northing, with an elevation or without"),
               Refused("P1 500000E 4500000", "\"500000E\" is not a number"),
               Passed("Point Easting Northing", TLineRead::Title),
           });
-    Check({TCoordinateKind::Ecef}, {
-                                       {"P1 4000000 2000000 4500000", Point, true, "P1", 0, {4e6, 2e6, 4.5e6}},
-                                       {"4000000 2000000 4500000", Point, false, "", 0, {4e6, 2e6, 4.5e6}},
-                                       Refused("P1 4000000 2000000", "2 numbers after the ID: a point is X, Y and Z"),
-                                       Refused("4000000 2000000", "2 numbers: a point is X, Y and Z"),
-                                       Refused("P1 1e3080 2 3", "\"1e3080\" is not a number"),
-                                   });
+    Check({TCoordinateKind::Ecef},
+          {
+              {"P1 4163827.748 2355780.393 4204238.52", Point, true, "P1", 0, {4163827.748, 2355780.393, 4204238.52}},
+              {"4163827.748 2355780.393 4204238.52", Point, false, "", 0, {4163827.748, 2355780.393, 4204238.52}},
+              {"7 4163827.748 2355780.393 4204238.52", Point, true, "7", 0, {4163827.748, 2355780.393, 4204238.52}},
+              {"0 0 6376752.314", Point, false, "", 0, {0, 0, 6376752.314}},
+              Refused("101 4000000 2000000", "X, Y, Z 101 4000000 2000000 lie 1901.7 km from the ellipsoid, where no "
+                                             "survey point lies (20 km at most)"),
+              Refused("P1 4180059.009 2364963.599 4220737.76", "X, Y, Z 4180059.009 2364963.599 4220737.76 lie 25.0 km "
+                                                              "from the ellipsoid, where no survey point lies (20 km "
+                                                              "at most)"),
+              Refused("0 0 6330000", "X, Y, Z 0 0 6330000 lie 26.8 km from the ellipsoid, where no survey point lies "
+                                     "(20 km at most)"),
+              Refused("P1 4000000 2000000", "2 numbers after the ID: a point is X, Y and Z"),
+              Refused("4000000 2000000", "2 numbers: a point is X, Y and Z"),
+              Refused("P1 1e3080 2 3", "\"1e3080\" is not a number"),
+          });
     TCoordinateLine line;
-    ASSERT_EQ(ReadCoordinateLine("500000 4500000 12.5", {TCoordinateKind::Projected}, line), Point);
+    ASSERT_EQ(ReadCoordinateLine("500000.5 4500000 12.5", {TCoordinateKind::Projected}, line), Point);
     EXPECT_TRUE(line.HasElevation);
     ASSERT_EQ(ReadCoordinateLine("P 500000 4500000", {TCoordinateKind::Projected}, line), Point);
     EXPECT_FALSE(line.HasElevation);
+    // A whole number first, three numbers: an ID, easting and northing, or easting, northing and elevation.
+    String reason;
+    ASSERT_EQ(ReadCoordinateLine("500000 4500000 12.5", {TCoordinateKind::Projected}, line, &reason),
+              TLineRead::TwoWays);
+    EXPECT_EQ(reason, "its numbers read two ways: easting 500000, northing 4500000, elevation 12.5; or ID \"500000\", "
+                      "easting 4500000, northing 12.5. Start the line with a point ID that is not a number (such as "
+                      "P1) to read it one way");
 }
 
 // The sign of the degrees, or the hemisphere letter, gives the side: minutes and seconds go with it.

@@ -130,9 +130,9 @@ TEST_F(DepthTab, RecordsFillTheTmGridFromItsFirstRow)
               "Depth records: 9 lines read, 8 converted, 1 skipped (first: line 9)");
     EXPECT_EQ(GeoForm->utmDMS->ColCount, 4);
     ASSERT_EQ(GeoForm->utmDMS->RowCount, 9);
-    EXPECT_EQ(Row(1), (std::vector<String>{"", "33 43.90000000", "-118 15.94000000", "-18.900"}));
-    EXPECT_EQ(Row(7), (std::vector<String>{"", "33 43.96000000", "-118 15.94000000", "-18.900"}));
-    EXPECT_EQ(Row(8), (std::vector<String>{"", "-0 30.00000000", "9 0.50000000", "-10.750"}));
+    EXPECT_EQ(Row(1), (std::vector<String>{"", "33 43.9", "-118 15.94", "-18.9"}));
+    EXPECT_EQ(Row(7), (std::vector<String>{"", "33 43.96", "-118 15.94", "-18.9"}));
+    EXPECT_EQ(Row(8), (std::vector<String>{"", "-0 30", "9 0.5", "-10.75"}));
     // The grid's text reads back with its sign for the TM conversion.
     EXPECT_DOUBLE_EQ(static_cast<double>(ReadAngleText(Row(8)[1], AngleAxis::Latitude).Degrees), -0.5);
 }
@@ -146,18 +146,26 @@ TEST_F(DepthTab, EmptyMemoStillSwitchesToTheTmTab)
     EXPECT_EQ(Row(1), (std::vector<String>{"", "", "", ""}));
 }
 
-TEST_F(DepthTab, UnreadableSettingsStopTheConversion)
+TEST_F(DepthTab, UnreadableTideStopsTheConversion)
 {
     GeoForm->ODCMemo->Lines->Add("$SDODC,11:18:00,N33.43.9400,W118.15.9400,B,20.4,M,A");
     GeoForm->utmDMS->Cells[1][1] = "kept";
     GeoForm->ODCTide->Text = "high";
     EXPECT_THROW(GeoForm->SpeedButtonHBClick(nullptr), EConvertError);
     EXPECT_EQ(GeoForm->utmDMS->Cells[1][1], "kept");
+}
 
-    GeoForm->ODCTide->Text = "0";
-    FormUnits->UDist->Text = "three";
-    EXPECT_THROW(GeoForm->SpeedButtonHBClick(nullptr), EConvertError);
-    EXPECT_EQ(GeoForm->utmDMS->Cells[1][1], "kept");
+// The cells keep every digit a record gave, whatever the precision window says (even what it cannot read).
+TEST_F(DepthTab, CellsKeepEveryDigitOfTheRecordsWhateverThePrecision)
+{
+    GeoForm->ODCMemo->Lines->Add("$SDODC,11:18:00,N33.43.943217,W118.15.940083,B,20.4567,M,A");
+    GeoForm->ODCTide->Text = "0.25";
+    for (const char* decimals : {"0", "2", "three"}) {
+        FormUnits->UDeg->Text = decimals;
+        FormUnits->UDist->Text = decimals;
+        GeoForm->SpeedButtonHB->Click();
+        EXPECT_EQ(Row(1), (std::vector<String>{"", "33 43.943217", "-118 15.940083", "-20.2067"})) << decimals;
+    }
 }
 
 } // namespace

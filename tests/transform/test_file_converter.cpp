@@ -250,8 +250,8 @@ TEST_F(FileConverter, DegreesCarryTheirSignIntoMinutesAndSeconds)
     }
     // Members 1 and 5 read the same angles: each d m s line converts as its decimal-degree twin.
     for (int member : {1, 5}) {
-        TFileConversion c = Conversion(member, Input("-41 30 0 29 15 0 10\n-41.5 29.25 10\n-0 30 0 29 15 0 10\n"
-                                                     "-0.5 29.25 10\n"),
+        TFileConversion c = Conversion(member, Input("A -41 30 0 29 15 0 10\nA -41.5 29.25 10\nB -0 30 0 29 15 0 10\n"
+                                                     "B -0.5 29.25 10\n"),
                                        Folder.File("out.txt"));
         ASSERT_EQ(ConvertCoordinateFile(c).Outcome, TConversionOutcome::Converted);
         const auto lines = Lines(ReadBytes(c.OutputFile));
@@ -271,7 +271,7 @@ TEST_F(FileConverter, OnlyTheGridMembersLeaveOutZeroZero)
     for (const Case& c : {Case{1, "P 0 0 0", true}, Case{3, "P 0 0 0", true}, Case{4, "P 0 0 0", true},
                           Case{5, "P 0 0 0", false}, Case{5, "P 0 0.000001 0", true}, Case{6, "P 0 0 5", false},
                           Case{9, "P 0 0 5", true}, Case{10, "P 0 0 5", true}, Case{11, "P 0 0 5", true},
-                          Case{12, "P 0 0 5", true}, Case{7, "P 0 0 6378137", true}}) {
+                          Case{12, "P 0 0 5", true}, Case{7, "P 0 0 6356752.314", true}}) {
         TFileConversion conversion = Conversion(c.member, Input(std::string(c.line) + "\n"), Folder.File("out.txt"));
         const TConversionReport report = ConvertCoordinateFile(conversion);
         ASSERT_EQ(report.Outcome, TConversionOutcome::Converted) << c.member;
@@ -282,14 +282,15 @@ TEST_F(FileConverter, OnlyTheGridMembersLeaveOutZeroZero)
 
 TEST_F(FileConverter, TmToGeographicCarriesTheElevationWhenThereIsOne)
 {
-    TFileConversion c = Conversion(6, Input("P1 455000 4542000 75.5\nP2 455000 4542000\n455000 4542000 75.5\n"
+    TFileConversion c = Conversion(6, Input("P1 455000 4542000 75.5\nP2 455000 4542000\n455000.5 4542000 75.5\n"
                                             "455000 4542000\n"),
                                    Folder.File("out.txt"));
     c.SeparatorCode = BlankSeparatorCode;
     ASSERT_EQ(ConvertCoordinateFile(c).Outcome, TConversionOutcome::Converted);
     const auto latLon = Joined(TextPath(c, {455000, 4542000}), ' ');
+    const auto latLonHalf = Joined(TextPath(c, {455000.5, 4542000}), ' ');
     EXPECT_EQ(Lines(ReadBytes(c.OutputFile)), (std::vector<std::string>{"P1 " + latLon + " 75.50000000", "P2 " + latLon,
-                                                                        latLon + " 75.50000000", latLon}));
+                                                                        latLonHalf + " 75.50000000", latLon}));
 }
 
 TEST_F(FileConverter, RefusedParametersLeaveTheOldOutputAsItWas)

@@ -165,9 +165,9 @@ TEST_F(GridConversions, TargetIsKeptWhenNothingConverts)
     };
     for (const Case& c : {Case{"rows that do not convert", {{"P1", "x", "30", "10"}, {"P2", "40", "30", "-"}},
                                "0 of 2 rows converted", 1},
-                          Case{"title row alone", {}, "0 of 0 rows converted", 0},
-                          Case{"spare rows alone", {{"", "", "", ""}, {"", " ", "", ""}}, "0 of 0 rows converted",
-                               0}}) {
+                          // An empty grid says there is nothing to convert.
+                          Case{"title row alone", {}, "Nothing to convert", 1},
+                          Case{"spare rows alone", {{"", "", "", ""}, {"", " ", "", ""}}, "Nothing to convert", 1}}) {
         SCOPED_TRACE(c.what);
         Answerer::UseScript();
         Fill(GeoForm->datumTrGrid1, c.source);

@@ -82,19 +82,19 @@ TEST_F(GridFileReaders, EveryLineFormOfEachReader)
     };
     const Case cases[] = {
         {"ECEF", LoadEcefFile,
-         {"No X Y Z", "P7 1.0 2.0 3.0", "P7 1.0 2.0 3.0 99", "1.5,2.5\t3.5", "P8 1 2", "1 2", "",
-          "P9 1e3 -2.5E-1 +3", "P10 1e5000 2 3", "P11 nan 2 3", "P12 0x10 2 3", "P13 . 2 3", "P14 1e 2 3",
-          "1 2 3E", "P15 1 2E 3"},
-         {{"P7", "1.0", "2.0", "3.0"}, // a further number is refused, never dropped
-          {"", "1.5", "2.5", "3.5"},
-          {"P9", "1e3", "-2.5E-1", "+3"}}},
+         {"No X Y Z", "P7 4163827.0 2355780.0 4204238.0", "P7 4163827.0 2355780.0 4204238.0 99",
+          "4163827.5,2355780.5\t4204238.5", "P8 1 2", "1 2", "", "P9 4.163827e6 2.35578E+6 +4204238", "P10 1e5000 2 3",
+          "P11 nan 2 3", "P12 0x10 2 3", "P13 . 2 3", "P14 1e 2 3", "1 2 3E", "P15 1 2E 3", "P16 1 2 3"},
+         {{"P7", "4163827.0", "2355780.0", "4204238.0"}, // a further number is refused, never dropped
+          {"", "4163827.5", "2355780.5", "4204238.5"},
+          {"P9", "4.163827e6", "2.35578E+6", "+4204238"}}},
         {"projected", LoadProjectedFile,
          {"No Easting Northing Elevation", "P1,4500.25,3000.5,12.0", "P1\t4500.25 3000.5,12.0", "4500,25 3000,50",
           "12 4500.5 3000.25", "P2 4500.5 3000.25", "4500.5 3000.25", "P3 4500.5", "P4 12m 5 6", "4500.5"},
          {{"P1", "4500.25", "3000.5", "12.0"},
           {"P1", "4500.25", "3000.5", "12.0"},
           {"4500", "25", "3000", "50"},
-          {"", "12", "4500.5", "3000.25"},
+          {"12", "4500.5", "3000.25", ""}, // an ID, E and N as the lines of that form read
           {"P2", "4500.5", "3000.25", ""},
           {"", "4500.5", "3000.25", ""}}},
         {"geographic", LoadGeographicFile,
@@ -144,13 +144,14 @@ TEST_F(GridFileReaders, CellsKeepEveryDigitWhateverThePrecision)
                                 {"", "40.123456789012", "-3.5", ""}}));
     EXPECT_EQ(Read(LoadProjectedFile, {"P1 512345.6789 4512345.4321 12.25"}),
               (std::vector<Row>{{"P1", "512345.6789", "4512345.4321", "12.25"}}));
-    EXPECT_EQ(Read(LoadEcefFile, {"4200000.123456 300000.654321 4700000.5"}),
-              (std::vector<Row>{{"", "4200000.123456", "300000.654321", "4700000.5"}}));
+    EXPECT_EQ(Read(LoadEcefFile, {"4163827.123456 2355780.654321 4204238.5"}),
+              (std::vector<Row>{{"", "4163827.123456", "2355780.654321", "4204238.5"}}));
     EXPECT_EQ(Read(LoadControlPointFile, {"C1 100.4567 200.4 1100.45 1200.5"}),
               (std::vector<Row>{{"C1", "100.4567", "200.4", "1100.45", "1200.5"}}));
     // Not even an unreadable precision stops a load.
     FormUnits->UDist->Text = "x";
-    EXPECT_EQ(Read(LoadEcefFile, {"1 2 3"}), (std::vector<Row>{{"", "1", "2", "3"}}));
+    EXPECT_EQ(Read(LoadEcefFile, {"4163827 2355780 4204238"}),
+              (std::vector<Row>{{"", "4163827", "2355780", "4204238"}}));
 }
 
 // Degrees written "-0" are west of Greenwich or south of the equator, and keep their sign in the cell.
@@ -169,7 +170,8 @@ TEST_F(GridFileReaders, LongLinesAreOneLineAndLongIdsStayWhole)
               (std::vector<Row>{{"P1", "4500.5", "3000.25", "12.00000"}, {"P2", "1", "2", "3"}}));
 
     const std::string id(240, 'Q');
-    EXPECT_EQ(Read(LoadEcefFile, {id + " 1 2 3"}), (std::vector<Row>{{id, "1", "2", "3"}}));
+    EXPECT_EQ(Read(LoadEcefFile, {id + " 4163827 2355780 4204238"}),
+              (std::vector<Row>{{id, "4163827", "2355780", "4204238"}}));
 }
 
 TEST_F(GridFileReaders, FileWithoutAcceptedLinesLeavesOnlyTheTitleRow)
@@ -329,13 +331,13 @@ TEST_F(GridFileReaders, DecimalCommasAreWarnedAboutOnce)
 // A line ends at LF, CR LF or a CR alone: a file written with CR line ends loads every point.
 TEST_F(GridFileReaders, EveryLineEndEndsALine)
 {
-    const std::vector<Row> expected = {{"P1", "1", "2", "3"}, {"P2", "4", "5", "6"}, {"", "7", "8", "9"}};
+    const std::vector<Row> expected = {{"P1", "1", "2", "3"}, {"P2", "4", "5", "6"}, {"", "7.5", "8", "9"}};
     struct Case {
         const char* text;
         int lines;
     };
-    for (const Case& c : {Case{"P1 1 2 3\nP2 4 5 6\n7 8 9\n", 3}, Case{"P1 1 2 3\r\nP2 4 5 6\r\n7 8 9", 3},
-                          Case{"P1 1 2 3\rP2 4 5 6\r7 8 9\r", 3}, Case{"P1 1 2 3\r\rP2 4 5 6\n\r7 8 9\r\n", 5}}) {
+    for (const Case& c : {Case{"P1 1 2 3\nP2 4 5 6\n7.5 8 9\n", 3}, Case{"P1 1 2 3\r\nP2 4 5 6\r\n7.5 8 9", 3},
+                          Case{"P1 1 2 3\rP2 4 5 6\r7.5 8 9\r", 3}, Case{"P1 1 2 3\r\rP2 4 5 6\n\r7.5 8 9\r\n", 5}}) {
         SCOPED_TRACE(c.text);
         ClearGrid(Grid);
         const TGridLoad load = LoadProjectedFile(WriteFile("ends.txt", c.text), Grid);
@@ -352,11 +354,12 @@ TEST_F(GridFileReaders, LoadCountsNameTheFirstSkippedLine)
         const char* text;
         const char* counts;
     };
+    // Points of the earth's surface: an ECEF point far from it is no survey point.
     const Case cases[] = {
-        {"No X Y Z\r\nP1 1 2 3\r\nP2 1 2\r\nP3 1 2 3\r\n", "4 lines read, 2 converted, 2 skipped (first: line 1)"},
-        {"P1 1 2 3\nP2 1 2 3\n", "2 lines read, 2 converted, 0 skipped"},
-        {"P1 1 2 3\nbroken\nP3 1 2 3\n\n", "4 lines read, 2 converted, 1 skipped (first: line 2), 1 blank"},
-        {"\n \t\nP1 1 2 3\n", "3 lines read, 1 converted, 0 skipped, 2 blank"},
+        {"No X Y Z\r\nP1 4163827 2355780 4204238\r\nP2 1 2\r\nP3 4163827 2355780 4204238\r\n", "4 lines read, 2 converted, 2 skipped (first: line 1)"},
+        {"P1 4163827 2355780 4204238\nP2 4163827 2355780 4204238\n", "2 lines read, 2 converted, 0 skipped"},
+        {"P1 4163827 2355780 4204238\nbroken\nP3 4163827 2355780 4204238\n\n", "4 lines read, 2 converted, 1 skipped (first: line 2), 1 blank"},
+        {"\n \t\nP1 4163827 2355780 4204238\n", "3 lines read, 1 converted, 0 skipped, 2 blank"},
         {"", "0 lines read, 0 converted, 0 skipped"},
     };
     for (const Case& c : cases) {

@@ -135,6 +135,51 @@ TEST_F(OpenHandlers, LoadSaysItsCountsAndWarnings)
               "write the decimals with '.'.");
 }
 
+// A load replaces the points of a tab: the results of the points it replaces go with them, also when every line
+// of the file is refused, and a conversion of the empty grid then says there is nothing to convert.
+TEST_F(OpenHandlers, ALoadClearsTheResultsOfThePointsItReplaces)
+{
+    struct Case {
+        int member;
+        GridField grid;
+        GridField results;
+        TSpeedButton* TGeoForm::*convert;
+    };
+    const Case cases[] = {
+        {1, &TGeoForm::ecefDMSgrd, &TGeoForm::ecefECEFgrd, &TGeoForm::SpeedButton3},
+        {2, &TGeoForm::ecefECEFgrd, &TGeoForm::ecefDMSgrd, &TGeoForm::SpeedButton4},
+        {4, &TGeoForm::datumTrGrid2, &TGeoForm::datumTrGrid1, &TGeoForm::SpeedButton8},
+        {5, &TGeoForm::utmDMS, &TGeoForm::utmEN, &TGeoForm::SpeedButton11},
+        {6, &TGeoForm::utmEN, &TGeoForm::utmDMS, &TGeoForm::SpeedButton12},
+        {7, &TGeoForm::grdEcef2, &TGeoForm::grdEcef3, &TGeoForm::SpeedButton15},
+        {10, &TGeoForm::affOutput, &TGeoForm::affInput, nullptr},
+        {11, &TGeoForm::SimilSourGrd, &TGeoForm::SimilTargGrd, nullptr},
+    };
+    const String refused = File("refused.txt", "P1 nan 29.5 10\nP2 41.5 1e999 10\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        for (GridField field : {c.grid, c.results})
+            for (int col = 0; col < 4; ++col)
+                (GeoForm->*field)->Cells[col][1] = "OLD";
+        Answerer::UseScript();
+        Open(c.member, refused);
+        EXPECT_EQ(RowOf(GeoForm->*c.grid, 1), (Row{"", "", "", ""}));
+        EXPECT_EQ(RowOf(GeoForm->*c.results, 1), (Row{"", "", "", ""})) << "no result of the old points stays";
+        if (!c.convert)
+            continue;
+        Answerer::UseScript();
+        (GeoForm->*c.convert)->Click();
+        ASSERT_EQ(Answerer::Requests().size(), 1u);
+        EXPECT_EQ(Answerer::Requests()[0].Text, "Nothing to convert: the grid holds no point.");
+    }
+    // The depth records replace the points of the TM tab's geographic grid.
+    GeoForm->utmEN->Cells[1][1] = "OLD";
+    GeoForm->ODCMemo->Lines->Clear();
+    GeoForm->ODCMemo->Lines->Add("$SDODC,11:18:00,N33.43.9400,W118.15.9400,B,20.4,M,A");
+    GeoForm->SpeedButtonHB->Click();
+    EXPECT_EQ(GeoForm->utmEN->Cells[1][1].Text(), "");
+}
+
 // A file without a line is said by its name, whichever button opened it.
 TEST_F(OpenHandlers, EmptyFileIsSaidByItsName)
 {
@@ -214,15 +259,19 @@ TEST_F(OpenHandlers, PreviewShowsTheFirstFivePointsOfEachKind)
           {"", "41 30.5", "29 15", "30"},
           {"", "41.5", "29.25", "50"},
           {"", "", "", ""}}},
-        {6, &TGeoForm::utmEN, "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000 4542000 2.5\n1 455000 4542000 3\n"
+        {6, &TGeoForm::utmEN, "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000.5 4542000 2.5\n1 455000 4542000 3\n"
                               "C 455000\n455000 4542000\n",
          {{"A", "455000", "4542000", "1.5"},
           {"B", "455000", "4542000", ""},
-          {"", "455000", "4542000", "2.5"},
+          {"", "455000.5", "4542000", "2.5"},
           {"1", "455000", "4542000", "3"},
           {"", "455000", "4542000", ""}}},
-        {2, &TGeoForm::ecefECEFgrd, "A 1 2 3\nB 1 2\n4 5 6\n",
-         {{"A", "1", "2", "3"}, {"", "4", "5", "6"}, {"", "", "", ""}, {"", "", "", ""}, {"", "", "", ""}}},
+        {2, &TGeoForm::ecefECEFgrd, "A 4163827.748 2355780.393 4204238.52\nB 1 2\n4163827.5 2355780.25 4204238.75\n",
+         {{"A", "4163827.748", "2355780.393", "4204238.52"},
+          {"", "4163827.5", "2355780.25", "4204238.75"},
+          {"", "", "", ""},
+          {"", "", "", ""},
+          {"", "", "", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
@@ -296,7 +345,7 @@ TEST_F(OpenHandlers, TheTmMembersReportInTheStatusBar)
     fTMParameters->SF->Text = "0.9996";
     fTMParameters->FE->Text = "500000";
     fTMParameters->FN->Text = "0";
-    const String input = File("large.txt", "P1 41 0 0 27 0 0 10\n0 0 0\n" + std::string(500000, '\n'));
+    const String input = File("large.txt", "P1 41 0 0 27 0 0 10\nP0 0 0 0\n" + std::string(500000, '\n'));
     const String output = Folder->File("out.txt");
     Answerer::UseScript();
     Answerer::QueueAnswer({mrOk, input});
