@@ -1,11 +1,12 @@
 // The least-squares fits of Zentova (2-D affine, 2-D similarity, seven-parameter Helmert) at 20,000 common
 // points, at the most a fit takes (MaxFitPoints) and at 1,000,000, which is refused before it starts, beside the
 // bounds of 1 s, 10 s and 10 s, with the peak memory each fit adds (bytes a point: it must stay flat as the
-// points grow). Then the affine fit of 20,000 points through the
-// window's "Calculate", its report written. Rounds alternate the fits; each fit runs in a child process of its
-// own, with the machine's load.
+// points grow). Then the fits through the window as the user first meets them, the "Report" box ticked: the
+// three fits of 20,000 points and Helmert of MaxFitPoints, until the report window shows and is closed, beside
+// bounds of 1 s and 3 s. Rounds alternate the fits; each fit runs in a child process of its own, with the
+// machine's load.
 //
-// Run: build/bench/bench_fits [rounds]    (QT_QPA_PLATFORM=offscreen)
+// Run: build/bench/bench_fits [rounds [windows]]    (QT_QPA_PLATFORM=offscreen; "windows": the windows alone)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -89,6 +90,7 @@ struct TFitCase {
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 3;
+    const bool windowsAlone = argc > 2 && std::string(argv[2]) == "windows";
     const std::vector<TFitCase> fits = {
         {"affine", PlanePoint, [](const TCellGrid& g) { return std::isfinite(double(EstimateAffine(g).A1)); }},
         {"similarity", PlanePoint, [](const TCellGrid& g) { return std::isfinite(double(EstimateSimilarity(g).Scale)); }},
@@ -99,9 +101,28 @@ int main(int argc, char** argv)
         double Bound;
     };
     const TSize sizes[] = {{20000, 1.0}, {MaxFitPoints, 10.0}, {1000000, 10.0}};
-    constexpr size_t sizeCount = std::size(sizes);
+    const size_t sizeCount = windowsAlone ? 0 : std::size(sizes);
     std::vector<std::vector<double>> seconds(fits.size() * sizeCount), perPoint(fits.size() * sizeCount);
-    std::vector<double> window;
+    struct TWindowCase {
+        const char* Name;
+        int Points;
+        double Bound;
+        std::array<String, 7> (*Point)(int);
+        TStringGrid* (*Grid)();
+        TCheckBox* (*Box)();
+        TSpeedButton* (*Button)();
+    };
+    const std::vector<TWindowCase> windowCases = {
+        {"affine", 20000, 1.0, PlanePoint, [] { return GeoForm->AffineGr; }, [] { return GeoForm->ChkBoxAfn; },
+         [] { return GeoForm->SpeedButton17; }},
+        {"similarity", 20000, 1.0, PlanePoint, [] { return GeoForm->SimilarityGrd; },
+         [] { return GeoForm->ChkBoxSml; }, [] { return GeoForm->SpeedButton20; }},
+        {"Helmert", 20000, 1.0, SpacePoint, [] { return GeoForm->helmStrGrd; }, [] { return GeoForm->ChkBoxHlm; },
+         [] { return GeoForm->SpeedButton23; }},
+        {"Helmert", MaxFitPoints, 3.0, SpacePoint, [] { return GeoForm->helmStrGrd; },
+         [] { return GeoForm->ChkBoxHlm; }, [] { return GeoForm->SpeedButton23; }},
+    };
+    std::vector<std::vector<double>> window(windowCases.size());
     bool ok = true;
     for (int round = 1; round <= rounds; ++round) {
         for (size_t s = 0; s < sizeCount; ++s)
@@ -128,31 +149,54 @@ int main(int argc, char** argv)
                             sizes[s].Bound, run.RiseBytes / 1e6, perPoint[c].back(), run.Ok ? "" : " FAILED",
                             bench::LoadText().c_str());
             }
-        // The window: the grid filled, "Calculate" of the affine tab with its report written.
-        const bench::TRun run = bench::OurRun(
-            [] {
-                Application->Initialize();
-                Answerer::UseScript();
-                CreateZentovaForms();
-                GeoForm->Show();
-                GeoForm->AffineGr->RowCount = 20001;
-                for (int i = 0; i < 20000; ++i) {
-                    const std::array<String, 7> point = PlanePoint(i);
-                    for (int col = 0; col < 5; ++col)
-                        GeoForm->AffineGr->Cells[col][i + 1] = point[static_cast<size_t>(col)];
-                }
-                GeoForm->ChkBoxAfn->Checked = false;
-                Application->ProcessMessages();
-            },
-            [] {
-                GeoForm->SpeedButton17Click(nullptr);
-                Application->ProcessMessages();
-                return GeoForm->A1->Caption != "" && GeoForm->A1->Caption != "0";
-            });
-        ok = ok && run.Ok;
-        window.push_back(run.Seconds);
-        std::printf("  round %d, window \"Calculate\" (affine, 20000 points, report written): %.3f s%s; %s\n", round,
-                    run.Seconds, run.Ok ? "" : " FAILED", bench::LoadText().c_str());
+        // The windows: the grid filled, the tab's estimate clicked with its "Report" box ticked, as the user first
+        // meets it; timed until the report window shows and until it is closed again.
+        for (size_t w = 0; w < windowCases.size(); ++w) {
+            const TWindowCase& shown = windowCases[w];
+            const bench::TRun run = bench::OurRun(
+                [&] {
+                    Application->Initialize();
+                    Answerer::UseScript();
+                    CreateZentovaForms();
+                    GeoForm->Show();
+                    TStringGrid* grid = shown.Grid();
+                    grid->RowCount = shown.Points + 1;
+                    for (int i = 0; i < shown.Points; ++i) {
+                        const std::array<String, 7> point = shown.Point(i);
+                        for (int col = 0; col < grid->ColCount; ++col)
+                            grid->Cells[col][i + 1] = point[static_cast<size_t>(col)];
+                    }
+                    shown.Box()->Checked = true;
+                    Application->ProcessMessages();
+                },
+                [&] {
+                    const auto start = bench::Clock::now();
+                    bool reported = false;
+                    Answerer::SetResponder([&](const TDialogRequest& request) -> TDialogAnswer {
+                        if (request.Kind == TDialogKind::ModalForm && !reported) {
+                            Application->ProcessMessages();
+                            reported = true;
+                            std::printf("    report window shown after %.3f s\n", bench::SecondsSince(start));
+                            std::fflush(stdout);
+                            return {mrCancel};
+                        }
+                        if (request.Kind == TDialogKind::Message &&
+                            request.Text == "The data will be lost. Save it now?")
+                            return {mrNo};
+                        std::printf("    unexpected: %s\n", request.Text.c_str());
+                        return Answerer::CancelAnswer(request);
+                    });
+                    shown.Button()->Click();
+                    Application->ProcessMessages();
+                    return reported;
+                });
+            ok = ok && run.Ok;
+            window[w].push_back(run.Seconds);
+            std::printf("  round %d, window %-10s %6d points, report shown and closed: %.3f s (%.2f of %.0f s), "
+                        "+%.1f MB%s; %s\n",
+                        round, shown.Name, shown.Points, run.Seconds, run.Seconds / shown.Bound, shown.Bound,
+                        run.RiseBytes / 1e6, run.Ok ? "" : " FAILED", bench::LoadText().c_str());
+        }
     }
     for (size_t s = 0; s < sizeCount; ++s)
         for (size_t f = 0; f < fits.size(); ++f) {
@@ -163,7 +207,9 @@ int main(int argc, char** argv)
                         rounds, fits[f].Name, sizes[s].Points, median, median / sizes[s].Bound, sizes[s].Bound,
                         bench::Median(perPoint[c]));
         }
-    std::printf("median of %d rounds, window \"Calculate\" (affine, 20000 points): %.3f s = %.2f of the 1 s bound\n",
-                rounds, bench::Median(window), bench::Median(window));
+    for (size_t w = 0; w < windowCases.size(); ++w)
+        std::printf("median of %d rounds, window %-10s %6d points with its report: %.3f s = %.2f of the %.0f s bound\n",
+                    rounds, windowCases[w].Name, windowCases[w].Points, bench::Median(window[w]),
+                    bench::Median(window[w]) / windowCases[w].Bound, windowCases[w].Bound);
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@ TFitReport::TFitReport(TComponent* owner) : FWindow(new TFormOutput(owner))
 {
     FormOutput = FWindow;
     FWindow->HelmertMemo->Lines->Clear();
+    FWindow->HelmertMemo->Lines->BeginUpdate();
 }
 
 TFitReport::~TFitReport()
@@ -17,7 +18,7 @@ TFitReport::~TFitReport()
 
 void TFitReport::Add(const String& line)
 {
-    FLines.Add(line);
+    FWindow->HelmertMemo->Lines->Add(line);
 }
 
 void TFitReport::AddGrid(TStringGrid* grid)
@@ -32,7 +33,7 @@ void TFitReport::AddGrid(TStringGrid* grid)
 
 void TFitReport::Show()
 {
-    FWindow->HelmertMemo->Lines->Assign(FLines);
+    FWindow->HelmertMemo->Lines->EndUpdate();
     FWindow->ShowModal();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Graphics.h"
@@ -55,18 +57,51 @@ constexpr int TabStop = 80;
 // size.
 constexpr std::uint64_t MaxReportFileBytes = std::uint64_t{16} << 20;
 
+// The widths of a report's cells for sizing its window. A report holds many thousand numbers of a few forms
+// (sign, digits, point), so every digit is measured as the widest digit and each form is measured once: the
+// width found is never below the cell's own.
+class TCellWidths {
+public:
+    explicit TCellWidths(TCanvas& canvas) : FCanvas(canvas)
+    {
+        int widest = -1;
+        for (char digit = '0'; digit <= '9'; ++digit)
+            if (const int width = canvas.TextWidth(String(10, digit)); width > widest) {
+                widest = width;
+                FWidestDigit = digit;
+            }
+    }
+
+    int Width(std::string_view cell)
+    {
+        FForm.assign(cell);
+        for (char& c : FForm)
+            if (c >= '0' && c <= '9')
+                c = FWidestDigit;
+        const auto [place, added] = FWidths.try_emplace(FForm, 0);
+        if (added)
+            place->second = FCanvas.TextWidth(FForm);
+        return place->second;
+    }
+
+private:
+    TCanvas& FCanvas;
+    char FWidestDigit = '0';
+    String FForm;
+    std::unordered_map<String, int> FWidths;
+};
+
 // The width of a line whose tabs run to the next tab stop.
-int TabbedTextWidth(TCanvas& canvas, const String& line)
+int TabbedTextWidth(TCellWidths& widths, std::string_view line)
 {
     int x = 0;
-    std::size_t start = 0;
     for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        x += canvas.TextWidth(line.substr(start, tab == String::npos ? String::npos : tab - start));
-        if (tab == String::npos)
+        const std::size_t tab = line.find('\t');
+        x += widths.Width(line.substr(0, tab));
+        if (tab == std::string_view::npos)
             return x;
         x = (x / TabStop + 1) * TabStop;
-        start = tab + 1;
+        line.remove_prefix(tab + 1);
     }
 }
 
@@ -151,9 +186,10 @@ void TFormOutput::FitToReport()
 {
     TBitmap measure;
     measure.Canvas->Font->Assign(*HelmertMemo->Font);
+    TCellWidths widths(*measure.Canvas);
     int widest = 0;
     for (int i = 0; i < HelmertMemo->Lines->Count(); ++i)
-        widest = std::max(widest, TabbedTextWidth(*measure.Canvas, HelmertMemo->Lines->Strings(i)));
+        widest = std::max(widest, TabbedTextWidth(widths, HelmertMemo->Lines->Strings(i)));
     const int lines = std::max(HelmertMemo->Lines->Count(), 1);
     const int lineHeight = measure.Canvas->TextHeight("Ag");
     // The bars, the memo's frame and its scroll bars around the text.

@@ -2,6 +2,9 @@
 // a failed save, and the report of an estimate saved and read by a text converter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/vcl/FileWrite.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/FitTabTesting.h"
@@ -188,6 +191,55 @@ TEST_F(ReportWindow, OpensLargeEnoughForTheWholeReport)
     EXPECT_GE(Window->HelmertMemo->Width, 4 * 80 + measure.Canvas->TextWidth("512345.6789"));
     const TRect work = Screen->WorkAreaRect();
     EXPECT_LE(Window->Height, work.Height());
+}
+
+// Many lines of one form are measured once for the window's size: a later line of that form with wider
+// characters (digits, letters, a sign) must still show whole, and the window is not made wider than the widest
+// line asks for, beyond the spread of the digits' widths.
+TEST_F(ReportWindow, WidthFollowsTheWidestLineOfManyAlike)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<String> Lines; // the first line is repeated before the others
+    };
+    const std::vector<TCase> cases = {
+        {"digits",
+         {"P1\t111.1111\t111.1111\t111.1111\t111.1111\t1111111.1111",
+          "P8\t888.8888\t888.8888\t888.8888\t888.8888\t8888888.8888"}},
+        {"letters", {"iiii\tiiii\tiiii\tiiii\tiiii\tiiiiiiiiiiii", "WWWW\tWWWW\tWWWW\tWWWW\tWWWW\tWWWWWWWWWWWW"}},
+        {"signs", {"P1\t1.5\t1.5\t1.5\t1.5\t1.5\t11.25", "P1\t-1.5\t-1.5\t-1.5\t-1.5\t-1.5\t-11.25"}},
+    };
+    TBitmap measure;
+    measure.Canvas->Font->Assign(*Window->HelmertMemo->Font);
+    int narrowDigit = INT_MAX, wideDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        narrowDigit = std::min(narrowDigit, measure.Canvas->TextWidth(String(1, digit)));
+        wideDigit = std::max(wideDigit, measure.Canvas->TextWidth(String(1, digit)));
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Window->Hide();
+        Window->HelmertMemo->Lines->Clear();
+        for (int i = 0; i < 50; ++i)
+            Window->HelmertMemo->Lines->Add(c.Lines.front());
+        int widest = 0, digits = 0;
+        for (const String& line : c.Lines) {
+            Window->HelmertMemo->Lines->Add(line);
+            // Each cell's own width, its tab running on to the next stop of 80 pixels.
+            int x = 0;
+            size_t start = 0;
+            for (size_t tab; (tab = line.find('\t', start)) != String::npos; start = tab + 1)
+                x = (x + measure.Canvas->TextWidth(line.substr(start, tab - start))) / 80 * 80 + 80;
+            x += measure.Canvas->TextWidth(line.substr(start));
+            if (x > widest) {
+                widest = x;
+                digits = int(std::count_if(line.begin(), line.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+            }
+        }
+        Window->Show();
+        EXPECT_GE(Window->HelmertMemo->Width, widest);
+        EXPECT_LE(Window->HelmertMemo->Width, widest + 32 + digits * (wideDigit - narrowDigit));
+    }
 }
 
 TEST_F(ReportWindow, ReportAndNewDatumWindowsDraw)
