@@ -221,8 +221,10 @@ bool TRecordFields::Real(double& value)
 {
     if (!FFailed) {
         SkipSpace();
-        const char* end = ReadPlainReal(FRest.data(), FRest.data() + FRest.size(), value);
+        double read = 0;
+        const char* end = ReadPlainReal(FRest.data(), FRest.data() + FRest.size(), read);
         if (end && EndsField(end, FRest)) {
+            value = read;
             FRest.remove_prefix(static_cast<size_t>(end - FRest.data()));
             return true;
         }
