@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "canvas/DxfValues.h"
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 
 namespace {
@@ -38,19 +39,15 @@ TDxfFile::~TDxfFile()
 
 bool TDxfFile::Open(const UnicodeString& path)
 {
-    File = std::fopen(path.c_str(), "rb");
-    if (!File)
-        return false;
-    struct stat status {};
-    const bool known = fstat(fileno(File), &status) == 0;
-    // A folder opens for reading here, and its first read fails: it is refused as the system names it.
-    if (known && S_ISDIR(status.st_mode)) {
-        std::fclose(File);
-        File = nullptr;
-        errno = EISDIR;
+    int error = 0;
+    TReadingFile file = OpenReadingFile(path, error);
+    if (!file) {
+        errno = error;
         return false;
     }
-    if (known && S_ISREG(status.st_mode))
+    File = file.release();
+    struct stat status {};
+    if (fstat(fileno(File), &status) == 0)
         Bytes = static_cast<std::uint64_t>(status.st_size);
     return true;
 }

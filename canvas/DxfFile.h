@@ -25,15 +25,15 @@ public:
     TDxfFile& operator=(const TDxfFile&) = delete;
     ~TDxfFile();
 
-    // Opens the file for reading in binary mode; false, with errno set, when it cannot be opened or is a
-    // folder.
+    // Opens the file for reading in binary mode; false, with errno set, when it cannot be opened or is no
+    // regular file (see OpenReadingFile).
     bool Open(const UnicodeString& path);
     // Back to the first byte, where every pass starts, and past a UTF-8 byte-order mark there.
     void Rewind();
     // Whether the file starts as a binary DXF drawing does ("AutoCAD Binary DXF", CR LF, SUB, NUL); after
     // Rewind.
     bool IsBinary() const;
-    // The size of the file as opened; 0 for anything but a regular file.
+    // The size of the file as opened.
     std::uint64_t Size() const { return Bytes; }
     // Bytes of the file taken by the lines read so far in this pass.
     std::uint64_t Position() const { return Consumed + Begin; }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/vcl/LeadingNumber.h"
+
 namespace {
 
 // White space as the C library's number readers skip it.
@@ -111,23 +113,24 @@ int DxfInteger(std::string_view text)
 
 double DxfReal(std::string_view text)
 {
-    bool negative = false;
-    size_t i = SkipSpaceAndSign(text, negative);
-    // from_chars takes no sign of its own after ours ("+-1" is no number for atof either).
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        return 0;
+    const std::string_view field = TrimmedBlanks(text);
+    const bool negative = !field.empty() && field[0] == '-';
+    const std::string_view digits = !field.empty() && (field[0] == '-' || field[0] == '+') ? field.substr(1) : field;
     double value = 0;
-    if (ReadPlainDecimal(text.substr(i), value))
+    if (ReadPlainDecimal(digits, value))
         return negative ? -value : value;
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    if (error == std::errc::invalid_argument)
-        return 0;
+    // The one rule of a number from a file: the whole value is one decimal number, and finite.
+    const auto refuse = [field] {
+        return TDxfNumberError("The value '" + std::string(field) + "' is not a finite number.");
+    };
+    if (field.empty() || LeadingNumberLength(field) != field.size())
+        throw refuse();
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     // Too small for a double reads 0, as atof reads it; too large is no number to draw with.
-    if (error == std::errc::result_out_of_range &&
-        TooSmallForADouble(text.substr(i, static_cast<size_t>(end - (text.data() + i)))))
+    if (error == std::errc::result_out_of_range && TooSmallForADouble(digits))
         return 0;
     if (error != std::errc() || !std::isfinite(value))
-        throw TDxfNumberError("The value '" + std::string(TrimmedBlanks(text)) + "' is not a finite number.");
+        throw refuse();
     return negative ? -value : value;
 }
 

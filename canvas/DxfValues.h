@@ -1,6 +1,6 @@
 #pragma once
-// The values of DXF group-code/value pairs: trimming of lines, numbers read as the C library's atol and atof
-// read them, and AutoCAD colour indexes.
+// The values of DXF group-code/value pairs: trimming of lines, integers read as the C library's atol reads
+// them, real numbers held to the one rule of a number from a file, and AutoCAD colour indexes.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,16 +24,16 @@ inline std::string_view TrimmedBlanks(std::string_view text)
 // decimal digits; 0 without digits ("10.5" reads 10). Held to the int range instead of overflowing.
 int DxfInteger(std::string_view text);
 
-// A value that reads as a number that is not finite ("1e400", "inf", "nan"): no coordinate is made up for it,
-// the import is refused. The reader adds the line.
+// A value that is no number ("abc", "", "0x10", "1,5", "1.5 junk") or a number that is not finite ("1e400"):
+// no coordinate is made up for it, the import is refused. The reader adds the line.
 class TDxfNumberError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The real number at the start of text as atof reads it ('.' as decimal point, whatever the locale; "12abc"
-// reads 12); 0 when there is no number and for one too small for a double. Throws TDxfNumberError for a
-// number that is not finite (inf, nan, too large for a double).
+// The real number of a value: blanks around it, then one decimal number with '.' as decimal point whatever
+// the locale and nothing else (see ReadWholeNumber); 0 for one too small for a double. Throws TDxfNumberError
+// for any other value.
 double DxfReal(std::string_view text);
 
 // The class-library colour (0x00BBGGRR) of an AutoCAD colour index: 1 to 9 from the standard table, 10 to

@@ -287,8 +287,10 @@ bool TQuarexCanvas::CadLoad(const UnicodeString& fileName, int, int, int mode, c
     try {
         String bytes;
         errno = 0;
-        if (!ReadFileBytes(fileName, bytes)) {
-            LoadFailure = SysErrorMessage(errno != 0 ? errno : EIO);
+        if (!ReadFileBytes(fileName, bytes, MaxProjectFileBytes)) {
+            LoadFailure = errno == EFBIG ? "The file is larger than " + std::to_string(MaxProjectFileBytes) +
+                                               " bytes, more than a project file holds."
+                                         : SysErrorMessage(errno != 0 ? errno : EIO);
             return false;
         }
         text.emplace(std::move(bytes), ProjectTextLimit);

@@ -85,6 +85,7 @@ bool TProjectReader::Read(TTextLines& lines, String& failure, const TReadProgres
 {
     std::string_view line;
     unsigned records = 0;
+    bool drawing = false;
     try {
         while (lines.Next(line)) {
             if (progress && ++records % 4096 == 0)
@@ -115,12 +116,17 @@ bool TProjectReader::Read(TTextLines& lines, String& failure, const TReadProgres
             else
                 continue;
             CheckNumbers(fields);
+            drawing = true;
         }
     } catch (const TRecordFault& fault) {
         failure = "Line " + std::to_string(fault.Line) + ": " + fault.Reason;
         return false;
     }
-    return true;
+    // Every project written holds its world window and a layer: a text without any record of a drawing (a
+    // point list, a note) is another file, not an empty drawing.
+    if (!drawing)
+        failure = NotAProjectText;
+    return drawing;
 }
 
 int TProjectReader::LayerOf(int fileLayer) const
@@ -247,6 +253,9 @@ void TProjectReader::ReadPolyline(TRecordFields& fields, const String& keyword, 
                 RefuseField(vertex.BadField(), vertexOf(), lines.Number());
             Refuse(vertexOf() + " is no pair of coordinates.", lines.Number());
         }
+        if (!vertex.Ended())
+            Refuse(vertexOf() + " holds more than a pair of coordinates: " + Quoted(vertex.BadField()) + ".",
+                   lines.Number());
         polyline->AddPoint(x, y);
     }
     Append(std::move(polyline));

@@ -9,18 +9,22 @@
 // Reads the records of one keyword text into a canvas, in file order. Unknown keywords, comments and empty
 // lines are skipped, and fields missing at the end of a record keep their defaults. A record that cannot be
 // read whole stops the read: a field that is no number the drawing can hold ("1e400", "nan", a word), a shape
-// without its coordinates, a vertex line that is no pair of numbers, a vertex count that is negative or more
+// without its coordinates, a vertex line that is not exactly a pair of numbers, a vertex count that is negative or more
 // than the rest of the text can hold. Every bound comes from the text itself, so whatever the writer wrote
 // reads back.
 //
 // Shape records name their layer by number: the n-th LAYER record of a file (from 0) is the writer's layer
 // n, because a canvas numbers its layers 0, 1, 2, ... in table order. Each number that has a LAYER record is
 // translated to the id that layer has on this canvas, so shapes land on their own layers in add mode too.
+// Why a text without any record of a drawing is refused.
+inline const String NotAProjectText = "It is not a project file: it holds no record of a drawing.";
+
 class TProjectReader {
 public:
     explicit TProjectReader(TQuarexCanvas& canvas) : FCanvas(canvas) {}
     // False at the first record that cannot be read, with `failure` naming its line and what is wrong
-    // ("Line 12: ..."); what was read before it stays in the canvas for the caller to take back. `progress`
+    // ("Line 12: ..."), and for a text without any record (NotAProjectText); what was read before it stays in
+    // the canvas for the caller to take back. `progress`
     // (when given) is told the part of the text read every few thousand records.
     bool Read(TTextLines& lines, String& failure, const TReadProgress& progress = {});
 

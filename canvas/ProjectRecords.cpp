@@ -25,6 +25,13 @@ bool StartsInteger(std::string_view s)
     return i < s.size() && IsDigit(s[i]);
 }
 
+// Whether a number read up to `end` ends its field: a field is one number whole, with nothing glued to it
+// ("1.5junk", "10,5", "0x10", "10.5.5" are no numbers, where stream extraction would take their start).
+bool EndsField(const char* end, std::string_view field)
+{
+    return end == field.data() + field.size() || IsSpace(*end);
+}
+
 // from_chars rejects a leading '+', which stream extraction accepts.
 std::string_view WithoutPlus(std::string_view s) { return !s.empty() && s[0] == '+' ? s.substr(1) : s; }
 
@@ -200,7 +207,7 @@ bool TRecordFields::Number(T& value, bool (*starts)(std::string_view))
         const std::string_view digits = WithoutPlus(FRest);
         T read = 0;
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), read);
-        if (result.ec == std::errc()) {
+        if (result.ec == std::errc() && EndsField(result.ptr, FRest)) {
             value = read;
             FRest.remove_prefix(static_cast<size_t>(result.ptr - FRest.data()));
             return true;
@@ -214,7 +221,10 @@ bool TRecordFields::Real(double& value)
 {
     if (!FFailed) {
         SkipSpace();
-        if (const char* end = ReadPlainReal(FRest.data(), FRest.data() + FRest.size(), value)) {
+        double read = 0;
+        const char* end = ReadPlainReal(FRest.data(), FRest.data() + FRest.size(), read);
+        if (end && EndsField(end, FRest)) {
+            value = read;
             FRest.remove_prefix(static_cast<size_t>(end - FRest.data()));
             return true;
         }
@@ -238,6 +248,17 @@ bool TRecordFields::Int(int& value)
 bool TRecordFields::Int(long long& value)
 {
     return Number(value, StartsInteger);
+}
+
+bool TRecordFields::Ended()
+{
+    if (FFailed)
+        return false;
+    SkipSpace();
+    if (FRest.empty())
+        return true;
+    Fail();
+    return false;
 }
 
 void TRecordFields::Ints(std::initializer_list<int*> values)

@@ -24,7 +24,8 @@ String FontNameField(const String& name);
 // ---- Reading -------------------------------------------------------------------------------------
 
 // Reads the fields of one record line with the rules of stream extraction: white space before a field is
-// skipped; a number is the longest decimal prefix of what follows; once a field cannot be read, it and every
+// skipped; a number is a decimal number that fills its field up to the next white space (see
+// ReadWholeNumber); once a field cannot be read, it and every
 // later field fail and leave the caller's value unchanged. A field that fails where the line still holds
 // something (a word, "nan", a number beyond the type's range) is kept as BadField, so a reader can tell a
 // damaged record from a short one.
@@ -41,6 +42,9 @@ public:
     bool Int(long long& value);
     // Int for each value in turn.
     void Ints(std::initializer_list<int*> values);
+    // Whether the line holds nothing more than white space after the fields read; else the next field is the
+    // BadField.
+    bool Ended();
     // A field written by FontNameField; a word that opens a quote without closing it is taken as a plain word.
     String FontName();
     // Everything after the fields read so far, less one leading blank; empty once failed.

@@ -14,6 +14,9 @@ inline constexpr char ProjectFileMagic[] = "XQM1";
 // Largest keyword text a project file may inflate to (512 MiB, some ten million shapes). A stream that would
 // inflate beyond it is refused rather than allowed to exhaust memory.
 inline constexpr size_t MaxProjectTextSize = size_t{512} << 20;
+// Largest project file: the text of MaxProjectTextSize bytes plain, or compressed, which deflate keeps within
+// a few bytes per block of the text even when nothing could be compressed. A larger file is refused unread.
+inline constexpr size_t MaxProjectFileBytes = MaxProjectTextSize + MaxProjectTextSize / 1024;
 
 // Makes piece `index` of a text: writes it into `room` (empty, its capacity kept from an earlier piece) and
 // returns it, or returns a piece of a text the maker holds. Called on worker threads, several at once, in any

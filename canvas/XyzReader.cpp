@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "canvas/QuarexCanvas.h"
 #include "platform/vcl/CaughtErrors.h"
 #include "platform/vcl/LeadingNumber.h"
+#include "platform/vcl/ReadingFile.h"
 
 namespace {
 // Reads the next line of `in` into `line` without its end (LF, CR or CR LF). A line longer than `limit` is
@@ -198,13 +198,13 @@ TColor DepthRampColor(double value, double min, double max)
 bool TQuarexCanvas::XYZLoad(const UnicodeString& fileName, int layer, double zMin, double zMax)
 {
     try {
-        std::ifstream file(fileName, std::ios::binary);
-        if (!file)
-            return false;
         TXyzPoints points;
-        if (!ReadXyzPoints(file, points) || points.Z.empty())
-            return false;
-        file.close();
+        {
+            int error = 0;
+            TReadingStream file(fileName, error);
+            if (!file.IsOpen() || !ReadXyzPoints(file.Stream(), points) || points.Z.empty())
+                return false;
+        }
         if (zMin == 0 && zMax == 0) {
             const auto [low, high] = std::minmax_element(points.Z.begin(), points.Z.end());
             zMin = *low;

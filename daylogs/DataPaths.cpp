@@ -2,6 +2,7 @@
 
 #include "daylogs/DateStamp.h"
 #include "platform/os/DataRoot.h"
+#include "platform/vcl/LinkFreeRoot.h"
 #include "platform/vcl/SysUtils.h"
 
 TDataPaths DataPaths;
@@ -22,4 +23,5 @@ TDataPaths DataPathsFor(TDateTime when)
 void InitDataPaths()
 {
     DataPaths = DataPathsFor(Now());
+    SetLinkFreeRoot(DataRoot());
 }

@@ -21,6 +21,7 @@ TDataPaths DataPathsFor(TDateTime when);
 // The paths of this run, set once by InitDataPaths.
 extern TDataPaths DataPaths;
 
-// Sets DataPaths from one reading of the clock (Now) and the data root. The program runs it once, before it
+// Sets DataPaths from one reading of the clock (Now) and the data root, below which no file is then written
+// through a link (SetLinkFreeRoot). The program runs it once, before it
 // creates any form, and never again: every window sees the same start-up day.
 void InitDataPaths();

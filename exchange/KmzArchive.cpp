@@ -10,6 +10,7 @@
 
 #include <zip.h>
 
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 
 namespace {
@@ -39,20 +40,13 @@ TArchive OpenArchive(const String& archivePath, TKmzDocument& failure, bool* not
     if (notZip)
         *notZip = false;
     failure = {TKmzStatus::CannotOpen, {}, {}};
-    errno = 0;
-    std::FILE* file = std::fopen(archivePath.c_str(), "rb");
-    int error = file ? 0 : errno;
-    struct stat info {};
-    if (file && fstat(fileno(file), &info) != 0)
-        error = errno;
-    else if (file && S_ISDIR(info.st_mode))
-        error = EISDIR;
-    if (!file || error != 0) {
-        if (file)
-            std::fclose(file);
-        failure.Reason = SysErrorMessage(error != 0 ? error : EIO);
+    int error = 0;
+    TReadingFile opened = OpenReadingFile(archivePath, error);
+    if (!opened) {
+        failure.Reason = SysErrorMessage(error);
         return nullptr;
     }
+    std::FILE* file = opened.release();
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t* source = zip_source_filep_create(file, 0, -1, &zipError);

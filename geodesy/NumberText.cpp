@@ -71,13 +71,13 @@ int ReadNumberFields(const String& text, std::span<long double> values)
             return count;
         if (count == static_cast<int>(values.size()))
             return -1;
-        long double read = 0;
-        const std::size_t length = ReadLeadingNumber(cursor, read);
-        const char* end = cursor + length;
-        // A number must end at white space or at the end: "12,5", "10m" or "0x10" is not a number.
-        if (length == 0 || !std::isfinite(read) || (*end != '\0' && !IsWhiteSpace(*end)))
+        const char* end = cursor;
+        while (*end != '\0' && !IsWhiteSpace(*end))
+            ++end;
+        if (!ReadWholeNumber(std::string_view(cursor, static_cast<std::size_t>(end - cursor)),
+                             values[static_cast<std::size_t>(count)]))
             return -1;
-        values[static_cast<std::size_t>(count++)] = read;
+        ++count;
         cursor = end;
     }
 }

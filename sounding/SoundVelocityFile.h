@@ -3,4 +3,4 @@
 // lines; a memo takes a dozen times its file's size, and one long line is laid out whole.
 #include "platform/vcl/TextFileBounds.h"
 
-inline constexpr TTextFileBounds SoundVelocityFileBounds{std::uint64_t{16} << 20, 4096};
+inline constexpr TTextFileBounds SoundVelocityFileBounds{std::uint64_t{16} << 20, 4096, true};

@@ -1,5 +1,8 @@
 #include "survey/DayFolders.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "daylogs/DateStamp.h"
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/Dialogs.h"
@@ -21,4 +24,20 @@ bool EnsureDayFolders()
     ShowMessage("Cannot create log folder " + missing +
                 ". Check if you are authorized create folder at this address.");
     return false;
+}
+
+void RemoveTemporariesOfEndedSaves()
+{
+    namespace fs = std::filesystem;
+    const String root = DataRoot();
+    RemoveStaleTemporaries(root);
+    // Two levels: the day folders and their XQM, LOG, SVP, XYZ, ... folders; links are not followed.
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry.depth() >= 1)
+            entry.disable_recursion_pending();
+        std::error_code kind;
+        if (entry->is_directory(kind) && !entry->is_symlink(kind))
+            RemoveStaleTemporaries(entry->path().string() + "/");
+    }
 }

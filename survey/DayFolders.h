@@ -7,3 +7,8 @@
 // reported once, naming it: "Cannot create log folder <folder>. Check if you are authorized create folder
 // at this address."; nothing is retried. True when all three exist.
 bool EnsureDayFolders();
+
+// Removes the temporary files of saves whose process has ended (a save killed half-way) from the data root,
+// its day folders and their folders: a save is retried into today's folder, so those of an earlier day
+// would otherwise stay for good. Run once at start-up.
+void RemoveTemporariesOfEndedSaves();

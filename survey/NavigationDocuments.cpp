@@ -15,6 +15,7 @@
 #include "survey/USoundVelocity.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
+#include "surveycore/AutoSaveTarget.h"
 
 namespace {
 
@@ -98,8 +99,10 @@ void TFNav::Open1Click(TObject*)
 
 void TFNav::Save1Click(TObject*)
 {
-    const String path = DataPaths.XqmFolder + DateStamp() + " " + HourMinuteStamp() + ".xqm";
+    const String path =
+        AutoSaveTarget(DataPaths.XqmFolder + DateStamp() + " " + HourMinuteStamp() + ".xqm", AutoSavedPaths);
     if (const int error = SaveDrawing(path); error == 0) {
+        AutoSavedPaths.insert(path);
         AppendEventLog("Auto-saved: " + path, EventsLogFileName());
         TIniFile(VelmoraIniFileName()).WriteString("FILE", LastFileSavedKey, path);
         Caption = "Velmora - " + path;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WorkWhilePainting.h"
@@ -219,16 +219,13 @@ void TFNav::ImportPointList(const String& path, const String& layerName, int lay
     const auto fail = [&path](const String& reason) {
         ShowMessage("Failed to open XYZ file: " + path + "\n" + reason);
     };
-    // A folder opens as a stream that reads nothing: it is refused as the system names it.
-    const bool folder = DirectoryExists(path);
-    errno = 0;
-    std::ifstream in;
-    if (!folder)
-        in.open(std::filesystem::path(path), std::ios::binary);
-    if (!in.is_open()) {
-        fail(SysErrorMessage(folder ? EISDIR : errno != 0 ? errno : EIO));
+    int error = 0;
+    TReadingStream file(path, error);
+    if (!file.IsOpen()) {
+        fail(SysErrorMessage(error));
         return;
     }
+    std::istream& in = file.Stream();
 
     // The file is read on a thread of its own while the window keeps painting (the first half of the bar),
     // then its points are drawn here (the second half).

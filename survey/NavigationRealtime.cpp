@@ -2,6 +2,7 @@
 // lines, and the geodesy session log written at each start.
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "daylogs/DateStamp.h"
 #include "daylogs/EventLog.h"
 #include "gnss/uNTRIPSettings.h"
+#include "platform/os/DataRoot.h"
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysError.h"
@@ -200,6 +202,11 @@ void TFNav::RealtimeClick(TObject*)
             Realtime->Down = false;
             return;
         }
+        // Nothing of this run is written before the data root is known to be this program's alone.
+        if (!ClaimDataRoot()) {
+            Realtime->Down = false;
+            return;
+        }
         if (!WriteGeodesySessionLog())
             ReportFailureOnce("The geodesy log " + DataPaths.LogFolder + DateStamp() +
                               " Geodesy.txt could not be written: " + SysErrorMessage(errno) + ".");
@@ -210,6 +217,7 @@ void TFNav::RealtimeClick(TObject*)
             ReportFailureOnce("GPS port " + TQuarexSerialGPS::PortNumberToName(ZGPS1->Port) +
                               " could not be opened: " + ZGPS1->OpenError + "; realtime not started.");
             AppendEventLog("Realtime NOT STARTED", EventsLogFileName());
+            RecordingLock.Release();
             Realtime->Down = false;
             return;
         }
@@ -261,7 +269,37 @@ void TFNav::RealtimeClick(TObject*)
     ShowRealtimeButton(false);
     SayRecordingSpell(true);
     AppendEventLog("Realtime STOPPED", EventsLogFileName());
+    RecordingLock.Release();
     RealtimeRunning = 0;
+}
+
+bool TFNav::ClaimDataRoot()
+{
+    const String root = DataRoot();
+    ForceDirectories(root);
+    if (RecordingLock.Claim(root)) {
+        if (const pid_t ended = RecordingLock.TakenOver())
+            PostPortMessage("The recording lock of " + root + " was left by process " + std::to_string(ended) +
+                                ", which has ended; this program records there now.",
+                            true);
+        return true;
+    }
+    if (!RecordingLock.Error().empty()) {
+        // A root where no file can be made fails every recording, and each failure is said as it comes: the run
+        // is not stopped for the lock alone.
+        ReportFailureOnce("The recording lock " + root + RecordingLockName + " cannot be made: " +
+                          RecordingLock.Error() + "; another program could record there as well.");
+        return true;
+    }
+    const String holder =
+        RecordingLock.Holder() != 0 ? "process " + std::to_string(RecordingLock.Holder()) : String("another process");
+    // Said in the message window only: the events log of this root is the other program's record.
+    if (FMsg) {
+        FMsg->Msg->Lines->Add("Velmora " + holder + " records under " + root +
+                              "; realtime not started. A second vessel sets XQM_ROOT to a folder of its own.");
+        FMsg->Show();
+    }
+    return false;
 }
 
 void TFNav::ShowRealtimeButton(bool running)

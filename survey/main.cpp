@@ -1,12 +1,14 @@
 // Velmora, the survey program on board.
 #include "daylogs/DataPaths.h"
 #include "platform/vcl/Application.h"
+#include "survey/DayFolders.h"
 #include "survey/VelmoraForms.h"
 
 int main()
 {
     // The day folders of this run, fixed before any window exists.
     InitDataPaths();
+    RemoveTemporariesOfEndedSaves();
     try {
         Application->Initialize();
         ApplyVelmoraTheme();

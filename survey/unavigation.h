@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "canvas/CanvasGlobals.h"
 #include "canvas/QuarexCanvas.h"
 #include "gnss/QuarexSerialGPS.h"
 #include "gnss/SerialPortRecovery.h"
+#include "platform/os/RecordingLock.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -205,6 +207,7 @@ public:
     // velocity profile is in use also writes the four memo files into the SVP day folder. A save that fails
     // is said and logged as failed; the previous file, the INI entry and the caption stay.
     void Save1Click(TObject* Sender);
+    std::set<String> AutoSavedPaths; // the files Save1Click wrote in this run, which a later one may replace
     // Writes the drawing (without the grid and vessel layers' shapes) as a project file while the window keeps
     // painting. 0 when it was written, else the system's error number.
     int SaveDrawing(const AnsiString& path);
@@ -356,6 +359,10 @@ public:
     //      NavigationSounder.cpp, NavigationMapTimer.cpp) ------------------------------------------------
     int RealtimeRunning = 0;                         // 1 between a realtime start and its stop
     void RealtimeClick(TObject* Sender);
+    // This program's claim to record under the data root, held from a realtime start to its stop.
+    TRecordingLock RecordingLock;
+    // Claims the data root for a run; false, said, when another program records there.
+    bool ClaimDataRoot();
     // "Start" in navy on a light face, or "Stop" in white on green with the bar green.
     void ShowRealtimeButton(bool running);
     void ZGPS1Connect(TObject* Sender, int Port);

@@ -25,11 +25,13 @@ TLineKind ReadPointLine(std::string line, size_t length, TListedPoint& point, St
         if (c == ',' || c == '\t')
             c = ' ';
     long double values[4] = {};
-    const int count = ReadNumbers(String(line), values, NumberWidth::Double);
+    const int count = ReadNumberFields(String(line), values);
     // Four numbers lead with a point number, which is not kept.
     const long double* xyz = count == 4 ? values + 1 : count == 3 ? values : nullptr;
-    if (!xyz)
-        return TLineKind::Skipped;
+    if (!xyz) {
+        refusal = "it is not three or four numbers separated by blanks, commas or tabs.";
+        return TLineKind::Refused;
+    }
     point.X = static_cast<double>(xyz[0]);
     point.Y = static_cast<double>(xyz[1]);
     point.Z = static_cast<double>(xyz[2]);

@@ -1,9 +1,10 @@
 #pragma once
 // The XYZ/TXT/CSV point lists of the main window's Import: one point per line as "x y z" or "number x y z",
 // separated by blanks, commas or TABs. A line that is empty, starts with '#' or '/' or with anything but a
-// digit or a sign, holds neither three nor four numbers, or puts its point at (0, 0) is skipped. A line whose
-// x, y or z is no finite double ("1e999", "inf", "nan") is refused: no point is made up for it, and the line
-// and the reason are kept for the import to say.
+// digit or a sign, or puts its point at (0, 0) is skipped. A line that holds anything but three or four whole
+// decimal numbers ("10.5.5", "0x1p3", a word, a fifth number; see ReadWholeNumber) or whose x, y or z is no
+// finite double ("1e999") is refused: no point is made up for it, and the line and the reason are kept for
+// the import to say.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

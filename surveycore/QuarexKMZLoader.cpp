@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
+#include <string>
 
 #include "platform/os/UsableCores.h"
+#include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "exchange/KmlText.h"
@@ -50,34 +51,11 @@ String ElementText(std::string_view block, std::string_view open, std::string_vi
     return FindBetween(block, open, close, inner) ? XmlUnescaped(TrimView(inner)) : String();
 }
 
-// Digits with at most one decimal point among them, after an optional minus: the form every exporter writes.
-bool IsPlainDecimal(std::string_view text)
+// A coordinate number: the whole text one decimal number with '.', whatever the program's number format (see
+// ReadWholeNumber); false for anything else, which is no coordinate to draw.
+bool CoordinateNumber(std::string_view text, double& value)
 {
-    if (!text.empty() && text.front() == '-')
-        text.remove_prefix(1);
-    bool digit = false, point = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
-
-// A coordinate number under the program's number format; a text that is not a finite number reads as 0. The
-// plain form is read in place: a day's track has millions of them.
-double CoordinateNumber(std::string_view text)
-{
-    double value = 0;
-    if (FormatSettings.DecimalSeparator == '.' && IsPlainDecimal(text)) {
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                                  std::chars_format::fixed);
-        return error == std::errc() && end == text.data() + text.size() ? value : 0;
-    }
-    return TryStrToFloat(String(text), value) ? value : 0;
+    return ReadWholeNumber(text, value);
 }
 
 bool IsTupleSeparator(char c)
@@ -129,25 +107,27 @@ size_t MostPoints(std::string_view text)
 }
 
 // The points of a coordinates text, in order, written from `out` on (room for MostPoints of them); gives how
-// many were written.
-size_t ReadPoints(std::string_view text, TKMLPoint* out)
+// many were written. The first tuple that is not two or three numbers is kept in `refused`, and no point is
+// made up for it.
+size_t ReadPoints(std::string_view text, TKMLPoint* out, std::string_view& refused)
 {
     TKMLPoint* const first = out;
     ForEachTuple(text, [&](std::string_view token) {
         const size_t comma = token.find(',');
-        if (comma == std::string_view::npos)
-            return;
         const std::string_view lonText = token.substr(0, comma);
-        std::string_view latText = token.substr(comma + 1);
+        std::string_view latText = comma == std::string_view::npos ? std::string_view() : token.substr(comma + 1);
         std::string_view altText = "0";
         if (const size_t second = latText.find(','); second != std::string_view::npos) {
             altText = latText.substr(second + 1);  // further commas stay in it and make it no number
             latText = latText.substr(0, second);
         }
         TKMLPoint point;
-        point.Lat = CoordinateNumber(latText);
-        point.Lon = CoordinateNumber(lonText);
-        point.Alt = CoordinateNumber(altText);
+        if (!CoordinateNumber(latText, point.Lat) || !CoordinateNumber(lonText, point.Lon) ||
+            !CoordinateNumber(altText, point.Alt)) {
+            if (refused.empty())
+                refused = token;
+            return;
+        }
         if (point.Lat != 0 || point.Lon != 0)
             *out++ = point;
     });
@@ -174,10 +154,11 @@ std::vector<std::string_view> TuplePieces(std::string_view text)
 // The points of a coordinates text added to points, each converted when `convert` is set. A long text is cut
 // into pieces between tuples that the usable cores read and convert in turn, each into its own part of
 // `points`; the parts are then closed up in order.
-void ReadAndConvert(std::string_view text, TKMLPoints& points, const TKMLConvertEvent& convert)
+std::string_view ReadAndConvert(std::string_view text, TKMLPoints& points, const TKMLConvertEvent& convert)
 {
     const std::vector<std::string_view> pieces = TuplePieces(text);
     std::vector<size_t> room(pieces.size()), read(pieces.size());
+    std::vector<std::string_view> refused(pieces.size());
     std::atomic<size_t> next{0};
     const auto eachPiece = [&](const auto& work) {
         next = 0;
@@ -200,7 +181,7 @@ void ReadAndConvert(std::string_view text, TKMLPoints& points, const TKMLConvert
     points.resize(total);
     eachPiece([&](size_t k) {
         TKMLPoint* const out = points.data() + start[k];
-        read[k] = ReadPoints(pieces[k], out);
+        read[k] = ReadPoints(pieces[k], out, refused[k]);
         if (convert)
             for (size_t i = 0; i < read[k]; ++i)
                 convert(out[i].Lat, out[i].Lon, out[i].X, out[i].Y);
@@ -214,6 +195,10 @@ void ReadAndConvert(std::string_view text, TKMLPoints& points, const TKMLConvert
         end += read[k];
     }
     points.resize(end);
+    for (const std::string_view tuple : refused)
+        if (!tuple.empty())
+            return tuple;
+    return {};
 }
 
 } // namespace
@@ -247,13 +232,13 @@ bool TQuarexKMZLoader::LoadFile(const String& path, std::atomic<double>* readPar
             return false;
         }
         String bytes;
-        if (!ReadFileBytes(path, bytes))
+        if (!ReadFileBytes(path, bytes, MaxKmlBytes))
             throw FileOpenError(path);
         text = KmlText(bytes);
     }
     if (ParsePlacemarks(text, readPart))
         return true;
-    LastError = FailureText(LastError, path, {});
+    LastError = FRefusal.empty() ? FailureText(LastError, path, {}) : FailureText("Refused KML file", path, FRefusal);
     return false;
 }
 
@@ -280,6 +265,7 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
 {
     Placemarks.clear();
     LastError.clear();
+    FRefusal.clear();
     CutOff = false;
     if (text.empty()) {
         LastError = "Empty KML content";
@@ -319,7 +305,17 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
         TKMLPlacemark placemark;
         placemark.Name = ElementText(block, "<name>", "</name>");
         placemark.Description = ElementText(block, "<description>", "</description>");
-        ParseGeometry(block, placemark);
+        if (const std::string_view refused = ParseGeometry(block, placemark); !refused.empty()) {
+            // The whole file is refused: a drawing with a tuple left out is not the file's.
+            const auto line = 1 + std::count(std::string_view(text).begin(),
+                                             std::string_view(text).begin() + (refused.data() - text.data()), '\n');
+            FRefusal = "line " + std::to_string(line) + ": the coordinates \"" + String(refused) +
+                       "\" are not a longitude, a latitude and an altitude that are numbers.";
+            LastError = FRefusal;
+            Placemarks.clear();
+            CutOff = false;
+            return false;
+        }
         if (!placemark.Geometries.empty())
             Placemarks.push_back(std::move(placemark));
         if (readPart)
@@ -337,7 +333,7 @@ bool TQuarexKMZLoader::ParsePlacemarks(const String& text, std::atomic<double>* 
     return !Placemarks.empty();
 }
 
-void TQuarexKMZLoader::ParseGeometry(std::string_view block, TKMLPlacemark& placemark)
+std::string_view TQuarexKMZLoader::ParseGeometry(std::string_view block, TKMLPlacemark& placemark)
 {
     for (const TGeometryPass& pass : GeometryPasses) {
         std::string_view rest = block;
@@ -357,16 +353,14 @@ void TQuarexKMZLoader::ParseGeometry(std::string_view block, TKMLPlacemark& plac
                 continue;
             TKMLGeometry geometry;
             geometry.Type = pass.Type;
-            ParseCoordinates(coordinates, geometry.Points);
+            if (const std::string_view refused = ReadAndConvert(coordinates, geometry.Points, OnConvert);
+                !refused.empty())
+                return refused;
             if (!geometry.Points.empty())
                 placemark.Geometries.push_back(std::move(geometry));
         }
     }
-}
-
-void TQuarexKMZLoader::ParseCoordinates(std::string_view text, TKMLPoints& points)
-{
-    ReadAndConvert(text, points, OnConvert);
+    return {};
 }
 
 void TQuarexKMZLoader::ReprojectPoints()

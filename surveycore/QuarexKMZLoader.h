@@ -71,7 +71,9 @@ public:
     // Reads the placemarks of a KML text (CR LF line ends). True when at least one has a geometry; otherwise
     // LastError says why: "Empty KML content", "No placemark found", "Placemark without end tag" or "No
     // placemark with coordinates found". A text that ends inside a placemark sets CutOff and keeps the
-    // placemarks before it. readPart as for LoadFile.
+    // placemarks before it. A coordinates tuple that is not two or three whole decimal numbers separated by
+    // commas ("x,y", "1e400,5", "10,20,5,7") refuses the whole text, LastError naming its line and the tuple,
+    // and keeps no placemark. readPart as for LoadFile.
     bool ParsePlacemarks(const String& text, std::atomic<double>* readPart = nullptr);
 
     // Largest KML text read, from a file or out of an archive (bytes). Larger ones are refused whole.
@@ -86,6 +88,9 @@ public:
 private:
     // The KML text of the KMZ archive at path, or "" with LastError set.
     String ExtractKMZ(const String& path);
-    void ParseGeometry(std::string_view block, TKMLPlacemark& placemark);
-    void ParseCoordinates(std::string_view text, TKMLPoints& points);
+    // The geometries of a placemark's text; the first coordinates tuple that is not two or three numbers,
+    // when there is one (nothing is added for it).
+    std::string_view ParseGeometry(std::string_view block, TKMLPlacemark& placemark);
+    // Why ParsePlacemarks refused the text ("line 12: the coordinates ..."); empty when it did not.
+    String FRefusal;
 };

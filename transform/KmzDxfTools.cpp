@@ -137,7 +137,7 @@ TKmlContent ReadKmlContent(const String& path)
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > MaxKmlDocumentBytes)
         throw EInOutError("\"" + path + "\" is too large for a KML file");
-    if (!ReadFileBytes(path, content.Bytes))
+    if (!ReadFileBytes(path, content.Bytes, MaxKmlDocumentBytes))
         throw FileOpenError(path);
     if (content.Bytes.empty())
         content.Missing = "the file is empty.";

@@ -7,10 +7,14 @@
 #include <cerrno>
 
 #include "platform/vcl/FileWrite.h"
+#include "platform/vcl/LinkFreeRoot.h"
+#include "platform/vcl/SysError.h"
 
 TAppendFile::TAppendFile(const String& path)
 {
-    if (!path.empty())
+    if (PathHasLinkBelowRoot(path))
+        errno = LinkInPathError;
+    else if (!path.empty())
         FHandle = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     // A file its owner made read-only stays as it is, also for a process the permissions do not stop.
     struct stat status {};

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <csignal>
 #include <unistd.h>
 
 #include "platform/vcl/ComCtrls.h"
@@ -81,6 +82,9 @@ void TApplication::Initialize()
     if (prepared)
         return;
     prepared = true;
+    // A write beyond the file-size limit (ulimit -f) then fails with EFBIG and is said as any failed save,
+    // instead of ending the program with the drawing unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The main form ends the program, not the last window closed.
     qApp->setQuitOnLastWindowClosed(false);
 }

@@ -18,6 +18,8 @@
 #include "platform/vcl/AppendFile.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/LargeText.h"
+#include "platform/vcl/LinkFreeRoot.h"
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -85,10 +87,9 @@ pid_t TemporaryOwner(const String& file)
     return static_cast<pid_t>(pid);
 }
 
-// Removes the temporary files of saves in `dir` whose process has ended, whatever file they were saving: a save
-// that a crash or a kill cut short (a direct conversion's output among them) would otherwise leave a hidden copy
-// of up to the file's size for ever. A file of a process that still runs, or of a process id that is now
-// another program's, is left alone, and so is every name not of the form above.
+
+}  // namespace
+
 void RemoveStaleTemporaries(const String& dir)
 {
     DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -101,8 +102,6 @@ void RemoveStaleTemporaries(const String& dir)
     }
     ::closedir(folder);
 }
-
-}  // namespace
 
 bool FileExists(const String& path)
 {
@@ -207,6 +206,10 @@ TReplacingFile::TReplacingFile(const String& path) : FPath(path)
     const String name = ExtractFileName(path);
     if (name.empty())
         return;
+    if (PathHasLinkBelowRoot(path)) {
+        errno = LinkInPathError;
+        return;
+    }
     RemoveStaleTemporaries(dir);
     // A replaced file keeps its permissions, and the temporary file has them from its creation: a file that
     // holds a password is never readable by others, not even for a moment. A symbolic link in its place is
@@ -303,6 +306,10 @@ String FileFailureText(const String& what, const String& fileName)
 
 String SysErrorMessage(int errorCode)
 {
+    if (errorCode == NotRegularFileError)
+        return "Not a regular file";
+    if (errorCode == LinkInPathError)
+        return "A folder of its path is a symbolic link";
     // strerror follows LC_MESSAGES; the description table does not.
     const char* text = strerrordesc_np(errorCode);
     return text ? String(text) : "Unknown error " + std::to_string(errorCode);
@@ -318,27 +325,30 @@ EFCreateError FileCreateError(const String& fileName)
     return EFCreateError(FileFailureText("Cannot create file", fileName));
 }
 
-bool ReadFileBytes(const String& path, String& contents)
+bool ReadFileBytes(const String& path, String& contents, std::uint64_t maxBytes)
 {
-    if (DirectoryExists(path)) {
-        errno = EISDIR;
+    int error = 0;
+    const TReadingFile file = OpenReadingFile(path, error, maxBytes);
+    if (!file) {
+        errno = error;
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     // Read straight into room for the whole file: a large file is not copied again each time the text grows.
     String data;
     struct stat status {};
-    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    if (::fstat(::fileno(file.get()), &status) == 0 && status.st_size > 0)
         ReserveLargeText(data, static_cast<size_t>(status.st_size));
     char buffer[65536];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        // A file that grows while it is read is held to the bound all the same.
+        if (n > maxBytes - data.size()) {
+            errno = EFBIG;
+            return false;
+        }
         data.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    }
+    if (std::ferror(file.get()) != 0)
         return false;
     contents = std::move(data);
     return true;

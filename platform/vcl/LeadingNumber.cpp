@@ -26,6 +26,13 @@ std::size_t ReadNumber(std::string_view text, T& value)
     return length;
 }
 
+template <class T>
+bool ReadWhole(std::string_view field, T& value)
+{
+    // from_chars gives no infinity for a decimal number; a value beyond the type's range fails in ReadNumber.
+    return !field.empty() && LeadingNumberLength(field) == field.size() && ReadNumber(field, value) != 0;
+}
+
 } // namespace
 
 std::size_t LeadingNumberLength(std::string_view text)
@@ -59,4 +66,14 @@ std::size_t ReadLeadingNumber(std::string_view text, double& value)
 std::size_t ReadLeadingNumber(std::string_view text, long double& value)
 {
     return ReadNumber(text, value);
+}
+
+bool ReadWholeNumber(std::string_view field, double& value)
+{
+    return ReadWhole(field, value);
+}
+
+bool ReadWholeNumber(std::string_view field, long double& value)
+{
+    return ReadWhole(field, value);
 }

@@ -13,3 +13,9 @@ std::size_t LeadingNumberLength(std::string_view text);
 // text does not start with a number or its value is beyond the type's range.
 std::size_t ReadLeadingNumber(std::string_view text, double& value);
 std::size_t ReadLeadingNumber(std::string_view text, long double& value);
+
+// The one rule for a number read from a file: the whole field is one decimal number of the form above, with
+// nothing before or after it ("0x10", "1,5", "10.5.5", "1.5 junk", "nan" and "" are not), and its value is
+// finite in the type. Reads it into `value`; false, value untouched, for anything else.
+bool ReadWholeNumber(std::string_view field, double& value);
+bool ReadWholeNumber(std::string_view field, long double& value);

@@ -1,7 +1,9 @@
 #pragma once
 // Strings, numbers, dates, exceptions and files with the class library's semantics.
+#include <cstdint>
 #include <cstdarg>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -148,11 +150,18 @@ bool AppendTextLine(const String& path, const String& line);
 // mode (the temporary file has it from its creation), a link is replaced, never written through, and a read-only
 // file is kept (EACCES). Temporaries that ended processes left are removed. False when it fails, errno says why.
 bool WriteFileAtomically(const String& path, const String& contents);
+// Removes the temporary files of saves in `dir` whose process has ended, whatever file they were saving: a save
+// that a crash or a kill cut short (a direct conversion's output among them) would otherwise leave a hidden copy
+// of up to the file's size for ever. A file of a process that still runs, or of a process id that is now
+// another program's, is left alone, and so is every name not of the form the writers give them.
+void RemoveStaleTemporaries(const String& dir);
 // The same for a file made in pieces, never held whole: `produce` hands each piece to `write` in turn and
 // returns false when a write failed.
 using TWritePiece = std::function<bool(std::string_view piece)>;
 bool WriteFileAtomically(const String& path, const std::function<bool(const TWritePiece& write)>& produce);
-bool ReadFileBytes(const String& path, String& contents);
+// The bytes of a regular file of at most `maxBytes` bytes, opened through OpenReadingFile. False, errno then
+// saying why (EFBIG beyond the bound), when it cannot be read whole.
+bool ReadFileBytes(const String& path, String& contents, std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 // The file errors with the file and the system's reason for the call that just failed (errno):
 //     throw FileCreateError(fileName);   // Cannot create file "/data/points.txt": Permission denied
 EFOpenError FileOpenError(const String& fileName);

@@ -64,8 +64,11 @@ void CheckBlocks(std::FILE* file, const String& path, const TTextFileBounds& bou
 void CheckTextFileWithin(const String& path, const TTextFileBounds& bounds)
 {
     int error = 0;
-    const TReadingFile file = OpenReadingFile(path, error);
+    const TReadingFile file =
+        bounds.RegularOnly ? OpenReadingFile(path, error, bounds.MaxBytes) : OpenCountedReadingFile(path, error);
     if (!file) {
+        if (error == EFBIG)
+            RefuseSize(path, bounds);
         errno = error;
         throw FileOpenError(path);
     }

@@ -10,6 +10,9 @@
 struct TTextFileBounds {
     std::uint64_t MaxBytes = std::numeric_limits<std::uint64_t>::max(); // the whole file
     std::size_t MaxLineBytes = 0; // one line without its end (LF, CR or CR LF); 0: any
+    // Only a regular file, refused otherwise before it is opened (see OpenReadingFile); else a pipe or a device
+    // is read and counted against the bounds.
+    bool RegularOnly = false;
 };
 
 // Raises EFOpenError naming the file and the limit when the file is beyond `bounds`, and the file and the

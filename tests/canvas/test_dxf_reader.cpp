@@ -35,22 +35,26 @@ TEST(DxfValues, TrimBlanksRemovesBlanksTabsAndCarriageReturnsAtTheEndsOnly)
     }
 }
 
-TEST(DxfValues, NumbersReadAsAtolAndAtofWouldRead)
+TEST(DxfValues, IntegersReadAsAtolAndRealsAsWholeNumbers)
 {
     const struct {
         std::string In;
         int Integer;
         double Real;
-    } cases[] = {{"10.5", 10, 10.5}, {"-7", -7, -7}, {"+3", 3, 3}, {"abc", 0, 0}, {"", 0, 0},
-                 {"12abc", 12, 12}, {"  1e3", 1, 1000}, {"-.5", 0, -0.5}, {"99999999999", 2147483647, 99999999999.0},
-                 {"-99999999999", -2147483647 - 1, -99999999999.0}, {"+-1", 0, 0}, {"1e-400", 1, 0},
-                 {"0.0000e-330", 0, 0}};
+    } cases[] = {{"10.5", 10, 10.5}, {"-7", -7, -7}, {"+3", 3, 3}, {"  1e3", 1, 1000}, {"-.5", 0, -0.5},
+                 {"99999999999", 2147483647, 99999999999.0}, {"-99999999999", -2147483647 - 1, -99999999999.0},
+                 {"1e-400", 1, 0}, {"0.0000e-330", 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(DxfInteger(c.In), c.Integer) << c.In;
         EXPECT_EQ(DxfReal(c.In), c.Real) << c.In;
     }
-    // A number that is not finite is no coordinate: refused, never read as 0.
-    for (const char* text : {"inf", "nan", "-INF", "1e999", "1e400", "-1e400", "1e3080", "100e307"})
+    // atol's reading of what is no whole number stays for integers (flags, colour indexes).
+    for (const auto& [text, integer] : {std::pair{"abc", 0}, std::pair{"", 0}, std::pair{"12abc", 12}, std::pair{"+-1", 0}})
+        EXPECT_EQ(DxfInteger(text), integer) << text;
+    // A number that is not finite, and a value that is no whole number, is no coordinate: refused, never read
+    // as 0 or as its start.
+    for (const char* text : {"inf", "nan", "-INF", "1e999", "1e400", "-1e400", "1e3080", "100e307", "abc", "",
+                             "12abc", "+-1", "0x10", "1,5", "500000,25", "1.5 junk"})
         EXPECT_THROW(DxfReal(text), TDxfNumberError) << text;
 }
 

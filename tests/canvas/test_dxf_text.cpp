@@ -64,7 +64,7 @@ TEST_F(DxfImport, TextHeights)
     const struct {
         const char* Height;
         double Expected;
-    } cases[] = {{"0.1", 2.5}, {"0.11", 0.11}, {"-3", 2.5}, {"x", 2.5}, {nullptr, 2.5}};
+    } cases[] = {{"0.1", 2.5}, {"0.11", 0.11}, {"-3", 2.5}, {nullptr, 2.5}};
     for (const auto& c : cases) {
         std::string body = DxfLines({"0", "MTEXT", "1", "A"});
         if (c.Height)

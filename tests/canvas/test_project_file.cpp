@@ -297,15 +297,11 @@ TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
         String Bytes;
         size_t Shapes;
     } cases[] = {
-        {"empty file", "", 0},
-        {"three bytes", "XQM", 0},
-        {"three bytes of a record", "LIN", 0},
         {"plain text", "LAYER Default\nLINE 0 0 1 1 0 0 1\nPOINT 1 2 0 0 1 0\n", 2},
         {"plain text without final line feed", "LINE 0 0 1 1 0 0 1", 1},
         {"text with CR LF", "# x\r\nLINE 0 0 1 1 0 0 1\r\n", 1},
         {"text with a tab and UTF-8", "LAYER \xC3\x96l\xC3\xA7\xC3\xBCm\nLINE\t0 0 1 1 0 0 1\n", 1},
-        {"text without any record", "no record here\n", 0},
-        {"three control bytes", String("\0\1\2", 3), 0},
+        {"a record after other text", "no record here\nWORLD 0 1 0 1\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -314,6 +310,18 @@ TEST_F(ProjectFile, ShortAndPlainFilesAreReadAsText)
         EXPECT_TRUE(LoadText(canvas, folder, c.Bytes, 0));
         EXPECT_EQ(canvas.Shapes.size(), c.Shapes);
         EXPECT_EQ(LayerNames(canvas).front(), "Default");
+    }
+    // A text without any record of a drawing is another file: refused, the drawing left as it was.
+    for (const String& bytes : {String(), String("XQM"), String("LIN"), String("unread\n"),
+                                String("no record here\n# note\n"), String("\0\1\2", 3),
+                                String("500007 4500007 10\n500008 4500008 11\n")}) {
+        SCOPED_TRACE(bytes);
+        TQuarexCanvas canvas(nullptr);
+        DrawFixedDrawing(canvas);
+        const String before = SavedText(canvas, folder);
+        EXPECT_FALSE(LoadText(canvas, folder, bytes, 0));
+        EXPECT_EQ(canvas.LoadFailure, "It is not a project file: it holds no record of a drawing.");
+        EXPECT_EQ(SavedText(canvas, folder), before);
     }
 }
 

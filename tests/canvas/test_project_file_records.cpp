@@ -204,7 +204,7 @@ TEST_F(ProjectRecord, VertexBlocksTakeTheirCountOfLines)
         {"POLYLINE 0 3 0 1\n1 2\n3 4\n5 6\nPOINT 0 0 0 0 1 0\n", 2, {{1, 2}, {3, 4}, {5, 6}}},
         {"POLYGON 0 0 0 1\nPOINT 0 0 0 0 1 0\n", 2, {}},
         {"SPLINE 0 2 255 3\n1.5 -0\n+2 -3e1", 1, {{1.5, 0}, {2, -30}}},
-        {"ARC3P 0 1 0 1\n\t7   8 extra\r\n", 1, {{7, 8}}},
+        {"ARC3P 0 1 0 1\n\t7   8 \r\n", 1, {{7, 8}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -108,8 +108,8 @@ TEST(ProjectRecords, FieldsFollowStreamExtraction)
         {"\t+1.5e2   .25  +3\t-4", 150, 0.25, 3, -4},
         {"1 2 3", 1, 2, 3, -2},              // missing field keeps its default
         {"1 x 3 4", 1, 8, -1, -2},           // a field that fails fails every later one
-        {"12abc 2 3 4", 12, 8, -1, -2},      // the number ends where the digits end
-        {"1 2 3.9 4", 1, 2, 3, -2},          // ".9" is no integer
+        {"12abc 2 3 4", 7, 8, -1, -2},       // a number is its whole field
+        {"1 2 3.9 4", 1, 2, -1, -2},         // "3.9" is no integer
         {"1 2 99999999999 4", 1, 2, -1, -2}, // out of range
         {"inf nan 1 2", 7, 8, -1, -2},
         {"1e999 2 3 4", 7, 8, -1, -2},
@@ -131,7 +131,7 @@ TEST(ProjectRecords, FieldsFollowStreamExtraction)
 }
 
 // Reals as the writer writes them are read without from_chars: the same double to the last bit, sign of zero
-// included, and the field ends where from_chars ends it.
+// included; a field that from_chars reads only in part is refused.
 TEST(ProjectRecords, RealsReadAsFromCharsReadsThem)
 {
     std::vector<String> texts = {"0.000000", "-0.000000", "0", "-0", "1.", "1.5e3", "1.5E-3", "1.5.5", "2.5x",
@@ -152,11 +152,15 @@ TEST(ProjectRecords, RealsReadAsFromCharsReadsThem)
                         digits.substr(point));
     }
     for (const String& text : texts) {
+        // A number is its whole field: one that from_chars reads only in part ("1.5.5", "2.5x") is no number.
         double expected = 7;
         const char* expectedEnd = text.data();
-        if (const auto result = std::from_chars(text.data(), text.data() + text.size(), expected);
-            result.ec == std::errc())
+        double whole = 0;
+        if (const auto result = std::from_chars(text.data(), text.data() + text.size(), whole);
+            result.ec == std::errc() && result.ptr == text.data() + text.size()) {
+            expected = whole;
             expectedEnd = result.ptr;
+        }
         const String line = text + " 3";
         TRecordFields fields(line);
         double read = 7;

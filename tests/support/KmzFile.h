@@ -1,7 +1,7 @@
 #pragma once
 // KML documents of many placemarks and KMZ archives holding one as doc.kml, deflated, written with libzip into
 // a test's folder.
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <string>
 
@@ -23,10 +23,13 @@ inline std::string ManyPlacemarks(int count, const std::string& coordinatesEnd =
 {
     std::string kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"
                       "<Document>\r\n";
-    char tuple[64];
+    // KML writes '.' whatever the locale of the test pass (a decimal comma would split the numbers).
+    const auto fixed = [](double value) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 7).ptr);
+    };
     const auto at = [&](int i, int k) {
-        std::snprintf(tuple, sizeof tuple, "%.7f,%.7f,0 ", 2.5 + (i % 500) * 1e-4 + k * 1e-5, 49 + (i / 500) * 1e-4);
-        return std::string(tuple);
+        return fixed(2.5 + (i % 500) * 1e-4 + k * 1e-5) + "," + fixed(49 + (i / 500) * 1e-4) + ",0 ";
     };
     for (int i = 0; i < count; ++i) {
         const char* const kind = i % 50 == 0 ? "Polygon><outerBoundaryIs><LinearRing"

@@ -1,5 +1,9 @@
 // The day-folder paths of a run and the creation of today's day folders.
 #include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,40 @@ TEST_F(DayFolders, AFolderThatCannotBeMadeIsReportedByName)
                                                 "/2025-03-07/LOG/. Check if you are authorized create folder at "
                                                 "this address.");
     EXPECT_TRUE(fs::is_directory(Root / "2025-03-07" / "SVP"));
+}
+
+// A save killed half-way leaves its temporary beside the file; the next start removes those of ended processes
+// from every day folder, an earlier day's included, and leaves a running save's and every other file.
+TEST_F(DayFolders, TemporariesOfKilledSavesAreRemovedAtTheNextStart)
+{
+    const pid_t ended = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string dead = std::to_string(ended);
+    const fs::path stale[] = {Root / "2025-03-01" / "XQM" / (".2025-03-01 0931.xqm.tmp-" + dead + "-0"),
+                              Root / "2025-03-06" / (".Track.mp4.tmp-" + dead + "-3"),
+                              Root / (".serial ports.tmp-" + dead + "-1")};
+    const fs::path kept[] = {Root / "2025-03-01" / "XQM" / ".2025-03-01 0931.xqm.tmp-1-0",
+                             Root / "2025-03-01" / "XQM" / "2025-03-01 0931.xqm"};
+    const auto write = [](const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        survey_test::WriteBytes(file, bytes);
+    };
+    for (const auto& file : stale)
+        write(file, "part of a drawing");
+    for (const auto& file : kept)
+        write(file, "kept");
+
+    RemoveTemporariesOfEndedSaves();
+
+    for (const auto& file : stale)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const auto& file : kept)
+        EXPECT_TRUE(fs::exists(file)) << file;
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/vcl/Application.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/FileWrite.h"
 #include "tests/survey/VelmoraTesting.h"
@@ -121,12 +125,30 @@ TEST_F(NavigationDocuments, OpenAddsTheFileAndEmptiesVesselAndGrid)
     // A good shape and then one that is not: nothing of the file is drawn.
     const std::string damaged = (Folder / "damaged.xqm").string();
     survey_test::WriteBytes(damaged, "LAYER hostile\nLINE 0 0 5 5 0 0 1\nPOINT nan 2 0 0 1 0\n");
+    // What is no project file: a point list, a note, a FIFO without a writer (which would hold the window until
+    // another program writes to it), an endless device and a sparse file of 2 GiB (read whole, they would fill
+    // the memory or take many seconds): each refused at once, unread.
+    const std::string points = (Folder / "points.xqm").string();
+    survey_test::WriteBytes(points, "500007 4500007 10\n500008 4500008 11\n");
+    const std::string note = (Folder / "note.xqm").string();
+    survey_test::WriteBytes(note, "unread\n");
+    const std::string fifo = (Folder / "fifo.xqm").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sparse = (Folder / "sparse.xqm").string();
+    survey_test::WriteBytes(sparse, "");
+    fs::resize_file(sparse, std::uintmax_t{2} << 30);
+    const char* const noProject = "It is not a project file: it holds no record of a drawing.";
     const size_t shapes = FNav->fcad->Shapes.size();
     const std::pair<std::string, const char*> failures[] = {
         {broken, "It is no project file: neither a compressed drawing nor text."},
         {damaged, "Line 3: the POINT record holds \"nan\", which is no number the drawing can hold."},
         {folder, "Is a directory"},
         {(Folder / "missing.xqm").string(), "No such file or directory"},
+        {points, noProject},
+        {note, noProject},
+        {fifo, "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {sparse, "The file is larger than 537395200 bytes, more than a project file holds."},
     };
     for (const auto& [path, reason] : failures) {
         Answerer::QueueAnswer(TDialogAnswer(mrOk, path));
@@ -247,18 +269,45 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
     const TDataPaths good = DataPaths;
     const std::string blocker = (Folder / "blocker").string();
     survey_test::WriteBytes(blocker, "a file where the folder should be");
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const std::string xqm = std::string(ExcludeTrailingPathDelimiter(DataPaths.XqmFolder));
+    const std::string elsewhere = (Folder / "elsewhere").string();
+    fs::create_directory(elsewhere);
     const std::vector<Case> cases{
         {"folder that cannot hold the file", [&] { DataPaths.XqmFolder = blocker + "/XQM/"; },
          [&] { DataPaths = good; }, ENOTDIR},
         // The disk fills up during the write and is freed while the message is on screen.
         {"write error", [] { SimulateDiskFull(0); }, [] {}, ENOSPC},
+        // A file-size limit (ulimit -f) below the drawing, lifted while the message is on screen: the program
+        // ignores SIGXFSZ, which would end it, and the write fails.
+        {"file-size limit",
+         [&] {
+             Application->Initialize();
+             rlimit limited = unlimited;
+             limited.rlim_cur = 64;
+             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+         },
+         [] {}, EFBIG},
+        // The day's folder replaced by a link to another user's folder is not written through.
+        {"folder replaced by a link",
+         [&] {
+             fs::rename(xqm, xqm + ".real");
+             fs::create_directory_symlink(elsewhere, xqm);
+         },
+         [&] {
+             fs::remove(xqm);
+             fs::rename(xqm + ".real", xqm);
+         },
+         LinkInPathError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.spoil();
         const String target = DataPaths.XqmFolder + "2025-03-07 1423.xqm";
-        Answerer::SetResponder([](const TDialogRequest&) {
+        Answerer::SetResponder([&unlimited](const TDialogRequest&) {
             SimulateDiskFull(-1);
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
             return TDialogAnswer(mrOk);
         });
         FNav->Save1Click(FNav);
@@ -270,6 +319,8 @@ TEST_F(NavigationDocuments, FailedSavesKeepThePreviousFileIniAndCaption)
         EXPECT_EQ(LastFileSaved(), saved);
         EXPECT_EQ(String(FNav->Caption), caption);
     }
+
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
 
     // Save As and Export say theirs in the same way, with the file and the system's reason.
     SimulateDiskFull(0);

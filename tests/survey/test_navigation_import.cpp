@@ -97,9 +97,9 @@ TEST_F(NavigationImport, PointLists)
         {"CAPITALS.XYZ", "+1 2 3\n-4 5 6", "CAPITALS", {{1, 2, "3.00"}, {-4, 5, "6.00"}}},
         {"survey.points.xyz", "10 20 -0.5\n", "survey.points", {{10, 20, "-0.50"}}},
         {"skipped.xyz",
-         "# comment 1 2 3\n/ 1 2 3\nE 1 2 3\n 1 2 3\n0 0 5\n1\n12 13\n9\n7 8 9\n1 2 3 4 5\n",
+         "# comment 1 2 3\n/ 1 2 3\nE 1 2 3\n 1 2 3\n0 0 5\n1\n9\n7 8 9\n",
          "skipped",
-         {{7, 8, "9.00"}, {2, 3, "4.00"}}},
+         {{7, 8, "9.00"}}},
         {"long.xyz", longLine + "300 400 5\n", "long", {{100, 200, "3.50"}, {300, 400, "5.00"}}},
     };
     for (const Case& c : cases) {
@@ -119,20 +119,25 @@ TEST_F(NavigationImport, PointLists)
                              "*.csv|AutoCAD R12 DXF [*.dxf]|*.dxf|All Files [*.*]|*.*");
 }
 
-// A number that is no finite double makes no point: each such line is refused with its line and reason, the
-// other points are drawn, and the import says how many lines it refused.
+// A number that is no finite double, and a line that is not three or four whole numbers, makes no point: each
+// such line is refused with its line and reason, the other points are drawn, and the import says how many
+// lines it refused.
 TEST_F(NavigationImport, PointListLinesWithoutFiniteNumbersAreRefused)
 {
     const std::string path = (Folder / "hostile.xyz").string();
-    WriteBytes(path, "1e999 2 3\n7 8 9\n1 inf 3\n1 2 nan\n-1e400 5 6\n1e3080 1 1\n4 1 2 1e999\n");
+    WriteBytes(path, "1e999 2 3\n7 8 9\n1 inf 3\n1 2 nan\n-1e400 5 6\n1e3080 1 1\n4 1 2 1e999\n"
+                     "500007 4500007 10 20 30\n10.5.5 1 2\n0x1p3 1 2\n500004,4500004,10,extra\n12 13\n");
     Import(path);
     EXPECT_EQ(PointsOn("hostile"), (std::vector<TLabelledPoint>{{7, 8, "9.00"}}));
+    const std::string notPoint = ": it is not three or four numbers separated by blanks, commas or tabs.";
     EXPECT_EQ(LastMessage(), "XYZ file: " + path +
-                                 "\n6 lines were refused and not drawn:"
-                                 "\nLine 1: its x is not a finite number.\nLine 3: its y is not a finite number."
-                                 "\nLine 4: its z is not a finite number.\nLine 5: its x is not a finite number."
-                                 "\nLine 6: its x is not a finite number.\nLine 7: its z is not a finite number.");
-    EXPECT_NE(EventsLog().find("Imported XYZ: " + path + " (1 points, 6 lines refused) to layer: hostile"),
+                                 "\n11 lines were refused and not drawn:"
+                                 "\nLine 1: its x is not a finite number.\nLine 3" + notPoint + "\nLine 4" +
+                                 notPoint + "\nLine 5: its x is not a finite number."
+                                 "\nLine 6: its x is not a finite number.\nLine 7: its z is not a finite number."
+                                 "\nLine 8" + notPoint + "\nLine 9" + notPoint + "\nLine 10" + notPoint +
+                                 "\nLine 11" + notPoint + "\nLine 12" + notPoint);
+    EXPECT_NE(EventsLog().find("Imported XYZ: " + path + " (1 points, 11 lines refused) to layer: hostile"),
               std::string::npos)
         << EventsLog();
 }

@@ -1,10 +1,19 @@
 // The main window's realtime run: start and stop through a GNSS pseudo-terminal, the geodesy session log,
 // the starts that are refused, and what each received GNSS line moves.
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/os/DataRoot.h"
+#include "platform/os/RecordingLock.h"
 #include "tests/support/PtyPair.h"
 #include "tests/surveycore/FullDisk.h"
 #include "tests/survey/NmeaTesting.h"
@@ -149,6 +158,78 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
         EXPECT_NE(LogFile(" Events.log").find(c.message), std::string::npos);
     }
     EXPECT_EQ(LogFile(" Events.log").find("Realtime STARTED"), std::string::npos);
+}
+
+// Two programs on one data root: while another process records there, Start says which one and records
+// nothing into its files (no geodesy log, no "Realtime STARTED", the port left closed); once that program has
+// ended without giving the root up, the next Start takes the root over and says whose it was.
+TEST_F(NavigationRealtime, ASecondProgramOnTheDataRootDoesNotRecordThere)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    FGPS->Port->Text = "COM9";
+    FGPS->SensorEnabled->Checked = false;
+    int claimed[2], end[2];
+    ASSERT_EQ(::pipe(claimed), 0);
+    ASSERT_EQ(::pipe(end), 0);
+    ASSERT_TRUE(ForceDirectories(DataRoot()));
+    const std::string lockPath = std::string(DataRoot()) + RecordingLockName;
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other Velmora claims the root as TRecordingLock does, with calls that are safe in the child of a
+        // process with threads, and records until it is killed.
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        char pid[16];
+        const int length = std::snprintf(pid, sizeof pid, "%d\n", static_cast<int>(::getpid()));
+        const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                                  ::pwrite(fd, pid, static_cast<size_t>(length), 0) == length
+                              ? '1'
+                              : '0';
+        [[maybe_unused]] const ssize_t sent = ::write(claimed[1], &held, 1);
+        char go = 0;
+        [[maybe_unused]] const ssize_t got = ::read(end[0], &go, 1);
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(claimed[0], &held, 1), 1);
+    ASSERT_EQ(held, '1');
+
+    FMsg->Msg->Lines->Clear();
+    const auto events = [this] {
+        std::error_code missing;
+        return std::filesystem::exists(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log", missing)
+                   ? LogFile(" Events.log")
+                   : std::string();
+    };
+    const std::string eventsBefore = events();
+    FNav->Realtime->Click();
+    EXPECT_EQ(FNav->RealtimeRunning, 0);
+    EXPECT_FALSE(FNav->ZGPS1->Active);
+    EXPECT_FALSE(FNav->Realtime->Down);
+    EXPECT_EQ(std::string(FMsg->Msg->Text),
+              "Velmora process " + std::to_string(other) + " records under " + std::string(DataRoot()) +
+                  "; realtime not started. A second vessel sets XQM_ROOT to a folder of its own.\r\n");
+    EXPECT_TRUE(FMsg->Visible);
+    EXPECT_FALSE(std::filesystem::exists(std::string(DataPaths.LogFolder) + "2025-03-07 Geodesy.txt"));
+    EXPECT_EQ(events(), eventsBefore);
+
+    const char go = 1;
+    ASSERT_EQ(::write(end[1], &go, 1), 1);
+    ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+    for (const int fd : {claimed[0], claimed[1], end[0], end[1]})
+        ::close(fd);
+    FMsg->Msg->Lines->Clear();
+    FNav->Realtime->Click();
+    EXPECT_EQ(FNav->RealtimeRunning, 1);
+    EXPECT_TRUE(FNav->ZGPS1->Active);
+    EXPECT_NE(std::string(FMsg->Msg->Text).find("The recording lock of " + std::string(DataRoot()) +
+                                                  " was left by process " + std::to_string(other) +
+                                                  ", which has ended; this program records there now."),
+              std::string::npos)
+        << std::string(FMsg->Msg->Text);
+    FNav->Realtime->Click();
+    EXPECT_EQ(FNav->RealtimeRunning, 0);
 }
 
 // An ellipsoid typed wrongly during a run is refused as Start refuses it, and said when its edit is left; the

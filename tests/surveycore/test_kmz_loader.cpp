@@ -116,7 +116,7 @@ protected:
 
 // Placemark counts and geometries of the shared samples. Where they differ from ogrinfo's reading (the
 // samples' README), the tag search is why: "0,0" tuples are dropped, comma-only coordinates make one tuple
-// whose altitude text is no number, and a placemark cut before its end tag is not read.
+// whose altitude text is no number (the file is refused), and a placemark cut before its end tag is not read.
 TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
 {
     struct TCase {
@@ -135,8 +135,10 @@ TEST_F(KmzLoader, SamplesReadAsTheTagSearchSeesThem)
         // of 5, the line string 1 of 2 and the point none, so its placemark is dropped.
         {"non_conformant_multi.kml", true, {": polygon 3", ": line 1"}, ""},
         // ogrinfo: one LINESTRING Z of 4 points; here one tuple -55.8097,-60.700099 with altitude text
-        // "0,-55.066600,...".
-        {"badcoords.kml", true, {"Continental Convergent Boundary: line 1"}, ""},
+        // "0,-55.066600,...", which is no number: refused rather than drawn at an altitude made up.
+        {"badcoords.kml", false, {}, "Refused KML file",
+         "line 11: the coordinates \"-55.809700,-60.700099,0,-55.066600,-60.7630997,0,-54.308998,-60.977600,0,"
+         "-54.300701,-61.510200,0\" are not a longitude, a latitude and an altitude that are numbers."},
         // ogrinfo: an empty LINESTRING; no tuple, so no geometry and no placemark.
         {"kml_with_space_content_in_coordinates.kml", false, {}, "No placemark with coordinates found"},
         // ogrinfo does not open it; here its one placemark has no end tag.
@@ -184,9 +186,6 @@ TEST_F(KmzLoader, SampleValuesAreKeptAsWritten)
 
     ASSERT_TRUE(Loader.LoadFile((KmlData / "non_conformant_multi.kml").string()));
     ExpectPoints(Loader.Placemarks[0].Geometries[0].Points, {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
-
-    ASSERT_TRUE(Loader.LoadFile((KmlData / "badcoords.kml").string()));
-    ExpectPoints(Loader.Placemarks[0].Geometries[0].Points, {{-55.8097, -60.700099, 0}});
 
     ASSERT_TRUE(Loader.LoadFile((KmlData / "screenoverlay-continents.kmz").string()));
     ExpectPoints(Loader.Placemarks[0].Geometries[0].Points,
@@ -239,19 +238,31 @@ TEST_F(KmzLoader, CoordinateTuples)
         {"\n\t 10.5,55.25,3 \t\n  11,56 \r\n", {{10.5, 55.25, 3}, {11, 56, 0}}},
         {"0,0,100 0,5", {{0, 5, 0}}},  // a 0,0 pair is taken for no position
         {"-0,0 1,1", {{1, 1, 0}}},
-        {"abc 1,2", {{1, 2, 0}}},  // no comma
-        {"10,20,5,7", {{10, 20, 0}}},  // altitude text "5,7" is no number
-        {"x,y 3,4", {{3, 4, 0}}},  // both no number: 0,0
-        {"1,2\r3,4", {{1, 0, 4}}},  // a lone CR separates nothing: latitude text "2\r3"
-        {"1e400,5 -1e400,6", {{0, 5, 0}, {0, 6, 0}}},  // out of range reads as no number
         {"+1.5,2. .5,1e1", {{1.5, 2, 0}, {0.5, 10, 0}}},
-        {"1.2.3,4 -,5 --1,6", {{0, 4, 0}, {0, 5, 0}, {0, 6, 0}}},
         {"  \t ", {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(Loader.ParsePlacemarks(PointPlacemark("p", c.Text)), !c.Points.empty());
         ExpectPoints(Loader.GetPoints(), c.Points);
+    }
+    // A tuple that is not two or three whole numbers is no position: the text is refused with the tuple and its
+    // line, and no point of it is made up (a word or an out-of-range number once read as 0, "5,7" as 5).
+    const struct {
+        const char* Text;
+        const char* Tuple;
+    } refused[] = {
+        {"abc 1,2", "abc"},          {"10,20,5,7", "10,20,5,7"}, {"x,y 3,4", "x,y"},
+        {"1,2\r3,4", "1,2\r3,4"},    {"1e400,5 -1e400,6", "1e400,5"}, {"1.2.3,4 -,5", "1.2.3,4"},
+        {"1,2 -,5", "-,5"},          {"0x10,5", "0x10,5"},       {"1,2 3,4junk", "3,4junk"},
+        {"1,,2", "1,,2"},            {"nan,5", "nan,5"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.Text);
+        EXPECT_FALSE(Loader.ParsePlacemarks("<kml>\r\n" + PointPlacemark("kept", "1,2") + PointPlacemark("p", r.Text)));
+        EXPECT_EQ(Loader.LastError, "line 3: the coordinates \"" + std::string(r.Tuple) +
+                                        "\" are not a longitude, a latitude and an altitude that are numbers.");
+        EXPECT_TRUE(Loader.Placemarks.empty());
     }
 
     // A day's track is one long coordinates list, read in pieces at once: the same tuples, many times over and
