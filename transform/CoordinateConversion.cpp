@@ -16,6 +16,7 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/StdCtrls.h"
 #include "transform/ParameterBuilders.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
 
@@ -49,20 +50,6 @@ const ChainShape& ShapeOf(ConversionChain chain)
     return shapes[static_cast<int>(chain)];
 }
 
-// One number and nothing else, finite as a double ("1e999" is none).
-std::optional<long double> NumberOf(const String& text)
-{
-    std::array<long double, 1> value{};
-    if (ReadNumberFields(text, value) != 1 || fabsl(value[0]) > DBL_MAX)
-        return std::nullopt;
-    return value[0];
-}
-
-bool IsNumberText(const String& text)
-{
-    return NumberOf(text).has_value();
-}
-
 // The angle of a latitude or longitude field, or why it is none: "<name> "<text>" is ..." follows the reason.
 AngleReading ReadAngleField(const String& text, Field kind)
 {
@@ -73,10 +60,8 @@ AngleReading ReadAngleField(const String& text, Field kind)
 String FieldFault(const String& text, Field kind)
 {
     // A typed comma is a decimal comma far more often than a separator: "41,5" read as 41 5 would be 41°05'.
-    if (text.find(',') != String::npos)
-        return "looks like a number written with a decimal comma: write the decimals with '.'.";
-    if (kind == Field::Number)
-        return IsNumberText(text) ? String() : String("is not a number.");
+    if (kind == Field::Number || text.find(',') != String::npos)
+        return NumberFault(text);
     const AngleReading angle = ReadAngleField(text, kind);
     if (angle.Read())
         return {};
@@ -105,12 +90,14 @@ void RequireDatumChosen(TEdit* selector, PanelSide side)
 void RequireDatumNumbers(TEdit* name, const String& letter, const std::vector<std::pair<TEdit*, String>>& fields)
 {
     for (const auto& [edit, caption] : fields) {
-        const std::optional<long double> value = NumberOf(edit->Text);
+        String fault = NumberFault(edit->Text);
         // The flattening is 1 divided by the inverse flattening.
         const bool divisor = edit == fd->WGSf_1 || edit == fd->LOCf_1;
-        if (!value || (divisor && *value == 0))
+        if (fault.empty() && divisor && TypedNumber(caption, edit->Text) == 0)
+            fault = "is not a usable number.";
+        if (!fault.empty())
             throw Exception("Datum " + letter + " \"" + name->Text + "\": the " + caption + " \"" + edit->Text
-                            + "\" is not a usable number.\nMend it in the datum window (Settings > Datum...).");
+                            + "\" " + fault + "\nMend it in the datum window (Settings > Datum...).");
     }
 }
 
@@ -268,16 +255,18 @@ std::vector<String> TCoordinateConversion::ConvertInput(const String& input) con
         result = ConvertEcefCoordinates("XYZ", input, FDatumPair);
         break;
     }
-    if (result.empty())
-        throw EPointNotConverted("The point lies on or next to the polar axis, where it has no geographic "
-                                 "position.");
+    // The TM chains fail only where their datum step does, on the polar axis, and say it with the engine's
+    // failure text.
+    if (result.empty() || (IsTmChain(FChain) && result == FailureText))
+        throw EPointNotConverted("The point could not be converted: it lies on or next to the polar axis, where "
+                                 "it has no geographic position.");
 
     const std::vector<Unit>& units = ShapeOf(FChain).outputs;
     std::array<long double, 3> values{};
     const std::span<long double> read(values.data(), units.size());
     if (!ReadAllNumbers(result, read, NumberWidth::Extended)
         || !std::all_of(read.begin(), read.end(), [](long double v) { return std::isfinite(v); }))
-        throw EPointNotConverted("The point could not be converted.");
+        throw EPointNotConverted("The point could not be converted: its result is no finite number.");
     std::vector<String> outputs;
     for (std::size_t i = 0; i < units.size(); ++i)
         outputs.push_back(FixedText(values[i], units[i] == Unit::Metres ? FDistanceDecimals : FDegreeDecimals));

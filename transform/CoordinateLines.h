@@ -88,6 +88,11 @@ struct TLineForms {
     const TLineWays* File = nullptr;
 };
 
+// Why a geographic point without a height is refused where the height takes part in the conversion, in the
+// words of the conversions that refuse an empty height cell: the load, the direct conversion and the grid say
+// it alike.
+inline const char* const NoHeightReason = "Height \"\" is not a number";
+
 // One accepted line.
 struct TCoordinateLine {
     bool HasId = false;

@@ -222,10 +222,9 @@ bool AddChainResult(const TPrepared& p, const std::optional<Point3>& ecef, bool 
 // Why a point of 0, 0 gives no record, in the words of the grid conversions.
 const char* const EmptyGeographicRow = "latitude and longitude 0 0 are taken for an empty row";
 const char* const EmptyGridRow = "easting and northing 0 0 are taken for an empty row";
-const char* const NotConverted = "the point could not be converted";
-// Why a point without a height gives no record where the height takes part, in the words of the grid conversions
-// (an empty height cell).
-const char* const NoHeight = "Height \"\" is not a number";
+// The geodetic chains give no point only on the polar axis, where a geographic position has no longitude.
+const char* const NotConverted = "the point could not be converted: it lies on or next to the polar axis, where it "
+                                 "has no geographic position";
 
 // Converts one accepted line and appends its record; false, with `reason`, when it gives none.
 bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& out, TBlockCounts& counts,
@@ -248,7 +247,7 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
         const TDatumChain& chain = *p.Chain;
         const bool geographicInput = p.Member.Step == TStep::GeoToEcef || p.Member.Step == TStep::GeoToGeo;
         if (geographicInput && !line.HasElevation)
-            return fail(NoHeight);
+            return fail(NoHeightReason);
         const Point3 ecef =
             geographicInput
                 ? GeodeticToEcefPoint(line.Angles[0], line.Angles[1], LineHeight(line), chain.From.a,

@@ -12,6 +12,7 @@
 #include "transform/PointNumbering.h"
 #include "transform/ShownAngles.h"
 #include "transform/SpacedSave.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -201,9 +202,11 @@ void TGeoForm::Save12Click(TObject*) { SaveGridAs(SimilTargGrd); }
 // The projected points, then their spaced copy when "Save with spacing" is ticked.
 void TGeoForm::Save6Click(TObject*)
 {
+    // The spacing is read first: a spacing that is no number stops the save before any file is written.
+    const double spacing = cSpacing->Checked ? TypedNumber(cSpacing->Caption, eSpacing->Text) : 0;
     if (!SaveGridAs(utmEN) || !cSpacing->Checked)
         return;
-    const TSpacedSave spaced = SaveSpacedGrid(StrToFloat(eSpacing->Text), utmEN, SDtxt->FileName);
+    const TSpacedSave spaced = SaveSpacedGrid(spacing, utmEN, SDtxt->FileName);
     // The kept lines stay in the hidden line buffer, as the copy wrote them.
     TempMemo->Lines->Clear();
     for (const String& line : spaced.Lines)

@@ -117,7 +117,8 @@ TGridLoad ReadGridFile(const String& fileName, TStringGrid* grid, int colCount, 
 
 // Reads the file by the forms into the grid, every field as the file writes it; the ways its lines read are
 // added to `ways`.
-TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const TLineForms& forms, TLineWays& ways)
+TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const TLineForms& forms, bool heightNeeded,
+                               TLineWays& ways)
 {
     TCoordinateLine parsed;
     String reason;
@@ -128,6 +129,11 @@ TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const 
             ways.Count(read, parsed);
             switch (read) {
             case TLineRead::Point:
+                // Taken now and refused at the conversion would be a load that says too much.
+                if (heightNeeded && !parsed.HasElevation) {
+                    findings.Refuse(line, NoHeightReason);
+                    return TLineTaken::Skipped;
+                }
                 PutLineCells(parsed, cells, row);
                 return TLineTaken::Taken;
             case TLineRead::NotGeographical:
@@ -150,16 +156,17 @@ TGridLoad ReadCoordinateFileAs(const String& fileName, TStringGrid* grid, const 
 
 // A reader of the line forms of a coordinate file. When the file's lines settle any of its lines that read two
 // ways, it is read again with them.
-TGridLoad ReadCoordinateFile(const String& fileName, TStringGrid* grid, const TLineForms& forms)
+TGridLoad ReadCoordinateFile(const String& fileName, TStringGrid* grid, const TLineForms& forms,
+                             bool heightNeeded = false)
 {
     TLineWays ways;
-    const TGridLoad load = ReadCoordinateFileAs(fileName, grid, forms, ways);
+    const TGridLoad load = ReadCoordinateFileAs(fileName, grid, forms, heightNeeded, ways);
     if (!load.Opened || !ways.SettlesAny())
         return load;
     TLineForms settled = forms;
     settled.File = &ways;
     TLineWays again;
-    return ReadCoordinateFileAs(fileName, grid, settled, again);
+    return ReadCoordinateFileAs(fileName, grid, settled, heightNeeded, again);
 }
 
 // The line form of an ID and `numbers` numbers after it, into columns 0 to `numbers`, as the file writes them.
@@ -239,6 +246,11 @@ TGridLoad LoadProjectedFile(const String& fileName, TStringGrid* grid)
 TGridLoad LoadGeographicFile(const String& fileName, TStringGrid* grid)
 {
     return ReadCoordinateFile(fileName, grid, GeographicGridForms);
+}
+
+TGridLoad LoadGeographicFileWithHeights(const String& fileName, TStringGrid* grid)
+{
+    return ReadCoordinateFile(fileName, grid, GeographicGridForms, true);
 }
 
 TGridLoad LoadControlPointFile(const String& fileName, TStringGrid* grid)

@@ -56,6 +56,9 @@ TGridLoad LoadProjectedFile(const String& fileName, TStringGrid* grid);
 // Also warns "The coordinates seems are not geographical. ..." naming the first line whose latitude lies
 // beyond 90 or longitude beyond 180 degrees; the points stay loaded.
 TGridLoad LoadGeographicFile(const String& fileName, TStringGrid* grid);
+// The same for the grids whose conversion takes the height part (to ECEF, between datums): a point without a
+// height takes no row and is refused with NoHeightReason.
+TGridLoad LoadGeographicFileWithHeights(const String& fileName, TStringGrid* grid);
 // The fit tabs want at least three points.
 TGridLoad LoadControlPointFile(const String& fileName, TStringGrid* grid);
 TGridLoad LoadHelmertControlFile(const String& fileName, TStringGrid* grid);

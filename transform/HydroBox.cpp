@@ -5,6 +5,7 @@
 #include "transform/DepthRecords.h"
 #include "transform/FormLayout.h"
 #include "transform/LogTabLayout.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -38,7 +39,7 @@ void TGeoForm::SpeedButton61Click(TObject*)
 void TGeoForm::SpeedButtonHBClick(TObject*)
 {
     TempMemo->Clear();
-    const long double tide = StrToFloat(ODCTide->Text);
+    const long double tide = TypedNumber(ODCTide->EditLabel->Caption, ODCTide->Text);
     const TLoadCounts counts = AddDepthPointLines(*ODCMemo->Lines, tide, *TempMemo->Lines);
     TabDatum->ActivePageIndex = 2;
     LoadDepthMemoToGrid(*TempMemo->Lines, utmDMS);

@@ -27,6 +27,7 @@
 #include "transform/KmzExport.h"
 #include "transform/KmzGridRows.h"
 #include "transform/KmzToDxf.h"
+#include "transform/LoadCounts.h"
 #include "transform/ParameterBuilders.h"
 #include "transform/ProgressLoop.h"
 #include "transform/uDatumDef.h"
@@ -51,7 +52,8 @@ bool ChooseKmzPath(TOpenDialog* opened, TSaveDialog* save, String& path)
 void ExportGridToKmz(TStringGrid* grid, const String& path)
 {
     const TGridPointSource points = [grid](long long row, TGridPointTexts& texts) {
-        const long long r = grid->FixedRows + row;
+        // Row 0 is the title row whatever FixedRows became when the grid was emptied to it.
+        const long long r = 1 + row;
         if (r >= grid->RowCount)
             return false;
         const int at = static_cast<int>(r);
@@ -63,7 +65,7 @@ void ExportGridToKmz(TStringGrid* grid, const String& path)
     };
     TKmzExportResult result;
     {
-        TProgressLoop progress(2 * std::max(0, grid->RowCount - grid->FixedRows), true, true);
+        TProgressLoop progress(2 * std::max(0, grid->RowCount - 1), true, true);
         result = ExportPointsToKmz(points, path, [&](long long done) { return progress.Running(done); });
     }
     if (const String message = KmzExportMessage(result); !message.empty())
@@ -247,8 +249,8 @@ String DxfPreviewFailure(TDxfPreviewEnd end, const TDxfFile& file, const TDxfPre
 
 String CountsText(const TDxfFeatureCounts& counts)
 {
-    return IntToStr(counts.Points) + " points, " + IntToStr(counts.Lines) + " lines, " + IntToStr(counts.Polygons) +
-           " polygons";
+    return CountOf(counts.Points, "point") + ", " + CountOf(counts.Lines, "line") + ", " +
+           CountOf(counts.Polygons, "polygon");
 }
 
 } // namespace
@@ -307,9 +309,8 @@ void TGeoForm::bKMZOpenClick(TObject*)
         grdKMZ->RowCount = cells.RowCount();
         grdKMZ->Texts() = std::move(cells);
         FitColumnsToTexts(grdKMZ, MeasuredKmzRows);
-        gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" + IntToStr(placemarks.Points) +
-                            " points, " + IntToStr(placemarks.Lines) + " lines, " + IntToStr(placemarks.Polygons) +
-                            " polygons)";
+        gKMZView->Caption = "KMZ View - " + ExtractFileName(path) + " (" +
+                            CountsText({placemarks.Points, placemarks.Lines, placemarks.Polygons}) + ")";
         KmzSourcePath = path;
         Status->Panels->Items[2]->Text = path;
         const String csvPath = path + ".csv";

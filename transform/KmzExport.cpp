@@ -72,8 +72,9 @@ void AddPlacemark(String& kml, const String& name, bool hasName, const char* sty
         kml += "      <name>" + XmlEscaped(name) + "</name>\r\n";
     kml += String("      <styleUrl>#") + style + "</styleUrl>\r\n";
     kml += "      <Point>\r\n";
-    kml += "        <coordinates>" + KmlDegrees(point.Longitude) + "," + KmlDegrees(point.Latitude) + "," +
-           XmlEscaped(height) + "</coordinates>\r\n";
+    // KML's tuple is lon,lat[,alt]: a point without height has no altitude, not an empty one.
+    kml += "        <coordinates>" + KmlDegrees(point.Longitude) + "," + KmlDegrees(point.Latitude) +
+           (height.empty() ? String() : "," + XmlEscaped(height)) + "</coordinates>\r\n";
     kml += "      </Point>\r\n";
     kml += "    </Placemark>\r\n";
 }

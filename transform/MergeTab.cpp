@@ -13,6 +13,7 @@
 #include "transform/ProgressLoop.h"
 #include "transform/SVP.h"
 #include "transform/SoundingMerge.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -192,11 +193,20 @@ void TGeoForm::bConvertUTMClick(TObject*)
     // Every setting is read before anything runs: a text that is not a number stops the merge with its error
     // and no file is touched.
     TMergeSettings settings;
-    settings.GapLimit = 3LL * StrToInt(GPSIntervalEdit->Text);
-    settings.Tide = static_cast<float>(StrToFloat(Tide->Text));
-    settings.Draft = static_cast<float>(StrToFloat(Draft->Text));
-    settings.SoundVelocity = static_cast<float>(StrToFloat(SV->Text));
-    settings.Profile = cSVP->Checked ? fSV->mSVP->Lines : nullptr;
+    settings.GapLimit = 3LL * TypedWholeNumber("Interval (ms)", GPSIntervalEdit->Text);
+    settings.Tide = static_cast<float>(TypedNumber(Tide->EditLabel->Caption, Tide->Text));
+    settings.Draft = static_cast<float>(TypedNumber(Draft->EditLabel->Caption, Draft->Text));
+    settings.SoundVelocity = static_cast<float>(TypedNumber(SV->EditLabel->Caption, SV->Text));
+    // The profile is read whole before anything runs, so the merge reads its own copy of it.
+    TVelocityProfile profile;
+    if (cSVP->Checked) {
+        if (const String fault = ReadVelocityProfile(*fSV->mSVP->Lines, profile); !fault.empty()) {
+            ShowMessage("The sound velocity profile cannot be used, " + fault +
+                        ".\nMend it in the \"Sound Velocity Profile\" window or clear \"Use SVP\".");
+            return;
+        }
+        settings.Profile = &profile;
+    }
     settings.SensorType = SensorFormatString->Text;
     settings.DistanceDecimals = DistanceDecimals();
     settings.DegreeDecimals = DegreeDecimals();
@@ -210,13 +220,9 @@ void TGeoForm::bConvertUTMClick(TObject*)
         // The window keeps painting at each step of the bar; the merge reads its own copy of the logs, so an
         // edit or a filter meanwhile cannot change what it reads.
         const TCommandRunning running(bConvertUTM);
-        TStringList sonar, gga, profile;
+        TStringList sonar, gga;
         sonar.Assign(*SonarMemo->Lines);
         gga.Assign(*GPSMemo->Lines);
-        if (settings.Profile) {
-            profile.Assign(*settings.Profile);
-            settings.Profile = &profile;
-        }
         TProgressLoop progress(sonar.Count(), true);
         // The records go to the file as they are made, beside its name, and it is renamed at the end: a failed
         // write keeps an older merge whole.

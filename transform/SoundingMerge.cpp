@@ -13,7 +13,7 @@
 #include "gnss/sentences/GgaSentence.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/SysUtils.h"
-#include "sounding/ProfileVelocity.h"
+#include "sounding/VelocityProfile.h"
 
 namespace {
 
@@ -310,7 +310,7 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
         const long double longitude = InterpolateLongitude(first.Fix.Longitude, second.Fix.Longitude, f);
         float velocity = settings.SoundVelocity;
         double profiled = 0;
-        if (settings.Profile && ProfileVelocity(*settings.Profile, depth, TDepthRounding::HalfToEven, profiled))
+        if (settings.Profile && settings.Profile->VelocityAt(depth, profiled))
             velocity = static_cast<float>(profiled);
         const double reduced = (settings.Tide - settings.Draft) - depth * velocity / 1500;
 

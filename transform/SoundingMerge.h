@@ -12,6 +12,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Types.h"
+#include "sounding/VelocityProfile.h"
 #include "transform/LoadCounts.h"
 
 // The stamp at the start of a log line: the date yyyy-mm-dd, blanks, the time of day as the digits hhnnsszzz
@@ -56,8 +57,7 @@ struct TMergeSettings {
     float Tide = 0;
     float Draft = 0;
     float SoundVelocity = 1500;      // used where the profile gives none
-    const TStrings* Profile = nullptr; // the sound velocity profile, when used; a depth takes the line of its
-                                       // metre rounded halves to even
+    const TVelocityProfile* Profile = nullptr; // the sound velocity profile, when used
     String SensorType;               // "SMT", "DPT" or "DBT"; any other type gives no depth
     int DistanceDecimals = 3;
     int DegreeDecimals = 8;

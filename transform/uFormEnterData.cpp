@@ -1,6 +1,7 @@
 #include "transform/uFormEnterData.h"
 
 #include "transform/FormLayout.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
 
@@ -69,6 +70,14 @@ void TFormEnterData::TakeOver(TEdit* name, const std::array<TEdit*, 9>& edits, c
     }
     if ((!SMA->Modified || !IFL->Modified) && MessageDlg(question, mtWarning, buttons, 0) != mrYes)
         return;
+    // The ellipsoid is read as every typed number is: a datum never takes a text that is no number.
+    for (const auto& [edit, caption] : {std::pair{SMA, "Semi major axis"}, std::pair{IFL, "Inverse flattening"}}) {
+        if (const String fault = NumberFault(edit->Text); !fault.empty()) {
+            ShowMessage(String("Error: ") + caption + " \"" + edit->Text + "\" " + fault);
+            edit->SetFocus();
+            return;
+        }
+    }
     const std::array<String, 7>& parameters = GeoForm->HelmertDatumParameters;
     name->Text = NOD->Text;
     edits[0]->Text = SMA->Text;

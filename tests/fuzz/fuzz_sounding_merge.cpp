@@ -8,6 +8,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "sounding/ProfileVelocity.h"
+#include "sounding/VelocityProfile.h"
 #include "transform/DepthRecords.h"
 #include "transform/LogLines.h"
 #include "transform/SoundingMerge.h"
@@ -66,10 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    for (const bool profile : {false, true}) {
+    TVelocityProfile velocities;
+    const bool profiled = ReadVelocityProfile(lines, velocities).empty();
+    for (const bool profile : {false, profiled}) {
         TMergeSettings settings;
         settings.SensorType = sonar.Count() % 2 ? "DBT" : "DPT";
-        settings.Profile = profile ? &lines : nullptr;
+        settings.Profile = profile ? &velocities : nullptr;
         settings.DegreeDecimals = static_cast<int>(size % 12);
         String output;
         const TMergeCounts counts = MergeSoundings(sonar, gga, settings, output);

@@ -38,10 +38,13 @@ TEST(DatumFile, ReadsLongerAndForeignFiles)
         DatumFileTexts texts;
     };
     for (const Case& c : {
-             Case{"eleven lines", "A\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\nextra\r\n",
-                  {"A", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+             Case{"eleven lines", "A\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n6378388\r\n297\r\nextra\r\n",
+                  {"A", "1", "2", "3", "4", "5", "6", "7", "6378388", "297"}},
              Case{"LF ends, byte order mark, no end on the last line",
-                  "\xEF\xBB\xBF" "B\n1\n2\n3\n4\n5\n6\n7\n8\n9", {"B", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+                  "\xEF\xBB\xBF" "B\n1\n2\n3\n4\n5\n6\n7\n6378137\n298.257223563",
+                  {"B", "1", "2", "3", "4", "5", "6", "7", "6378137", "298.257223563"}},
+             Case{"the edges of the ranges", "C\n-1000\n60\n-60\n0\n-9999\n9999\n0\n6000000\n350",
+                  {"C", "-1000", "60", "-60", "0", "-9999", "9999", "0", "6000000", "350"}},
          }) {
         const std::string file = folder.File("case.datum");
         WriteBytes(file, c.bytes);
@@ -92,6 +95,25 @@ TEST(DatumFile, RefusesFilesWithoutTenUsableValues)
              Case{with(9, "nan"), "line 10, the Inverse flattening, \"nan\" is not a number."},
              Case{with(9, "0"), "line 10, the Inverse flattening, \"0\" is no inverse flattening: the flattening is 1 "
                                 "divided by it."},
+             // Values no datum of the Earth has, such as a file written in the window's order (the ellipsoid
+             // first): refused at once, not at the next conversion.
+             Case{lines({"ED50X", "6378388", "297", "1.2", "-0.5", "0.2", "0.9", "-87", "-98", "-121"}, 10),
+                  "line 2, the Scale Difference, \"6378388\" is out of range: a scale difference lies within "
+                  "±1,000 ppm."},
+             Case{with(1, "-1000.1"), "line 2, the Scale Difference, \"-1000.1\" is out of range: a scale difference "
+                                      "lies within ±1,000 ppm."},
+             Case{with(4, "60.01"), "line 5, the Z Rotation, \"60.01\" is out of range: a rotation lies within ±60 "
+                                    "arc-seconds."},
+             Case{with(2, "-61"), "line 3, the X Rotation, \"-61\" is out of range: a rotation lies within ±60 "
+                                  "arc-seconds."},
+             Case{with(8, "-98"), "line 9, the Semi major axis, \"-98\" is out of range: a semi-major axis lies "
+                                  "between 6,000,000 and 7,000,000 m."},
+             Case{with(8, "7000000.5"), "line 9, the Semi major axis, \"7000000.5\" is out of range: a semi-major "
+                                        "axis lies between 6,000,000 and 7,000,000 m."},
+             Case{with(9, "0.0033528106647474"), "line 10, the Inverse flattening, \"0.0033528106647474\" is out of "
+                                                 "range: an inverse flattening lies between 250 and 350."},
+             Case{with(9, "-121"), "line 10, the Inverse flattening, \"-121\" is out of range: an inverse "
+                                   "flattening lies between 250 and 350."},
          }) {
         SCOPED_TRACE(c.reason);
         WriteBytes(file, c.bytes);

@@ -158,7 +158,10 @@ TEST_F(DatumWindow, FileWithoutAWholeDatumLeavesTheDatumAlone)
     const std::string file = Folder->File("short.datum");
     for (const std::string& bytes : {std::string(), std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87\r\n-98\r\n"),
                                     std::string("ED50X\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87,5\r\n-98\r\n-121\r\n"
-                                                "6378388\r\n297\r\n")}) {
+                                                "6378388\r\n297\r\n"),
+                                    // the window's order: out of every range from line 2 on
+                                    std::string("ED50X\r\n6378388\r\n297\r\n1.2\r\n-0.5\r\n0.2\r\n0.9\r\n-87\r\n"
+                                                "-98\r\n-121\r\n")}) {
         SCOPED_TRACE(bytes);
         WriteBytes(file, bytes);
         Answerer::QueueAnswer(ChooseFile(file));

@@ -57,7 +57,7 @@ TEST_F(DxfToKml, RoundTripKeepsPositionsAndPassesXmllintAndOgrinfo)
     SaveAs(kml);
     const std::vector<std::string> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "KML file saved: " + kml + "\n1 points, 1 lines, 1 polygons exported.");
+    EXPECT_EQ(messages[0], "KML file saved: " + kml + "\n1 point, 1 line, 1 polygon exported.");
     ASSERT_EQ(Launched.size(), 1u);
     EXPECT_EQ(Launched[0].back(), Folder->Path());
     // The dialog offered the DXF's name with ".kml".
@@ -94,7 +94,7 @@ TEST_F(DxfToKml, KmzChoiceWritesARealArchive)
     const std::string kmz = Folder->File("back & forth.kmz");
     SaveAs(kmz);
     EXPECT_EQ(Messages(), std::vector<std::string>{"KMZ file saved: " + kmz +
-                                                   "\n1 points, 1 lines, 1 polygons exported."});
+                                                   "\n1 point, 1 line, 1 polygon exported."});
     const auto [listing, status] = RunCommand("unzip -Z '" + kmz + "'");
     EXPECT_EQ(status, 0) << listing;
     EXPECT_NE(listing.find("1 file"), std::string::npos) << listing;

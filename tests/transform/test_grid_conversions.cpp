@@ -242,7 +242,8 @@ TEST_F(GridConversions, PointsBeyondTheTmSeriesWidthAreCounted)
         const char* longitude;
         bool warns;
     };
-    for (const Case& c : {Case{"56.9", false}, Case{"57.1", true}, Case{"44  50", true}}) {
+    for (const Case& c : {Case{"56.9", false}, Case{"57.1", true}, Case{"44  50", true}, Case{"180", true},
+                          Case{"-179.9", true}, Case{"-180", true}}) {
         SCOPED_TRACE(c.longitude);
         Answerer::UseScript();
         GeoForm->North3->Text = "30";

@@ -302,6 +302,24 @@ TEST_F(NewDatumWindow, MessagesKeepTheWindowOpenAndWriteNothing)
                   "Confirmation needed for the values in 'Ellipsoid Definition'. \nAre they also correct?");
         EXPECT_EQ(Answerer::Requests().back().Buttons, mbYesNoCancel);
         EXPECT_EQ(window->ModalResult, mrNone);
+
+        // A typed ellipsoid is read as every typed number: no text that is none reaches the datum.
+        for (const auto& [edit, caption] : {std::pair{window->SMA, "Semi major axis"},
+                                            std::pair{window->IFL, "Inverse flattening"}}) {
+            for (const auto& [text, reason] :
+                 {std::pair{"6378388,5", "looks like a number written with a decimal comma: write the decimals "
+                                         "with '.'."},
+                  std::pair{"1e999", "is not a number."}, std::pair{"297 m", "is not a number."}}) {
+                window->SMA->Text = "6378388";
+                window->IFL->Text = "297";
+                edit->Text = text;
+                window->SMA->Modified = true;
+                window->IFL->Modified = true;
+                window->BitBtn1->Click();
+                EXPECT_EQ(Messages().back(), String("Error: ") + caption + " \"" + text + "\" " + reason);
+                EXPECT_EQ(window->ModalResult, mrNone);
+            }
+        }
     });
     EXPECT_EQ(fd->TargetDatumName->Text.Get(), "WGS84");
     EXPECT_EQ(fd->SourceDatumName->Text.Get(), "OLD LOCAL");

@@ -93,10 +93,10 @@ TEST_F(KmlReader, SharedSamples)
         const char* message;   // the one message shown, part of it; "" for none
     };
     const Case cases[] = {
-        {"placemark.kml", 1, "(1 points, 0 lines, 0 polygons)", ""},
-        {"tab_separated_coord_triplet.kml", 2, "(0 points, 1 lines, 0 polygons)", ""},
+        {"placemark.kml", 1, "(1 point, 0 lines, 0 polygons)", ""},
+        {"tab_separated_coord_triplet.kml", 2, "(0 points, 1 line, 0 polygons)", ""},
         // "a,b,c,d,..." without blanks is one word: one tuple, where ogrinfo makes tuples of every three.
-        {"badcoords.kml", 1, "(0 points, 1 lines, 0 polygons)", ""},
+        {"badcoords.kml", 1, "(0 points, 1 line, 0 polygons)", ""},
         // The only placemark has no end tag: nothing is found, and that is said.
         {"truncated.kml", 1, "(0 points, 0 lines, 0 polygons)",
          "truncated.kml\" ends inside a placemark: 0 placemarks read, the last one cut off"},

@@ -149,7 +149,7 @@ TEST_F(KmzExport, OneDeflatedMemberThatXmllintAndOgrinfoRead)
     EXPECT_NE(kml.find("  <name>survey.zvj.kmz</name>\r\n"), std::string::npos);
     EXPECT_NE(kml.find("        <coordinates>29.01000000,41.50430556,12.40</coordinates>\r\n"), std::string::npos);
     EXPECT_NE(kml.find("      <name>12.40 m</name>\r\n"), std::string::npos);
-    EXPECT_NE(kml.find("        <coordinates>28.00000000,40.00000000,</coordinates>\r\n"), std::string::npos);
+    EXPECT_NE(kml.find("        <coordinates>28.00000000,40.00000000</coordinates>\r\n"), std::string::npos);
     EXPECT_NE(kml.find("      <name> m</name>\r\n"), std::string::npos);
 
     WriteBytes(Folder->File("doc.kml"), kml);
@@ -161,9 +161,10 @@ TEST_F(KmzExport, OneDeflatedMemberThatXmllintAndOgrinfoRead)
     EXPECT_NE(info.find("Layer name: Points"), std::string::npos) << info;
     EXPECT_NE(info.find("Layer name: Elevations"), std::string::npos) << info;
     EXPECT_NE(info.find("Name (String) = Quay \"B\" & <2>"), std::string::npos) << info;
-    // Three qualifying rows in each folder, with the row's coordinates; the row "N 41 30" is left out.
+    // Three qualifying rows in each folder, with the row's coordinates (the one without height without an
+    // altitude); the row "N 41 30" is left out.
     const std::vector<std::string> points = {"POINT Z (29.01 41.50430556 12.4)",
-                                             "POINT Z (-29.25833333 -41.5 3)", "POINT Z (28 40 0)"};
+                                             "POINT Z (-29.25833333 -41.5 3)", "POINT (28 40)"};
     std::vector<std::string> expected = points;
     expected.insert(expected.end(), points.begin(), points.end());
     EXPECT_EQ(OgrGeometries(archive), expected);
@@ -197,6 +198,26 @@ TEST_F(KmzExport, NoQualifyingRowWritesNothingAndNamesTheRowsLeftOut)
                                                    "\"\", its longitude holds no number)."});
     EXPECT_FALSE(FileExists(Folder->File("survey.zvj.kmz")));
     EXPECT_TRUE(Launched.empty());
+}
+
+// A grid once emptied down to its title row (a load that took no line) still has its titles in row 0: they are
+// no row of points, neither counted among the rows left out nor named as the first. A point without height
+// has no altitude in its tuple (lon,lat), not an empty one.
+TEST_F(KmzExport, TitleRowIsNoRowLeftOutAndNoHeightIsNoAltitude)
+{
+    GeoForm->datumTrGrid1->RowCount = 1;
+    FillGrid({{"1", "41.5", "29.5", ""}, {"2", "N 41", "29", "5"}});
+    Answerer::QueueAnswer({mrOk, Folder->File("survey.kmz")});
+    GeoForm->SpeedButton64->Click();
+    const std::string archive = Folder->File("survey.zvj.kmz");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"KMZ file created: " + archive +
+                                                   "\n1 row left out: the latitude and longitude do not both read "
+                                                   "as a position (the first is row 2: \"N 41\" \"29\", its "
+                                                   "latitude \"N\" is not a number)."});
+    const TKmzDocument document = ReadFirstKmlMember(archive, MaxKmlDocumentBytes);
+    ASSERT_EQ(document.Status, TKmzStatus::Ok);
+    EXPECT_NE(document.Bytes.find("<coordinates>29.50000000,41.50000000</coordinates>"), std::string::npos)
+        << document.Bytes;
 }
 
 TEST_F(KmzExport, FailedWriteKeepsTheOldArchiveAndSaysSo)

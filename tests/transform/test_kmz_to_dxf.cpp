@@ -97,7 +97,7 @@ TEST_F(KmzToDxf, FeatureKindsPassEzdxfAuditAndOgrinfo)
     ASSERT_TRUE(FileExists(dxf));
     const std::vector<std::string> messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "DXF file created: " + dxf + "\n2 points, 1 lines, 1 polygons converted.\n"
+    EXPECT_EQ(messages[0], "DXF file created: " + dxf + "\n2 points, 1 line, 1 polygon converted.\n"
                            "UTM: CM=27, RL=0, SF=0.9996, FE=500000, FN=0");
     EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), dxf);
     ASSERT_EQ(Launched.size(), 1u);

@@ -398,4 +398,49 @@ TEST_F(MergeTab, UseSvpShowsTheProfileAndTakesItsVelocities)
     EXPECT_TRUE(fSV->Visible);
 }
 
+// A profile as CTD exports write it, under a header line: each record takes the velocity of its own depth, not
+// that of the line one further on. A profile whose depths are not whole metres in order is refused when
+// "Process" uses it, with its line, and the merged file is left as it was.
+TEST_F(MergeTab, ProfileGivesEachDepthItsOwnVelocityOrIsRefusedWithItsLine)
+{
+    GeoForm->cSVP->Checked = true;
+    fSV->mSVP->Lines->Add("Depth(m)\tSV(m/s)");
+    for (int depth = 0; depth <= 13; ++depth)
+        fSV->mSVP->Lines->Add(IntToStr(depth) + "\t" + IntToStr(1450 + depth) + ".5");
+    PrepareMerge();
+    GeoForm->bConvertUTM->Click();
+    const String merged = ReadBytes(MergedFile());
+    EXPECT_NE(merged.find(" 12.340 1462.500 Fix 4,"), String::npos) << merged;
+    EXPECT_NE(merged.find(" 0.000 1450.500 Fix 4,"), String::npos) << merged;
+
+    WriteBytes(MergedFile(), "the merge before\r\n");
+    struct Case {
+        std::vector<String> profile;
+        String fault;
+    };
+    for (const Case& c : {
+             Case{{"Depth SV", "0 1450", "1 1451", "2.5 1452"}, "line 4: depth \"2.5\" is not a whole metre"},
+             Case{{"0 1450", "2 1452"},
+                  "line 2: depth 2 m where 1 m belongs: the depths are whole metres in order, one metre apart"},
+             Case{{"0 1450", "0 1450"},
+                  "line 2: depth 0 m where 1 m belongs: the depths are whole metres in order, one metre apart"},
+             Case{{"0 1450", "1"}, "line 2: \"1\" is not a depth and a velocity"},
+             Case{{"0 1450", "1 1451,5"}, "line 2: \"1 1451,5\" is not a depth and a velocity"},
+             Case{{"Depth(m) SV(m/s)", ""}, "it holds no depth and velocity"},
+         }) {
+        SCOPED_TRACE(c.fault);
+        fSV->mSVP->Lines->Clear();
+        for (const String& line : c.profile)
+            fSV->mSVP->Lines->Add(line);
+        Answerer::UseScript();
+        GeoForm->bConvertUTM->Click();
+        ASSERT_EQ(Answerer::Requests().size(), 1u);
+        EXPECT_EQ(Answerer::Requests()[0].Text, "The sound velocity profile cannot be used, " + c.fault +
+                                                    ".\nMend it in the \"Sound Velocity Profile\" window or clear "
+                                                    "\"Use SVP\".");
+        EXPECT_EQ(ReadBytes(MergedFile()), "the merge before\r\n");
+        EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+    }
+}
+
 } // namespace

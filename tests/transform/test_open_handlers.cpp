@@ -180,6 +180,40 @@ TEST_F(OpenHandlers, ALoadClearsTheResultsOfThePointsItReplaces)
     EXPECT_EQ(GeoForm->utmEN->Cells[1][1].Text(), "");
 }
 
+// "ID lat lon" without a height: the grids whose conversion takes the height part (to ECEF, between datums)
+// refuse the line at the load, saying why, instead of taking it and refusing it at the conversion; the TM tab,
+// whose grid step takes no height, takes it.
+TEST_F(OpenHandlers, LinesWithoutHeightAreRefusedAtTheLoadWhereTheConversionNeedsOne)
+{
+    const String name = File("plain.txt", "P1 41.5 29.5\nP2 41.6 29.6 10\n");
+    const struct {
+        int member;
+        GridField grid;
+        bool heightNeeded;
+    } cases[] = {{1, &TGeoForm::ecefDMSgrd, true},
+                 {3, &TGeoForm::datumTrGrid1, true},
+                 {4, &TGeoForm::datumTrGrid2, true},
+                 {5, &TGeoForm::utmDMS, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        Answerer::UseScript();
+        Open(c.member, name);
+        TStringGrid* grid = GeoForm->*c.grid;
+        if (c.heightNeeded) {
+            EXPECT_EQ(grid->RowCount, 2);
+            EXPECT_EQ(RowOf(grid, 1), (Row{"P2", "41.6", "29.6", "10"}));
+            EXPECT_EQ(Status(), name + " (2 lines read, 1 converted, 1 skipped (first: line 1))");
+            ASSERT_EQ(Answerer::Requests().size(), 2u);
+            EXPECT_EQ(Answerer::Requests()[1].Text, "plain.txt: 1 line refused:\nLine 1: Height \"\" is not a number.");
+        } else {
+            EXPECT_EQ(grid->RowCount, 3);
+            EXPECT_EQ(RowOf(grid, 1), (Row{"P1", "41.5", "29.5", ""}));
+            EXPECT_EQ(Status(), name + " (2 lines read, 2 converted, 0 skipped)");
+            EXPECT_EQ(Answerer::Requests().size(), 1u);
+        }
+    }
+}
+
 // A file without a line is said by its name, whichever button opened it.
 TEST_F(OpenHandlers, EmptyFileIsSaidByItsName)
 {

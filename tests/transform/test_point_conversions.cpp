@@ -308,6 +308,17 @@ TEST_F(PointConversions, RefusedTmParameterAndPolarPointSayWhy)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("the Scale Factor \"\" is not a number"), String::npos) << Messages()[0];
 
+    // The poles on TM: refused with the reason, as the other tabs refuse a point on the polar axis.
+    fTMParameters->SF->Text = "0.9996";
+    for (const char* latitude : {"90", "-90"}) {
+        SCOPED_TRACE(latitude);
+        Answerer::UseScript();
+        Convert(TmTab, true, {latitude, "52"});
+        EXPECT_EQ(Messages(), std::vector<String>{"The point could not be converted: it lies on or next to the polar "
+                                                  "axis, where it has no geographic position."});
+        EXPECT_EQ(PointOf(Edits(TmTab.right)), (Row{"", ""}));
+    }
+
     Choose(GeoForm->Datum1, DatumChoice::A);
     Choose(GeoForm->Datum2, DatumChoice::A);
     GeoForm->North->Text = "1";

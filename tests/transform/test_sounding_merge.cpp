@@ -372,7 +372,9 @@ TEST(SoundingMerge, ProfileVelocityByTheRoundedDepth)
     }
 
     TMergeSettings settings = DptSettings();
-    settings.Profile = &profile;
+    TVelocityProfile velocities;
+    ASSERT_EQ(ReadVelocityProfile(profile, velocities), "");
+    settings.Profile = &velocities;
     const std::vector<String> records =
         Merge({Dpt(Day, "093015500", "12.5"), Dpt(Day, "093015600", "20.0")},
               {Gga(Day, "093015000", "4100.0000", "N", "02900.0000", "E"),
@@ -875,6 +877,8 @@ TEST(SoundingMerge, MergedFileIsTheGoldenFile)
     gga.SetText(std::move(text));
     for (int metre = 0; metre <= 25; ++metre)
         profile.Add(IntToStr(metre) + " " + FixedText(1480 + metre * 0.37, 2));
+    TVelocityProfile velocities;
+    ASSERT_EQ(ReadVelocityProfile(profile, velocities), "");
     struct Case {
         const char* golden;
         bool profiled;
@@ -884,7 +888,7 @@ TEST(SoundingMerge, MergedFileIsTheGoldenFile)
         SCOPED_TRACE(c.golden);
         TMergeSettings settings = DptSettings();
         settings.GapLimit = 3 * 200;
-        settings.Profile = c.profiled ? &profile : nullptr;
+        settings.Profile = c.profiled ? &velocities : nullptr;
         settings.DistanceDecimals = c.distanceDecimals;
         settings.DegreeDecimals = c.degreeDecimals;
         const String path = testing::TempDir() + c.golden;
