@@ -901,7 +901,7 @@ velmora_offsets_and_survey() {
   local rows=("Offset A|27|0.4|170|85,77" "Offset B|57|2.55||" "Offset C|87|2.1||" "SV|117|1500||"
     "Tide Height|147|0.3||" "SurveyLocation|187|Bay||" "SurveyBoat|217|Gaivota|420|22,22" "Surveyor|247|Ana||")
   for row in "${rows[@]}"; do
-    IFS='|' read -r field y text width key <<<"$row"
+    IFS='|' read -r field y text width press <<<"$row"
     keys "$offsets" "click:120,$y"
     xdotool type --delay 30 "$text"
     if [ -n "$width" ]; then
@@ -909,7 +909,7 @@ velmora_offsets_and_survey() {
       board_up() { board=$(board_window "$velmora_pid" "$width"); [ -n "$board" ]; }
       if poll 10 board_up; then
         read -r _ bl bt <<<"$board"
-        xdotool mousemove --sync $((bl + ${key%,*})) $((bt + ${key#*,})) click 1
+        xdotool mousemove --sync $((bl + ${press%,*})) $((bt + ${press#*,})) click 1
       else
         fail "Velmora: a click into \"$field\" showed no on-screen board $width pixels wide"
       fi
@@ -959,8 +959,8 @@ brisko_menus_and_minimise() {
   poll 60 find_brisko || { fail "Brisko (keys): no main window"; kill "$pid" 2>/dev/null; return; }
   settle "$pid" Brisko "$folder/windows" prefix || true
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  local key
-  for key in F10 alt+f alt+t; do alt_opens_menu "$pid" Brisko "$key"; done
+  local menu_key
+  for menu_key in F10 alt+f alt+t; do alt_opens_menu "$pid" Brisko "$menu_key"; done
   alt_alone() { xdotool keydown Alt_L; xdotool keyup Alt_L; }
   local before
   before=$(visible_of "$pid")

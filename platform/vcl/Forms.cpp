@@ -427,33 +427,38 @@ TRect TCustomForm::ClientRect() const
 
 void TCustomForm::FitWorkArea()
 {
-    if (BorderStyle == bsNone || WindowState != wsNormal || QGuiApplication::platformName() == "offscreen")
+    if (BorderStyle == bsNone || WindowState == wsMinimized || QGuiApplication::platformName() == "offscreen")
         return;
     const TRect work = Screen->WorkAreaRect();
     const TPoint frame = FrameExtent();
     const int roomWidth = work.Width() - frame.X;
     const int roomHeight = work.Height() - frame.Y;
-    if (Width <= roomWidth && Height <= roomHeight)
+    // A maximised window takes the work area whatever its size.
+    const bool maximized = WindowState == wsMaximized;
+    if (!maximized && Width <= roomWidth && Height <= roomHeight)
         return;
     // A window larger than the screen (a larger scale) is cut down to it. Controls that stretch with the
     // window lay out smaller; what still does not fit scrolls, never left beyond the screen's edge.
     const int menu = MenuHeight();
     const TPoint needed = NeededClient(this);
-    int width = std::min<int>(Width, roomWidth);
-    int height = std::min<int>(Height, roomHeight);
-    const int bar = WidgetOf(this)->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const bool tall = needed.Y > height - menu;
-    const bool wide = needed.X > width;
-    if (tall && !wide)
-        width = std::min(std::max<int>(width, needed.X + bar), roomWidth);
-    if (wide && !tall)
-        height = std::min(std::max<int>(height, needed.Y + menu + bar), roomHeight);
+    int width = maximized ? roomWidth : std::min<int>(Width, roomWidth);
+    int height = maximized ? roomHeight : std::min<int>(Height, roomHeight);
+    if (!maximized) {
+        const int bar = WidgetOf(this)->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const bool tall = needed.Y > height - menu;
+        const bool wide = needed.X > width;
+        if (tall && !wide)
+            width = std::min(std::max<int>(width, needed.X + bar), roomWidth);
+        if (wide && !tall)
+            height = std::min(std::max<int>(height, needed.Y + menu + bar), roomHeight);
+    }
     if (needed.X > width || needed.Y > height - menu) {
         FLeastClient = TPoint(needed.X > width ? needed.X : 0, needed.Y > height - menu ? needed.Y : 0);
         WindowOf(this)->ScrollClient(QSize(FLeastClient.X, FLeastClient.Y));
     }
-    SetBounds(std::clamp<int>(Left, work.Left, work.Right - width - frame.X),
-              std::clamp<int>(Top, work.Top, work.Bottom - height - frame.Y), width, height);
+    if (!maximized)
+        SetBounds(std::clamp<int>(Left, work.Left, work.Right - width - frame.X),
+                  std::clamp<int>(Top, work.Top, work.Bottom - height - frame.Y), width, height);
 }
 
 TRect TCustomForm::FrameRect() const
