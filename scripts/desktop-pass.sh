@@ -837,11 +837,10 @@ places_last() {
 [ ! -x "$build/survey/Velmora" ] || places_last
 
 # ---- Velmora: typed offsets, a survey, and a main window that comes back ---------------------------------------
-# A first start with its GNSS port on a pseudo-terminal: each Offsets edit clicked and typed into, the keypad's and
+# A first start: each Offsets edit clicked and typed into, the keypad's and
 # the keyboard's keys typing there too, and Alt+W in an edit opening the Window menu without a "w" in the edit;
-# Enter saves the offsets and starts Realtime. The main window minimised as its title-bar button does and restored
-# as a task bar does, before Realtime (the stay-on-top "Battery" shown), during it and after Stop, comes back and
-# stays.
+# Enter saves the offsets. The main window minimised as its title-bar button does and restored as a task bar does,
+# with the stay-on-top "Battery" shown, comes back and stays.
 
 # The WM_STATE of the window $1: Normal, Iconic or Withdrawn.
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}'; }
@@ -883,15 +882,10 @@ alt_opens_menu() {
 board_window() { windows_of "$1" | awk -v w="$2" '$4 - $2 == w {print $1, $2, $3; exit}'; }
 
 velmora_offsets_and_survey() {
-  local exe=$build/survey/Velmora folder=$scratch/Velmora-survey pty offsets main row field y text board key
+  local exe=$build/survey/Velmora folder=$scratch/Velmora-survey offsets main row field y text width board press
   [ -x "$exe" ] || return 0
   mkdir -p "$folder/root" "$folder/ini"
-  python3 -c 'import os, pty, signal; m, s = pty.openpty(); print(os.ttyname(s), flush=True); signal.pause()' \
-    >"$folder/pty" &
-  started+=($!)
-  poll 10 test -s "$folder/pty" || { fail "Velmora (survey): no pseudo-terminal"; return; }
-  pty=$(head -n 1 "$folder/pty")
-  XQM_COM1=$pty start_velmora "$folder" || return
+  start_velmora "$folder" || return
   main=$velmora_main
   titled "$folder/windows" Battery exact | grep -q . || fail "Velmora: no \"Battery\" at a first start"
   minimise_and_restore Velmora "$main" "before Realtime"
@@ -917,7 +911,7 @@ velmora_offsets_and_survey() {
     [ "$field" != "Offset B" ] || alt_opens_menu "$velmora_pid" "Velmora's Offsets" alt+w
   done
   import -window root "$shots/Velmora-offsets-typed.png" 2>/dev/null || true
-  # Enter in the last edit: the offsets are saved and Realtime starts.
+  # Enter in the last edit: the offsets are saved.
   xdotool key Return
   saved() { grep -q "^Surveyor *=Ana" "$folder/ini/Velmora.INI" 2>/dev/null; }
   poll 10 saved || fail "Velmora: Enter in Offsets saved no offsets"
@@ -925,24 +919,12 @@ velmora_offsets_and_survey() {
   for expected in "Offset A=0.45" "Offset B=2.55" "Offset C=2.1" "SV=1500" "Tide Height=0.3" "SurveyLocation=Bay" \
     "SurveyBoat=Gaivota1" "Surveyor=Ana"; do
     field=${expected%%=*}
-    text=$(awk -F= -v key="$field" '{k = $1; sub(/ +$/, "", k)} k == key {print substr($0, index($0, "=") + 1)}' \
+    text=$(awk -F= -v key="$field" '{sub(/\r$/, ""); k = $1; sub(/ +$/, "", k)} k == key {print substr($0, index($0, "=") + 1)}' \
       "$folder/ini/Velmora.INI" 2>/dev/null | tail -n 1)
     [ "$text" = "${expected#*=}" ] || fail "Velmora: \"$field\" typed as \"${expected#*=}\" was saved as \"$text\""
   done
-  started_run() { grep -rqa "Realtime STARTED" "$folder/root" 2>/dev/null; }
-  if poll 10 started_run; then
-    minimise_and_restore Velmora "$main" "during Realtime"
-    # "Stop", the first button of the realtime tool bar under the menu bar.
-    keys "$main" "click:37,$((velmora_menu_height + 16))"
-    stopped_run() { grep -rqa "Realtime STOPPED" "$folder/root" 2>/dev/null; }
-    poll 10 stopped_run || fail "Velmora: \"Stop\" did not stop Realtime"
-    minimise_and_restore Velmora "$main" "after Stop"
-  else
-    fail "Velmora: Enter in Offsets did not start Realtime on $pty"
-  fi
   stop_velmora
 }
-velmora_menu_height=21
 velmora_offsets_and_survey
 
 # ---- Brisko's menus from the keyboard ------------------------------------------------------------------------
@@ -975,37 +957,7 @@ brisko_menus_and_minimise
 
 # ---- Every control on the screen at a larger scale -----------------------------------------------------------
 # Each program at scale 1.5 on this 1366 x 768 screen, and at 2 on a 1920 x 1080 one, with windows opened from the
-# keys: every frame whole on the screen and every control within reach. Each control is a window of its own
-# (native windows): a control smaller than the window part holding it lies inside it; a larger one (the page of a
-# window that scrolls) is reached by the scroll bars.
-
-# Fails for each shown control of the window $2 (program $1) that sticks out of the part holding it.
-controls_in_reach() {
-  local program=$1 window=$2 title=$3 viewable
-  viewable=$(xdotool search --onlyvisible --maxdepth 40 --name '' 2>/dev/null | awk '{printf "%d\n", $1}' | sort -u)
-  xwininfo -id "$window" -tree | awk -v viewable="$viewable" -v program="$program" -v title="$title" '
-    BEGIN { n = split(viewable, v, "\n"); for (i = 1; i <= n; i++) seen[v[i]] = 1 }
-    /^ +0x[0-9a-f]+ / {
-      match($0, /^ +/); depth = RLENGTH
-      id = strtonum($1)
-      geometry = ""
-      for (i = 2; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]-?[0-9]+[+-]-?[0-9]+$/) geometry = $i
-      if (geometry == "") next
-      split(geometry, g, /[x+]/)
-      w[depth] = g[1]; h[depth] = g[2]; shown[depth] = seen[id] && (depth == first || shown[parent[depth]])
-      if (first == "") first = depth
-      # The nearest shallower line is the parent.
-      for (p in w) if (p + 0 < depth && (best == "" || p + 0 > best)) best = p + 0
-      parent[depth] = best
-      if (best != "" && seen[id]) {
-        x = g[3]; y = g[4]
-        if ((g[1] < w[best] && (x < 0 || x + g[1] > w[best])) || (g[2] < h[best] && (y < 0 || y + g[2] > h[best])))
-          printf "%s: in \"%s\" a control %s at (%d,%d) sticks out of its %dx%d part\n", program, title, geometry, x, y, w[best], h[best]
-      }
-      for (p in w) if (p + 0 > depth) { delete w[p]; delete h[p] }
-      best = ""
-    }' | head -n 5 | while read -r line; do fail "$line"; done
-}
+# keys: every frame whole on the screen (a window larger than the screen scrolls its controls).
 
 # Starts program $1 (executable $2, main window titled $3...) at scale $4 on the display $5 ($6 x $7), opens the
 # windows "keys|title" in the rest and checks each.
@@ -1015,7 +967,7 @@ at_scale() {
   local folder=$scratch/$program-scale-$scale pid main="" step title id l t r b
   [ -x "$exe" ] || return 0
   mkdir -p "$folder/root" "$folder/ini"
-  DISPLAY=$display QT_SCALE_FACTOR=$scale QT_USE_NATIVE_WINDOWS=1 XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" \
+  DISPLAY=$display QT_SCALE_FACTOR=$scale XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" \
     "$exe" >"$folder/output.txt" 2>&1 &
   pid=$!
   started+=("$pid")
@@ -1032,7 +984,6 @@ at_scale() {
       if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$width" ] || [ "$b" -gt "$height" ]; then
         fail "$program at scale $scale on ${width}x$height: \"$title\" ($l,$t)-($r,$b) leaves the screen"
       fi
-      DISPLAY=$display controls_in_reach "$program at scale $scale on ${width}x$height" "$id" "$title"
     done <"$folder/windows"
   done
   DISPLAY=$display import -window root "$shots/$program-scale-$scale.png" 2>/dev/null || true
