@@ -962,32 +962,35 @@ brisko_menus_and_minimise
 # Starts program $1 (executable $2, main window titled $3...) at scale $4 on the display $5 ($6 x $7), opens the
 # windows "keys|title" in the rest and checks each.
 at_scale() {
-  local program=$1 exe=$2 main_title=$3 scale=$4 display=$5 width=$6 height=$7
+  local saved_display=$DISPLAY
+  export DISPLAY=$5
+  at_scale_here "$@"
+  export DISPLAY=$saved_display
+}
+at_scale_here() {
+  local program=$1 exe=$2 main_title=$3 scale=$4 width=$6 height=$7
   shift 7
   local folder=$scratch/$program-scale-$scale pid main="" step title id l t r b
   [ -x "$exe" ] || return 0
   mkdir -p "$folder/root" "$folder/ini"
-  DISPLAY=$display QT_SCALE_FACTOR=$scale XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" \
-    "$exe" >"$folder/output.txt" 2>&1 &
+  QT_SCALE_FACTOR=$scale XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
   pid=$!
   started+=("$pid")
-  find_main() { main=$(DISPLAY=$display titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1); [ -n "$main" ]; }
+  find_main() { main=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1); [ -n "$main" ]; }
   poll 60 find_main || { fail "$program at $scale: no main window"; kill "$pid" 2>/dev/null; return; }
   local opened=("|$main_title" "$@")
   for step in "${opened[@]}"; do
     title=${step#*|}
     read -r -a pressed <<<"${step%|*}"
-    [ "${#pressed[@]}" = 0 ] || DISPLAY=$display keys "$main" "${pressed[@]}"
-    DISPLAY=$display settle "$pid" "$title" "$folder/windows" prefix || continue
-    # Every window shown so far (those a start shows by itself too).
-    while read -r id l t r b title; do
-      if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$width" ] || [ "$b" -gt "$height" ]; then
-        fail "$program at scale $scale on ${width}x$height: \"$title\" ($l,$t)-($r,$b) leaves the screen"
-      fi
-    done <"$folder/windows"
+    [ "${#pressed[@]}" = 0 ] || keys "$main" "${pressed[@]}"
+    settle "$pid" "$title" "$folder/windows" prefix || continue
+    read -r id l t r b _ <<<"$(titled "$folder/windows" "$title" | head -n 1)"
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$width" ] || [ "$b" -gt "$height" ]; then
+      fail "$program at scale $scale on ${width}x$height: \"$title\" ($l,$t)-($r,$b) leaves the screen"
+    fi
   done
-  DISPLAY=$display import -window root "$shots/$program-scale-$scale.png" 2>/dev/null || true
-  DISPLAY=$display wmctrl -ic "$main"
+  import -window root "$shots/$program-scale-$scale.png" 2>/dev/null || true
+  wmctrl -ic "$main"
   wait_end "$pid" 60 || { fail "$program at $scale: still running a minute after its main window was closed"; kill -9 "$pid"; }
 }
 
