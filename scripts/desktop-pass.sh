@@ -836,6 +836,183 @@ places_last() {
 
 [ ! -x "$build/survey/Velmora" ] || places_last
 
+# ---- Velmora: typed offsets, a survey, and a main window that comes back ---------------------------------------
+# A first start: each Offsets edit clicked and typed into, the keypad's and
+# the keyboard's keys typing there too, and Alt+W in an edit opening the Window menu without a "w" in the edit;
+# Enter saves the offsets. The main window minimised as its title-bar button does and restored as a task bar does,
+# with the stay-on-top "Battery" shown, comes back and stays.
+
+# The WM_STATE of the window $1: Normal, Iconic or Withdrawn.
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state:/ {print $3}'; }
+
+# Minimises the main window $2 of the program $1 and restores it; $3 says when.
+minimise_and_restore() {
+  local program=$1 main=$2 when=$3
+  iconic() { [ "$(wm_state "$main")" = Iconic ]; }
+  normal() { [ "$(wm_state "$main")" = Normal ]; }
+  xdotool windowminimize "$main"
+  poll 10 iconic || { fail "$program: the main window did not minimise $when"; return; }
+  wmctrl -ia "$main"
+  if ! poll 10 normal || ! holds 2 normal; then
+    fail "$program: the main window minimised $when did not come back (WM_STATE $(wm_state "$main"))"
+    import -window root "$shots/$program-restore-$(tr -c 'A-Za-z0-9' '-' <<<"$when").png" 2>/dev/null || true
+  fi
+}
+
+# The visible windows of the process $1 (menus and other pop-ups included), one id a line.
+visible_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | sort; }
+
+# Presses the keys $3 (Alt with a letter) in the focused edit of the process $1; a menu of the main window must
+# open (a new pop-up, closed again with Escape). $2 names the window.
+alt_opens_menu() {
+  local pid=$1 where=$2 key=$3 before
+  before=$(visible_of "$pid")
+  xdotool key "$key"
+  popped() { [ -n "$(comm -13 <(echo "$before") <(visible_of "$pid"))" ]; }
+  if poll 5 popped; then
+    xdotool key Escape
+    closed() { ! popped; }
+    poll 5 closed || fail "$where: the menu opened by $key did not close with Escape"
+  else
+    fail "$where: $key opened no menu"
+  fi
+}
+
+# The board window (keypad or keyboard) of the process $1 that is $2 pixels wide, as "id left top".
+board_window() { windows_of "$1" | awk -v w="$2" '$4 - $2 == w {print $1, $2, $3; exit}'; }
+
+velmora_offsets_and_survey() {
+  local exe=$build/survey/Velmora folder=$scratch/Velmora-survey offsets main row field y text width board press
+  [ -x "$exe" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  start_velmora "$folder" || return
+  main=$velmora_main
+  titled "$folder/windows" Battery exact | grep -q . || fail "Velmora: no \"Battery\" at a first start"
+  minimise_and_restore Velmora "$main" "before Realtime"
+  offsets=$(titled <(windows_of "$velmora_pid") "Offsets Essential for Post Processing / Recovery" exact | cut -d' ' -f1)
+  [ -n "$offsets" ] || { fail "Velmora: no Offsets at a first start"; stop_velmora; return; }
+  # Field, the edit's middle (y), the text typed, the board's width and the point of its key pressed after.
+  local rows=("Offset A|27|0.4|170|85,77" "Offset B|57|2.55||" "Offset C|87|2.1||" "SV|117|1500||"
+    "Tide Height|147|0.3||" "SurveyLocation|187|Bay||" "SurveyBoat|217|Gaivota|420|22,22" "Surveyor|247|Ana||")
+  for row in "${rows[@]}"; do
+    IFS='|' read -r field y text width press <<<"$row"
+    keys "$offsets" "click:120,$y"
+    xdotool type --delay 30 "$text"
+    if [ -n "$width" ]; then
+      board=""
+      board_up() { board=$(board_window "$velmora_pid" "$width"); [ -n "$board" ]; }
+      if poll 10 board_up; then
+        read -r _ bl bt <<<"$board"
+        xdotool mousemove --sync $((bl + ${press%,*})) $((bt + ${press#*,})) click 1
+      else
+        fail "Velmora: a click into \"$field\" showed no on-screen board $width pixels wide"
+      fi
+    fi
+    [ "$field" != "Offset B" ] || alt_opens_menu "$velmora_pid" "Velmora's Offsets" alt+w
+  done
+  import -window root "$shots/Velmora-offsets-typed.png" 2>/dev/null || true
+  # Enter in the last edit: the offsets are saved.
+  xdotool key Return
+  saved() { grep -q "^Surveyor *=Ana" "$folder/ini/Velmora.INI" 2>/dev/null; }
+  poll 10 saved || fail "Velmora: Enter in Offsets saved no offsets"
+  local expected
+  for expected in "Offset A=0.45" "Offset B=2.55" "Offset C=2.1" "SV=1500" "Tide Height=0.3" "SurveyLocation=Bay" \
+    "SurveyBoat=Gaivota1" "Surveyor=Ana"; do
+    field=${expected%%=*}
+    text=$(awk -F= -v key="$field" '{sub(/\r$/, ""); k = $1; sub(/ +$/, "", k)} k == key {print substr($0, index($0, "=") + 1)}' \
+      "$folder/ini/Velmora.INI" 2>/dev/null | tail -n 1)
+    [ "$text" = "${expected#*=}" ] || fail "Velmora: \"$field\" typed as \"${expected#*=}\" was saved as \"$text\""
+  done
+  stop_velmora
+}
+velmora_offsets_and_survey
+
+# ---- Brisko's menus from the keyboard ------------------------------------------------------------------------
+# F10, Alt alone, Alt+F and Alt+T in Brisko's main window open its menus; no key reaches the value box. Its main
+# window minimised and restored comes back.
+brisko_menus_and_minimise() {
+  local exe=$build/monitor/Brisko folder=$scratch/Brisko-keys pid main=""
+  [ -x "$exe" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  find_brisko() { main=$(titled <(windows_of "$pid") Brisko | head -n 1 | cut -d' ' -f1); [ -n "$main" ]; }
+  poll 60 find_brisko || { fail "Brisko (keys): no main window"; kill "$pid" 2>/dev/null; return; }
+  settle "$pid" Brisko "$folder/windows" prefix || true
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  local menu_key
+  for menu_key in F10 alt+f alt+t; do alt_opens_menu "$pid" Brisko "$menu_key"; done
+  alt_alone() { xdotool keydown Alt_L; xdotool keyup Alt_L; }
+  local before
+  before=$(visible_of "$pid")
+  alt_alone
+  popped() { [ -n "$(comm -13 <(echo "$before") <(visible_of "$pid"))" ]; }
+  if poll 5 popped; then xdotool key Escape; else fail "Brisko: Alt alone opened no menu"; fi
+  minimise_and_restore Brisko "$main" "at its start"
+  wmctrl -ic "$main"
+  wait_end "$pid" 60 || { fail "Brisko (keys): still running a minute after its main window was closed"; kill -9 "$pid"; }
+}
+brisko_menus_and_minimise
+
+# ---- Every control on the screen at a larger scale -----------------------------------------------------------
+# Each program at scale 1.5 on this 1366 x 768 screen, and at 2 on a 1920 x 1080 one, with windows opened from the
+# keys: every frame whole on the screen (a window larger than the screen scrolls its controls).
+
+# Starts program $1 (executable $2, main window titled $3...) at scale $4 on the display $5 ($6 x $7), opens the
+# windows "keys|title" in the rest and checks each.
+at_scale() {
+  local saved_display=$DISPLAY
+  export DISPLAY=$5
+  at_scale_here "$@"
+  export DISPLAY=$saved_display
+}
+at_scale_here() {
+  local program=$1 exe=$2 main_title=$3 scale=$4 width=$6 height=$7
+  shift 7
+  local folder=$scratch/$program-scale-$scale pid main="" step title id l t r b
+  [ -x "$exe" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  QT_SCALE_FACTOR=$scale XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  find_main() { main=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1); [ -n "$main" ]; }
+  poll 60 find_main || { fail "$program at $scale: no main window"; kill "$pid" 2>/dev/null; return; }
+  local opened=("|$main_title" "$@")
+  for step in "${opened[@]}"; do
+    title=${step#*|}
+    read -r -a pressed <<<"${step%|*}"
+    [ "${#pressed[@]}" = 0 ] || keys "$main" "${pressed[@]}"
+    settle "$pid" "$title" "$folder/windows" prefix || continue
+    read -r id l t r b _ <<<"$(titled "$folder/windows" "$title" | head -n 1)"
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$width" ] || [ "$b" -gt "$height" ]; then
+      fail "$program at scale $scale on ${width}x$height: \"$title\" ($l,$t)-($r,$b) leaves the screen"
+    fi
+  done
+  import -window root "$shots/$program-scale-$scale.png" 2>/dev/null || true
+  wmctrl -ic "$main"
+  wait_end "$pid" 60 || { fail "$program at $scale: still running a minute after its main window was closed"; kill -9 "$pid"; }
+}
+
+large_display=""
+Xvfb -displayfd 6 -screen 0 1920x1080x24 -nolisten tcp 6>"$scratch/large-display" 2>/dev/null &
+started+=($!)
+if poll 20 test -s "$scratch/large-display"; then
+  large_display=":$(head -n 1 "$scratch/large-display")"
+  DISPLAY=$large_display openbox --sm-disable >/dev/null 2>&1 &
+  started+=($!)
+  DISPLAY=$large_display poll 20 wm_running || large_display=""
+fi
+[ -n "$large_display" ] || fail "no 1920x1080 desktop for the scale 2 runs"
+for scaled in "1.5|$DISPLAY|1366|768" "2|$large_display|1920|1080"; do
+  IFS='|' read -r scale display width height <<<"$scaled"
+  [ -n "$display" ] || continue
+  at_scale Brisko "$build/monitor/Brisko" Brisko "$scale" "$display" "$width" "$height"
+  at_scale Velmora "$build/survey/Velmora" Velmora "$scale" "$display" "$width" "$height" \
+    "alt+w Down Down Down Down Return|Theme Selection"
+  at_scale Zentova "$build/transform/Zentova" "Quarex Zentova" "$scale" "$display" "$width" "$height"
+done
+
 summarised=1
 failures=$(wc -l <"$faults")
 if [ "$failures" -gt 0 ]; then

@@ -26,13 +26,14 @@ void ShowForm(TCustomForm* form)
 }
 
 // A keyboard in a window of its own, borderless and above the others: a board inside the main window would lie
-// under the stay-on-top window it types into.
+// under the stay-on-top window it types into. It never takes the focus from the edit it types into.
 template <class Board>
 Board* NewBoardWindow(TComponent* owner)
 {
     auto* window = new TForm(owner);
     window->BorderStyle = bsNone;
     window->FormStyle = fsStayOnTop;
+    window->TakesFocus = false;
     auto* board = new Board(window);
     board->Parent = window;
     board->Left = 0;

@@ -54,21 +54,20 @@ void InitPanel(TPanel* panel, int width, int height)
 
 } // namespace
 
-String GetTargetText(TWinControl* target)
+void TypeIntoTarget(TWinControl* target, const String& text)
 {
     if (auto* edit = dynamic_cast<TCustomEdit*>(target))
-        return edit->Text;
-    if (auto* combo = dynamic_cast<TComboBox*>(target))
-        return combo->Text;
-    return "";
+        edit->SetSelText(text);
+    else if (auto* combo = dynamic_cast<TComboBox*>(target))
+        combo->Text = combo->Text + text;
 }
 
-void SetTargetText(TWinControl* target, const String& text)
+void BackspaceInTarget(TWinControl* target)
 {
     if (auto* edit = dynamic_cast<TCustomEdit*>(target))
-        edit->Text = text;
+        edit->Backspace();
     else if (auto* combo = dynamic_cast<TComboBox*>(target))
-        combo->Text = text;
+        combo->Text = WithoutLast(combo->Text);
 }
 
 void HideBoard(TPanel* board)
@@ -103,9 +102,9 @@ void TQuarexNumericKeypad::KeyClick(TObject* Sender)
     if (caption == "Enter")
         HideBoard(this);
     else if (caption == "Back")
-        SetTargetText(Target, WithoutLast(GetTargetText(Target)));
+        BackspaceInTarget(Target);
     else
-        SetTargetText(Target, GetTargetText(Target) + caption);
+        TypeIntoTarget(Target, caption);
 }
 
 void TQuarexNumericKeypad::Paint()
@@ -149,7 +148,7 @@ void TQuarexSimpleKeyboard::CharKeyClick(TObject* Sender)
     auto* key = dynamic_cast<TSpeedButton*>(Sender);
     if (!key || !Target)
         return;
-    SetTargetText(Target, GetTargetText(Target) + String(key->Caption));
+    TypeIntoTarget(Target, key->Caption);
     if (Shift) {
         Shift = false;
         UpdateKeyCaptions();
@@ -164,14 +163,12 @@ void TQuarexSimpleKeyboard::ShiftClick(TObject*)
 
 void TQuarexSimpleKeyboard::SpaceClick(TObject*)
 {
-    if (Target)
-        SetTargetText(Target, GetTargetText(Target) + " ");
+    TypeIntoTarget(Target, " ");
 }
 
 void TQuarexSimpleKeyboard::BackClick(TObject*)
 {
-    if (Target)
-        SetTargetText(Target, WithoutLast(GetTargetText(Target)));
+    BackspaceInTarget(Target);
 }
 
 void TQuarexSimpleKeyboard::EnterClick(TObject*)

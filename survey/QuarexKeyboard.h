@@ -1,17 +1,17 @@
 #pragma once
 // On-screen keyboards for touch-screen entry: a 3 x 4 digit keypad and a small QWERTY keyboard. Each is a
 // black panel of speed buttons with an orange frame that types into one target control (an edit or a combo
-// box). Every key reads the target's whole text, changes it and writes it back whole: the caret and any
-// selection play no part.
+// box). In an edit a key types at the caret in place of the selection, as the user's own keys do (the board
+// never takes the focus from the edit); in a combo box it changes the end of the text.
 #include <array>
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 
-// The text of an edit or a combo box; empty for any other control or none.
-String GetTargetText(TWinControl* target);
-// Sets the text of an edit or a combo box; nothing for any other control or none.
-void SetTargetText(TWinControl* target, const String& text);
+// Types `text` into an edit or a combo box; nothing for any other control or none.
+void TypeIntoTarget(TWinControl* target, const String& text);
+// Removes a character from an edit or a combo box, as Backspace does; nothing for any other control or none.
+void BackspaceInTarget(TWinControl* target);
 // Hides a keyboard, with the window it has to itself.
 void HideBoard(TPanel* board);
 
@@ -22,7 +22,7 @@ public:
     TWinControl* Target = nullptr; // not owned
     std::array<TSpeedButton*, 12> Keys{};
 
-    // "Enter" hides the keypad, "Back" removes the last character, a digit is appended.
+    // "Enter" hides the keypad, "Back" removes a character as Backspace does, a digit is typed.
     void KeyClick(TObject* Sender);
 
 protected:

@@ -41,6 +41,7 @@ TfTheme::TfTheme(TComponent* AOwner) : TForm(AOwner)
     lInfo = PlaceLabel(gThemeFrame, "Available themes: 0. Select to preview.", 8, 530);
     bSaveExit = PlaceButton(this, "Save && Exit", 8, 576, 148);
     bCancel = PlaceButton(this, "Cancel", 164, 576, 148);
+    bCancel->Cancel = true;
 
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     lbThemeList->OnClick = [this](TObject* Sender) { lbThemeListClick(Sender); };

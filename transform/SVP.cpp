@@ -31,10 +31,10 @@ TfSV::TfSV(TComponent* AOwner) : TForm(AOwner)
     mSVP = Place<TMemo>(this, 8, 40, 263, 246);
     mSVP->ScrollBars = ssBoth;
     mSVP->WordWrap = false;
-    // The help text, readable and with its lines as written (it can be selected and copied, not changed).
+    // The help text, readable and wrapped inside the window (it can be selected and copied, not changed).
     Memo1 = Place<TMemo>(this, 8, 294, 263, 202);
     Memo1->ReadOnly = true;
-    Memo1->WordWrap = false;
+    Memo1->WordWrap = true;
     Memo1->Color = clBtnFace;
     for (const char* line : {"0\t1485.84", "1\t1485.68", "2\t1485.53", "3\t1485.37", "...", "n\t1430.55", "",
                              "Note: Above format is the SV format shall be placed ",

@@ -38,16 +38,37 @@ public:
 // Alt was pressed and no other key since: its release calls the menu bar.
 bool AltAlone = false;
 
-// The menu-bar keys of a form whose main menu shows as a tool bar's buttons (it has no menu bar of its own).
-bool ToolBarMenuKey(TCustomForm* form, WORD key, TShiftState shift)
+// The menu-bar keys (F10, Alt alone, Alt with a letter) of a form's own menu: its main menu's bar, or a tool bar
+// that shows its main menu. False for a form without a menu.
+bool OwnMenuKey(TCustomForm* form, WORD key, TShiftState shift, bool& hasMenu)
 {
-    if (!form || form->Menu)
-        return false;
+    hasMenu = form->Menu;
+    if (form->Menu)
+        return form->Menu->MenuKey(key, shift);
     for (int i = 0; i < form->ComponentCount(); ++i) {
-        if (auto* bar = dynamic_cast<TToolBar*>(form->Components(i)); bar && bar->Menu && bar->MenuKey(key, shift))
-            return true;
+        if (auto* bar = dynamic_cast<TToolBar*>(form->Components(i)); bar && bar->Menu) {
+            hasMenu = true;
+            if (bar->MenuKey(key, shift))
+                return true;
+        }
     }
     return false;
+}
+
+// The menu-bar keys of the form; a window without a menu of its own (a tool window) passes them to the main
+// form's, the program's menu, but for a modal one: never typed into the edit that has the focus.
+bool MenuBarKey(TCustomForm* form, WORD key, TShiftState shift)
+{
+    if (!form)
+        return false;
+    bool hasMenu = false;
+    const bool opened = OwnMenuKey(form, key, shift, hasMenu);
+    if (hasMenu)
+        return opened;
+    TCustomForm* main = Application->MainForm;
+    if (!main || main == form || form->Modal() || !main->Visible || !main->Enabled || QApplication::activeModalWidget())
+        return false;
+    return OwnMenuKey(main, key, shift, hasMenu);
 }
 
 } // namespace
@@ -445,7 +466,8 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
             return true;
         if (failedOrFreed(win, [&] { win->KeyUp(key, shift); }) || key == 0)
             return true;
-        return altAlone && ToolBarMenuKey(form, key, shift);
+        // Not when the Alt went with a key that opened a menu (a menu bar's access key never reaches here).
+        return altAlone && !QApplication::activePopupWidget() && MenuBarKey(form, key, shift);
     }
     AltAlone = key == VK_MENU;
     if (key != 0) {
@@ -468,7 +490,7 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
         if (failedOrFreed(win, [&] { win->KeyDown(key, shift); }) || key == 0)
             return true;
         // Alt calls the menu bar when it is released alone.
-        if (key != VK_MENU && ToolBarMenuKey(form, key, shift))
+        if (key != VK_MENU && MenuBarKey(form, key, shift))
             return true;
     }
     wchar_t ch = 0;

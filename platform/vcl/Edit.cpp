@@ -104,3 +104,16 @@ String TCustomEdit::SelText() const
 {
     return WidgetCreated() ? ToString(LineEdit(const_cast<TCustomEdit*>(this))->selectedText()) : String();
 }
+
+// The line edit reports these as the user's edits (textEdited), which keep Text and Modified.
+void TCustomEdit::SetSelText(const String& text)
+{
+    WidgetNeeded();
+    LineEdit(this)->insert(ToQString(text));
+}
+
+void TCustomEdit::Backspace()
+{
+    WidgetNeeded();
+    LineEdit(this)->backspace();
+}

@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -36,17 +38,23 @@ std::vector<TCustomForm*>& AllForms()
 }
 
 // The stay-on-top windows go and come back with the main window: minimised without a tray to hide in, it
-// would leave them alone on an empty desktop. Their Visible stays as it is.
+// would leave them alone on an empty desktop. A dialog or a tool window the window manager takes along itself (it
+// is transient for the main window or the program): shown again by the program while the window manager restores
+// it, it would come up minimised and take the main window back down with it. Their Visible stays as it is.
 void StayOnTopsFollowMainWindow(bool minimized)
 {
     for (TCustomForm* form : AllForms()) {
         if (form == Application->MainForm || form->FormStyle != fsStayOnTop || !form->Visible)
             continue;
         QWidget* window = WidgetOf(form);
-        if (minimized)
+        if (window->windowType() != Qt::Window || (window->windowHandle() && window->windowHandle()->transientParent()))
+            continue;
+        if (minimized) {
             window->hide();
-        else
+        } else {
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
             window->show();
+        }
     }
 }
 
@@ -154,6 +162,41 @@ int ControlsExtent(TCustomForm* form)
     return std::max(placed, stacked);
 }
 
+// The least client size that shows every control of `parent` whole: the far edges of the controls placed by
+// hand, the bars stacked along its edges, and what the controls that stretch with it need inside them.
+TPoint NeededClient(const TWinControl* parent)
+{
+    int placedWidth = 0, placedHeight = 0, stackedHeight = 0, stackedWidth = 0, innerWidth = 0, innerHeight = 0;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* control = parent->Controls(i);
+        if (!control->Visible)
+            continue;
+        const auto* win = dynamic_cast<const TWinControl*>(control);
+        const TPoint inner = win ? NeededClient(win) : TPoint(control->Width, control->Height);
+        switch (control->Align) {
+        case alNone:
+            placedWidth = std::max(placedWidth, control->Left + control->Width);
+            placedHeight = std::max(placedHeight, control->Top + control->Height);
+            break;
+        case alTop:
+        case alBottom:
+            stackedHeight += control->Height;
+            innerWidth = std::max(innerWidth, inner.X);
+            break;
+        case alLeft:
+        case alRight:
+            stackedWidth += control->Width;
+            innerHeight = std::max(innerHeight, inner.Y);
+            break;
+        default:
+            innerWidth = std::max(innerWidth, inner.X);
+            innerHeight = std::max(innerHeight, inner.Y);
+            break;
+        }
+    }
+    return TPoint(std::max(placedWidth, stackedWidth + innerWidth), std::max(placedHeight, stackedHeight + innerHeight));
+}
+
 // A dialog belongs to the main window, as on Windows: the window manager keeps it above the main window
 // when that is clicked, where a dialog of the program as a whole may drop behind it.
 void OwnDialogByMainWindow(TCustomForm* form)
@@ -164,6 +207,15 @@ void OwnDialogByMainWindow(TCustomForm* form)
     QWidget* window = WidgetOf(form);
     window->winId();
     window->windowHandle()->setTransientParent(WidgetOf(main)->windowHandle());
+}
+
+// The form whose window is active, other than `except`; null for none.
+TCustomForm* ActiveForm(const TCustomForm* except)
+{
+    for (TCustomForm* form : AllForms())
+        if (form != except && form->Active())
+            return form;
+    return nullptr;
 }
 
 // ---- Windows shown before the main window has its frame ----------------------------------------------
@@ -235,7 +287,22 @@ public:
         const int menu = MenuHeight();
         if (FMenuBar)
             FMenuBar->setGeometry(0, 0, width(), menu);
-        FClient->setGeometry(0, menu, width(), std::max(height() - menu, 0));
+        QWidget* body = FScroll ? static_cast<QWidget*>(FScroll) : FClient;
+        body->setGeometry(0, menu, width(), std::max(height() - menu, 0));
+    }
+    // The client keeps at least `least` and scrolls where the window is smaller.
+    void ScrollClient(const QSize& least)
+    {
+        if (!FScroll) {
+            FScroll = new QScrollArea(this);
+            FScroll->setFrameShape(QFrame::NoFrame);
+            FScroll->setFocusPolicy(Qt::NoFocus);
+            FScroll->setWidgetResizable(true);
+            FScroll->setWidget(FClient);
+            FScroll->show();
+        }
+        FClient->setMinimumSize(least);
+        LayOut();
     }
 
 protected:
@@ -285,6 +352,7 @@ private:
     TCustomForm* FForm;
     QWidget* FClient;
     QPointer<QWidget> FMenuBar;
+    QScrollArea* FScroll = nullptr;
 };
 
 namespace {
@@ -354,7 +422,43 @@ void TCustomForm::Paint()
 
 TRect TCustomForm::ClientRect() const
 {
-    return {0, 0, std::max(Width.Get(), 0), std::max(Height - MenuHeight(), 0)};
+    return {0, 0, std::max({Width.Get(), FLeastClient.X, 0}), std::max({Height - MenuHeight(), FLeastClient.Y, 0})};
+}
+
+void TCustomForm::FitWorkArea()
+{
+    if (BorderStyle == bsNone || WindowState == wsMinimized || QGuiApplication::platformName() == "offscreen")
+        return;
+    const TRect work = Screen->WorkAreaRect();
+    const TPoint frame = FrameExtent();
+    const int roomWidth = work.Width() - frame.X;
+    const int roomHeight = work.Height() - frame.Y;
+    // A maximised window takes the work area whatever its size.
+    const bool maximized = WindowState == wsMaximized;
+    if (!maximized && Width <= roomWidth && Height <= roomHeight)
+        return;
+    // A window larger than the screen (a larger scale) is cut down to it. Controls that stretch with the
+    // window lay out smaller; what still does not fit scrolls, never left beyond the screen's edge.
+    const int menu = MenuHeight();
+    const TPoint needed = NeededClient(this);
+    int width = maximized ? roomWidth : std::min<int>(Width, roomWidth);
+    int height = maximized ? roomHeight : std::min<int>(Height, roomHeight);
+    if (!maximized) {
+        const int bar = WidgetOf(this)->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const bool tall = needed.Y > height - menu;
+        const bool wide = needed.X > width;
+        if (tall && !wide)
+            width = std::min(std::max<int>(width, needed.X + bar), roomWidth);
+        if (wide && !tall)
+            height = std::min(std::max<int>(height, needed.Y + menu + bar), roomHeight);
+    }
+    if (needed.X > width || needed.Y > height - menu) {
+        FLeastClient = TPoint(needed.X > width ? needed.X : 0, needed.Y > height - menu ? needed.Y : 0);
+        WindowOf(this)->ScrollClient(QSize(FLeastClient.X, FLeastClient.Y));
+    }
+    if (!maximized)
+        SetBounds(std::clamp<int>(Left, work.Left, work.Right - width - frame.X),
+                  std::clamp<int>(Top, work.Top, work.Bottom - height - frame.Y), width, height);
 }
 
 TRect TCustomForm::FrameRect() const
@@ -429,6 +533,8 @@ void TCustomForm::WindowFlagsChanged()
     }
     if (FormStyle == fsStayOnTop && !Application->TopMostsNormalized())
         flags |= Qt::WindowStaysOnTopHint;
+    if (!TakesFocus)
+        flags |= Qt::WindowDoesNotAcceptFocus;
     const bool visible = window->isVisible();
     window->setWindowFlags(flags);
     if (!FixedBorder()) {
@@ -579,16 +685,28 @@ void TCustomForm::VisibleChanged()
         FWasShown = true;
         SyncTopMost();
         PlaceOnShow();
+        FitWorkArea();
         PlaceWidget();
         // After the move: a move of a window that exists on the window system but has no frame yet would put
         // its client area, not its frame, at the place.
         OwnDialogByMainWindow(this);
         QWidget* window = WidgetOf(this);
+        // A window the user asked for (a key, a menu, a click) takes the focus, also where the window manager
+        // would leave it with the window whose menu opened it; closed, it gives the focus back there.
+        const bool asked = TakesFocus && DeliveringUserInput() && !window->testAttribute(Qt::WA_ShowWithoutActivating);
+        FOpener = asked ? ActiveForm(this) : nullptr;
         switch (WindowState) {
         case wsMinimized: window->showMinimized(); break;
         case wsMaximized: window->showMaximized(); break;
         default: window->show(); break;
         }
+        if (asked && WindowState != wsMinimized)
+            QTimer::singleShot(0, window, [window] {
+                if (window->isVisible() && !window->isActiveWindow()) {
+                    window->raise();
+                    window->activateWindow();
+                }
+            });
         LayOutWindow();
         if (this == Application->MainForm && !MainFrameSettled && QGuiApplication::platformName() != "offscreen")
             WatchMainFrame(this, [](const std::vector<TCustomForm*>& waiting) {
@@ -599,8 +717,16 @@ void TCustomForm::VisibleChanged()
             });
     } else {
         RaiseEvent(OnHide, this);
+        const bool wasActive = Active();
         if (WidgetCreated())
             WidgetOf(this)->hide();
+        TCustomForm* opener = std::exchange(FOpener, nullptr);
+        if (wasActive && !FModal && opener && std::ranges::find(AllForms(), opener) != AllForms().end() &&
+            opener->Showing()) {
+            QWidget* back = WidgetOf(opener);
+            back->raise();
+            back->activateWindow();
+        }
         if (FModal && ModalResult == mrNone)
             ModalResult = mrCancel;
     }
@@ -615,7 +741,8 @@ void TCustomForm::Show()
     // Shown already: bring it to the front.
     QWidget* window = WidgetOf(this);
     window->raise();
-    window->activateWindow();
+    if (TakesFocus)
+        window->activateWindow();
 }
 
 bool TCustomForm::Active() const
@@ -756,7 +883,8 @@ void TCustomForm::SyncTopMost()
     QWidget* window = WidgetOf(this);
     // A stay-on-top window that the program shows by itself (not at the user's key or click) leaves the focus
     // where the user works.
-    window->setAttribute(Qt::WA_ShowWithoutActivating, FormStyle == fsStayOnTop && !FModal && !DeliveringUserInput());
+    window->setAttribute(Qt::WA_ShowWithoutActivating,
+                         !TakesFocus || (FormStyle == fsStayOnTop && !FModal && !DeliveringUserInput()));
     Qt::WindowFlags flags = window->windowFlags();
     if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;

@@ -69,6 +69,9 @@ public:
     // A form whose controls grow with it (a memo) sets the height they still work at: a window opening over
     // others is cut down to it, not to its controls' present extent, to keep their title bars in sight.
     Property<TSizeConstraints> Constraints{{}, [this] { PlaceWidget(); }};
+    // False for an on-screen keyboard: the window shows without activation and a click on it leaves the
+    // keyboard focus in the window it types into.
+    Property<bool> TakesFocus{true, [this] { WindowFlagsChanged(); }};
     // The form's OnKeyDown, OnKeyPress and OnKeyUp see every key before the focused control.
     Property<bool> KeyPreview{false};
     Property<TMainMenu*> Menu{nullptr, [this] { MenuChanged(); }};
@@ -136,6 +139,8 @@ private:
     void ModalResultChanged();
     void PlaceOnShow();
     void PlaceClearOfMainForm();
+    // Cuts a window larger than the work area down to it; its controls scroll where they do not fit.
+    void FitWorkArea();
     bool AwaitsMainFrame() const;
     bool FixedBorder() const;
     void LayOutWindow();
@@ -149,6 +154,10 @@ private:
     bool FModal = false;
     bool FDefaultPlaced = false;
     bool FWasShown = false;
+    // The window that had the focus when the user opened this one: it takes the focus back at the close.
+    TCustomForm* FOpener = nullptr;
+    // The client size the controls keep in a window cut down to the screen: none until one is (0, 0).
+    TPoint FLeastClient;
     class QEventLoop* FModalLoop = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cctype>
 
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/MenusQt.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -195,6 +197,49 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner)
 QMenuBar* MenuBarOf(TMainMenu* menu)
 {
     return static_cast<QMenuBar*>(menu->Items->Qt().Children.data());
+}
+
+bool TMainMenu::MenuKey(WORD key, TShiftState shift)
+{
+    QMenuBar* bar = MenuBarOf(this);
+    if (!bar || !bar->isVisible() || shift.Contains(ssShift) || shift.Contains(ssCtrl))
+        return false;
+    std::vector<TMenuItem*> items;
+    for (int i = 0; i < Items->Count(); ++i)
+        if (Items->Items[i]->Visible && Items->Items[i]->Enabled)
+            items.push_back(Items->Items[i]);
+    const bool alt = shift.Contains(ssAlt);
+    TMenuItem* item = nullptr;
+    if ((key == VK_F10 && !alt) || key == VK_MENU)
+        item = items.empty() ? nullptr : items.front();
+    else if (alt)
+        item = AccessKeyItem(items, key);
+    if (!item)
+        return false;
+    bar->setActiveAction(item->Qt().Action.get());
+    if (auto* menu = qobject_cast<QMenu*>(item->Qt().Children.data()); menu && !menu->actions().empty())
+        menu->setActiveAction(menu->actions().front());
+    return true;
+}
+
+TMenuItem* AccessKeyItem(const std::vector<TMenuItem*>& items, WORD key)
+{
+    if (key < 'A' || key > 'Z')
+        return nullptr;
+    for (TMenuItem* item : items) {
+        const String caption = item->Caption;
+        for (std::size_t at = caption.find('&'); at != String::npos && at + 1 < caption.size();
+             at = caption.find('&', at + 2)) {
+            if (caption[at + 1] != '&' && std::toupper(static_cast<unsigned char>(caption[at + 1])) == key)
+                return item;
+        }
+    }
+    for (TMenuItem* item : items) {
+        const String caption = StripHotkey(item->Caption);
+        if (!caption.empty() && std::toupper(static_cast<unsigned char>(caption.front())) == key)
+            return item;
+    }
+    return nullptr;
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}

@@ -114,7 +114,14 @@ public:
 class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(TComponent* AOwner);
+    // The menu-bar keys: F10 or Alt alone opens the first menu, Alt with a letter the menu of that access key;
+    // true when a menu opened.
+    bool MenuKey(WORD key, TShiftState shift);
 };
+
+// The item of `items` that Alt with the letter `key` opens: the first whose access key ('&') it is, else the
+// first whose caption starts with it; null for none.
+TMenuItem* AccessKeyItem(const std::vector<TMenuItem*>& items, WORD key);
 
 enum TPopupAlignment { paLeft, paRight, paCenter };
 

@@ -68,6 +68,10 @@ public:
     void Clear() { Text = ""; }
     void SelectAll();
     String SelText() const;
+    // Types `text` at the caret in place of the selection, as the user's keys do (Modified, OnChange).
+    void SetSelText(const String& text);
+    // Removes the selection, else the character before the caret, as the user's Backspace does.
+    void Backspace();
 
 protected:
     void CreateWidget() override;

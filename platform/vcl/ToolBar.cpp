@@ -208,21 +208,14 @@ bool TToolBar::MenuKey(WORD key, TShiftState shift)
     };
     if ((key == VK_F10 && !alt) || key == VK_MENU)
         return open(FMenuButtons.front());
-    if (!alt || key < 'A' || key > 'Z')
+    if (!alt)
         return false;
-    // An access key marked with '&' first, then a caption's first letter.
-    for (const auto& entry : FMenuButtons) {
-        const String caption = entry.first->Caption;
-        for (std::size_t at = caption.find('&'); at != String::npos && at + 1 < caption.size();
-             at = caption.find('&', at + 2)) {
-            if (caption[at + 1] != '&' && std::toupper(static_cast<unsigned char>(caption[at + 1])) == key)
-                return open(entry);
-        }
-    }
-    for (const auto& entry : FMenuButtons) {
-        const String caption = StripHotkey(entry.first->Caption);
-        if (!caption.empty() && std::toupper(static_cast<unsigned char>(caption.front())) == key)
+    std::vector<TMenuItem*> items;
+    for (const auto& entry : FMenuButtons)
+        items.push_back(entry.first);
+    const TMenuItem* item = AccessKeyItem(items, key);
+    for (const auto& entry : FMenuButtons)
+        if (entry.first == item)
             return open(entry);
-    }
     return false;
 }

@@ -43,22 +43,32 @@ protected:
     TEdit* Target = nullptr;
 };
 
-TEST_F(Keyboards, KeySequencesTypeIntoTheWholeText)
+// The keys type where the user's own keys would: at the caret, in place of the selection.
+TEST_F(Keyboards, KeySequencesTypeAtTheCaret)
 {
     struct Case {
         bool Qwerty;
         std::string Before;
+        int Caret;      // the selection's start
+        int Selected;   // its length
         std::vector<std::string> Keys;
         std::string After;
     };
     const Case cases[] = {
-        {false, "", {"Back"}, ""},
-        {false, "", {"1", "2", "Back"}, "1"},
-        {false, "7", {"0", "9", "8"}, "7098"},
-        {true, "", {"Q", "Shift", "W", "e"}, "QWe"},
-        {true, "", {"Shift", "Shift", "a", "1", "Space", "Back", "Back"}, "a"},
-        {true, "ab", {"Space", "Z"}, "ab Z"},
-        {true, "Mé", {"Back"}, "M"},  // the whole character, never half of it
+        {false, "", 0, 0, {"Back"}, ""},
+        {false, "", 0, 0, {"1", "2", "Back"}, "1"},
+        {false, "7", 1, 0, {"0", "9", "8"}, "7098"},
+        {false, "7", 0, 0, {"0", "9", "8"}, "0987"},
+        {false, "2.55", 1, 0, {"Back", "4"}, "4.55"},
+        {false, "0.45", 0, 4, {"1"}, "1"},
+        {false, "1234", 0, 0, {"Back"}, "1234"},
+        {true, "", 0, 0, {"Q", "Shift", "W", "e"}, "QWe"},
+        {true, "", 0, 0, {"Shift", "Shift", "a", "1", "Space", "Back", "Back"}, "a"},
+        {true, "ab", 2, 0, {"Space", "Z"}, "ab Z"},
+        {true, "ABCD", 1, 2, {"X"}, "AXD"},
+        {true, "Gavota", 3, 0, {"I"}, "GavIota"},
+        {true, "Mé", 2, 0, {"Back"}, "M"},  // the whole character, never half of it
+        {true, "a😀", 3, 0, {"Back"}, "a"},
     };
     for (const Case& c : cases) {
         // A new keyboard for each sequence, as at the first request.
@@ -70,8 +80,11 @@ TEST_F(Keyboards, KeySequencesTypeIntoTheWholeText)
         else
             static_cast<TQuarexNumericKeypad*>(panel)->Target = Target;
         Target->Text = c.Before;
+        Target->SelStart = c.Caret;
+        Target->SelLength = c.Selected;
         Press(panel, c.Keys);
-        EXPECT_EQ(Target->Text, c.After) << "typed after \"" << c.Before << "\"";
+        EXPECT_EQ(Target->Text, c.After) << "typed into \"" << c.Before << "\" at " << c.Caret;
+        EXPECT_EQ(Target->Modified, c.After != c.Before) << c.Before;
         delete panel;
     }
 }
@@ -96,14 +109,18 @@ TEST_F(Keyboards, LetterCaptionsFollowShiftDigitsNever)
     EXPECT_FALSE(keyboard.Visible);
 }
 
-TEST_F(Keyboards, TypingIgnoresTheSelection)
+// The board's keys and the user's own keys both reach the edit: the board's window never takes the focus.
+TEST_F(Keyboards, TheBoardLeavesTheFocusInTheEdit)
 {
-    FNav->ShowSimpleKeyboard(Target);
-    Target->Text = "ABCD";
-    Target->SelStart = 1;
-    Target->SelLength = 2;
-    Press(FNav->SimpleKeyboard, {"X"});
-    EXPECT_EQ(Target->Text, "ABCDX");
+    Offsets->Show();
+    const TCustomForm* active = Screen->ActiveForm();
+    Offsets->OffsetA->OnClick(Offsets->OffsetA);
+    auto* window = dynamic_cast<TCustomForm*>(FNav->NumericKeypad->Parent.Get());
+    ASSERT_TRUE(window && window->Showing());
+    EXPECT_FALSE(window->Active());
+    EXPECT_EQ(Screen->ActiveForm(), active);
+    Press(FNav->NumericKeypad, {"5"});
+    EXPECT_FALSE(window->Active());
 }
 
 TEST_F(Keyboards, ASecondKeypadRequestMovesAndRetargetsTheSameKeypad)

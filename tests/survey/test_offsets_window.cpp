@@ -275,6 +275,7 @@ TEST_F(OffsetsWindow, EditsOpenTheMainWindowsKeyboards)
 {
     Offsets->Show();
     Offsets->OffsetC->Text = "1";
+    Offsets->OffsetC->SelStart = 1; // the click put the caret after the text
     Offsets->OffsetC->OnClick(Offsets->OffsetC);
     ASSERT_NE(FNav->NumericKeypad, nullptr);
     EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->OffsetC);

@@ -43,10 +43,10 @@ TEST_F(ProfileWindow, StartsWithItsDesign)
     EXPECT_EQ(Window->Button1->Caption, "Check Data");
     EXPECT_EQ(Window->Memo1->Lines->Strings(0), "0\t1485.84");
     EXPECT_EQ(Window->Memo1->Lines->Count(), 10);
-    // The format help is text to read and copy, its lines as written.
+    // The format help is text to read and copy, wrapped inside the window: no line is cut at its edge.
     EXPECT_TRUE(Window->Memo1->Enabled);
     EXPECT_TRUE(Window->Memo1->ReadOnly);
-    EXPECT_FALSE(Window->Memo1->WordWrap);
+    EXPECT_TRUE(Window->Memo1->WordWrap);
     EXPECT_EQ(Window->mSVP->Lines->Count(), 0);
 }
 

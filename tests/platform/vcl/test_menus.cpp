@@ -268,6 +268,52 @@ TEST_F(MenuFormTest, KeyInAnotherWindowFallsBackToTheMainFormsMenu)
     Application->MainForm = mainBefore;
 }
 
+// The menu-bar keys open the form's menu, and from a window without a menu of its own the main form's: never
+// typed into the edit that has the focus. A caption without an access key opens by its first letter.
+TEST_F(MenuFormTest, MenuBarKeysOpenTheMenuNeverTypeIntoTheEdit)
+{
+    TCustomForm* mainBefore = Application->MainForm;
+    Application->MainForm = Form;
+    TMenuItem* tools = AddItem(Menu->Items, "Tools");
+    AddItem(tools, "Settings");
+    TForm tool(nullptr);
+    auto* toolEdit = new TEdit(&tool);
+    toolEdit->Parent = &tool;
+    toolEdit->Text = "0.45";
+    tool.Show();
+    struct Case {
+        TEdit* Into;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Held;
+        TMenuItem* Opened;
+    };
+    const Case cases[] = {
+        {toolEdit, Qt::Key_F, Qt::AltModifier, File},
+        {toolEdit, Qt::Key_T, Qt::AltModifier, tools},
+        {toolEdit, Qt::Key_E, Qt::AltModifier, MenuTest::Edit},
+        {toolEdit, Qt::Key_F10, Qt::NoModifier, File},
+        {Edit, Qt::Key_T, Qt::AltModifier, tools},
+        {Edit, Qt::Key_F10, Qt::NoModifier, File},
+    };
+    for (const Case& c : cases) {
+        const String before = c.Into->Text;
+        // As an X keyboard gives it: Alt+F types "f".
+        const QString text = c.Key == Qt::Key_F10 ? QString() : QString(QChar(c.Key).toLower());
+        QKeyEvent press(QEvent::KeyPress, c.Key, c.Held, text);
+        QApplication::sendEvent(WidgetOf(c.Into), &press);
+        auto* menu = qobject_cast<QMenu*>(c.Opened->Qt().Children.data());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible()) << c.Opened->Caption.Get() << " from " << (c.Into == toolEdit ? "tool" : "main");
+        EXPECT_EQ(c.Into->Text, before);
+        menu->hide();
+    }
+    // Alt with a letter that opens no menu is left to the window.
+    QKeyEvent unknown(QEvent::KeyPress, Qt::Key_Q, Qt::AltModifier, "q");
+    QApplication::sendEvent(WidgetOf(toolEdit), &unknown);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    Application->MainForm = mainBefore;
+}
+
 TEST_F(MenuFormTest, RightClickOnAChildWithoutPopupOpensTheNearestParentsMenu)
 {
     auto* formPopup = new TPopupMenu(&Owner);
