@@ -2,6 +2,7 @@
 #include "daylogs/DataPaths.h"
 #include "platform/vcl/Application.h"
 #include "survey/VelmoraForms.h"
+#include "survey/VelmoraIni.h"
 
 int main()
 {
@@ -9,6 +10,7 @@ int main()
     InitDataPaths();
     try {
         Application->Initialize();
+        KeepVelmoraSettingsForRun();
         ApplyVelmoraTheme();
         Application->Title = "Velmora";
         CreateVelmoraForms();
