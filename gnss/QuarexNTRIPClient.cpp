@@ -241,9 +241,9 @@ void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text, bool ended
         if (!ReconnectTimer->Enabled)
             ReconnectTimer->Enabled = true;
     } else if (ended) {
-        AnsiString stopped = "Reconnect stopped after " + IntToStr(ReconnectAttempts) + " attempts";
+        const AnsiString stopped = "Reconnect stopped after " + IntToStr(ReconnectAttempts) + " attempts";
         if (FRepeatedErrorCount > 1)
-            stopped += "; " + RepeatCount();
+            Log(RepeatCount());
         Status = nsError;
         if (OnStatus)
             OnStatus(this, nsError, stopped);

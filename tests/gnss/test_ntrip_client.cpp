@@ -514,7 +514,8 @@ TEST_F(NTRIPClientTest, RefusalRepeatedAtEachAttemptIsSaidOnceThenCounted)
     Client.ReconnectTimer->Interval = 20;
     ConnectTo(caster);
     const std::string refusal = "401 - Invalid username or password";
-    ASSERT_TRUE(PumpUntil([&] { return LogHas("Reconnect stopped after 2 attempts; \"" + refusal + "\" 3 times"); }));
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("Reconnect stopped after 2 attempts"); }));
+    EXPECT_TRUE(LogHas("\"" + refusal + "\" 3 times"));
     EXPECT_EQ(std::count(Logs.begin(), Logs.end(), refusal), 1);
 
     Client.ReconnectAttempts = 0;
