@@ -294,9 +294,9 @@ void TQuarexCanvas::SetDepthLabelSettings(bool enabled, double minSpacing, const
     Invalidate();
 }
 
-void TQuarexCanvas::AddEventLabel(double x, double y, int number)
+void TQuarexCanvas::AddEventLabel(double x, double y, int number, const String& note)
 {
-    EventLabels.push_back({x, y, number});
+    EventLabels.push_back({x, y, number, note});
     Invalidate();
 }
 
@@ -342,7 +342,8 @@ void TQuarexCanvas::DrawEventLabelsOverlay(TCanvas* canvas)
     canvas->Font->Color = EventLabelColor;
     canvas->Brush->Style = bsClear;
     for (const EventLabel& label : EventLabels)
-        DrawCentredLabel(*this, canvas, label.X, label.Y, IntToStr(label.Number));
+        DrawCentredLabel(*this, canvas, label.X, label.Y,
+                         IntToStr(label.Number) + (label.Note.empty() ? "" : " (" + label.Note + ")"));
 }
 
 // ---- Depth and speed box ---------------------------------------------------------------------------
@@ -374,8 +375,10 @@ void TQuarexCanvas::SetDepthSpeedStale(bool depthStale, bool speedStale)
 void TQuarexCanvas::DrawCurrentDepthOverlay(TCanvas* canvas)
 {
     String depth, speed;
-    if (CurrentDepthValid && CurrentDepthHF > 0) {
-        depth = "HF: " + Fixed(CurrentDepthHF, 2) + " m";
+    // A frequency that measured nothing is "---"; the box needs one that measured.
+    const bool highMissing = std::isnan(CurrentDepthHF) && CurrentDepthLF > 0;
+    if (CurrentDepthValid && (CurrentDepthHF > 0 || highMissing)) {
+        depth = "HF: " + (highMissing ? String("---") : Fixed(CurrentDepthHF, 2) + " m");
         if (std::isnan(CurrentDepthLF))
             depth += "  LF: ---";
         else if (CurrentDepthLF > 0)

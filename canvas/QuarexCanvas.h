@@ -40,11 +40,12 @@ public:
         double Y = 0;
         double Depth = 0;
     };
-    // A numbered survey event at a world position.
+    // A numbered survey event at a world position, with what it says of that position ("" for nothing).
     struct EventLabel {
         double X = 0;
         double Y = 0;
         int Number = 0;
+        String Note;
     };
 
     // ---- Construction (QuarexCanvas.cpp) -----------------------------------------------------------
@@ -476,13 +477,13 @@ public:
                                TColor color);
     // Each label on or near the client, its depth with one decimal centred on its point.
     void DrawDepthLabelsOverlay(TCanvas* canvas);
-    void AddEventLabel(double x, double y, int number);
+    void AddEventLabel(double x, double y, int number, const String& note = String());
     void ClearEventLabels();
     // Each label on or near the client, its number centred on its point, bold, in the survey settings' size
     // and colour.
     void DrawEventLabelsOverlay(TCanvas* canvas);
-    // Depths in metres (high and low frequency) and whether they are shown. A low-frequency depth that is NaN
-    // is a sounder without one: "LF: ---".
+    // Depths in metres (high and low frequency) and whether they are shown. A depth that is NaN is a frequency
+    // that measured nothing, or that the sounder lacks: "---".
     void SetCurrentDepth(double depthHF, double depthLF, bool valid);
     // Speed in knots and whether it is shown.
     void SetCurrentSpeed(double knots, bool valid);

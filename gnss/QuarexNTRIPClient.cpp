@@ -159,6 +159,11 @@ void TQuarexNTRIPClient::Connect()
     BytesReceived = 0;
     BytesSent = 0;
     ReconnectTimer->Enabled = false;
+    // A connect the user asks for says its error again.
+    if (!FReconnecting) {
+        FRepeatedError.clear();
+        FRepeatedErrorCount = 0;
+    }
     Log("Connecting to " + Server + ":" + IntToStr(Port));
     Worker = new TNTRIPWorkerThread(this, ProtocolVersion);
     Worker->Start();
@@ -221,7 +226,13 @@ void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text, bool ended
 {
     if (OnStatus)
         OnStatus(this, status, text);
-    Log(text);
+    if (SayError(status, text))
+        Log(text);
+    if (status == nsConnected && FRepeatedErrorCount > 1) {
+        Log(RepeatCount());
+        FRepeatedError.clear();
+        FRepeatedErrorCount = 0;
+    }
     // A failed connect ends a first connection for good, but a reconnect only costs its attempt.
     const bool failedReconnect = status == nsError && ended && ReconnectAttempts > 0;
     if (!AutoReconnect || (status != nsDisconnected && !failedReconnect))
@@ -231,6 +242,8 @@ void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text, bool ended
             ReconnectTimer->Enabled = true;
     } else if (ended) {
         const AnsiString stopped = "Reconnect stopped after " + IntToStr(ReconnectAttempts) + " attempts";
+        if (FRepeatedErrorCount > 1)
+            Log(RepeatCount());
         Status = nsError;
         if (OnStatus)
             OnStatus(this, nsError, stopped);
@@ -240,6 +253,24 @@ void TQuarexNTRIPClient::DoStatus(int status, const AnsiString& text, bool ended
     }
 }
 
+bool TQuarexNTRIPClient::SayError(int status, const AnsiString& text)
+{
+    if (status != nsError)
+        return true;
+    if (ReconnectAttempts > 0 && text == FRepeatedError) {
+        ++FRepeatedErrorCount;
+        return false;
+    }
+    FRepeatedError = text;
+    FRepeatedErrorCount = 1;
+    return true;
+}
+
+AnsiString TQuarexNTRIPClient::RepeatCount() const
+{
+    return "\"" + FRepeatedError + "\" " + IntToStr(FRepeatedErrorCount) + " times";
+}
+
 void TQuarexNTRIPClient::ReconnectTimerTick(TObject*)
 {
     ReconnectTimer->Enabled = false;
@@ -247,7 +278,9 @@ void TQuarexNTRIPClient::ReconnectTimerTick(TObject*)
         return;
     ++ReconnectAttempts;
     Log("Reconnect attempt " + IntToStr(ReconnectAttempts) + "/" + IntToStr(MaxReconnectAttempts));
+    FReconnecting = true;
     Connect();
+    FReconnecting = false;
 }
 
 void TQuarexNTRIPClient::ParseSourceTable(const AnsiString& table)

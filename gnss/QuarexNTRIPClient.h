@@ -135,6 +135,15 @@ private:
     // Worker: writes the bytes to the serial port when one is set and forwarding is on.
     void WriteToSerialPort(const char* data, size_t length);
 
+    // True when the error is to be said: an error the caster repeats at each reconnect attempt (a 401 for a
+    // wrong password) is said once and counted, and the count is said when the chain ends.
+    bool SayError(int status, const AnsiString& text);
+    // The repeated error's count, when it came more than once.
+    AnsiString RepeatCount() const;
+    AnsiString FRepeatedError;
+    int FRepeatedErrorCount = 0;
+    bool FReconnecting = false;
+
     // A worker stopped from inside its own hand-off cannot be waited for there; it is freed later.
     std::vector<TNTRIPWorkerThread*> FRetired;
     int FHandOffDepth = 0;

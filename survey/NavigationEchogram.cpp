@@ -37,7 +37,7 @@ void TFNav::tEchogramTimer(TObject*)
     // A spell of not recording is said when it is due, even between lines.
     SayRecordingSpell();
     if (fCanvas && fCanvas->Visible && NewDepthForEchogram && ZSENSOR && ZSENSOR->Active)
-        DrawEchogram(TrueDepthHigh, 0.0, 50.0, fCanvas->DataWidth);
+        DrawEchogram(SoundedDepth(), 0.0, 50.0, fCanvas->DataWidth);
     NewDepthForEchogram = false;
 }
 

@@ -1,5 +1,6 @@
 // Survey event marks: each mark takes the next number of the counter kept in the INI file, is labelled on
-// the map at the vessel's grid position and entered with position, depths and heading in the events log.
+// the map at the grid position of the run's fix and entered with position, depths and heading in the events
+// log; a mark without a current fix says so in both.
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/RealtimeData.h"
-#include "surveycore/SurveyLogFile.h"
+#include "surveycore/EventMark.h"
+#include "surveycore/GridProjection.h"
 #include "survey/UMsg.h"
 #include "survey/VelmoraIni.h"
 #include "survey/unavigation.h"
@@ -32,8 +34,18 @@ void TFNav::btEventAddClick(TObject*)
 {
     TIniFile ini(VelmoraIniFileName());
     const int number = ini.ReadInteger(EventsSection, EventNumberKey, 0) + 1;
-    if (fcad)
-        fcad->AddEventLabel(GridEasting, GridNorthing, number);
+    // The mark is where the run's fix puts it; without a current fix it says how old that position is.
+    const TDateTime now = Now();
+    TMarkPosition position = MarkPosition(RunFixes, now);
+    TGridPosition grid;
+    if (position.Known && (MapCache.Filled || RebuildMapCache()) &&
+        ProjectPosition(position.Latitude, position.Longitude, position.Altitude, grid)) {
+        position.GridKnown = true;
+        position.Easting = grid.Easting;
+        position.Northing = grid.Northing;
+    }
+    if (fcad && position.GridKnown)
+        fcad->AddEventLabel(position.Easting, position.Northing, number, EventMarkNote(position));
     std::vector<String> failures;
     try {
         ini.WriteInteger(EventsSection, EventNumberKey, number);
@@ -43,11 +55,9 @@ void TFNav::btEventAddClick(TObject*)
     }
 
     const String log = EventsLogFileName();
-    const String entry = "\r\nEvent No:" + std::to_string(number) + ",Date & Time:" + LogDateTime(Now()) +
-                         ",Easting:" + LogFixed2(GridEasting) + ",Northing:" + LogFixed2(GridNorthing) +
-                         ",True Depth:" + (fRealtime ? fRealtime->lDepthHi->Caption.Get() : String("---")) +
-                         ",True Depth:" + (fRealtime ? fRealtime->lDepthLo->Caption.Get() : String("---")) +
-                         ",Heading:" + LogFixed2(GridHeading);
+    const String entry = EventMarkEntry(number, now, position,
+                                        fRealtime ? fRealtime->lDepthHi->Caption.Get() : String("---"),
+                                        fRealtime ? fRealtime->lDepthLo->Caption.Get() : String("---"), GridHeading);
     // A LOG folder removed during the run is made again, as for every other entry of the log.
     ForceDirectories(ExtractFileDir(log));
     TAppendFile file(log);

@@ -13,30 +13,13 @@
 #include "survey/UGPS.h"
 #include "survey/UShape.h"
 #include "survey/unavigation.h"
+#include "surveycore/CurrentFix.h"
 #include "survey/unavset.h"
 
 namespace {
 
 constexpr double Pi = 3.141592653589793;
 constexpr double Radian = Pi / 180;
-
-String FixName(int quality)
-{
-    switch (quality) {
-    case 0:
-        return "No Fix";
-    case 1:
-        return "GPS";
-    case 2:
-        return "DGPS";
-    case 4:
-        return "RTK Fix";
-    case 5:
-        return "RTK Float";
-    default:
-        return "Fix:" + IntToStr(quality);
-    }
-}
 
 // "41°0'12.345"N": degrees, minutes and seconds of |value| with the hemisphere letter.
 String DmsText(double value, char positive, char negative)
@@ -229,11 +212,11 @@ void TFNav::tMapTimer(TObject*)
     GGAFixQuality = quality;
     // A value not known is "---" without its unit.
     const auto metres = [](const String& value) { return value == "---" ? value : value + " m"; };
-    String status = Format("%s | Spd: %s kn | SV: %d | Ant: %s | Tide: %s", FixName(quality).c_str(),
+    String status = Format("%s | Spd: %s kn | SV: %d | Ant: %s | Tide: %s", FixKindName(quality).c_str(),
                            FloatToStrF(speed, ffFixed, 10, 1).c_str(), ZGPS1->Satellites(),
                            metres(antenna).c_str(), metres(tide).c_str());
-    if (FGPS && FGPS->SensorEnabled->Checked && TrueDepthHigh > 0)
-        status += Format(" | Depth: %.2f m", TrueDepthHigh);
+    if (FGPS && FGPS->SensorEnabled->Checked && SoundedDepth() > 0)
+        status += Format(" | Depth: %.2f m", SoundedDepth());
     GGAStatusText = status;
     ShowSourceAges();
 
@@ -260,21 +243,22 @@ void TFNav::tMapTimer(TObject*)
         ShowPositionInStatusBar();
         ExtendTrack();
 
-        if (DepthLabelSettings.Show && TrueDepthHigh > 0 && (GridEasting != 0 || GridNorthing != 0)) {
+        if (DepthLabelSettings.Show && SoundedDepth() > 0 && (GridEasting != 0 || GridNorthing != 0)) {
             fcad->SetDepthLabelSettings(DepthLabelSettings.Show, DepthLabelSettings.Spacing,
                                         DepthLabelSettings.FontName, DepthLabelSettings.FontSize,
                                         DepthLabelSettings.TextColor);
-            fcad->AddDepthLabel(GridEasting, GridNorthing, TrueDepthHigh);
+            fcad->AddDepthLabel(GridEasting, GridNorthing, SoundedDepth());
         }
     } else {
         fcad->Refresh();
     }
 
-    if (TrueDepthHigh > 0) {
-        // A sounder of one frequency has no low depth: the draft alone is no reading.
+    if (SoundedDepth() > 0) {
+        // A frequency that measured nothing, or that a sounder of one frequency lacks, is "---".
         const bool single = FGPS && SingleFrequency(FGPS->cSBESMessage->Text);
         const bool lowShown = fRealtime && fRealtime->DepthFrameLo->Visible;
-        fcad->SetCurrentDepth(TrueDepthHigh, single ? std::nan("") : lowShown ? TrueDepthLow : 0, true);
+        const double low = single || TrueDepthLow <= 0 ? std::nan("") : lowShown ? TrueDepthLow : 0;
+        fcad->SetCurrentDepth(TrueDepthHigh > 0 ? TrueDepthHigh : std::nan(""), low, true);
     }
     fcad->SetCurrentSpeed(SpeedKnots, true);
 

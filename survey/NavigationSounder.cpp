@@ -113,21 +113,24 @@ void TFNav::HandleSounderLine(const AnsiString& Line)
     const TSounderDepths& depths = reading.Depths;
     LiveSources.Depth = Now();
     ColourDepthFrames(DepthFrameActive);
-    TrueDepthLow = depths.TrueLow;
-    TrueDepthHigh = depths.TrueHigh;
+    // A frequency that measured nothing (one the type does not read, or no echo) has no depth: the draft alone
+    // is no reading, for the frames, the waterfall and the alarm alike.
+    TrueDepthLow = depths.RawLow != 0 ? depths.TrueLow : 0;
+    TrueDepthHigh = depths.RawHigh != 0 ? depths.TrueHigh : 0;
+    double surface = 0;
+    const bool measured = SurfaceDepth(depths, surface);
     if (depths.HasBattery && fJoystick)
         fJoystick->pBattery->Caption = FloatToStrF(depths.Battery, ffFixed, 15, 2);
     if (fRealtime) {
-        fRealtime->lDepthHi->Caption = FloatToStrF(TrueDepthHigh, ffFixed, 15, 2);
-        // A sounder of one frequency has no low depth: the draft alone is no reading.
-        fRealtime->lDepthLo->Caption = SingleFrequency(FGPS->cSBESMessage->Text)
-                                           ? String("---")
-                                           : FloatToStrF(TrueDepthLow, ffFixed, 15, 2);
+        fRealtime->lDepthHi->Caption =
+            depths.RawHigh != 0 ? FloatToStrF(TrueDepthHigh, ffFixed, 15, 2) : String("---");
+        fRealtime->lDepthLo->Caption =
+            depths.RawLow != 0 ? FloatToStrF(TrueDepthLow, ffFixed, 15, 2) : String("---");
     }
-    NewDepthForEchogram = true;
+    NewDepthForEchogram = measured;
 
     if (Realtime->Down && fcad) {
-        const TColor back = ShallowAlarm(TrueDepthHigh, DepthAlertLevel)
+        const TColor back = measured && ShallowAlarm(surface, DepthAlertLevel)
                                 ? AlarmBackColor
                                 : (Navset ? Navset->fcadColor->Selected.Get() : fcad->BackColor);
         if (fcad->BackColor != back)

@@ -263,7 +263,9 @@ void TFGPS::LockStateCheck1Click(TObject*)
         String failure;
         try {
             ini.UpdateFile();
-            NoteSettingsSaved();
+            // Kept for the run only: said once by the program, not noted as saved.
+            if (!IniKeptForRun(ini.FileName()))
+                NoteSettingsSaved();
         } catch (const EIniFileException& e) {
             failure = e.what();
         }

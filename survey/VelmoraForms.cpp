@@ -47,6 +47,7 @@ void ApplyVelmoraTheme()
 
 void CreateVelmoraForms()
 {
+    KeepVelmoraSettingsForRun();
     // The geodetic engine in this program's form: fixed decimals, projection on the local ellipsoid.
     InstallEngineSettings(VelmoraEngineSettings());
     Application->CreateForm(FNav);

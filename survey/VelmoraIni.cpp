@@ -1,9 +1,62 @@
 #include "survey/VelmoraIni.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "platform/vcl/Application.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/IniPath.h"
+#include "survey/unavigation.h"
+
+namespace {
+
+std::vector<String>& Waiting()
+{
+    static std::vector<String> waiting;
+    return waiting;
+}
+
+// What this run said already: a realtime start begins the main window's reports anew, the run's settings
+// failure is said once all the same.
+std::set<String>& Said()
+{
+    static std::set<String> said;
+    return said;
+}
+
+} // namespace
 
 String VelmoraIniFileName()
 {
     return ProgramIniFileName(Application->ExeName);
+}
+
+void KeepVelmoraSettingsForRun()
+{
+    KeepUnwritableIniForRun([](const String& fileName, const String& reason) {
+        const String text = "The settings file " + fileName + " cannot be written: " + reason +
+                            ". The settings are used for this run; they are not saved.";
+        if (!Said().insert(text).second)
+            return;
+        if (FNav && FNav->Visible)
+            FNav->ReportFailureOnce(text);
+        else
+            Waiting().push_back(text);
+    });
+}
+
+void SaySettingsFailuresWaiting()
+{
+    if (!FNav)
+        return;
+    for (const String& text : std::exchange(Waiting(), {}))
+        FNav->ReportFailureOnce(text);
+}
+
+void EndVelmoraSettingsRun()
+{
+    KeepUnwritableIniForRun(nullptr);
+    Waiting().clear();
+    Said().clear();
 }

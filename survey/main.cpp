@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "survey/DayFolders.h"
 #include "survey/VelmoraForms.h"
+#include "survey/VelmoraIni.h"
 
 int main()
 {
@@ -11,6 +12,7 @@ int main()
     RemoveTemporariesOfEndedSaves();
     try {
         Application->Initialize();
+        KeepVelmoraSettingsForRun();
         ApplyVelmoraTheme();
         Application->Title = "Velmora";
         CreateVelmoraForms();

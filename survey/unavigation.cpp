@@ -6,6 +6,7 @@
 
 #include "daylogs/DataPaths.h"
 #include "daylogs/EventLog.h"
+#include "platform/os/DataRoot.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Themes.h"
@@ -60,6 +61,11 @@ unsigned SounderLastLineTick;
 bool SounderSilenceReported;
 bool WaterfallShown;
 
+double SoundedDepth()
+{
+    return TrueDepthHigh > 0 ? TrueDepthHigh : TrueDepthLow;
+}
+
 void ResetNavigationGlobals()
 {
     VesselLatitude = 0;
@@ -74,7 +80,7 @@ void ResetNavigationGlobals()
     FollowingVessel = true;
     RtkElevation = 0;
     RtkTide = 0;
-    RtkLevelsKnown = true;
+    RtkLevelsKnown = false;
     TransducerDraft = 0;
     SoundVelocity = 0;
     AntennaHeight = 0;
@@ -136,6 +142,7 @@ TFNav::TFNav(TComponent* AOwner) : TForm(AOwner)
 
 TFNav::~TFNav()
 {
+    EndVelmoraSettingsRun();
     FGPSLinks.OnEllipsoidExit = nullptr;
     FreeNumericKeypad();
     FreeSimpleKeyboard();
@@ -200,6 +207,9 @@ void TFNav::FormCreate(TObject*)
 
 void TFNav::FormShow(TObject*)
 {
+    if (const String notice = DataRootNotice(); !notice.empty())
+        ReportFailureOnce(notice);
+    SaySettingsFailuresWaiting();
     EnsureNavigationLayers(fcad);
     RestoreProjectAndView();
     // A loaded project may lack some of the standard layers.

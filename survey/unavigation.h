@@ -55,6 +55,7 @@ extern double TransducerDraft;
 extern double SoundVelocity;    // m/s
 extern double AntennaHeight;
 extern double ManualTide;
+// The corrected depths of the last accepted line; 0 for a frequency that measured nothing (not the draft).
 extern double TrueDepthHigh;
 extern double TrueDepthLow;
 extern double DepthAlertLevel;
@@ -76,6 +77,10 @@ extern bool SounderSilenceReported;
 extern bool WaterfallShown;
 // Set by each GNSS position, cleared by a GNSS silence: while false the map tick neither converts nor draws.
 extern bool VesselPositionValid;
+
+// The depth the last line measured, as the waterfall, the status and the depth labels show it: the
+// high-frequency one, else the low; 0 when neither measured.
+double SoundedDepth();
 
 // Puts every unit global above back to its start value, as a new run of the program finds them.
 void ResetNavigationGlobals();

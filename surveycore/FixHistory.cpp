@@ -7,8 +7,11 @@ constexpr double KeptDays = 600.0 / 86400.0;
 
 } // namespace
 
-void TFixHistory::Add(const TStampedFix& fix)
+void TFixHistory::Add(const TStampedFix& given)
 {
+    TStampedFix fix = given;
+    if (fix.PositionTime == 0)
+        fix.PositionTime = fix.Time;
     if (!FFixes.empty() && FFixes.back().Time == fix.Time)
         FFixes.back() = fix;
     else
@@ -24,6 +27,8 @@ bool TFixHistory::Renew(TDateTime time, int quality)
     TStampedFix fix = FFixes.back();
     fix.Time = time;
     fix.Quality = quality;
+    if (quality != 0)
+        fix.PositionTime = time;
     Add(fix);
     return true;
 }
@@ -44,6 +49,16 @@ bool TFixHistory::At(TDateTime time, TStampedFix& fix) const
         if (newer->Time <= time) {
             fix = *newer;
             return fix.Known;
+        }
+    return false;
+}
+
+bool TFixHistory::LastPosition(TDateTime time, TStampedFix& fix) const
+{
+    for (auto newer = FFixes.rbegin(); newer != FFixes.rend(); ++newer)
+        if (newer->Time <= time && newer->Known) {
+            fix = *newer;
+            return true;
         }
     return false;
 }

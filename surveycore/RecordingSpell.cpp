@@ -18,7 +18,7 @@ TRecordingSpell::TLog& TRecordingSpell::Find(const String& log)
     const auto found = std::find_if(FLogs.begin(), FLogs.end(), [&](const TLog& l) { return l.Name == log; });
     if (found != FLogs.end())
         return *found;
-    FLogs.push_back({log, {}, false, {}});
+    FLogs.push_back({log, {}, false, {}, 0, false});
     return FLogs.back();
 }
 
@@ -27,6 +27,8 @@ void TRecordingSpell::Stopped(const String& log, TDateTime when, const String& f
     if (FLogs.empty())
         FSince = when;
     TLog& stopped = Find(log);
+    if (stopped.Since == 0)
+        stopped.Since = when;
     stopped.Waiting = true;
     stopped.Failure = failure;
 }
@@ -52,8 +54,16 @@ String TRecordingSpell::Take(TDateTime now, bool due)
     const bool waiting = std::any_of(FLogs.begin(), FLogs.end(), [](const TLog& l) { return l.Waiting; });
     if (!FSaid && waiting && (due || now - FSince >= SettleDays)) {
         FSaid = true;
+        for (TLog& log : FLogs)
+            log.Said = log.Waiting || !log.Kept.empty();
         return StartText();
     }
+    if (FSaid)
+        for (TLog& log : FLogs)
+            if (log.Waiting && !log.Said) {
+                log.Said = true;
+                return "Also not recording since " + FormatDateTime("hh:nn:ss", log.Since) + ": " + log.Failure;
+            }
     if (waiting || FLogs.empty())
         return {};
     // A spell that ended before it was said is said whole: its start, then its end.

@@ -15,7 +15,9 @@ public:
 
     // What to say at `now`: the spell's start once it is a second old (at once when `due`: the run stops),
     // naming every log waiting by then; its end once no log waits (with its start, when that was not said
-    // yet). Empty when nothing is to be said. A log that stops after the start was said is counted in the end.
+    // yet). Empty when nothing is to be said. A log that starts waiting after the start was said is said when
+    // it starts, once in the spell ("Also not recording since ..."), one log at each call, and counted in the
+    // end.
     String Take(TDateTime now, bool due = false);
 
 private:
@@ -24,6 +26,8 @@ private:
         String Failure;
         bool Waiting = false;
         std::vector<String> Kept;
+        TDateTime Since = 0;  // when it first stopped in the spell
+        bool Said = false;    // its stop was said
     };
     TLog& Find(const String& log);
     // "NOT RECORDING since ..." with the failure of each log of the spell.

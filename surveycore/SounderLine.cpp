@@ -3,11 +3,15 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gnss/NmeaChecksum.h"
+#include "gnss/NmeaFields.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
 #include "sounding/ScanFormat.h"
+#include "surveycore/CurrentFix.h"
 #include "surveycore/SounderMessageTypes.h"
 #include "surveycore/SurveyLogFile.h"
 
@@ -21,6 +25,7 @@ TSounderDepths Assign(const TSounderMessageType& type, const double* values)
     TSounderDepths depths;
     switch (type.Values) {
     case TSounderValues::High:
+    case TSounderValues::HighInUnits:
         depths.RawHigh = values[0];
         break;
     case TSounderValues::HighBattery:
@@ -37,6 +42,27 @@ TSounderDepths Assign(const TSounderMessageType& type, const double* values)
         break;
     }
     return depths;
+}
+
+// A DBT sentence's depth in metres from its unit fields: the metres field, else feet, else fathoms. False when
+// none of them is a number.
+bool DbtMetres(const String& line, double& metres)
+{
+    const std::vector<std::string_view> fields = NmeaFields(line);
+    const struct {
+        size_t Field;
+        double Metres;
+    } units[] = {{3, 1}, {1, 0.3048}, {5, 1.8288}};
+    const TFormatSettings point;
+    for (const auto& unit : units) {
+        long double value = 0;
+        if (unit.Field < fields.size() && !fields[unit.Field].empty() &&
+            TryStrToFloat(String(fields[unit.Field]), value, point) && std::isfinite(static_cast<double>(value))) {
+            metres = static_cast<double>(value) * unit.Metres;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The fields joined by commas, unquoted, ended by CR LF.
@@ -74,7 +100,9 @@ TSounderReading ReadSounderLine(const String& line, const TSounderSettings& sett
     }
     reading.TypeMatched = true;
     double values[MaxScanTargets] = {};
-    if (ScanDoubles(line, settings.Format, values, type->ValueCount) != type->ValueCount) {
+    const bool dbt = type->Values == TSounderValues::HighInUnits;
+    if (ScanDoubles(line, settings.Format, values, type->ValueCount) != type->ValueCount &&
+        !(dbt && DbtMetres(line, values[0]))) {
         reading.Failure = "Sounder lines that the format \"" + settings.Format + "\" of \"" + settings.TypeText +
                           "\" cannot read are skipped.";
         return reading;
@@ -118,14 +146,25 @@ TSounderReading ReadSounderLine(const String& line, const TSounderSettings& sett
     return reading;
 }
 
-bool ShallowAlarm(double trueHigh, double limit)
+bool ShallowAlarm(double depth, double limit)
 {
-    return trueHigh <= limit && trueHigh != NoBottomDepth;
+    return depth <= limit && depth != NoBottomDepth;
 }
 
 bool GivesRow(const TSounderDepths& depths)
 {
-    return depths.RawHigh != 0;
+    return depths.RawHigh != 0 || depths.RawLow != 0;
+}
+
+bool SurfaceDepth(const TSounderDepths& depths, double& depth)
+{
+    if (depths.RawHigh != 0)
+        depth = depths.TrueHigh;
+    else if (depths.RawLow != 0)
+        depth = depths.TrueLow;
+    else
+        return false;
+    return true;
 }
 
 String CoordinatesRow(TDateTime when, const TRowPosition& position, const TSounderDepths& depths,
@@ -145,10 +184,11 @@ String CoordinatesRow(TDateTime when, const TRowPosition& position, const TSound
 
 String SimpleXyzRow(const TRowPosition& position, const TSounderDepths& depths, const TRowLevels& levels)
 {
-    // Without a fix the row keeps the last position with GPS 0 for post-processing; this file has no quality
-    // column, so such a row would read as sounded where the vessel was last seen.
-    if (!position.Known || !position.GridKnown || position.Quality <= 0)
+    // Without a current fix the row keeps the last position and its quality for post-processing; this file has
+    // no quality column, so such a row would read as sounded where the vessel was last seen.
+    double depth = 0;
+    if (!position.Known || !position.GridKnown || !MeasuredFixQuality(position.Quality) ||
+        !SurfaceDepth(depths, depth))
         return {};
-    return CsvRow({LogFixed2(position.Easting), LogFixed2(position.Northing),
-                   LogFixed2(levels.ManualTide - depths.TrueHigh)});
+    return CsvRow({LogFixed2(position.Easting), LogFixed2(position.Northing), LogFixed2(levels.ManualTide - depth)});
 }

@@ -40,9 +40,9 @@ struct TSounderReading {
 // Reads, checks and corrects the line with the settings.
 TSounderReading ReadSounderLine(const String& line, const TSounderSettings& settings);
 
-// True when the high-frequency depth sounds the shallow-water alarm at `limit` (m): at or above the bottom,
-// except the value a sounder sends for "no bottom found".
-bool ShallowAlarm(double trueHigh, double limit);
+// True when the surface depth sounds the shallow-water alarm at `limit` (m): at or above the bottom, except
+// the value a sounder sends for "no bottom found".
+bool ShallowAlarm(double depth, double limit);
 
 // The position a row carries: none before the run's first fix; the grid position only when it could be computed.
 struct TRowPosition {
@@ -63,14 +63,19 @@ struct TRowLevels {
     bool RtkKnown = true;  // false: the receiver sends no altitude, the RTK fields stay empty
 };
 
-// A line without a high-frequency depth writes no row.
+// A frequency measured a depth when its raw depth is not 0: a frequency the type does not read, or one that
+// found nothing, stays 0. A line where neither measured writes no row.
 bool GivesRow(const TSounderDepths& depths);
+// The depth the surface file, the alarm, the waterfall and the status take: the high-frequency true depth when
+// that frequency measured, else the low-frequency one; false when neither measured.
+bool SurfaceDepth(const TSounderDepths& depths, double& depth);
 
 // The "Coordinates.csv" row (CR LF ended) and its header; the position fields are empty without a position.
 extern const char* const CoordinatesHeader;
 String CoordinatesRow(TDateTime when, const TRowPosition& position, const TSounderDepths& depths,
                       const String& typeText, const TRowLevels& levels);
-// The "Simple XYZ.csv" row and its header: empty for a row without a current fix (GPS quality 0, a fix older
-// than the row's limit included) or without a grid position, which goes to the other log only.
+// The "Simple XYZ.csv" row and its header, with the surface depth: empty for a row without a current fix (a
+// quality that is no measured fix, a fix older than the row's limit included), without a grid position or
+// without a measured depth, which goes to the other log only.
 extern const char* const SimpleXyzHeader;
 String SimpleXyzRow(const TRowPosition& position, const TSounderDepths& depths, const TRowLevels& levels);

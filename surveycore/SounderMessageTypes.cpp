@@ -3,7 +3,7 @@
 const TSounderMessageType SounderMessageTypes[SounderMessageTypeCount] = {
     {"Quarex SMT", {"SMT", nullptr}, "%*8s,%lf,%lf", 2, TSounderValues::HighBattery, TLowFrequencyFrame::Hide},
     {"NMEA DPT", {"DPT", nullptr}, "%*6s,%lf", 1, TSounderValues::High, TLowFrequencyFrame::Hide},
-    {"NMEA DBT", {"DBT", nullptr}, "%*6s,%*lf,%*1s,%lf", 1, TSounderValues::High, TLowFrequencyFrame::Hide},
+    {"NMEA DBT", {"DBT", nullptr}, "%*6s,%*lf,%*1s,%lf", 1, TSounderValues::HighInUnits, TLowFrequencyFrame::Hide},
     {"Quarex XDR HI", {"XDHI", nullptr}, "%*8s,%lf", 1, TSounderValues::High, TLowFrequencyFrame::Hide},
     {"Quarex XDR LO", {"XDHI", "XDLO"}, "%*8s,%*lf,%*8s,%lf", 1, TSounderValues::Low, TLowFrequencyFrame::Show},
     {"Quarex XDR H/L", {"XDHI", "XDLO"}, "%*8s,%lf,%*8s,%lf", 2, TSounderValues::HighLow,
@@ -31,5 +31,6 @@ const TSounderMessageType* FindSounderMessageType(const String& name)
 bool SingleFrequency(const String& name)
 {
     const TSounderMessageType* type = FindSounderMessageType(name);
-    return type && (type->Values == TSounderValues::High || type->Values == TSounderValues::HighBattery);
+    return type && (type->Values == TSounderValues::High || type->Values == TSounderValues::HighInUnits ||
+                    type->Values == TSounderValues::HighBattery);
 }

@@ -7,6 +7,8 @@
 // Which depths the values of one line fill, in reading order.
 enum class TSounderValues {
     High,          // the high-frequency depth
+    HighInUnits,   // the high-frequency depth; a line the format cannot read gives it in metres, else feet,
+                   // else fathoms from its unit fields (a DBT sounder set to feet leaves the metres empty)
     HighBattery,   // the high-frequency depth, then the battery voltage
     Low,           // the low-frequency depth
     HighLow,       // the high-frequency depth, then the low-frequency depth

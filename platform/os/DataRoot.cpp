@@ -80,14 +80,22 @@ bool IsFolder(const char* path)
     return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// What the choice of a folder without a home said on the error output, for the programs to say it too.
+String& Notice()
+{
+    static String notice;
+    return notice;
+}
+
 String HomeFolder()
 {
-    // $HOME naming a folder that is not there is no home folder: nothing could be written below it.
+    // $HOME naming a folder that is not there, or one the user cannot enter, is no home folder: nothing could
+    // be written below it.
     String missing;
     if (const char* home = std::getenv("HOME"); home && *home) {
-        if (IsFolder(home))
+        if (IsFolder(home) && ::access(home, X_OK) == 0)
             return home;
-        missing = String(" (HOME names ") + home + ", which is no folder)";
+        missing = String(" (HOME names ") + home + (IsFolder(home) ? ", which this user cannot enter)" : ", which is no folder)");
     } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && IsFolder(user->pw_dir)) {
         return user->pw_dir;
     }
@@ -96,22 +104,25 @@ String HomeFolder()
     std::call_once(once, [&missing] {
         String reason;
         folder = PrivateHomeFolder(reason);
-        if (!folder.empty()) {
-            std::fprintf(stderr,
-                         "There is no home folder%s: the data root is in %s/XQM/, readable by this user only.\n",
-                         missing.c_str(), folder.c_str());
-            return;
+        if (!folder.empty())
+            Notice() = "There is no home folder" + missing + ": the data root is in " + folder +
+                       "/XQM/, readable by this user only.";
+        else {
+            folder = NoFolder;
+            Notice() = "There is no home folder" + missing + " and no folder of this user's own could be made (" +
+                       reason + "). Nothing can be written: set XQM_ROOT to a folder of your own.";
         }
-        folder = NoFolder;
-        std::fprintf(stderr,
-                     "There is no home folder%s and no folder of this user's own could be made (%s). Nothing can "
-                     "be written: set XQM_ROOT to a folder of your own.\n",
-                     missing.c_str(), reason.c_str());
+        std::fprintf(stderr, "%s\n", Notice().c_str());
     });
     return folder;
 }
 
 }  // namespace
+
+String DataRootNotice()
+{
+    return Notice();
+}
 
 String DataRoot()
 {

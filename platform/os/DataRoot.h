@@ -11,3 +11,7 @@
 // taken by another user and the temporary folder closed), they say so, name XQM_ROOT, and the data root lies
 // where nothing can be written, so that every write fails and is said.
 String DataRoot();
+
+// What the last DataRoot said of a missing home folder and the folder used instead; empty when it had a home
+// (or XQM_ROOT). The programs say it where their other start-up failures are said.
+String DataRootNotice();

@@ -6,5 +6,6 @@
 // before the secret is written. Writers that replace a file through WriteFileAtomically keep the mode. A
 // symbolic link in its place is not followed (true, nothing changed): the replacement makes a file of mode
 // 0600 in its place.
+// A file its owner made read-only is left as it is: false (errno EACCES), as it is not to be written.
 // False when the file can be neither created nor changed.
 bool RestrictToOwner(const String& path);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -52,7 +53,32 @@ String OneLine(const String& value)
     return line;
 }
 
+TIniWriteFailure& WriteFailureHandler()
+{
+    static TIniWriteFailure handler;
+    return handler;
+}
+
+// The contents of the files that could not be written in this run, by file name.
+std::map<String, std::vector<String>>& KeptForRun()
+{
+    static std::map<String, std::vector<String>> kept;
+    return kept;
+}
+
 }  // namespace
+
+void KeepUnwritableIniForRun(TIniWriteFailure failed)
+{
+    if (!failed)
+        KeptForRun().clear();
+    WriteFailureHandler() = std::move(failed);
+}
+
+bool IniKeptForRun(const String& fileName)
+{
+    return KeptForRun().count(fileName) != 0;
+}
 
 TIniFile::TIniFile(const String& fileName) : FFileName(fileName) {}
 
@@ -76,6 +102,11 @@ const std::vector<String>& TIniFile::Lines() const
 {
     if (FGathered && FLoaded)
         return FLines;
+    if (const auto kept = KeptForRun().find(FFileName); kept != KeptForRun().end()) {
+        FLines = kept->second;
+        FLoaded = true;
+        return FLines;
+    }
     const FileStamp stamp = StampOfFile();
     if (FLoaded && stamp == FStamp)
         return FLines;
@@ -142,17 +173,25 @@ bool TIniFile::FindValue(const String& section, const String& ident, String& val
 
 void TIniFile::PutInFile(const std::vector<String>& lines)
 {
+    String reason;
     // A settings file its owner made read-only is not replaced, as the profile functions leave it alone.
     struct stat existing {};
-    if (::lstat(FFileName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR))
-        throw EIniFileException("Unable to write to " + FFileName + ": the file is read-only");
-    String contents;
-    for (const String& line : lines)
-        contents += line + "\r\n";
-    if (!WriteFileAtomically(FFileName, contents)) {
-        const int error = errno;
-        throw EIniFileException("Unable to write to " + FFileName + ": " + SysErrorMessage(error));
+    if (::lstat(FFileName.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && !(existing.st_mode & S_IWUSR)) {
+        reason = "the file is read-only";
+    } else {
+        String contents;
+        for (const String& line : lines)
+            contents += line + "\r\n";
+        if (WriteFileAtomically(FFileName, contents)) {
+            KeptForRun().erase(FFileName);
+            return;
+        }
+        reason = SysErrorMessage(errno);
     }
+    if (!WriteFailureHandler())
+        throw EIniFileException("Unable to write to " + FFileName + ": " + reason);
+    KeptForRun()[FFileName] = lines;
+    WriteFailureHandler()(FFileName, reason);
 }
 
 void TIniFile::Save(std::vector<String> lines)

@@ -2,6 +2,7 @@
 // Settings files with the semantics of the Windows profile functions.
 #include <sys/types.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/Object.h"
@@ -10,6 +11,16 @@
 
 // A write that cannot reach the file: "Unable to write to <file name>: <the system's reason>".
 class EIniFileException : public Exception { using Exception::Exception; };
+
+// A program whose settings must never stop an action calls this once at its start. From then on a write that
+// cannot reach its file raises nothing: the file's new contents are kept for the rest of the run (every
+// TIniFile of that name reads them, and a later write that reaches the file ends that) and `failed` is told
+// the file name and the system's reason at each such write. Without a handler (nullptr) writes raise again
+// and what was kept is dropped.
+using TIniWriteFailure = std::function<void(const String& fileName, const String& reason)>;
+void KeepUnwritableIniForRun(TIniWriteFailure failed);
+// True while the file's settings are kept for the run only: its last write did not reach it.
+bool IniKeptForRun(const String& fileName);
 
 // An INI file read and written in place, line by line, so that comments, order and unknown lines survive.
 // - Sections and keys match ignoring ASCII case and surrounding blanks: a key written padded with blanks

@@ -502,6 +502,29 @@ TEST_F(NTRIPClientTest, ReconnectsStopAtTheLimit)
     EXPECT_FALSE(LogHas("Reconnect attempt 3/2"));
 }
 
+// A caster refusing the password at every attempt: the refusal is said once, and its count when the attempts
+// end; a connect the user asks for says it again.
+TEST_F(NTRIPClientTest, RefusalRepeatedAtEachAttemptIsSaidOnceThenCounted)
+{
+    const Steps refusing = {TCasterStep::ExpectRequest(), TCasterStep::SendBytes("HTTP/1.0 401 Unauthorized\r\n"),
+                            TCasterStep::CloseConnection()};
+    TScriptedCaster caster({refusing, refusing, refusing, refusing});
+    Client.AutoReconnect = true;
+    Client.MaxReconnectAttempts = 2;
+    Client.ReconnectTimer->Interval = 20;
+    ConnectTo(caster);
+    const std::string refusal = "401 - Invalid username or password";
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("Reconnect stopped after 2 attempts"); }));
+    EXPECT_TRUE(LogHas("\"" + refusal + "\" 3 times"));
+    EXPECT_EQ(std::count(Logs.begin(), Logs.end(), refusal), 1);
+
+    Client.ReconnectAttempts = 0;
+    Client.AutoReconnect = false;
+    Client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return caster.Connections() == 4 && bool(Client.Worker->Finished); }));
+    EXPECT_EQ(std::count(Logs.begin(), Logs.end(), refusal), 2);
+}
+
 TEST_F(NTRIPClientTest, DisconnectDuringTheReconnectWaitPreventsIt)
 {
     TScriptedCaster caster({{TCasterStep::ExpectRequest(), TCasterStep::CloseConnection()},

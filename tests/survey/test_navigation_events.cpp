@@ -16,8 +16,10 @@ protected:
     {
         VelmoraTest::SetUp();
         Start();
-        GridEasting = 500123.456;
-        GridNorthing = 4540000.124;
+        // The run's fix, RTK fixed, on UTM zone 35 north (cs2cs: 710223.9749 4543138.2587).
+        survey_test::UseWgs84Utm("27");
+        FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41.0123456789L, 29.5L, 0);
+        FNav->RunFixes.Renew(Now(), 4);
         GridHeading = 91.006;
     }
     static std::string EventsLog()
@@ -63,12 +65,13 @@ TEST_F(NavigationEvents, NumbersRestartAfterAnAcceptedReset)
 TEST_F(NavigationEvents, EntryCarriesPositionDepthsAndHeading)
 {
     FNav->btEventAdd->Click();
-    const std::string entry = "\r\nEvent No:1,Date & Time:2025-03-07 142305123,Easting:500123.46,"
-                              "Northing:4540000.12,True Depth:---,True Depth:---,Heading:91.01";
+    const std::string entry = "\r\nEvent No:1,Date & Time:2025-03-07 142305123,Easting:710223.97,"
+                              "Northing:4543138.26,True Depth:---,True Depth:---,Heading:91.01";
     EXPECT_EQ(EventsLog(), entry);
     ASSERT_EQ(FNav->fcad->EventLabels.size(), 1u);
-    EXPECT_DOUBLE_EQ(FNav->fcad->EventLabels[0].X, 500123.456);
-    EXPECT_DOUBLE_EQ(FNav->fcad->EventLabels[0].Y, 4540000.124);
+    EXPECT_NEAR(FNav->fcad->EventLabels[0].X, 710223.9749, 0.001);
+    EXPECT_NEAR(FNav->fcad->EventLabels[0].Y, 4543138.2587, 0.001);
+    EXPECT_EQ(FNav->fcad->EventLabels[0].Note, "");
 }
 
 // An entry that cannot be written is said in the message window each time; label and counter still move.

@@ -159,9 +159,11 @@ TEST_F(NavigationMapTimer, FixQualityNamesTheFixAndChoosesTheTrackLayer)
         const char* name;
         const char* layer;
         size_t added;
-    } cases[] = {{0, "No Fix", "track_nofix", 0}, {1, "GPS", "track_nofix", 1},  {2, "DGPS", "track_float", 1},
-                 {3, "Fix:3", "track_float", 1},  {4, "RTK Fix", "track_fix", 1}, {5, "RTK Float", "track_float", 1},
-                 {7, "Fix:7", "track_nofix", 1}};
+    } cases[] = {{0, "No Fix", "track_nofix", 0},      {1, "GPS", "track_nofix", 1},
+                 {2, "DGPS", "track_float", 1},        {3, "PPS", "track_float", 1},
+                 {4, "RTK Fix", "track_fix", 1},       {5, "RTK Float", "track_float", 1},
+                 {6, "Estimated", "track_nofix", 1},   {7, "Manual", "track_nofix", 1},
+                 {8, "Simulation", "track_nofix", 1}};
     StartRealtime();
     double lat = 41.0;
     SailTo(lat, 29.0);

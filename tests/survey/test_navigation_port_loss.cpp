@@ -202,6 +202,112 @@ TEST_F(NavigationPortLoss, LostPortIsSaidShownAndOpenedAgain)
     }
 }
 
+// Event marks through a run: each entry carries the position of the run's fix; one taken without a current
+// fix (none yet, a silence, quality 0, a lost port, or a fix nobody measured: 6 estimated, 8 simulated) says
+// so in its entry and map label with the age of the position it carries, and before any fix it carries none.
+// The rows of quality 6 keep their position and quality but stay out of the surface file, and the map's box
+// names the kind; "RTK Antenna Height" and "RTK Tide" stay empty and "---" until an RTK fix measured them.
+TEST_F(NavigationPortLoss, EventMarksSayWhetherTheirFixIsCurrent)
+{
+    const std::string xyz = std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv";
+    const auto lastRow = [] {
+        std::vector<std::string> rows = survey_test::Split(ReadBytes(std::string(DataPaths.CoordinatesPath)), "\r\n");
+        while (rows.size() > 1 && rows.back().empty())
+            rows.pop_back();
+        return survey_test::Split(rows.back(), ",");
+    };
+    const auto fix = [this](int quality) { ASSERT_TRUE(Feed(*Gnss, FNav->ZGPS1, GnssLines, Gga(41.0123456789, 29.5, quality))); };
+    const auto sounding = [this] { ASSERT_TRUE(Feed(*Sounder, FNav->ZSENSOR, SounderLines, NmeaSentenceOf("SDDPT,7.5,0.0"))); };
+    const struct {
+        const char* Name;
+        std::function<void()> Before;
+        int MarkAt;  // ms after the start
+        bool Position;
+        const char* Note;
+    } steps[] = {
+        {"before any fix", [] {}, 0, false, "NO CURRENT FIX, no position"},
+        {"with a DGPS fix",
+         [&] {
+             fix(2);
+             sounding();
+             FNav->tMap->OnTimer(FNav->tMap);
+             const std::vector<std::string> row = lastRow();
+             ASSERT_EQ(row.size(), 18u);
+             EXPECT_EQ(row[14], "2");
+             EXPECT_EQ(row[15], "") << "no RTK fix has measured it";
+             EXPECT_EQ(row[17], "");
+             EXPECT_EQ(std::string(fRealtime->LAntennaH->Caption), "---");
+         },
+         100, true, ""},
+        {"in a silence", [] {}, 3100, true, "NO CURRENT FIX, position 3 s old"},
+        {"quality 6",
+         [&] {
+             Later(3200);
+             fix(6);
+             const std::string before = ReadBytes(xyz);
+             sounding();
+             const std::vector<std::string> row = lastRow();
+             ASSERT_EQ(row.size(), 18u);
+             EXPECT_EQ(row[3], "710223.97") << "the row keeps its position";
+             EXPECT_EQ(row[14], "6");
+             EXPECT_EQ(ReadBytes(xyz), before) << "no measured fix: not in the surface file";
+             FNav->tMap->OnTimer(FNav->tMap);
+             EXPECT_EQ(GGAStatusText.rfind("Estimated | ", 0), 0u) << GGAStatusText;
+         },
+         3200, true, "NO CURRENT FIX, Estimated position 0 s old"},
+        {"quality 8",
+         [&] {
+             Later(3300);
+             fix(8);
+         },
+         3300, true, "NO CURRENT FIX, Simulation position 0 s old"},
+        {"during quality 0",
+         [&] {
+             Later(4300);
+             fix(4);
+             sounding();
+             EXPECT_EQ(lastRow()[15], "47.40") << "measured by the RTK fix";
+             Later(5300);
+             fix(0);
+         },
+         5300, true, "NO CURRENT FIX, position 1 s old"},
+        {"after a port loss",
+         [&] {
+             Later(6000);
+             fix(4);
+             Unplug(Gnss, 9);
+             Poll(FNav->ZGPS1);
+             Poll(FNav->ZGPS1);
+             ASSERT_TRUE(FNav->GnssRecovery->Lost());
+         },
+         17000, true, "NO CURRENT FIX, position 11 s old"},
+    };
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    size_t labels = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Before();
+        Later(step.MarkAt);
+        FNav->btEventAdd->Click();
+        const std::string events = Events();
+        const size_t start = events.rfind("Event No:");
+        ASSERT_NE(start, std::string::npos);
+        const std::string entry = events.substr(start, events.find("\r\n", start) - start);
+        EXPECT_NE(entry.find(step.Position ? ",Easting:710223.97,Northing:4543138.26," : ",Easting:,Northing:,"),
+                  std::string::npos)
+            << entry;
+        const std::string note = *step.Note ? std::string(",") + step.Note : std::string();
+        EXPECT_EQ(entry.substr(entry.size() - note.size()), note) << entry;
+        EXPECT_EQ(entry.find("NO CURRENT FIX") == std::string::npos, !*step.Note) << entry;
+        // A mark without a position has no place on the map.
+        ASSERT_EQ(FNav->fcad->EventLabels.size(), step.Position ? ++labels : labels);
+        if (step.Position) {
+            EXPECT_EQ(FNav->fcad->EventLabels.back().Note, step.Note);
+        }
+    }
+}
+
 // Stop ends waiting for a lost device; the displays are old from the Stop on.
 TEST_F(NavigationPortLoss, StopEndsTheWaitAndGreysTheDisplays)
 {

@@ -75,6 +75,7 @@ protected:
         FNav->RunFixes.Renew(Now(), 4);
         RtkElevation = 47.4;
         RtkTide = 45.4;
+        RtkLevelsKnown = true;  // measured by an RTK fix
         Type("NMEA DPT");
     }
     static void Type(const char* type)
@@ -118,7 +119,7 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
         const double high = c.rawHigh * 1520 / 1500 + 0.5;
         const double low = c.rawLow * 1520 / 1500 + 0.5;
         EXPECT_DOUBLE_EQ(TrueDepthHigh, high);
-        EXPECT_DOUBLE_EQ(TrueDepthLow, low);
+        EXPECT_DOUBLE_EQ(TrueDepthLow, c.rawLow ? low : 0) << "the draft alone is no depth";
         EXPECT_EQ(std::string(fRealtime->lDepthHi->Caption), std::string(FloatToStrF(high, ffFixed, 15, 2)));
         // A single-frequency sounder has no low depth to show (not the draft); its frame is hidden.
         EXPECT_EQ(std::string(fRealtime->lDepthLo->Caption),
@@ -155,15 +156,69 @@ TEST_F(NavigationSounder, EachTypeReadsItsDepthsAndWritesOneRow)
     EXPECT_DOUBLE_EQ(TrueDepthHigh, 9.0 * 1520 / 1500 + 0.5);
 }
 
-// The low-frequency type reads no high depth, so it writes no row; the day's file still gets its header.
-TEST_F(NavigationSounder, LowFrequencyOnlyWritesTheHeaderAlone)
+// Every line a frequency measured with is a row, through the ports as the surveyor runs it: a low-frequency
+// sounder's depth goes to "True Depth (Lo)", a DBT sounder set to feet or fathoms gives metres, and the
+// surface file takes the depth that was measured. A frequency that measured nothing shows "---" and sounds no
+// alarm; a DBT line without any depth is skipped and said.
+TEST_F(NavigationSounder, EveryMeasuredDepthIsARowWithItsAlarm)
 {
-    Type("Quarex XDR LO");
-    Line("$PQXDHI1,5.25,$PQXDLO1,7.75");
-    EXPECT_DOUBLE_EQ(TrueDepthLow, 7.75 * 1520 / 1500 + 0.5);
-    EXPECT_DOUBLE_EQ(TrueDepthHigh, 0.5) << "the draft alone";
-    EXPECT_EQ(ReadBytes(std::string(DataPaths.CoordinatesPath)), std::string(CoordinatesHeader) + "\r\n");
-    EXPECT_FALSE(std::filesystem::exists(XyzPath()));
+    survey_test::TSerialDevice gnss{9, &TFNav::ZGPS1};
+    survey_test::TSerialDevice sounder{10, &TFNav::ZSENSOR};
+    gnss.Watch();
+    sounder.Watch();
+    FGPS->Port->Text = "COM9";
+    FGPS->SPort->Text = "COM10";
+    Navset->fcadColor->Selected = clWhite;
+    FNav->Realtime->Click();
+    ASSERT_EQ(FNav->RealtimeRunning, 1);
+    ASSERT_TRUE(gnss.Feed(survey_test::Gga(41.0123456789, 29.5, 4)));
+    const auto corrected = [](double raw) { return raw * 1520 / 1500 + 0.5; };
+    const struct {
+        const char* type;
+        std::string line;
+        double high;  // raw depths measured; 0: none
+        double low;
+        bool alarm;   // at the limit of 3 m
+    } cases[] = {
+        {"Quarex XDR LO", "$PQXDHI1,5.004,$PQXDLO1,5.504", 0, 5.504, false},
+        {"Quarex XDR LO", "$PQXDHI1,5.004,$PQXDLO1,2.0", 0, 2.0, true},
+        {"Quarex XDR H/L", "$PQXDHI1,0,$PQXDLO1,7.75", 0, 7.75, false},
+        {"Quarex XDR H/L", "$PQXDHI1,2.2,$PQXDLO1,7.75", 2.2, 7.75, true},
+        {"NMEA DBT", NmeaSentenceOf("SDDBT,16.4,f,,M,2.7,F"), 16.4 * 0.3048, 0, false},
+        {"NMEA DBT", NmeaSentenceOf("SDDBT,,f,,M,2.7,F"), 2.7 * 1.8288, 0, false},
+        {"NMEA DBT", NmeaSentenceOf("SDDBT,,f,,M,,F"), 0, 0, false},
+    };
+    size_t rows = 1;  // the header
+    size_t surfaceRows = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Type(c.type);
+        FMsg->Msg->Lines->Clear();
+        FNav->fcad->SetBackColor(clBlack);
+        ASSERT_TRUE(sounder.Feed(c.line));
+        const bool measured = c.high != 0 || c.low != 0;
+        if (!measured) {
+            EXPECT_NE(Messages().find("cannot read are skipped"), std::string::npos) << Messages();
+            EXPECT_EQ(FNav->fcad->BackColor, clBlack) << "a skipped line moves nothing";
+            EXPECT_EQ(CoordinatesRows().size(), rows);
+            continue;
+        }
+        const auto shown = [&](double raw) { return raw != 0 ? std::string(FloatToStrF(corrected(raw), ffFixed, 15, 2)) : std::string("---"); };
+        EXPECT_EQ(std::string(fRealtime->lDepthHi->Caption), shown(c.high));
+        EXPECT_EQ(std::string(fRealtime->lDepthLo->Caption), shown(c.low));
+        EXPECT_EQ(FNav->fcad->BackColor, c.alarm ? static_cast<TColor>(0x0000FF) : clWhite);
+        const std::vector<std::string> coordinates = CoordinatesRows();
+        ASSERT_EQ(coordinates.size(), ++rows);
+        const std::vector<std::string> xyz = Rows(XyzPath());
+        ASSERT_EQ(xyz.size(), ++surfaceRows);
+        const std::vector<std::string> row = Fields(coordinates.back());
+        ASSERT_EQ(row.size(), 18u);
+        EXPECT_EQ(row[8], std::string(FloatToStrF(c.low != 0 ? corrected(c.low) : 0.5, ffFixed, 15, 2)));
+        EXPECT_EQ(row[10], std::string(FloatToStr(c.low)));
+        const double surface = corrected(c.high != 0 ? c.high : c.low);
+        EXPECT_EQ(Fields(xyz.back())[2], std::string(FloatToStrF(1.25 - surface, ffFixed, 15, 2)));
+    }
+    FNav->Realtime->Click();
 }
 
 // A run that passes midnight keeps its start day's files; the rows carry the new date. Lines are echoed into

@@ -73,7 +73,7 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& path)
         if (!lines[i].empty() && lines[i].back() == '\r')
             lines[i].pop_back();
         if (!lines[i].empty())
-            rows.push_back(Split(lines[i], ','));
+            rows.push_back(survey_test::Split(lines[i], ","));  // an empty last field kept
     }
     return rows;
 }

@@ -1,8 +1,13 @@
 // Velmora's start and close: the windows in their order, the style, the first-start defaults of the main
 // window, the view and placements written at close and restored at the next start, the saved project
 // restored without vessel and grid, the standard layers, and a close while both ports are open.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "daylogs/EventLog.h"
 #include "survey/UMsg.h"
@@ -306,16 +311,83 @@ TEST_F(VelmoraStart, CloseWhileRealtimeRunsClosesBothPortsSavesTheProjectAndWrit
     EXPECT_EQ(ShapesOn("~~Quarex Vessel"), 0);
 }
 
-TEST_F(VelmoraStart, CloseGoesOnWhenTheSettingsCannotBeWritten)
+// A settings file that cannot be written stops nothing: Offsets' "Realtime" starts the run, every window
+// closes (the settings windows and the main window, without a box), and the failure is said once in the
+// run, naming the file and the reason, in the message window and the events log. A read-only file is left
+// as it was, also by the NTRIP window.
+TEST_F(VelmoraStart, UnwritableSettingsStopNothingAndAreSaidOnce)
 {
-    Start();
-    // A folder where the settings file should be: every write fails.
-    ForceDirectories(VelmoraIniFileName());
-    Answerer::UseScript();
-    CloseMainWindow();
-    ASSERT_FALSE(Answerer::Requests().empty());
-    EXPECT_EQ(Answerer::Requests()[0].Kind, TDialogKind::Message);
-    EXPECT_TRUE(FileExists(DataPaths.XqmFolder + "2025-03-07 1423.xqm"));
+    const std::string iniFolder = std::getenv("XQM_INI_DIR");
+    const std::string notAFolder = iniFolder + "-file";
+    const struct {
+        const char* Name;
+        std::function<void()> Break;
+        const char* Reason;
+    } cases[] = {
+        {"a read-only settings file",
+         [] {
+             survey_test::WriteBytes(std::string(VelmoraIniFileName()), "[APPLICATION]\r\n");
+             ASSERT_EQ(::chmod(VelmoraIniFileName().c_str(), 0444), 0);
+         },
+         "the file is read-only"},
+        {"a folder in the file's place", [] { ForceDirectories(VelmoraIniFileName()); }, "Is a directory"},
+        {"a settings folder that cannot be made",
+         [&] {
+             survey_test::WriteBytes(notAFolder, "x");
+             ::setenv("XQM_INI_DIR", (notAFolder + "/ini").c_str(), 1);
+         },
+         "Not a directory"},
+    };
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Break();
+        const std::string ini = VelmoraIniFileName();
+        const std::string before = std::filesystem::is_regular_file(ini) ? ReadBytes(ini) : std::string();
+        Answerer::UseScript();
+        Start();
+        FGPS->Port->Text = "COM9";
+        FGPS->SensorEnabled->Checked = false;
+        survey_test::UseWgs84Utm("27");
+        Offsets->Show();
+        survey_test::UseOffsets("1500");
+        Offsets->OffsetB->Text = "2.5";
+        Offsets->Location->Text = "L";
+        Offsets->SurveyBoat->Text = "V";
+        Offsets->Surveyor->Text = "S";
+        Offsets->BitBtn1Click(Offsets->BitBtn1);
+        EXPECT_EQ(FNav->RealtimeRunning, 1);
+        EXPECT_FALSE(Offsets->Visible);
+        frmNTRIPSettings->chkOutputPort->Checked = true;  // saves the NTRIP settings
+        for (TCustomForm* window : std::vector<TCustomForm*>{Navset, FGPS, frmNTRIPSettings}) {
+            window->Show();
+            window->Close();
+            EXPECT_FALSE(window->Visible) << std::string(window->Caption);
+        }
+        FNav->Realtime->Click();
+        CloseMainWindow();
+        for (const TDialogRequest& request : Answerer::Requests())
+            ADD_FAILURE() << "a box: " << request.Text;
+        const std::string said = "The settings file " + ini + " cannot be written: " + c.Reason +
+                                 ". The settings are used for this run; they are not saved.";
+        const std::string messages = FMsg->Msg->Text;
+        EXPECT_EQ(survey_test::Split(messages, said).size(), 2u) << messages;
+        const std::string events = ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
+        EXPECT_EQ(survey_test::Split(events, said).size(), 2u) << events;
+        if (std::filesystem::is_regular_file(ini)) {
+            EXPECT_EQ(ReadBytes(ini), before);
+            struct stat info {};
+            ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0444u);
+        }
+        FreeForms();
+        ResetNavigationGlobals();
+        ::chmod(ini.c_str(), 0644);
+        std::error_code ignored;  // no file where a file cannot be
+        std::filesystem::remove_all(ini, ignored);
+        ::setenv("XQM_INI_DIR", iniFolder.c_str(), 1);
+    }
 }
 
 TEST_F(VelmoraStart, ExitSavesThenClosesTheMainWindow)

@@ -50,4 +50,25 @@ TEST_F(RecordingSpell, OneStartNamingEveryLogAndOneEndWithEachCount)
               "The raw log G is written; the 1 lines kept since 14:23:20 are in it.");
 }
 
+// A log that starts waiting later in a spell already said is said when it starts, once in the spell however
+// often it stops again, and counted in the end.
+TEST_F(RecordingSpell, ALogWaitingLaterIsSaidOnceWhenItStarts)
+{
+    Spell.Stopped("survey", At(5, 100), "The survey log C cannot be written: No space left on device.");
+    ASSERT_NE(Spell.Take(At(6, 100)), "");
+    Spell.Stopped("gnss", At(13, 0), "The raw log G cannot be written: No space left on device.");
+    EXPECT_EQ(Spell.Take(At(13, 0)),
+              "Also not recording since 14:23:13: The raw log G cannot be written: No space left on device.");
+    EXPECT_EQ(Spell.Take(At(13, 500)), "");
+    Spell.Resumed("gnss", "The raw log G is written; the 3 lines kept since 14:23:13 are in it.");
+    Spell.Stopped("gnss", At(14, 0), "The raw log G cannot be written: No space left on device.");
+    EXPECT_EQ(Spell.Take(At(14, 0)), "") << "one line per log in a spell";
+    Spell.Resumed("gnss", "The raw log G is written; the 2 lines kept since 14:23:14 are in it.");
+    Spell.Resumed("survey", "The survey logs are written; the 9 soundings kept since 14:23:05 are in them.");
+    EXPECT_EQ(Spell.Take(At(15, 0)),
+              "Recording again: The survey logs are written; the 9 soundings kept since 14:23:05 are in them. The "
+              "raw log G is written; the 3 lines kept since 14:23:13 are in it. The raw log G is written; the 2 "
+              "lines kept since 14:23:14 are in it.");
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +245,7 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
 
     // The data root as the child process of nobody sees it, with $TMPDIR set to the test's folder and $HOME
     // unset or naming a folder that is not there.
+    std::string notice;  // what the child's start said of its home
     const auto rootOfNobody = [&](const char* home = nullptr) {
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
@@ -259,7 +261,8 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
             ::unsetenv("XQM_ROOT");
             ::setenv("TMPDIR", tmp.c_str(), 1);
             const String root = DataRoot();
-            ::_exit(::write(fds[1], root.data(), root.size()) == static_cast<ssize_t>(root.size()) ? 0 : 3);
+            const String said = root + "\n" + DataRootNotice();
+            ::_exit(::write(fds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 3);
         }
         ::close(fds[1]);
         std::string root;
@@ -270,7 +273,8 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        return root;
+        notice = root.substr(std::min(root.size(), root.find('\n') + 1));
+        return root.substr(0, root.find('\n'));
     };
     const auto expectPrivate = [&](const std::string& root) {
         struct stat info {};
@@ -287,6 +291,16 @@ TEST(DataRoot, WithoutAHomeFolderIsPrivateToTheUser)
     expectPrivate(root);
     EXPECT_EQ(rootOfNobody(), root) << "the same folder on the next start";
     EXPECT_EQ(rootOfNobody("/nonexistent-home-of-nobody"), root) << "HOME naming no folder is no home folder";
+    EXPECT_EQ(notice, "There is no home folder (HOME names /nonexistent-home-of-nobody, which is no folder): the "
+                      "data root is in " + own + "/XQM/, readable by this user only.");
+    // A home the user cannot enter is none either, and the notice names the folder used instead.
+    const fs::path closed = tmp / "closed-home";
+    fs::create_directories(closed);
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_EQ(rootOfNobody(closed.c_str()), root);
+    EXPECT_EQ(notice, "There is no home folder (HOME names " + closed.string() + ", which this user cannot enter): "
+                      "the data root is in " + own + "/XQM/, readable by this user only.");
+    fs::remove(closed);
 
     // Another user made the name first, as a link to a folder open to all: not used.
     fs::remove_all(own);

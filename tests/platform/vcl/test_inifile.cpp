@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -241,6 +242,38 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(info.st_mode & 0777, 0444u);
     EXPECT_THROW(TIniFile(FPath).WriteString("Lock", "Lock Settings", "1"), EIniFileException);
     ::chmod(FPath.c_str(), 0644);
+}
+
+// A program that keeps unwritable settings for its run: a write that cannot reach the file raises nothing, is
+// told with the file and the reason, and every reader of that file sees it for the rest of the run; the file
+// keeps its contents and mode. The first write that reaches the file ends the keeping; without the handler
+// writes raise again.
+TEST_F(IniFileTest, UnwritableSettingsAreKeptForTheRun)
+{
+    Given("[Lock]\r\nLock Settings=0\r\n");
+    ASSERT_EQ(::chmod(FPath.c_str(), 0444), 0);
+    std::vector<String> told;
+    KeepUnwritableIniForRun([&told](const String& file, const String& reason) { told.push_back(file + ": " + reason); });
+    TMemIniFile gathered(FPath);
+    gathered.WriteString("Lock", "Lock Settings", "1");
+    EXPECT_NO_THROW(gathered.UpdateFile());
+    EXPECT_NO_THROW(TIniFile(FPath).WriteInteger("EVENTS", "Event Number", 7));
+    EXPECT_EQ(told, (std::vector<String>{FPath + ": the file is read-only", FPath + ": the file is read-only"}));
+    EXPECT_TRUE(IniKeptForRun(FPath));
+    EXPECT_EQ(TIniFile(FPath).ReadString("Lock", "Lock Settings", ""), "1");
+    EXPECT_EQ(TIniFile(FPath).ReadInteger("EVENTS", "Event Number", 0), 7) << "a counter goes on in the run";
+    EXPECT_EQ(Contents(), "[Lock]\r\nLock Settings=0\r\n");
+    struct stat info {};
+    EXPECT_EQ(::stat(FPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+
+    ::chmod(FPath.c_str(), 0644);
+    TIniFile(FPath).WriteInteger("EVENTS", "Event Number", 8);
+    EXPECT_FALSE(IniKeptForRun(FPath));
+    EXPECT_EQ(Contents(), "[Lock]\r\nLock Settings=1\r\n[EVENTS]\r\nEvent Number=8\r\n") << "the run's settings saved";
+
+    KeepUnwritableIniForRun(nullptr);
+    EXPECT_THROW(TIniFile(FDir + "none/x.INI").WriteString("A", "k", "v"), EIniFileException);
 }
 
 TEST_F(IniFileTest, MemIniFileGathersWritesUntilUpdateFile)
