@@ -1,8 +1,9 @@
 #include "sounding/ProfileVelocity.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "platform/vcl/LeadingNumber.h"
 
 namespace {
 
@@ -20,16 +21,7 @@ bool LastFieldNumber(std::string_view line, double& value)
     size_t start = end;
     while (start > 0 && !Blank(line[start - 1]))
         --start;
-    const char* first = line.data() + start;
-    const char* last = line.data() + end;
-    if (first != last && *first == '+')
-        ++first;
-    double read = 0;
-    const auto [stop, error] = std::from_chars(first, last, read);
-    if (first == last || error != std::errc() || stop != last || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
+    return ReadWholeNumber(line.substr(start, end - start), value);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "sounding/VelocityProfile.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -23,21 +23,6 @@ std::string_view NextField(std::string_view line, size_t& at)
     while (at < line.size() && !Blank(line[at]))
         ++at;
     return line.substr(start, at - start);
-}
-
-// The field as a finite number, read with '.' whatever the locale.
-bool FieldNumber(std::string_view field, double& value)
-{
-    const char* first = field.data();
-    const char* last = first + field.size();
-    if (first != last && *first == '+')
-        ++first;
-    double read = 0;
-    const auto [stop, error] = std::from_chars(first, last, read);
-    if (first == last || error != std::errc() || stop != last || !std::isfinite(read))
-        return false;
-    value = read;
-    return true;
 }
 
 // Whether the field begins as a number does: a header's first word does not.
@@ -77,13 +62,13 @@ String ReadVelocityProfile(const TStrings& lines, TVelocityProfile& profile)
             continue; // a header or a blank line
         const String where = "line " + IntToStr(i + 1) + ": ";
         double depth = 0;
-        if (!FieldNumber(depthField, depth))
+        if (!ReadWholeNumber(depthField, depth))
             return where + "depth " + Quoted(depthField) + " is not a number";
         if (depth != std::trunc(depth) || std::fabs(depth) > 1e6)
             return where + "depth " + Quoted(depthField) + " is not a whole metre";
         const std::string_view velocityField = NextField(line, at);
         double velocity = 0;
-        if (!FieldNumber(velocityField, velocity) || !NextField(line, at).empty())
+        if (!ReadWholeNumber(velocityField, velocity) || !NextField(line, at).empty())
             return where + "\"" + Trim(text) + "\" is not a depth and a velocity";
         const int metre = static_cast<int>(depth);
         if (profile.Velocities.empty())

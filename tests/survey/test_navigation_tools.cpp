@@ -92,7 +92,7 @@ TEST_F(NavigationTools, ShortcutsReachTheirCommands)
         {"Ctrl+Alt+E", [this] { return Canvas()->WorldLeft != 0; }},
         {"Ctrl+Alt+D", [this] { return Canvas()->ToolMode == -4; }},
         {"F10", [] { return FGPS->Visible.Get(); }},
-        {"F12", [this] { return Canvas()->EventLabels.size() == 1; }},
+        {"F12", [this] { return Ini().ReadInteger("EVENTS", "Event Number", 0) == 1; }},
     };
     Canvas()->DrawLine(5000, 5000, 6000, 6000, UserShapeLayerId);
     // Pressed one after another as a user presses them, the dialogs they open answered in between.
@@ -368,8 +368,9 @@ TEST_F(NavigationTools, EscapeLeavesTheMapOnlyView)
     fRealtime->btHide->Click();
     ASSERT_EQ(fRealtime->btHide->ImageIndex, 1);
     ASSERT_EQ(FNav->Menu, nullptr);
+    // Before any fix a mark has no place on the map: the counter says whether the key reached "Add Event".
     UserPresses(FNav, "F12");
-    EXPECT_TRUE(Canvas()->EventLabels.empty()) << "no menu, no menu keys";
+    EXPECT_EQ(Ini().ReadInteger("EVENTS", "Event Number", 0), 0) << "no menu, no menu keys";
     UserPresses(FNav, "Esc");
     EXPECT_EQ(fRealtime->btHide->ImageIndex, 0);
     EXPECT_EQ(FNav->Menu, FNav->MainMenu1);
@@ -382,7 +383,7 @@ TEST_F(NavigationTools, EscapeLeavesTheMapOnlyView)
     UserPresses(FNav, "Esc");
     EXPECT_EQ(fRealtime->btHide->ImageIndex, 0) << "Escape in the normal view keeps it";
     UserPresses(FNav, "F12");
-    EXPECT_EQ(Canvas()->EventLabels.size(), 1u);
+    EXPECT_EQ(Ini().ReadInteger("EVENTS", "Event Number", 0), 1);
 }
 
 // A double click on the GNSS status box enters the map-only view through the realtime window's button, and

@@ -356,7 +356,9 @@ TEST_F(ZentovaStart, CloseToTrayWithoutATrayMinimises)
     EXPECT_FALSE(Application->Terminated);
 }
 
-// The stay-on-top "Units" and clipboard windows go with the minimised main window and come back with it.
+// The stay-on-top clipboard window goes with the minimised main window and comes back with it. The "Units" tool
+// window is the window manager's to take along: the program leaves it shown, or a restore would bring it back
+// minimised and take the main window down with it.
 TEST_F(ZentovaStart, StayOnTopWindowsFollowTheMinimisedMainWindow)
 {
     TTrayIcon::SetAvailableForTesting(false);
@@ -367,7 +369,7 @@ TEST_F(ZentovaStart, StayOnTopWindowsFollowTheMinimisedMainWindow)
     GeoForm->CloseToTray1->Click();
     GeoForm->Close();
     ASSERT_EQ(GeoForm->WindowState, wsMinimized);
-    EXPECT_FALSE(FormUnits->Showing());
+    EXPECT_TRUE(FormUnits->Showing());
     EXPECT_FALSE(fc->Showing());
     GeoForm->WindowState = wsNormal;
     EXPECT_TRUE(FormUnits->Showing());
