@@ -40,7 +40,8 @@ void LoadAndCheck(const std::string& fileName, const std::uint8_t* data, std::si
             }
         }
     }
-    if (conversions != points)
+    // A refused file may have converted the tuples read before the one refused; a loaded one converts each point once.
+    if (loaded && conversions != points)
         std::abort();
     for (const auto& line : loader.GetLines())
         if (line.size() < 2)
