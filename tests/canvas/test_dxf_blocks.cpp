@@ -4,6 +4,7 @@
 #include <array>
 
 #include "tests/canvas/DxfTesting.h"
+#include "tests/support/CNumbers.h"
 
 namespace {
 
@@ -11,11 +12,11 @@ namespace {
 std::string Block(const std::string& name, double baseX, double baseY, const std::vector<std::array<double, 4>>& lines,
                   const std::string& extra = "")
 {
-    std::string text = DxfLines({"0", "BLOCK", "8", "0", "2", name, "70", "0", "10", std::to_string(baseX), "20",
-                                 std::to_string(baseY), "30", "0"});
+    std::string text = DxfLines({"0", "BLOCK", "8", "0", "2", name, "70", "0", "10", CFormat("%f", baseX), "20",
+                                 CFormat("%f", baseY), "30", "0"});
     for (const auto& l : lines)
-        text += DxfLines({"0", "LINE", "8", "0", "62", "1", "10", std::to_string(l[0]), "20", std::to_string(l[1]),
-                          "11", std::to_string(l[2]), "21", std::to_string(l[3])});
+        text += DxfLines({"0", "LINE", "8", "0", "62", "1", "10", CFormat("%f", l[0]), "20", CFormat("%f", l[1]),
+                          "11", CFormat("%f", l[2]), "21", CFormat("%f", l[3])});
     return text + extra + DxfLines({"0", "ENDBLK", "8", "0"});
 }
 
