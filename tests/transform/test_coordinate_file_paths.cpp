@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "tests/support/CNumbers.h"
 #include "tests/support/RunCommand.h"
 #include "geodesy/Dms.h"
 #include "geodesy/EngineSettings.h"
@@ -615,9 +616,8 @@ TEST_F(CoordinateFilePaths, ThePointTravelsWholeThroughClipboardSaveAndDepthReco
     for (int i = 0; i < 7; ++i) {
         const double latitudeMinutes = 7.407412 + i * 0.131071;
         const double longitudeMinutes = 59.2593 - i * 0.277213;
-        char record[96];
-        std::snprintf(record, sizeof record, "$SDODC,11:18:0%d,N41.%09.6f,E050.%09.6f,B,20.4,M,A", i,
-                      latitudeMinutes, longitudeMinutes);
+        const std::string record = CFormat("$SDODC,11:18:0%d,N41.%09.6f,E050.%09.6f,B,20.4,M,A", i,
+                                           latitudeMinutes, longitudeMinutes);
         records.push_back(record);
         soundings.push_back({record, true, 41 + latitudeMinutes / 60, 50 + longitudeMinutes / 60, -20.4});
     }
