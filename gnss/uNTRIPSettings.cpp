@@ -262,6 +262,15 @@ void TfrmNTRIPSettings::AddLog(const String& text)
 
 // ---- Connection -----------------------------------------------------------------------------------------------
 
+bool TfrmNTRIPSettings::ManualCoordinate(const String& name, const String& text, double limit, double& value)
+{
+    if (TryStrToFloat(text, value) && value >= -limit && value <= limit)
+        return true;
+    AddLog("Not connected: the manual " + LowerCase(name) + " \"" + text + "\" is no number from " +
+           IntToStr(static_cast<int>(-limit)) + " to " + IntToStr(static_cast<int>(limit)));
+    return false;
+}
+
 void TfrmNTRIPSettings::btnConnectClick(TObject*)
 {
     if (!Client)
@@ -279,6 +288,12 @@ void TfrmNTRIPSettings::btnConnectClick(TObject*)
         AddLog("Please select a mountpoint first");
         return;
     }
+    // A manual position that is no position would send the caster a fix at 0, 0 and take its corrections.
+    double manualLatitude = 0, manualLongitude = 0;
+    if (rbManual->Checked &&
+        !(ManualCoordinate("Latitude", edtLatitude->Text, 90, manualLatitude) &&
+          ManualCoordinate("Longitude", edtLongitude->Text, 180, manualLongitude)))
+        return;
     SaveSettings();
     Client->Server = edtServer->Text;
     Client->Port = StrToIntDef(edtPort->Text, DefaultPort);
@@ -286,11 +301,15 @@ void TfrmNTRIPSettings::btnConnectClick(TObject*)
     Client->Password = edtPassword->Text;
     Client->MountPoint = boxMountpoint->Text;
     Client->UseManualPosition = rbManual->Checked;
-    Client->Latitude = static_cast<double>(StrToFloatDef(edtLatitude->Text, 0));
-    Client->Longitude = static_cast<double>(StrToFloatDef(edtLongitude->Text, 0));
     // The manual position is one the user gave; from the GNSS only a received position counts.
-    if (rbManual->Checked)
+    if (rbManual->Checked) {
+        Client->Latitude = manualLatitude;
+        Client->Longitude = manualLongitude;
         Client->PositionKnown = true;
+    } else {
+        Client->Latitude = static_cast<double>(StrToFloatDef(edtLatitude->Text, 0));
+        Client->Longitude = static_cast<double>(StrToFloatDef(edtLongitude->Text, 0));
+    }
     AddLog("Position: " + edtLatitude->Text + ", " + edtLongitude->Text);
     AddLog("Connecting to " + edtServer->Text + ":" + edtPort->Text + "/" + boxMountpoint->Text);
     Client->AutoReconnect = true;
@@ -464,8 +483,8 @@ void TfrmNTRIPSettings::SaveSettings()
         ini.WriteBool(Section, "OutputEnabled", chkOutputPort->Checked);
         ini.WriteBool(Section, "AutoConnect", AutoConnect);
         ini.UpdateFile();
-    } catch (const Exception&) {
-        AddLog("Error saving settings");
+    } catch (const Exception& e) {
+        AddLog("Error saving settings: " + e.Message);
     }
 }
 

@@ -121,6 +121,8 @@ public:
 
 private:
     void CreateControls();
+    // A manual coordinate as a number within +-limit, or false with the reason logged.
+    bool ManualCoordinate(const String& name, const String& text, double limit, double& value);
     TRtcmLiveDecoder Decoder;
 };
 

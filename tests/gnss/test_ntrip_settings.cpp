@@ -448,6 +448,49 @@ TEST_F(NTRIPSettingsTest, ConnectWithoutMountPointOnlyLogs)
     EXPECT_EQ(Form->btnConnect->Caption, "Connect");
 }
 
+// A manual position that is no position is never sent: the caster would answer with corrections for 0, 0.
+TEST_F(NTRIPSettingsTest, ManualPositionThatIsNoPositionIsNotSent)
+{
+    struct Case {
+        const char* Latitude;
+        const char* Longitude;
+        const char* Log;
+    };
+    const Case cases[] = {
+        {"", "11.25", "Not connected: the manual latitude \"\" is no number from -90 to 90"},
+        {"abc", "11.25", "Not connected: the manual latitude \"abc\" is no number from -90 to 90"},
+        {"90.5", "11.25", "Not connected: the manual latitude \"90.5\" is no number from -90 to 90"},
+        {"nan", "11.25", "Not connected: the manual latitude \"nan\" is no number from -90 to 90"},
+        {"48.5", "-180.01", "Not connected: the manual longitude \"-180.01\" is no number from -180 to 180"},
+        {"48.5", "1e999", "Not connected: the manual longitude \"1e999\" is no number from -180 to 180"},
+    };
+    Start();
+    Form->boxMountpoint->Items->Add("MP1");
+    Form->boxMountpoint->ItemIndex = 0;
+    Form->rbManual->Checked = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Latitude) + " " + c.Longitude);
+        Form->edtLatitude->Text = c.Latitude;
+        Form->edtLongitude->Text = c.Longitude;
+        Form->btnConnect->Click();
+        EXPECT_EQ(LastLog(), c.Log);
+        EXPECT_EQ(Form->Client->Worker, nullptr);
+        EXPECT_FALSE(Form->Client->PositionKnown.load());
+        EXPECT_EQ(Form->btnConnect->Caption, "Connect");
+    }
+}
+
+TEST_F(NTRIPSettingsTest, FailedSettingsSaveSaysTheFileAndWhy)
+{
+    Start();
+    std::filesystem::remove(Form->IniPath);
+    std::filesystem::create_directory(Form->IniPath);
+    Form->SaveSettings();
+    const std::string log = LastLog();
+    EXPECT_EQ(log.rfind("Error saving settings: ", 0), 0u) << log;
+    EXPECT_NE(log.find(Form->IniPath), std::string::npos) << log;
+}
+
 TEST_F(NTRIPSettingsTest, GPSPortNamesItemZeroAndOutputThroughIt)
 {
     Start();
