@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <vector>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -392,6 +393,27 @@ TEST_F(IniPathTest, UserConfigFolderWhenTheExecutableFolderIsNotWritable)
     EXPECT_TRUE(DirectoryExists(FDir + "config/xqm"));
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(ProgramIniFileName(FDir + "gone/bin/Brisko"), FDir + "home/.config/xqm/Brisko.INI");
+    // A relative folder is no place: it would depend on where the program was started.
+    setenv("XDG_CONFIG_HOME", "config", 1);
+    EXPECT_EQ(ProgramIniFileName(FDir + "gone/bin/Brisko"), FDir + "home/.config/xqm/Brisko.INI");
+}
+
+// Without HOME (a service, `env -i`) the settings go to the account's home folder, never to a folder relative to
+// wherever the program was started.
+TEST_F(IniPathTest, WithoutHomeTheAccountsHomeFolder)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    unsetenv("XDG_CONFIG_HOME");
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(ProgramIniFileName(FDir + "gone/bin/Brisko"),
+                  IncludeTrailingPathDelimiter(user->pw_dir) + ".config/xqm/Brisko.INI");
+    }
 }
 
 }  // namespace
