@@ -88,20 +88,29 @@ endfunction()
 # (tests/geodesy/test_ecef.cpp -> geodesy_test_ecef), so a folder's CMakeLists.txt gives one file its libraries,
 # definitions and dependencies there. A test file keeps its own names in an anonymous namespace: the files of a
 # folder are linked together. One file's tests run with the program's --gtest_filter (scripts/test-filter.sh) or
-# ctest -R. Every test program is listed in the global property XQM_TEST_PROGRAMS (the target unit_tests builds
-# them all).
+# ctest -R. A file whose tests need a process without the others' (state of the process before any set-up) is
+# named after ALONE: it is a program of its own, named as its objects would be. Every test program is listed in
+# the global property XQM_TEST_PROGRAMS (the target unit_tests builds them all).
+#   xqm_tests(PREFIX LIBRARY... [ALONE test_NAME...])
 function(xqm_tests prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "ALONE")
+  set(_libraries ${_arg_UNPARSED_ARGUMENTS})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   set(_program ${prefix}_tests)
   add_executable(${_program})
   foreach(_src ${_tests})
     get_filename_component(_stem ${_src} NAME_WE)
     set(_objects ${prefix}_${_stem})
-    add_library(${_objects} OBJECT ${_src})
-    xqm_test_sources(${_objects} ${ARGN} xqm_test_support)
-    target_link_libraries(${_program} ${_objects})
+    if(_stem IN_LIST _arg_ALONE)
+      add_executable(${_objects} ${_src})
+      xqm_test_target(${_objects} ${_libraries})
+    else()
+      add_library(${_objects} OBJECT ${_src})
+      xqm_test_sources(${_objects} ${_libraries} xqm_test_support)
+      target_link_libraries(${_program} ${_objects})
+    endif()
   endforeach()
-  xqm_test_target(${_program} ${ARGN})
+  xqm_test_target(${_program} ${_libraries})
 endfunction()
 
 # One benchmark program per bench source file.

@@ -32,18 +32,19 @@ if [ ${#programs[@]} -eq 0 ]; then
   )
 fi
 
-# The program's path in the build tree (the folder's program for a test file's name), or the desktop pass.
+# The program's path in the build tree (the folder's program for a test file's name, unless the file is a
+# program of its own), or the desktop pass.
 command_of() {
   if [ "$1" = desktop-pass ]; then
     echo "$root/scripts/desktop-pass.sh"
     return
   fi
-  local source
-  source=$(source_of "$1")
-  if [ -n "$source" ]; then
+  local own
+  own=$(find "$build/tests" -type f -perm -u+x -name "$1" -print -quit)
+  if [ -z "$own" ] && [ -n "$(source_of "$1")" ]; then
     find "$build/tests" -type f -perm -u+x -name "${1%%_test_*}_tests" -print -quit
   else
-    find "$build/tests" -type f -perm -u+x -name "$1" -print -quit
+    echo "$own"
   fi
 }
 
@@ -73,14 +74,16 @@ for program in "${programs[@]}"; do
     failed_any=1
     continue
   fi
+  # A test file's tests in its folder's program: that file's suites only.
+  filter=()
+  source=$(source_of "$program")
+  [ -z "$source" ] || [ "$(basename "$command")" = "$program" ] \
+    || filter=(--gtest_filter="$("$root/scripts/test-filter.sh" "$source")")
   # A copy runs, so that a build meanwhile does not change the program under test halfway.
   if [ "$program" != desktop-pass ]; then
     cp "$command" "$logs/$program"
     command=$logs/$program
   fi
-  filter=()
-  source=$(source_of "$program")
-  [ -z "$source" ] || filter=(--gtest_filter="$("$root/scripts/test-filter.sh" "$source")")
   failures=0
   for run in $(seq 1 "$runs"); do
     log=$logs/$program.$run.log
