@@ -26,15 +26,22 @@ function(xqm_use_pch target donor)
   endif()
 endfunction()
 
-# A test program: line tables only (-g1) in its own sources, which compile a fifth faster so; its failures and
-# crashes still name function, file and line. The libraries it links keep their whole debug information.
-function(xqm_test_target target)
-  target_link_libraries(${target} ${ARGN} xqm_test_support GTest::gtest GTest::gmock)
+# A test program or one test file's objects: line tables only (-g1) in its own sources, which compile a fifth
+# faster so; its failures and crashes still name function, file and line. The libraries it links keep their whole
+# debug information. The plain signature of target_link_libraries, as a folder's CMakeLists.txt adds to it.
+function(xqm_test_sources target)
+  target_link_libraries(${target} ${ARGN} GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -g1)
   target_compile_definitions(${target} PRIVATE XQM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   xqm_use_pch(${target} xqm_test_pch)
+endfunction()
+
+# A test program: its tests listed to ctest one a test, each run in a process of its own.
+function(xqm_test_target target)
+  xqm_test_sources(${target} ${ARGN} xqm_test_support)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${target})
 endfunction()
 
 # One library per folder: every .cpp of the folder (not of its sub-folders) belongs to it.
@@ -75,18 +82,35 @@ function(xqm_help_document program source output)
   add_dependencies(${program} ${program}Help)
 endfunction()
 
-# One test program per test source file, so a test can be built and run on its own.
-# The target is named after the folder and the file: tests/geodesy/test_ecef.cpp -> geodesy_test_ecef.
-# Every test program is listed in the global property XQM_TEST_PROGRAMS (the target unit_tests builds them all).
+# One test program per test folder: linking the whole suite is the dearest step of a test program's build, so a
+# folder's test files share one link. The program is named after the folder: tests/geodesy/ -> geodesy_tests.
+# Each file's objects are a target of their own, named after the folder and the file
+# (tests/geodesy/test_ecef.cpp -> geodesy_test_ecef), so a folder's CMakeLists.txt gives one file its libraries,
+# definitions and dependencies there. A test file keeps its own names in an anonymous namespace: the files of a
+# folder are linked together. One file's tests run with the program's --gtest_filter (scripts/test-filter.sh) or
+# ctest -R. A file whose tests need a process without the others' (state of the process before any set-up) is
+# named after ALONE: it is a program of its own, named as its objects would be. Every test program is listed in
+# the global property XQM_TEST_PROGRAMS (the target unit_tests builds them all).
+#   xqm_tests(PREFIX LIBRARY... [ALONE test_NAME...])
 function(xqm_tests prefix)
+  cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "ALONE")
+  set(_libraries ${_arg_UNPARSED_ARGUMENTS})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  set(_program ${prefix}_tests)
+  add_executable(${_program})
   foreach(_src ${_tests})
     get_filename_component(_stem ${_src} NAME_WE)
-    set(_target ${prefix}_${_stem})
-    add_executable(${_target} ${_src})
-    xqm_test_target(${_target} ${ARGN})
-    set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${_target})
+    set(_objects ${prefix}_${_stem})
+    if(_stem IN_LIST _arg_ALONE)
+      add_executable(${_objects} ${_src})
+      xqm_test_target(${_objects} ${_libraries})
+    else()
+      add_library(${_objects} OBJECT ${_src})
+      xqm_test_sources(${_objects} ${_libraries} xqm_test_support)
+      target_link_libraries(${_program} ${_objects})
+    endif()
   endforeach()
+  xqm_test_target(${_program} ${_libraries})
 endfunction()
 
 # One benchmark program per bench source file.

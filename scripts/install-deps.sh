@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core locales-all
   proj-bin geographiclib-tools gdal-bin python3-ezdxf libxml2-utils unzip unrtf poppler-utils
-  clang libclang-rt-14-dev lld ccache
+  clang libclang-rt-14-dev lld ccache ninja-build
   rtklib gpsd-clients
   xvfb openbox xdotool wmctrl x11-utils imagemagick
 )

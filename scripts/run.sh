@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" $("$root/scripts/generator.sh" "$build") -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 targets=$(cmake --build "$build" --target help)
 is_target() {

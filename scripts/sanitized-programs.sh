@@ -6,8 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_FUZZ_BUILD_DIR:-$root/build-fuzz}
 "$root/scripts/install-deps.sh"
-"$root/scripts/sanitized-tree.sh" programs_test_start_close
+"$root/scripts/sanitized-tree.sh" programs_tests
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/tests/programs/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
-"$build/tests/programs/programs_test_start_close"
+"$build/tests/programs/programs_tests" \
+  --gtest_filter="$("$root/scripts/test-filter.sh" "$root/tests/programs/test_start_close.cpp")"

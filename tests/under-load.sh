@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The timing-sensitive test programs as a loaded machine runs them: each program is run RUNS times (50 by
+# The timing-sensitive tests as a loaded machine runs them: each test file's tests are run RUNS times (50 by
 # default, XQM_LOAD_RUNS) whole, on two cores beside two busy loops pinned to the same cores, and the failing runs
 # are counted. Not part of scripts/test.sh (it takes an hour or more): run it after a change to a port, a thread, a
-# timer or a test that waits. Give program names (as built, e.g. survey_test_realtime_held_handlers, or
-# desktop-pass) to run only those. A run longer than XQM_LOAD_RUN_SECONDS (600 by default) is stopped and
-# counted as failed. Exit status 1 when any run failed; the output of each failed run is kept in
-# <build>/under-load/.
+# timer or a test that waits. Give names to run only those: a test file's as its folder and file
+# (survey_test_realtime_held_handlers for tests/survey/test_realtime_held_handlers.cpp, run as that file's tests
+# of the folder's program, scripts/test-filter.sh), a program's as built (survey_tests), or desktop-pass. A run
+# longer than XQM_LOAD_RUN_SECONDS (600 by default) is stopped and counted as failed. Exit status 1 when any run
+# failed; the output of each failed run is kept in <build>/under-load/.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${XQM_BUILD_DIR:-$root/build}
@@ -31,13 +32,27 @@ if [ ${#programs[@]} -eq 0 ]; then
   )
 fi
 
-# The program's path in the build tree, or the desktop pass.
+# The program's path in the build tree (the folder's program for a test file's name, unless the file is a
+# program of its own), or the desktop pass.
 command_of() {
   if [ "$1" = desktop-pass ]; then
     echo "$root/scripts/desktop-pass.sh"
     return
   fi
-  find "$build/tests" -type f -perm -u+x -name "$1" -print -quit
+  local own
+  own=$(find "$build/tests" -type f -perm -u+x -name "$1" -print -quit)
+  if [ -z "$own" ] && [ -n "$(source_of "$1")" ]; then
+    find "$build/tests" -type f -perm -u+x -name "${1%%_test_*}_tests" -print -quit
+  else
+    echo "$own"
+  fi
+}
+
+# The test file a name stands for (survey_test_navigation_realtime: tests/survey/test_navigation_realtime.cpp),
+# nothing for a program's name.
+source_of() {
+  [[ "$1" == *_test_* ]] || return 0
+  find "$root/tests" -path "*/${1%%_test_*}/test_${1#*_test_}.cpp" -print -quit
 }
 
 busy=()
@@ -59,6 +74,11 @@ for program in "${programs[@]}"; do
     failed_any=1
     continue
   fi
+  # A test file's tests in its folder's program: that file's suites only.
+  filter=()
+  source=$(source_of "$program")
+  [ -z "$source" ] || [ "$(basename "$command")" = "$program" ] \
+    || filter=(--gtest_filter="$("$root/scripts/test-filter.sh" "$source")")
   # A copy runs, so that a build meanwhile does not change the program under test halfway.
   if [ "$program" != desktop-pass ]; then
     cp "$command" "$logs/$program"
@@ -67,7 +87,8 @@ for program in "${programs[@]}"; do
   failures=0
   for run in $(seq 1 "$runs"); do
     log=$logs/$program.$run.log
-    XQM_BUILD_DIR=$build timeout --kill-after=10 "$run_seconds" taskset -c "$cores" "$command" > "$log" 2>&1
+    XQM_BUILD_DIR=$build timeout --kill-after=10 "$run_seconds" taskset -c "$cores" "$command" "${filter[@]}" \
+      > "$log" 2>&1
     status=$?
     if [ $status -eq 0 ]; then
       rm -f "$log"

@@ -14,6 +14,7 @@
 
 #include "platform/vcl/CLocaleScope.h"
 #include "tests/gnss/SerialGPSFixture.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/RunCommand.h"
 
 namespace {
@@ -71,8 +72,7 @@ private:
                                 std::to_string(FGps.Satellites());
         if (fix != FLastFix)
             FReport.push_back(FLastFix = fix);
-        char course[64];
-        std::snprintf(course, sizeof course, "course %.3Lf", FGps.Course());
+        const std::string course = CFormat("course %.3Lf", FGps.Course());
         if (course != FLastCourse)
             FReport.push_back(FLastCourse = course);
     }
