@@ -377,15 +377,18 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
     }
 }
 
-// Bytes read per block: a few tens of thousands of lines, small enough to keep every thread busy early.
-constexpr std::size_t BlockBytes = 1 << 18;
+// Bytes read per block: a thousand lines or two. The ring of blocks, their lines and their records stays within
+// the processor's caches with every thread at work; larger blocks spilled it, and eight threads then spent a
+// third more time a point than one.
+constexpr std::size_t BlockBytes = 1 << 16;
 
 // The pipeline of one conversion: a reader, the converting threads and a writer around a ring of blocks, one
 // lock and one condition for all of them.
 class TPipeline {
 public:
     TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t converters)
-        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(4 * converters + 4)
+        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output),
+          FBlocks(2 * converters + 2) // one in work per thread, one waiting for each
     {
         FThreads.emplace_back([this] { Read(); });
         for (std::size_t i = 0; i < converters; ++i)
