@@ -1,9 +1,11 @@
 // Paint time of the map canvas with 100,000 and 1,000,000 mixed shapes: full rebuilds of the back buffer with
 // the whole drawing in view against their bounds (10 ms, a frame at 100 Hz, for 100,000 shapes; 60 ms for
 // 1,000,000), in rounds with the machine's load; then, once, a rebuild zoomed in and the cheap repaint that
-// only copies the buffer.
+// only copies the buffer. Then a day's track of 10,000,001 vertices alone: "Extents", zooms and pans, each
+// against 50 ms.
 //
-// Run: build/bench_canvas_paint [shapes [bound ms]] [--rounds N]   (QT_QPA_PLATFORM=offscreen without a display)
+// Run: build/bench_canvas_paint [shapes [bound ms]] [--rounds N]   (more than 5,000,000 shapes: a track of
+// that many vertices)   (QT_QPA_PLATFORM=offscreen without a display)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -141,6 +143,49 @@ void Measure(int count, double boundMs, int rounds)
     Report("  rebuild, zoomed in to 10 %:", TimePaint(canvas, 15, true));
     Report("  repaint without rebuild:", TimePaint(canvas, 50, false));
 }
+// A day's track of `vertices` as one polyline (a survey line near 41 N in grid metres, as the long-polyline
+// benchmark writes it) with nothing else: the first paint, which makes its levels, then each of "Extents",
+// zooms in and out and pans timed from the call to the painted buffer, against the bound of 50 ms.
+void MeasureTrack(int vertices, int rounds)
+{
+    TQuarexCanvas canvas(nullptr);
+    canvas.SetBounds(0, 0, 1280, 800);
+    TPointPairVector points;
+    points.reserve(static_cast<size_t>(vertices));
+    for (int i = 0; i < vertices; ++i)
+        points.emplace_back(500000 + i * 0.05, 4540000 + (i % 1000) * 0.01);
+    canvas.DrawPolyline(points, canvas.LayerOpen("Track"), false);
+    points = {};
+    canvas.WorldExtents();
+    const auto first = std::chrono::steady_clock::now();
+    canvas.Paint();
+    std::printf("track: %d vertices, client 1280 x 800; first paint %.1f ms\n", vertices,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count());
+    std::vector<double> all;
+    for (int round = 1; round <= rounds; ++round) {
+        std::vector<double> times;
+        const auto timed = [&](auto&& step) {
+            const auto start = std::chrono::steady_clock::now();
+            step();
+            canvas.Paint();
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        };
+        timed([&] { canvas.WorldExtents(); });
+        for (int zoom = 0; zoom < 8; ++zoom)
+            timed([&] { canvas.WorldZoom(0, 0.5, 250000 * 0.05 + 500000, 4540005); });
+        for (int pan = 0; pan < 4; ++pan)
+            timed([&] { canvas.WorldPan(canvas.GetWorldWidth() / 3, 0); });
+        for (int zoom = 0; zoom < 8; ++zoom)
+            timed([&] { canvas.WorldZoom(0, -1, 250000 * 0.05 + 500000, 4540005); });
+        std::sort(times.begin(), times.end());
+        std::printf("  round %d: extents, 8 zooms in, 4 pans, 8 zooms out: median %.2f ms, slowest %.2f ms; %s\n",
+                    round, times[times.size() / 2], times.back(), bench::LoadText().c_str());
+        all.insert(all.end(), times.begin(), times.end());
+    }
+    std::sort(all.begin(), all.end());
+    std::printf("  all rounds: median %.2f ms, slowest %.2f ms: %.2f of the bound of 50 ms\n", all[all.size() / 2],
+                all.back(), all.back() / 50);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,6 +196,9 @@ int main(int argc, char** argv)
     if (sizes.empty()) {
         Measure(100000, 10, rounds);
         Measure(1000000, 60, rounds);
+        MeasureTrack(10000001, rounds);
+    } else if (sizes[0] > 5000000) {
+        MeasureTrack(static_cast<int>(sizes[0]), rounds);
     } else {
         Measure(static_cast<int>(sizes[0]), sizes.size() > 1 ? sizes[1] : 10, rounds);
     }

@@ -1,9 +1,10 @@
 // Direct conversion of a large geographic file on WGS-84 through a seven-parameter shift to a local datum and
 // its Transverse Mercator grid (the TM tab's file converter, 3 decimals), against PROJ's cs2cs writing 3
-// decimals from the same points, the two alternating in one run; medians and their ratio (goals: at least 10
-// times faster than cs2cs on 8 quiet cores, 4 times on a busy machine, 2.5 times on one core: run it under
+// decimals from the same points, the two alternating in one run; medians and their ratio (goals: at least 20
+// times faster than cs2cs on 8 quiet cores, 4 times on a busy machine, 4 times on one core: run it under
 // `taskset -c 0` for that), then every record against PROJ (goal: within 1 mm) and against what the window's
-// single-point conversion writes for that point (goal: identical).
+// single-point conversion writes for that point (goal: identical). Between them, the processor time a point
+// takes with one converting thread and with one per core.
 //
 // Run: build/bench/bench_file_conversion [lines] [rounds]    (1,000,000 and 3 by default)
 #include <algorithm>
@@ -42,12 +43,12 @@ struct TFilePoint {
     std::string lat, lon; // as written in the file
 };
 
-// Goal of the ratio for the machine as it is: 2.5 on one core, 10 on eight quiet ones, 4 when busy.
+// Goal of the ratio for the machine as it is: 4 on one core, 20 on eight quiet ones, 4 when busy.
 double Goal(int cores, double load)
 {
     if (cores == 1)
-        return 2.5;
-    return load < cores / 4.0 ? 10 : 4;
+        return 4;
+    return load < cores / 4.0 ? 20 : 4;
 }
 
 } // namespace
@@ -111,6 +112,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a run failed (cs2cs is in proj-bin)\n");
         return 1;
     }
+
+    // The processor time a point takes with one converting thread and with one per core: on a machine too busy
+    // to show the speed of all cores, what the threads spend beyond one says how well they would use them.
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    double perPoint[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        TFileConversion threaded = conversion;
+        threaded.Threads = i == 0 ? 1 : static_cast<int>(UsableCores());
+        const double before = cpuSeconds();
+        ConvertCoordinateFile(threaded);
+        perPoint[i] = (cpuSeconds() - before) / static_cast<double>(lines) * 1e9;
+    }
+    std::printf("processor time a point: %.0f ns with 1 thread, %.0f ns with %zu: %.2f of one thread's (%s)\n",
+                perPoint[0], perPoint[1], UsableCores(), perPoint[1] / perPoint[0], bench::LoadText().c_str());
 
     // Every record against PROJ and against the single-point conversion's texts for the same point.
     std::ifstream ours(output), theirs(projOutput);

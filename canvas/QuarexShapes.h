@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -251,6 +252,8 @@ inline bool operator==(const TWorldPoints& a, const std::vector<TWorldPoint>& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
+class TPolylineDetail;
+
 // Kinds 5 (open), 6 (closed polygon), 8 (smooth curve through the vertices), 10 (three-point arc).
 class TQPolyline : public TQShape {
 public:
@@ -273,6 +276,11 @@ public:
     void Translate(double dx, double dy) override;
     void Scale(double sx, double sy, double cx, double cy) override;
     void Rotate(double degrees, double cx, double cy) override;
+
+private:
+    // The levels of a long open polyline for drawing, made at its first draw; dropped by AddPoint and
+    // UpdateBounds, which every change of the vertices ends with.
+    mutable std::shared_ptr<const TPolylineDetail> FDetail;
 };
 
 // An arc through three points, shown as its two chords.

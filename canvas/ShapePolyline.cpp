@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "canvas/PolylineDetail.h"
 #include "canvas/QuarexShapes.h"
 #include "canvas/ShapeGeometry.h"
 
@@ -39,6 +40,7 @@ TPixelF AsDouble(TPoint p)
 // vertex made opening it quadratic.
 void TQPolyline::AddPoint(double x, double y)
 {
+    FDetail.reset();
     Points.push_back({x, y});
     if (Points.size() == 1) {
         MinX = MaxX = x;
@@ -80,6 +82,26 @@ void TQPolyline::Draw(TCanvas* canvas, double left, double right, double top, do
     if (!Visible || n < 2)
         return;
     const auto transform = TWorldTransform::FromWindow(left, right, top, bottom, width, height);
+    // A long open polyline draws from its levels when its whole box converts, as every vertex then does.
+    TPoint corner;
+    if (n >= TPolylineDetail::MinVertices && Kind != 8 && !(Kind == 10 && n == 3) && !(Closed && n > 2) &&
+        transform.TryToPixel(MinX, MinY, corner) && transform.TryToPixel(MaxX, MaxY, corner)) {
+        if (!FDetail || !FDetail->Matches(Points))
+            FDetail = std::make_shared<const TPolylineDetail>(Points);
+        if (FDetail->Usable()) {
+            std::vector<TPoint> pixels;
+            std::vector<size_t> ends;
+            FDetail->Runs(Points, transform, left, right, top, bottom, PenWidth, pixels, ends);
+            ApplyPen(canvas);
+            ApplyBrush(canvas);
+            size_t start = 0;
+            for (const size_t end : ends) {
+                canvas->Polyline(std::span<const TPoint>(pixels).subspan(start, end - start));
+                start = end;
+            }
+            return;
+        }
+    }
     // The few vertices of most polylines are converted on the stack: a rebuild draws them by the ten
     // thousand, and a heap block each would cost more than the drawing.
     std::array<TPoint, FewVertices> few;
@@ -137,6 +159,7 @@ bool TQPolyline::HitTest(double x, double y, double tol) const
 // Unchanged while there are no vertices.
 void TQPolyline::UpdateBounds()
 {
+    FDetail.reset();
     if (Points.empty())
         return;
     const auto [minX, maxX] = std::minmax_element(Points.begin(), Points.end(),

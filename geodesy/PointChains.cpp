@@ -84,7 +84,10 @@ std::array<long double, 6> Powers(long double x)
 // Longitude difference reduced to (−π, π].
 long double ReducedLongitudeDifference(long double lambda, long double lambda0)
 {
-    long double d = remainderl(lambda - lambda0, 2 * EnginePi);
+    long double d = lambda - lambda0;
+    // Within half a turn the remainder is the difference itself, exactly: the library call only beyond.
+    if (!(fabsl(d) <= EnginePi))
+        d = remainderl(d, 2 * EnginePi);
     if (d <= -EnginePi)
         d += 2 * EnginePi;
     return d;

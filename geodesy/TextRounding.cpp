@@ -176,6 +176,13 @@ long double FixedTextExtendedValue(long double value, int decimals)
     return value < 0 ? -magnitude : magnitude;
 }
 
+namespace {
+
+// Writes the decimal `fixed` of FixedText(value, decimals).
+void AppendDecimal(std::string& out, bool negative, Decimal fixed, int decimals);
+
+} // namespace
+
 void AppendFixedText(std::string& out, long double value, int decimals)
 {
     const auto fixed = FixedDecimal(value, decimals);
@@ -183,15 +190,41 @@ void AppendFixedText(std::string& out, long double value, int decimals)
         out += FixedText(value, decimals);
         return;
     }
+    AppendDecimal(out, value < 0, *fixed, decimals);
+}
+
+void AppendGeneralFixedText(std::string& out, long double value, int decimals)
+{
+    // The read-back value is the 80-bit value nearest the 15 digits D·10^-S; within 2^-64 of them, far inside
+    // half a unit of the 18 digits the fixed form rounds to first, so the fixed form rounds D·10^-S itself.
+    const auto general = value == 0 || decimals < 0 || decimals > FixedSignificant
+                             ? std::nullopt
+                             : RoundSignificant(value, GeneralSignificant);
+    if (!general || general->Scale > MaxScale || general->Scale - decimals > MaxScale) {
+        AppendFixedText(out, GeneralTextValue(value), decimals);
+        return;
+    }
+    Decimal fixed = *general;
+    if (fixed.Scale > decimals) {
+        const std::uint64_t power = PowerOfTen(fixed.Scale - decimals);
+        fixed = Decimal{fixed.Digits / power + (fixed.Digits % power >= power / 2 ? 1 : 0), decimals};
+    }
+    AppendDecimal(out, value < 0, fixed, decimals);
+}
+
+namespace {
+
+void AppendDecimal(std::string& out, bool negative, Decimal fixed, int decimals)
+{
     // The digits, then zeros for the places beyond them, then zeros in front up to the units place.
     char digits[24];
-    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, fixed->Digits).ptr - digits);
-    const int trailing = decimals - fixed->Scale;
+    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, fixed.Digits).ptr - digits);
+    const int trailing = decimals - fixed.Scale;
     const int leading = std::max(0, decimals + 1 - count - trailing);
     char text[64];
     int size = 0;
     // A text of zeros only has no sign.
-    if (value < 0 && fixed->Digits != 0)
+    if (negative && fixed.Digits != 0)
         text[size++] = '-';
     const int whole = leading + count + trailing - decimals; // characters before the point
     auto put = [&](char c, int position) {
@@ -208,3 +241,5 @@ void AppendFixedText(std::string& out, long double value, int decimals)
         put('0', position++);
     out.append(text, static_cast<std::size_t>(size));
 }
+
+} // namespace

@@ -22,3 +22,7 @@ long double FixedTextExtendedValue(long double value, int decimals);
 
 // Appends FixedText(value, decimals) to `out`: the same characters.
 void AppendFixedText(std::string& out, long double value, int decimals);
+
+// Appends FixedText(GeneralTextValue(value), decimals): an engine result read back as the window reads it,
+// then written with the decimals; the same characters without the value in between.
+void AppendGeneralFixedText(std::string& out, long double value, int decimals);

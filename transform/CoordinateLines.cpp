@@ -32,13 +32,6 @@ std::size_t BlockFor(std::FILE* file, std::size_t blockSize)
     return std::max(blockSize, 4 * Lookahead);
 }
 
-// The chunk's text up to its first NUL.
-std::string_view UpToNul(const char* data, std::size_t length)
-{
-    const void* nul = std::memchr(data, '\0', length);
-    return {data, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : length};
-}
-
 // One field of a line: a number (with the hemisphere letter glued to it in a geographic line), a hemisphere
 // letter alone, or any other text; Huge for a field that is written as a number but is no finite double.
 enum class TFieldKind { Number, Letter, Huge, Other };
@@ -282,11 +275,11 @@ TReadingResult FillGeographic(const TLineFields& fields, const TGeographicReadin
         parts.Hemisphere = fields.Fields[static_cast<std::size_t>(first + start + parts.Count - 1)].Hemisphere;
         start += parts.Count;
         const AngleReading angle = ReadAngleParts(parts, which == 0 ? AngleAxis::Latitude : AngleAxis::Longitude);
-        const String why = (which == 0 ? "latitude " : "longitude ") + angle.Fault;
+        const auto why = [&] { return (which == 0 ? "latitude " : "longitude ") + angle.Fault; };
         if (!angle.Read() && !angle.BeyondRange)
-            return {TLineRead::Refused, why};
+            return {TLineRead::Refused, why()};
         if (angle.BeyondRange && result.Read == TLineRead::Point)
-            result = {TLineRead::NotGeographical, why};
+            result = {TLineRead::NotGeographical, why()};
         line.Angles[static_cast<std::size_t>(which)] = static_cast<double>(angle.Degrees);
         line.Hemispheres[static_cast<std::size_t>(which)] = parts.Hemisphere;
     }
@@ -398,6 +391,12 @@ TLineRead ReadGeographicLine(const TLineFields& fields, const TLineForms& forms,
                          "numbers, followed by the height or nothing";
         return TLineRead::Refused;
     }
+    if (candidates == 1) {
+        // One reading: taken as it is, as ChooseReading takes it, without weighing copies of it.
+        TReadingResult result = FillGeographic(fields, readings[0], line);
+        reason = std::move(result.Reason);
+        return result.Read;
+    }
     std::array<TReading, 2> read;
     for (int i = 0; i < candidates; ++i) {
         TReading& r = read[static_cast<std::size_t>(i)];
@@ -461,6 +460,12 @@ TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoo
         reason = CountReason(fields, forms);
         return TLineRead::Refused;
     }
+    if (candidates == 1) {
+        // One reading: taken as it is, as ChooseReading takes it.
+        TReadingResult result = FillPlane(fields, ways[0][0], ways[0][1], forms, line);
+        reason = std::move(result.Reason);
+        return result.Read;
+    }
     std::array<TReading, 2> read;
     for (int i = 0; i < candidates; ++i) {
         const auto [first, numbers] = ways[static_cast<std::size_t>(i)];
@@ -510,22 +515,25 @@ bool TLineChunks::TakeChunk(std::string_view& chunk)
         return false;
     const char* data = FBuffer.get() + FStart;
     const std::size_t window = std::min(available, Lookahead);
-    // The line ends at the first LF or CR; a CR and the LF right after it are one break.
-    const auto* lineFeed = static_cast<const char*>(std::memchr(data, '\n', window));
-    const std::size_t searched = lineFeed ? static_cast<std::size_t>(lineFeed - data) : window;
-    const auto* carriageReturn = static_cast<const char*>(std::memchr(data, '\r', searched));
-    const char* end = carriageReturn ? carriageReturn : lineFeed;
-    if (end) {
-        const auto length = static_cast<std::size_t>(end - data);
-        if (length < LineChunkLimit) {
-            const bool pair = end == carriageReturn && length + 1 < available && end[1] == '\n';
-            chunk = UpToNul(data, length);
-            FStart += length + (pair ? 2 : 1);
-            return true;
-        }
+    // The line ends at the first LF or CR; a CR and the LF right after it are one break. One pass finds the
+    // break and the first NUL before it: most lines are short, and a search each cost more than the line.
+    std::size_t at = 0;
+    std::size_t nul = window;
+    for (; at < window; ++at) {
+        const char c = data[at];
+        if (c == '\n' || c == '\r')
+            break;
+        if (c == '\0' && nul == window)
+            nul = at;
+    }
+    if (at < window && at < LineChunkLimit) {
+        const bool pair = data[at] == '\r' && at + 1 < available && data[at + 1] == '\n';
+        chunk = std::string_view(data, std::min(nul, at));
+        FStart += at + (pair ? 2 : 1);
+        return true;
     }
     const std::size_t length = std::min<std::size_t>(available, LineChunkLimit);
-    chunk = UpToNul(data, length);
+    chunk = std::string_view(data, std::min(nul, length));
     FStart += length;
     return true;
 }
@@ -654,6 +662,8 @@ bool TLineWays::SettlesAny() const
 
 bool LooksLikeDecimalCommas(std::string_view line)
 {
+    if (line.find(',') == std::string_view::npos)
+        return false; // most lines: no comma to look at
     int fields = 0;
     bool commaNumber = false;
     std::size_t i = 0;

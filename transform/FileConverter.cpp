@@ -169,24 +169,29 @@ public:
     }
     void Add(long double value, int decimals)
     {
-        if (!FFirst)
-            FOut += FSeparator;
-        FFirst = false;
+        Separate();
         AppendFixedText(FOut, value, decimals);
+    }
+    // An engine result, as the window reads it back ("%Lf") and writes it.
+    void AddResult(long double value, int decimals)
+    {
+        Separate();
+        AppendGeneralFixedText(FOut, value, decimals);
     }
     void End() { FOut += "\r\n"; }
 
 private:
+    void Separate()
+    {
+        if (!FFirst)
+            FOut += FSeparator;
+        FFirst = false;
+    }
+
     std::string& FOut;
     char FSeparator;
     bool FFirst = true;
 };
-
-// A result the engine writes in the general form, as the window reads it back ("%Lf").
-long double Result(long double value)
-{
-    return GeneralTextValue(value);
-}
 
 // What one block's lines gave.
 struct TBlockCounts {
@@ -206,7 +211,7 @@ bool AddChainResult(const TPrepared& p, const std::optional<Point3>& ecef, bool 
         return false;
     if (!geographic) {
         for (long double v : *ecef)
-            record.Add(Result(v), p.DistanceDecimals);
+            record.AddResult(v, p.DistanceDecimals);
         return true;
     }
     const TDatumChain& chain = *p.Chain;
@@ -267,8 +272,8 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
         if (!grid)
             return fail();
         counts.BeyondSeriesWidth += BeyondTmSeriesWidth(lon, p.CentralMeridian) ? 1 : 0;
-        record.Add(Result((*grid)[0]), dist);
-        record.Add(Result((*grid)[1]), dist);
+        record.AddResult((*grid)[0], dist);
+        record.AddResult((*grid)[1], dist);
         if (line.HasElevation)
             record.Add(LineHeight(line), dist);
         break;
@@ -281,8 +286,8 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
             return fail();
         counts.BeyondSeriesWidth +=
             BeyondTmSeriesWidth(static_cast<double>((*geographic)[1]), p.CentralMeridian) ? 1 : 0;
-        record.Add(Result((*geographic)[0]), deg);
-        record.Add(Result((*geographic)[1]), deg);
+        record.AddResult((*geographic)[0], deg);
+        record.AddResult((*geographic)[1], deg);
         if (line.HasElevation)
             record.Add(line.Numbers[2], deg);
         break;
@@ -372,15 +377,18 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
     }
 }
 
-// Bytes read per block: a few tens of thousands of lines, small enough to keep every thread busy early.
-constexpr std::size_t BlockBytes = 1 << 18;
+// Bytes read per block: a thousand lines or two. The ring of blocks, their lines and their records stays within
+// the processor's caches with every thread at work; larger blocks spilled it, and eight threads then spent a
+// third more time a point than one.
+constexpr std::size_t BlockBytes = 1 << 16;
 
 // The pipeline of one conversion: a reader, the converting threads and a writer around a ring of blocks, one
 // lock and one condition for all of them.
 class TPipeline {
 public:
     TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t converters)
-        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(4 * converters + 4)
+        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output),
+          FBlocks(2 * converters + 2) // one in work per thread, one waiting for each
     {
         FThreads.emplace_back([this] { Read(); });
         for (std::size_t i = 0; i < converters; ++i)

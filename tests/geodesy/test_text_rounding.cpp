@@ -58,6 +58,9 @@ TEST(TextRounding, AgreesWithTheTextsItStandsFor)
         std::string appended = "x";
         AppendFixedText(appended, value, decimals);
         report(appended == "x" + FixedText(value, decimals), "AppendFixedText", value, decimals);
+        appended = "x";
+        AppendGeneralFixedText(appended, value, decimals);
+        report(appended == "x" + FixedText(general, decimals), "AppendGeneralFixedText", value, decimals);
     }
     EXPECT_EQ(disagreements, 0);
 }
