@@ -53,3 +53,8 @@ TFitRows HelmertLocalPoints(const TPointGrid& grid);
 // [X, 0, −Z, Y, 1, 0, 0], [Y, Z, 0, −X, 0, 1, 0], [Z, −Y, X, 0, 0, 0, 1].
 TFitRows HelmertJacobian(const TFitRows& local, long double lambda, long double omega, long double phi,
                          long double kappa);
+
+// The same Jacobian written over `m` (3n x 7, every element written): the estimate's steps need one at a time,
+// and a new one of a hundred thousand points is 34 MB of fresh pages to fault in.
+void FillHelmertJacobian(TFitRows& m, const TFitRows& local, long double lambda, long double omega, long double phi,
+                         long double kappa);

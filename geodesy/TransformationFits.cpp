@@ -220,18 +220,20 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
     // The linearised estimate at zero angles: a solve at unit scale gives the scale of the rotation terms of a
     // second solve. Its rotations are first-order: rotations of a few arc-seconds leave centimetres of
     // misclosure on exact points, which the Gauss-Newton steps on the exact model then remove.
+    // One Jacobian, written anew for each solve.
+    TFitRows J(int(m), 7);
     const auto solveAtZeroAngles = [&](long double scale) {
-        const TFitRows J = HelmertJacobian(local, scale, 0, 0, 0);
+        FillHelmertJacobian(J, local, scale, 0, 0, 0);
         return NormalEquations(J).Solve(l);
     };
     std::vector<long double> x = solveAtZeroAngles(solveAtZeroAngles(1)[0]);
     // The Jacobian at the parameters x.
     const auto jacobianAt = [&](const std::vector<long double>& p) {
-        return HelmertJacobian(local, p[0], p[1], p[2], p[3]);
+        FillHelmertJacobian(J, local, p[0], p[1], p[2], p[3]);
     };
     std::vector<long double> misfit(m);
     for (int step = 0; step < kMaxNonlinearSteps; ++step) {
-        const TFitRows J = jacobianAt(x);
+        jacobianAt(x);
         const std::vector<long double> f = HelmertModel(J, x);
         for (size_t i = 0; i < m; ++i)
             misfit[i] = l[i] - f[i];
@@ -246,7 +248,7 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
             break;
     }
 
-    const TFitRows J = jacobianAt(x);
+    jacobianAt(x);
     const NormalEquations normal(J);
     HelmertFit fit;
     fit.Scale = x[0];
