@@ -13,11 +13,19 @@
 #include <vector>
 
 #include "geodesy/PointGrid.h"
+#include "platform/vcl/LargeText.h"
 
 // A rows x cols table of values in one block, row after row: 16 bytes a value and nothing a row.
 class TFitRows {
 public:
-    TFitRows(int rows, int cols) : FRows(rows), FCols(cols), FValues(std::size_t(rows) * std::size_t(cols)) {}
+    TFitRows(int rows, int cols) : FRows(rows), FCols(cols)
+    {
+        // A fit of many points fills tens of megabytes: on huge pages, not one fault per 4 KiB page.
+        const std::size_t values = std::size_t(rows) * std::size_t(cols);
+        FValues.reserve(values);
+        AskHugePages(FValues.data(), values * sizeof(long double));
+        FValues.resize(values);
+    }
     int Rows() const { return FRows; }
     int Cols() const { return FCols; }
     long double* operator[](int row) { return FValues.data() + std::size_t(row) * std::size_t(FCols); }

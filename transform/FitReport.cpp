@@ -6,6 +6,7 @@
 
 #include "geodesy/EngineSettings.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/LargeText.h"
 #include "transform/ProgressLoop.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr long long ReportLineBytes = 64;
 TFitReport::TFitReport(long long expectedLines) : FExpectedLines(std::max(1LL, expectedLines))
 {
     // The text grows in one piece: growing by doubling would copy a long report many times.
-    FText.reserve(static_cast<size_t>(FExpectedLines * ReportLineBytes));
+    ReserveLargeText(FText, static_cast<size_t>(FExpectedLines * ReportLineBytes));
 }
 
 void TFitReport::Add(const String& line)
