@@ -35,10 +35,10 @@ void AddFitSections(TFitReport& report, const TFitPoints& points, const FitResid
 {
     if (fit.DegreesOfFreedom > 0) {
         const auto addPointLines = [&](const std::vector<long double>& values) {
-            for (int row = 1; row < points.RowCount(); ++row) {
+            report.AddPointLines(points.RowCount(), [&](int row) {
                 const size_t i = size_t(2 * (row - 1));
-                report.Add(points.At(0, row) + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]));
-            }
+                return points.At(0, row) + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]);
+            });
         };
         report.Add("");
         report.Add("ADJUSTED COORDINATES");

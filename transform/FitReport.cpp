@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "geodesy/EngineSettings.h"
 #include "platform/vcl/Application.h"
@@ -42,6 +45,45 @@ void TFitReport::AddGrid(const TPointGrid& grid, int columns)
         }
         Add(line);
     }
+}
+
+void TFitReport::AddPointLines(int rows, const std::function<String(int row)>& lineOf)
+{
+    const int points = std::max(0, rows - 1);
+    // Parts of some thousand points, on at most four threads: the lines of a large report are most of its time.
+    constexpr int PointsAPart = 4000;
+    const int threads =
+        std::clamp(std::min(static_cast<int>(std::thread::hardware_concurrency()), points / PointsAPart), 1, 4);
+    const int perPart = (points + threads - 1) / std::max(threads, 1);
+    std::vector<String> parts(static_cast<size_t>(threads));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(threads));
+    const auto makePart = [&](int part) {
+        try {
+            String& text = parts[static_cast<size_t>(part)];
+            const int first = 1 + part * perPart, last = std::min(points, first + perPart - 1);
+            text.reserve(static_cast<size_t>(std::max(0, last - first + 1)) * ReportLineBytes);
+            for (int row = first; row <= last; ++row) {
+                if (FStopAsked.load(std::memory_order_relaxed))
+                    Abort();
+                text += lineOf(row);
+                text += "\r\n";
+                FLines.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            failures[static_cast<size_t>(part)] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int part = 1; part < threads; ++part)
+            helpers.emplace_back(makePart, part);
+        makePart(0);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const String& part : parts)
+        FText += part;
 }
 
 void TFitReport::Run(const std::function<void()>& work)

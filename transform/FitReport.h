@@ -8,6 +8,7 @@
 // "Cancel" on the progress window, closing that window, or closing the program ask the work to stop: it stops
 // at its next report line, and nothing of it is used (Run raises EAbort: no label changes, no report shows).
 #include <atomic>
+#include <functional>
 
 #include "geodesy/PointGrid.h"
 #include "transform/uFormOutput.h"
@@ -21,6 +22,10 @@ public:
     void Add(const String& line);
     // One line per row of `grid`, the title row first: every cell's text followed by a tab.
     void AddGrid(const TPointGrid& grid, int columns);
+    // One line per point, rows 1 to rows - 1 in order, each `lineOf(row)`: made in parallel parts on a few
+    // threads, so `lineOf` must only read what no one changes meanwhile. Raises what `lineOf` raised, and
+    // EAbort once a stop was asked.
+    void AddPointLines(int rows, const std::function<String(int row)>& lineOf);
 
     // Runs `work`, which must touch no window, on a thread of its own with the progress window shown, until it
     // ends; raises what it raised, and EAbort when a stop was asked, also one asked after its last line.

@@ -34,11 +34,11 @@ String SecondsText(long double value)
 void AddTriples(TFitReport& report, const TFitPoints& points, const std::vector<long double>& values,
                 bool trailingTab)
 {
-    for (int row = 1; row < points.RowCount(); ++row) {
+    report.AddPointLines(points.RowCount(), [&](int row) {
         const size_t i = size_t(3 * (row - 1));
-        report.Add(points.At(0, row) + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]) + "\t"
-                   + MetreText(values[i + 2]) + (trailingTab ? "\t" : ""));
-    }
+        return points.At(0, row) + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]) + "\t" +
+               MetreText(values[i + 2]) + (trailingTab ? "\t" : "");
+    });
 }
 
 // The geodetic sections: adjusted and observed WGS-84 coordinates as latitude, longitude and height, and
@@ -53,10 +53,10 @@ void AddGeodeticSections(TFitReport& report, const TFitPoints& grid, const Helme
         for (int k = 0; k < 3; ++k)
             observed[size_t(3 * (row - 1) + k)] = StrToFloat(grid.At(1 + k, row));
     const auto geodeticLines = [&](const std::vector<long double>& ecef) {
-        for (int row = 1; row <= points; ++row) {
+        report.AddPointLines(grid.RowCount(), [&](int row) {
             const size_t i = size_t(3 * (row - 1));
-            report.Add(grid.At(0, row) + "\t" + EcefToGeodetic(ecef[i], ecef[i + 1], ecef[i + 2], a, f));
-        }
+            return grid.At(0, row) + "\t" + EcefToGeodetic(ecef[i], ecef[i + 1], ecef[i + 2], a, f);
+        });
     };
     report.Add("");
     report.Add("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
@@ -66,15 +66,13 @@ void AddGeodeticSections(TFitReport& report, const TFitPoints& grid, const Helme
     geodeticLines(observed);
     report.Add("");
     report.Add("RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
-    for (int row = 1; row <= points; ++row) {
+    report.AddPointLines(grid.RowCount(), [&](int row) {
         const size_t i = size_t(3 * (row - 1));
         const auto adjusted = EcefToGeodeticPoint(fit.Adjusted[i], fit.Adjusted[i + 1], fit.Adjusted[i + 2], a, f);
         const auto initial = EcefToGeodeticPoint(observed[i], observed[i + 1], observed[i + 2], a, f);
         // A point on the polar axis has no longitude: its line holds the ID alone, as its geodetic lines.
-        if (!adjusted || !initial) {
-            report.Add(grid.At(0, row) + "\t");
-            continue;
-        }
+        if (!adjusted || !initial)
+            return grid.At(0, row) + "\t";
         const long double lat = ((*adjusted)[0] + (*initial)[0]) / 2;
         const long double lon = ((*adjusted)[1] + (*initial)[1]) / 2;
         const long double northPerSecond = VincentyDistance(a, f, lat, lon, lat + 1.0L / 3600, lon);
@@ -82,8 +80,8 @@ void AddGeodeticSections(TFitReport& report, const TFitPoints& grid, const Helme
         const long double dN = ((*adjusted)[0] - (*initial)[0]) * 3600 * northPerSecond;
         const long double dE = ((*adjusted)[1] - (*initial)[1]) * 3600 * eastPerSecond;
         const long double dh = (*adjusted)[2] - (*initial)[2];
-        report.Add(grid.At(0, row) + "\t" + MetreText(dN) + "\t" + MetreText(dE) + "\t" + MetreText(dh));
-    }
+        return grid.At(0, row) + "\t" + MetreText(dN) + "\t" + MetreText(dE) + "\t" + MetreText(dh);
+    });
 }
 
 } // namespace

@@ -356,11 +356,13 @@ bool WhileTheEstimateRuns(TSpeedButton* button, const std::function<void()>& dur
 // and what the estimate gives (labels and report) is what the engine gives for the same points on this thread.
 TEST_F(FitTabs, AnEstimateRunsOffTheWindowsThreadAndGivesWhatTheEngineGives)
 {
-    Fill(GeoForm->AffineGr, NoisyAffinePoints(3000));
+    // Enough points that the lines of a section are made in parts on several threads.
+    constexpr int n = 9000;
+    Fill(GeoForm->AffineGr, NoisyAffinePoints(n));
     const AffineFit direct = EstimateAffine(TFitPoints(GeoForm->AffineGr));
     bool heldDuringFit = false;
     ASSERT_TRUE(WhileTheEstimateRuns(GeoForm->SpeedButton17, [&] {
-        heldDuringFit = !GeoForm->Enabled && fProgressBar->bCancel->Visible && fProgressBar->progbar->Max > 3000;
+        heldDuringFit = !GeoForm->Enabled && fProgressBar->bCancel->Visible && fProgressBar->progbar->Max > n;
         UserClicks(GeoForm->SpeedButton17);
     }));
     EXPECT_TRUE(heldDuringFit);
@@ -374,12 +376,17 @@ TEST_F(FitTabs, AnEstimateRunsOffTheWindowsThreadAndGivesWhatTheEngineGives)
     for (size_t i = 0; i < std::size(labels); ++i)
         EXPECT_EQ(labels[i]->Caption, FloatToStr(values[i]));
     const std::vector<String>& report = Reports[0];
-    // Title, empty, heading, empty, 3001 grid rows, then 2 x (empty, heading, empty, 3000 points), then the
+    // Title, empty, heading, empty, the grid's rows, then 2 x (empty, heading, empty, a line a point), then the
     // parameters' empty, heading, empty and six lines.
-    ASSERT_EQ(report.size(), 4u + 3001 + 2 * 3003 + 3 + 6);
-    EXPECT_EQ(report[4 + 3001 + 3 + 2999],
-              "P2999\t" + MetreText(direct.Adjusted[5998]) + "\t" + MetreText(direct.Adjusted[5999]));
-    EXPECT_EQ(report[4 + 3001 + 3003 + 3], "P0\t" + MetreText(direct.Residuals[0]) + "\t" + MetreText(direct.Residuals[1]));
+    ASSERT_EQ(report.size(), 4u + (n + 1) + 2 * (3 + n) + 3 + 6);
+    const size_t adjusted = 4 + (n + 1) + 3, residuals = adjusted + n + 3;
+    for (size_t i = 0; i < size_t(n); ++i) {
+        const String id = "P" + std::to_string(i);
+        ASSERT_EQ(report[adjusted + i],
+                  id + "\t" + MetreText(direct.Adjusted[2 * i]) + "\t" + MetreText(direct.Adjusted[2 * i + 1]));
+        ASSERT_EQ(report[residuals + i],
+                  id + "\t" + MetreText(direct.Residuals[2 * i]) + "\t" + MetreText(direct.Residuals[2 * i + 1]));
+    }
     EXPECT_EQ(report.back(), "B2:\t" + FloatToStr(direct.B2));
 }
 
