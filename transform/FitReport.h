@@ -35,9 +35,6 @@ public:
     // frees it.
     void Show(TComponent* owner);
 
-    // The report's text, each line followed by CR LF.
-    const String& Text() const { return FText; }
-
 private:
     long long FExpectedLines;
     String FText;
