@@ -2,8 +2,9 @@
 // merged with a GGA log of 500,000 lines (5 Hz), both stamped as Brisko stamps them and running across two
 // midnights. First the engine against the pandas merge_asof reference beside this file (sounding_merge_pandas.py,
 // Debian's python3 with python3-pandas), both from the two log files to the merged file, alternating rounds with
-// the machine's load; our peak memory is set beside the size of the logs. Then the steps one by one, and the same
-// run through the window: the logs put into the memos and "Process" clicked.
+// the machine's load; our peak memory is set beside the size of the logs. Then the same through the window, as
+// the user merges (the logs loaded by the tab, "Process" clicked), against the same reference with the program's
+// peak memory; then the steps one by one.
 //
 // Run: build/bench/bench_sounding_merge [sounder-lines [gga-lines [rounds]]]    (QT_QPA_PLATFORM=offscreen)
 #include <algorithm>
@@ -142,6 +143,43 @@ int main(int argc, char** argv)
         const bench::TRun run = ours();
         std::printf("merge alone: %.3f s, peak memory raised by %.2f x the logs\n", run.Seconds,
                     run.RiseBytes / inputBytes);
+    }
+
+    // Through the window as the user merges: both logs loaded with "NMEA GGA" and "NMEA SENSOR", then "Process";
+    // timed from the first load until the merged file is written, against the same reference. The peak is the
+    // whole program's, windows and memos included, beside the size of the logs.
+    const auto window = [&] {
+        return bench::OurRun(
+            [] {
+                CreateZentovaForms();
+                GeoForm->Show();
+                Application->ProcessMessages();
+                GeoForm->SensorFormatString->Text = "DPT";
+                GeoForm->GPSIntervalEdit->Text = "200";
+            },
+            [&] {
+                Answerer::QueueAnswer({mrOk, ggaFile});
+                GeoForm->SpeedButton55->Click();
+                Answerer::QueueAnswer({mrOk, sounderFile});
+                GeoForm->SpeedButton56->Click();
+                std::filesystem::remove(mergedFile.c_str());
+                GeoForm->bConvertUTM->Click();
+                return std::filesystem::exists(mergedFile.c_str()) &&
+                       String(GeoForm->Status->Panels->Items[2]->Text).find(" records written") != String::npos;
+            });
+    };
+    if (bench::PeerRun({python, "-c", "import pandas"}).Ok) {
+        const bench::TComparison result =
+            bench::Compare(rounds, window, {python, script, ggaFile, sounderFile, mergedFile + ".pandas", "600"});
+        bench::PrintComparison("window load and Process", "pandas merge_asof", rounds, result, inputBytes);
+        std::printf("window: the program's peak is %.2f x the logs (goal 2), %.2f times faster than pandas (goal 3)"
+                    "%s\n",
+                    result.OurPeakBytes / inputBytes, result.PeerSeconds / result.OurSeconds,
+                    result.Ok ? "" : "; FAILED");
+    } else {
+        const bench::TRun run = window();
+        std::printf("window load and Process: %.3f s, the program's peak %.2f x the logs%s\n", run.Seconds,
+                    run.PeakBytes / inputBytes, run.Ok ? "" : "; FAILED");
     }
 
     String ggaText, sounderText;

@@ -1,5 +1,6 @@
 #include "geodesy/EngineSettings.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "platform/vcl/SysUtils.h"
@@ -47,6 +48,15 @@ void InstallEngineSettings(EngineSettings settings)
 const EngineSettings& CurrentEngineSettings()
 {
     return Installed();
+}
+
+EngineSettings SettingsReadNow()
+{
+    EngineSettings s = Installed();
+    for (std::function<String()>* text : {&s.UDist, &s.UDeg, &s.UMin, &s.USec}) {
+        *text = [value = (*text)()] { return value; };
+    }
+    return s;
 }
 
 TScopedEngineSettings::TScopedEngineSettings(EngineSettings settings) : FSaved(Installed())

@@ -85,18 +85,26 @@ TFitRows HelmertLocalPoints(const TPointGrid& grid)
 TFitRows HelmertJacobian(const TFitRows& local, long double lambda, long double omega, long double phi,
                          long double kappa)
 {
+    TFitRows m(3 * local.Rows(), 7);
+    FillHelmertJacobian(m, local, lambda, omega, phi, kappa);
+    return m;
+}
+
+void FillHelmertJacobian(TFitRows& m, const TFitRows& local, long double lambda, long double omega, long double phi,
+                         long double kappa)
+{
     const Matrix3 rotation = CoordinateFrameRotation(omega, phi, kappa);
     const std::array<Matrix3, 3> derivatives = {CoordinateFrameRotationByRx(omega, phi, kappa),
                                                 CoordinateFrameRotationByRy(omega, phi, kappa),
                                                 CoordinateFrameRotationByRz(omega, phi, kappa)};
-    TFitRows m(3 * local.Rows(), 7);
     for (int point = 0; point < local.Rows(); ++point) {
         const std::array<long double, 3> xyz = {local[point][0], local[point][1], local[point][2]};
         const std::array<long double, 3> scaleColumn = Rotate(rotation, xyz);
         for (int axis = 0; axis < 3; ++axis) {
             long double* r = m[3 * point + axis];
             r[0] = scaleColumn[axis];
-            r[4 + axis] = 1;
+            for (int shift = 0; shift < 3; ++shift)
+                r[4 + shift] = shift == axis ? 1 : 0;
         }
         for (int angle = 0; angle < 3; ++angle) {
             const std::array<long double, 3> column = Rotate(derivatives[angle], xyz);
@@ -104,5 +112,4 @@ TFitRows HelmertJacobian(const TFitRows& local, long double lambda, long double 
                 m[3 * point + axis][1 + angle] = lambda * column[axis];
         }
     }
-    return m;
 }

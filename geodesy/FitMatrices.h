@@ -13,11 +13,19 @@
 #include <vector>
 
 #include "geodesy/PointGrid.h"
+#include "platform/vcl/LargeText.h"
 
 // A rows x cols table of values in one block, row after row: 16 bytes a value and nothing a row.
 class TFitRows {
 public:
-    TFitRows(int rows, int cols) : FRows(rows), FCols(cols), FValues(std::size_t(rows) * std::size_t(cols)) {}
+    TFitRows(int rows, int cols) : FRows(rows), FCols(cols)
+    {
+        // A fit of many points fills tens of megabytes: on huge pages, not one fault per 4 KiB page.
+        const std::size_t values = std::size_t(rows) * std::size_t(cols);
+        FValues.reserve(values);
+        AskHugePages(FValues.data(), values * sizeof(long double));
+        FValues.resize(values);
+    }
     int Rows() const { return FRows; }
     int Cols() const { return FCols; }
     long double* operator[](int row) { return FValues.data() + std::size_t(row) * std::size_t(FCols); }
@@ -52,4 +60,9 @@ TFitRows HelmertLocalPoints(const TPointGrid& grid);
 // λ·(∂M/∂κ)·Xloc, columns 4-6 the unit vector of the row's axis. At λ = 1 and zero angles a point (X, Y, Z) gives
 // [X, 0, −Z, Y, 1, 0, 0], [Y, Z, 0, −X, 0, 1, 0], [Z, −Y, X, 0, 0, 0, 1].
 TFitRows HelmertJacobian(const TFitRows& local, long double lambda, long double omega, long double phi,
+                         long double kappa);
+
+// The same Jacobian written over `m` (3n x 7, every element written): the estimate's steps need one at a time,
+// and a new one of a hundred thousand points is 34 MB of fresh pages to fault in.
+void FillHelmertJacobian(TFitRows& m, const TFitRows& local, long double lambda, long double omega, long double phi,
                          long double kappa);

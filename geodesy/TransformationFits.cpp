@@ -27,16 +27,21 @@ void RequirePoints(const TPointGrid& grid, int minimum)
 // equations once more for the residual of the current solution and gains the lost digits back.
 constexpr int kRefinementSteps = 3;
 
+// Row i of A times x.
+long double RowTimes(const TFitRows& A, int i, const std::vector<long double>& x)
+{
+    long double sum = 0.0L;
+    for (int j = 0; j < A.Cols(); ++j)
+        sum += A[i][j] * x[size_t(j)];
+    return sum;
+}
+
 // A·x for an m x u matrix A: m values.
 std::vector<long double> Times(const TFitRows& A, const std::vector<long double>& x)
 {
     std::vector<long double> product(size_t(A.Rows()));
-    for (int i = 0; i < A.Rows(); ++i) {
-        long double sum = 0.0L;
-        for (int j = 0; j < A.Cols(); ++j)
-            sum += A[i][j] * x[size_t(j)];
-        product[size_t(i)] = sum;
-    }
+    for (int i = 0; i < A.Rows(); ++i)
+        product[size_t(i)] = RowTimes(A, i, x);
     return product;
 }
 
@@ -70,9 +75,8 @@ public:
         std::vector<long double> x = SolveOnce(l);
         std::vector<long double> misfit(static_cast<size_t>(m_));
         for (int step = 0; step < kRefinementSteps; ++step) {
-            const std::vector<long double> fitted = Times(A_, x);
             for (int i = 0; i < m_; ++i)
-                misfit[size_t(i)] = l[size_t(i)] - fitted[size_t(i)];
+                misfit[size_t(i)] = l[size_t(i)] - RowTimes(A_, i, x);
             const std::vector<long double> correction = SolveOnce(misfit);
             for (int i = 0; i < u_; ++i)
                 x[size_t(i)] += correction[size_t(i)];
@@ -152,13 +156,18 @@ std::vector<long double> FitLinear(const TPointGrid& grid, const LinearModel& mo
 constexpr int kMaxNonlinearSteps = 10;
 constexpr long double kConvergedMove = 1e-9L; // m
 
-// The seven-parameter model t + k·M(ω, φ, κ)·Xloc at parameters x = [k, ω, φ, κ, tX, tY, tZ], for the
-// observations of the Jacobian J at x (its column 0 is M·Xloc).
+// The seven-parameter model t + k·M(ω, φ, κ)·Xloc at parameters x = [k, ω, φ, κ, tX, tY, tZ], for observation
+// i of the Jacobian J at x (its column 0 is M·Xloc); HelmertModel for every observation.
+long double HelmertModelAt(const TFitRows& J, int i, const std::vector<long double>& x)
+{
+    return x[0] * J[i][0] + x[size_t(4 + i % 3)];
+}
+
 std::vector<long double> HelmertModel(const TFitRows& J, const std::vector<long double>& x)
 {
     std::vector<long double> f(size_t(J.Rows()));
     for (int i = 0; i < J.Rows(); ++i)
-        f[size_t(i)] = x[0] * J[i][0] + x[size_t(4 + i % 3)];
+        f[size_t(i)] = HelmertModelAt(J, i, x);
     return f;
 }
 
@@ -220,33 +229,33 @@ HelmertFit EstimateHelmert(const TPointGrid& grid)
     // The linearised estimate at zero angles: a solve at unit scale gives the scale of the rotation terms of a
     // second solve. Its rotations are first-order: rotations of a few arc-seconds leave centimetres of
     // misclosure on exact points, which the Gauss-Newton steps on the exact model then remove.
+    // One Jacobian, written anew for each solve.
+    TFitRows J(int(m), 7);
     const auto solveAtZeroAngles = [&](long double scale) {
-        const TFitRows J = HelmertJacobian(local, scale, 0, 0, 0);
+        FillHelmertJacobian(J, local, scale, 0, 0, 0);
         return NormalEquations(J).Solve(l);
     };
     std::vector<long double> x = solveAtZeroAngles(solveAtZeroAngles(1)[0]);
     // The Jacobian at the parameters x.
     const auto jacobianAt = [&](const std::vector<long double>& p) {
-        return HelmertJacobian(local, p[0], p[1], p[2], p[3]);
+        FillHelmertJacobian(J, local, p[0], p[1], p[2], p[3]);
     };
     std::vector<long double> misfit(m);
     for (int step = 0; step < kMaxNonlinearSteps; ++step) {
-        const TFitRows J = jacobianAt(x);
-        const std::vector<long double> f = HelmertModel(J, x);
+        jacobianAt(x);
         for (size_t i = 0; i < m; ++i)
-            misfit[i] = l[i] - f[i];
+            misfit[i] = l[i] - HelmertModelAt(J, int(i), x);
         const std::vector<long double> dx = NormalEquations(J).Solve(misfit);
-        const std::vector<long double> move = Times(J, dx);
         long double largestMove = 0;
         for (size_t i = 0; i < m; ++i)
-            largestMove = std::max(largestMove, std::fabs(move[i]));
+            largestMove = std::max(largestMove, std::fabs(RowTimes(J, int(i), dx)));
         for (int j = 0; j < 7; ++j)
             x[size_t(j)] += dx[size_t(j)];
         if (largestMove <= kConvergedMove)
             break;
     }
 
-    const TFitRows J = jacobianAt(x);
+    jacobianAt(x);
     const NormalEquations normal(J);
     HelmertFit fit;
     fit.Scale = x[0];

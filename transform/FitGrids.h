@@ -1,5 +1,7 @@
 #pragma once
 // The main window's string grids and progress bar as the fits and their appliers read and drive them.
+#include <vector>
+
 #include "geodesy/GridAppliers.h"
 #include "geodesy/PointGrid.h"
 #include "platform/vcl/ComCtrls.h"
@@ -17,6 +19,37 @@ public:
 
 private:
     TStringGrid* FGrid;
+};
+
+// The cells of a string grid as they stood when it was read: a fit's work on another thread reads these, never
+// the grid, whose window may paint meanwhile. Rows and columns as in the grid, row 0 the titles.
+class TFitPoints : public TPointGrid {
+public:
+    explicit TFitPoints(TStringGrid* grid) : FRows(grid->RowCount), FCols(grid->ColCount)
+    {
+        FCells.reserve(static_cast<size_t>(FRows) * static_cast<size_t>(FCols));
+        for (int row = 0; row < FRows; ++row)
+            for (int col = 0; col < FCols; ++col)
+                FCells.push_back(grid->Cells[col][row]);
+    }
+
+    int RowCount() const override { return FRows; }
+    int ColCount() const { return FCols; }
+    void SetRowCount(int rows) override
+    {
+        FCells.resize(static_cast<size_t>(rows) * static_cast<size_t>(FCols));
+        FRows = rows;
+    }
+    String Cell(int col, int row) const override { return At(col, row); }
+    void SetCell(int col, int row, const String& text) override { FCells[Index(col, row)] = text; }
+    const String& At(int col, int row) const { return FCells[Index(col, row)]; }
+
+private:
+    size_t Index(int col, int row) const { return static_cast<size_t>(row) * static_cast<size_t>(FCols) + size_t(col); }
+
+    int FRows;
+    int FCols;
+    std::vector<String> FCells;
 };
 
 // A progress bar as the appliers drive it: Min, Max and Position.

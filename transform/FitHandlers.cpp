@@ -31,14 +31,14 @@ void RequireFinite(std::initializer_list<long double> values)
 
 // The sections after the echo of the control points: adjusted coordinates and residuals when the fit has
 // degrees of freedom, then the heading of the parameters.
-void AddFitSections(TFitReport& report, TStringGrid* grid, const FitResiduals& fit)
+void AddFitSections(TFitReport& report, const TFitPoints& points, const FitResiduals& fit)
 {
     if (fit.DegreesOfFreedom > 0) {
         const auto addPointLines = [&](const std::vector<long double>& values) {
-            for (int row = 1; row < grid->RowCount; ++row) {
+            report.AddPointLines(points.RowCount(), [&](int row) {
                 const size_t i = size_t(2 * (row - 1));
-                report.Add(grid->Cells[0][row] + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]));
-            }
+                return points.At(0, row) + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]);
+            });
         };
         report.Add("");
         report.Add("ADJUSTED COORDINATES");
@@ -60,9 +60,10 @@ struct ParameterLine {
     long double Value;
 };
 
-// Estimates with `estimate`, writes the report and sets the labels; the labels change only when the whole
-// report was written. Every failure shows a message: the engine's own for points that do not determine the
-// transformation, `badData` for anything else.
+// Estimates with `estimate` and writes the report off the window's thread, then sets the labels and shows the
+// report; the labels change only when the whole report was written. Every failure shows a message: the
+// engine's own for points that do not determine the transformation, `badData` for anything else. A stopped
+// estimate says nothing and changes nothing more.
 template <class Fit, class Estimate, class Parameters>
 void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fewPoints, const String& badData,
             std::initializer_list<TStringGrid*> cleared, const char* title, TCheckBox* reportBox, Estimate estimate,
@@ -77,26 +78,30 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
         return;
     }
     try {
-        TFitReport report(form);
         for (TStringGrid* list : cleared)
             ClearGrid(list);
-        report.Add(title);
-        report.Add("");
-        report.Add("INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM");
-        report.Add("");
-        report.AddGrid(grid);
-        const TStringPointGrid points(grid);
-        const Fit fit = estimate(points);
-        const std::vector<ParameterLine> lines = parameters(fit);
-        for (const ParameterLine& line : lines)
-            RequireFinite({line.Value});
-        AddFitSections(report, grid, fit);
-        for (const ParameterLine& line : lines)
-            report.Add(String(line.Prefix) + "\t" + FloatToStr(line.Value));
+        const TFitPoints points(grid);
+        // The echo, the adjusted coordinates and the residuals: a line per grid row and two per point.
+        TFitReport report(3LL * points.RowCount() + 20);
+        std::vector<ParameterLine> lines;
+        report.Run([&] {
+            report.Add(title);
+            report.Add("");
+            report.Add("INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM");
+            report.Add("");
+            report.AddGrid(points, points.ColCount());
+            const Fit fit = estimate(points);
+            lines = parameters(fit);
+            for (const ParameterLine& line : lines)
+                RequireFinite({line.Value});
+            AddFitSections(report, points, fit);
+            for (const ParameterLine& line : lines)
+                report.Add(String(line.Prefix) + "\t" + FloatToStr(line.Value));
+        });
         for (const ParameterLine& line : lines)
             line.Label->Caption = FloatToStr(line.Value);
         if (reportBox->Checked)
-            report.Show();
+            report.Show(form);
     } catch (const ESingularMatrix& e) {
         ShowMessage(e.Message);
     } catch (const EAbort&) {

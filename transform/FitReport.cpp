@@ -1,40 +1,117 @@
 #include "transform/FitReport.h"
 
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "geodesy/EngineSettings.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/LargeText.h"
+#include "transform/ProgressLoop.h"
 
-TFitReport::TFitReport(TComponent* owner) : FWindow(new TFormOutput(owner))
-{
-    FormOutput = FWindow;
-    FWindow->HelmertMemo->Lines->Clear();
-    FWindow->HelmertMemo->Lines->BeginUpdate();
-}
+namespace {
 
-TFitReport::~TFitReport()
+// About the bytes of a report line: an ID and three numbers with their tabs.
+constexpr long long ReportLineBytes = 64;
+
+} // namespace
+
+TFitReport::TFitReport(long long expectedLines) : FExpectedLines(std::max(1LL, expectedLines))
 {
-    if (FormOutput == FWindow)
-        FormOutput = nullptr;
-    delete FWindow;
+    // The text grows in one piece: growing by doubling would copy a long report many times.
+    ReserveLargeText(FText, static_cast<size_t>(FExpectedLines * ReportLineBytes));
 }
 
 void TFitReport::Add(const String& line)
 {
-    FWindow->HelmertMemo->Lines->Add(line);
+    if (FStopAsked.load(std::memory_order_relaxed))
+        Abort();
+    FText += line;
+    FText += "\r\n";
+    FLines.fetch_add(1, std::memory_order_relaxed);
 }
 
-void TFitReport::AddGrid(TStringGrid* grid)
+void TFitReport::AddGrid(const TPointGrid& grid, int columns)
 {
-    for (int row = 0; row < grid->RowCount; ++row) {
-        String line;
-        for (int col = 0; col < grid->ColCount; ++col)
-            line += grid->Cells[col][row] + "\t";
+    String line;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        line.clear();
+        for (int col = 0; col < columns; ++col) {
+            line += grid.Cell(col, row);
+            line += '\t';
+        }
         Add(line);
     }
 }
 
-void TFitReport::Show()
+void TFitReport::AddPointLines(int rows, const std::function<String(int row)>& lineOf)
 {
-    FWindow->HelmertMemo->Lines->EndUpdate();
-    FWindow->ShowModal();
+    const int points = std::max(0, rows - 1);
+    // Parts of some thousand points, on at most four threads: the lines of a large report are most of its time.
+    constexpr int PointsAPart = 4000;
+    const int threads =
+        std::clamp(std::min(static_cast<int>(std::thread::hardware_concurrency()), points / PointsAPart), 1, 4);
+    const int perPart = (points + threads - 1) / std::max(threads, 1);
+    std::vector<String> parts(static_cast<size_t>(threads));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(threads));
+    const auto makePart = [&](int part) {
+        try {
+            String& text = parts[static_cast<size_t>(part)];
+            const int first = 1 + part * perPart, last = std::min(points, first + perPart - 1);
+            text.reserve(static_cast<size_t>(std::max(0, last - first + 1)) * ReportLineBytes);
+            for (int row = first; row <= last; ++row) {
+                if (FStopAsked.load(std::memory_order_relaxed))
+                    Abort();
+                text += lineOf(row);
+                text += "\r\n";
+                FLines.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (...) {
+            failures[static_cast<size_t>(part)] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int part = 1; part < threads; ++part)
+            helpers.emplace_back(makePart, part);
+        makePart(0);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const String& part : parts)
+        FText += part;
+}
+
+void TFitReport::Run(const std::function<void()>& work)
+{
+    // The settings are read here, once: their providers read the precision window.
+    const TScopedEngineSettings settings(SettingsReadNow());
+    TProgressLoop progress(static_cast<int>(std::min<long long>(FExpectedLines, INT_MAX)), true, true);
+    RunWhilePainting(work, [&] {
+        if (!progress.Running(FLines.load()) || Application->Terminated)
+            FStopAsked = true;
+    });
+    progress.ResetBar();
+    if (FStopAsked)
+        Abort();
+}
+
+void TFitReport::Show(TComponent* owner)
+{
+    const std::unique_ptr<TFormOutput> window(new TFormOutput(owner));
+    FormOutput = window.get();
+    try {
+        window->HelmertMemo->Lines->SetText(std::move(FText));
+        window->ShowModal();
+    } catch (...) {
+        FormOutput = nullptr;
+        throw;
+    }
+    FormOutput = nullptr;
 }
 
 String MetreText(long double value)

@@ -1,29 +1,45 @@
 #pragma once
-// The report of one estimate of the fit tabs: a report window made for it, its lines put straight into the
-// window's lines in one update that the window is told of when it is shown (a window told of every line of a
-// report of many thousand points lays its text out anew each time, and a copy of the lines would cost as much
-// as writing them), shown modally when the tab asks for it and freed when the estimate ends, also by a failure.
-#include "platform/vcl/Grids.h"
+// One estimate of the fit tabs with its report. The work (the estimate and every line of the report) runs on a
+// thread of its own while the progress window shows how far the report has come and the main window keeps
+// painting, taking no input; it reads the grid's cells as they stood at the start (TFitPoints), never a window.
+// The report's text is made whole by the work and put into a fresh report window in one step, shown modally
+// when the tab asks for it; the window is freed when the estimate ends.
+//
+// "Cancel" on the progress window, closing that window, or closing the program ask the work to stop: it stops
+// at its next report line, and nothing of it is used (Run raises EAbort: no label changes, no report shows).
+#include <atomic>
+#include <functional>
+
+#include "geodesy/PointGrid.h"
 #include "transform/uFormOutput.h"
 
 class TFitReport {
 public:
-    // Creates the window with `owner` as its owner, sets FormOutput to it, empties its text and opens the update
-    // of its lines.
-    explicit TFitReport(TComponent* owner);
-    // Frees the window and sets FormOutput back to null.
-    ~TFitReport();
-    TFitReport(const TFitReport&) = delete;
-    TFitReport& operator=(const TFitReport&) = delete;
+    // `expectedLines`: about as many lines as the report will have, for the bar.
+    explicit TFitReport(long long expectedLines);
 
+    // A line of the report; raises EAbort once a stop was asked. Called by the work.
     void Add(const String& line);
     // One line per row of `grid`, the title row first: every cell's text followed by a tab.
-    void AddGrid(TStringGrid* grid);
-    // Ends the update of the window's lines and shows it modally.
-    void Show();
+    void AddGrid(const TPointGrid& grid, int columns);
+    // One line per point, rows 1 to rows - 1 in order, each `lineOf(row)`: made in parallel parts on a few
+    // threads, so `lineOf` must only read what no one changes meanwhile. Raises what `lineOf` raised, and
+    // EAbort once a stop was asked.
+    void AddPointLines(int rows, const std::function<String(int row)>& lineOf);
+
+    // Runs `work`, which must touch no window, on a thread of its own with the progress window shown, until it
+    // ends; raises what it raised, and EAbort when a stop was asked, also one asked after its last line.
+    void Run(const std::function<void()>& work);
+
+    // Puts the text into a new report window (owned by `owner`, FormOutput while it lives), shows it modally and
+    // frees it.
+    void Show(TComponent* owner);
 
 private:
-    TFormOutput* FWindow;
+    long long FExpectedLines;
+    String FText;
+    std::atomic<long long> FLines{0};
+    std::atomic<bool> FStopAsked{false};
 };
 
 // A metre value of a report or a grid: fixed, with the distance decimals of the precision window.

@@ -2,7 +2,9 @@
 // WGS-84 ECEF from common points, with its report, the seven labels and the button that takes the
 // parameters over as a datum.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "geodesy/Distances.h"
 #include "geodesy/Ecef.h"
@@ -29,30 +31,32 @@ String SecondsText(long double value)
 }
 
 // The per-point lines of three values of a report section, optionally ending with a tab.
-void AddTriples(TFitReport& report, TStringGrid* grid, const std::vector<long double>& values, bool trailingTab)
+void AddTriples(TFitReport& report, const TFitPoints& points, const std::vector<long double>& values,
+                bool trailingTab)
 {
-    for (int row = 1; row < grid->RowCount; ++row) {
+    report.AddPointLines(points.RowCount(), [&](int row) {
         const size_t i = size_t(3 * (row - 1));
-        report.Add(grid->Cells[0][row] + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]) + "\t"
-                   + MetreText(values[i + 2]) + (trailingTab ? "\t" : ""));
-    }
+        return points.At(0, row) + "\t" + MetreText(values[i]) + "\t" + MetreText(values[i + 1]) + "\t" +
+               MetreText(values[i + 2]) + (trailingTab ? "\t" : "");
+    });
 }
 
 // The geodetic sections: adjusted and observed WGS-84 coordinates as latitude, longitude and height, and
 // their differences in metres north, east and up. The differences come from the unrounded geographic values;
 // one arc-second is measured on the ellipsoid at the mean of the two positions.
-void AddGeodeticSections(TFitReport& report, TStringGrid* grid, const HelmertFit& fit, long double a, long double f)
+void AddGeodeticSections(TFitReport& report, const TFitPoints& grid, const HelmertFit& fit, long double a,
+                         long double f)
 {
-    const int points = grid->RowCount - 1;
+    const int points = grid.RowCount() - 1;
     std::vector<long double> observed(size_t(3 * points));
     for (int row = 1; row <= points; ++row)
         for (int k = 0; k < 3; ++k)
-            observed[size_t(3 * (row - 1) + k)] = StrToFloat(grid->Cells[1 + k][row]);
+            observed[size_t(3 * (row - 1) + k)] = StrToFloat(grid.At(1 + k, row));
     const auto geodeticLines = [&](const std::vector<long double>& ecef) {
-        for (int row = 1; row <= points; ++row) {
+        report.AddPointLines(grid.RowCount(), [&](int row) {
             const size_t i = size_t(3 * (row - 1));
-            report.Add(grid->Cells[0][row] + "\t" + EcefToGeodetic(ecef[i], ecef[i + 1], ecef[i + 2], a, f));
-        }
+            return grid.At(0, row) + "\t" + EcefToGeodetic(ecef[i], ecef[i + 1], ecef[i + 2], a, f);
+        });
     };
     report.Add("");
     report.Add("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
@@ -62,15 +66,13 @@ void AddGeodeticSections(TFitReport& report, TStringGrid* grid, const HelmertFit
     geodeticLines(observed);
     report.Add("");
     report.Add("RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
-    for (int row = 1; row <= points; ++row) {
+    report.AddPointLines(grid.RowCount(), [&](int row) {
         const size_t i = size_t(3 * (row - 1));
         const auto adjusted = EcefToGeodeticPoint(fit.Adjusted[i], fit.Adjusted[i + 1], fit.Adjusted[i + 2], a, f);
         const auto initial = EcefToGeodeticPoint(observed[i], observed[i + 1], observed[i + 2], a, f);
         // A point on the polar axis has no longitude: its line holds the ID alone, as its geodetic lines.
-        if (!adjusted || !initial) {
-            report.Add(grid->Cells[0][row] + "\t");
-            continue;
-        }
+        if (!adjusted || !initial)
+            return grid.At(0, row) + "\t";
         const long double lat = ((*adjusted)[0] + (*initial)[0]) / 2;
         const long double lon = ((*adjusted)[1] + (*initial)[1]) / 2;
         const long double northPerSecond = VincentyDistance(a, f, lat, lon, lat + 1.0L / 3600, lon);
@@ -78,8 +80,8 @@ void AddGeodeticSections(TFitReport& report, TStringGrid* grid, const HelmertFit
         const long double dN = ((*adjusted)[0] - (*initial)[0]) * 3600 * northPerSecond;
         const long double dE = ((*adjusted)[1] - (*initial)[1]) * 3600 * eastPerSecond;
         const long double dh = (*adjusted)[2] - (*initial)[2];
-        report.Add(grid->Cells[0][row] + "\t" + MetreText(dN) + "\t" + MetreText(dE) + "\t" + MetreText(dh));
-    }
+        return grid.At(0, row) + "\t" + MetreText(dN) + "\t" + MetreText(dE) + "\t" + MetreText(dh);
+    });
 }
 
 } // namespace
@@ -95,32 +97,9 @@ void TGeoForm::SpeedButton23Click(TObject*)
         return;
     }
     try {
-        TFitReport report(this);
-        report.Add("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT");
-        report.Add("");
-        report.Add("INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");
-        report.AddGrid(helmStrGrd);
-
-        const TStringPointGrid points(helmStrGrd);
-        const HelmertFit fit = EstimateHelmert(points);
-        const long double ppm = fit.ScaleDifferencePpm();
-        const std::array<long double, 3> seconds = fit.RotationSeconds();
-        for (const long double value : {ppm, seconds[0], seconds[1], seconds[2], fit.Translation[0],
-                                        fit.Translation[1], fit.Translation[2]})
-            if (!std::isfinite(value))
-                throw ESingularMatrix(ControlPointGeometryMessage);
-
-        report.Add("");
-        report.Add("ADJUSTED WGS-84 ECEF COORDINATES");
-        AddTriples(report, helmStrGrd, fit.Adjusted, false);
-        report.Add("");
-        report.Add("STANDARD DEVIATIONS OF ADJUSTED ECEF COORDINATES");
-        AddTriples(report, helmStrGrd, fit.StandardDeviations, false);
-        report.Add("");
-        report.Add("RESIDUALS OF WGS-84 CARTESIAN COORDINATES");
-        AddTriples(report, helmStrGrd, fit.Residuals, true);
-        AddGeodeticSections(report, helmStrGrd, fit, StrToFloat(SemiM->Caption), 1 / StrToFloat(IFlat->Caption));
-
+        const TFitPoints points(helmStrGrd);
+        const long double a = StrToFloat(SemiM->Caption);
+        const long double f = 1 / StrToFloat(IFlat->Caption);
         // Shown for the opposite direction, WGS-84 to local, to first order.
         struct Shown {
             TLabel* Label;
@@ -128,32 +107,66 @@ void TGeoForm::SpeedButton23Click(TObject*)
             String Text;
             const char* Unit;
         };
-        const Shown shown[] = {
-            {scale, "Scale Diff:", MetreText(-ppm), " ppm"},
-            {rx, "X Rotation:", SecondsText(-seconds[0]), " ''"},
-            {ry, "Y Rotation:", SecondsText(-seconds[1]), " ''"},
-            {rz, "Z Rotation:", SecondsText(-seconds[2]), " ''"},
-            {dx, "X Shifting:", MetreText(-fit.Translation[0]), " m"},
-            {dy, "Y Shifting:", MetreText(-fit.Translation[1]), " m"},
-            {dz, "Z Shifting:", MetreText(-fit.Translation[2]), " m"},
-        };
-        report.Add("");
-        report.Add("ESTIMATED TRANSFORMATION PARAMETERS");
-        for (const Shown& line : shown)
-            report.Add(String(line.Prefix) + "\t" + line.Text + line.Unit);
-        report.Add("PLEASE TEST THE PARAMETERS BEFORE USE");
+        std::vector<Shown> shown;
+        std::array<String, 7> datum;
+        // The echo and six lines a point in the sections after it.
+        TFitReport report(7LL * points.RowCount() + 40);
+        report.Run([&] {
+            report.Add("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT");
+            report.Add("");
+            report.Add("INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");
+            report.AddGrid(points, points.ColCount());
+
+            const HelmertFit fit = EstimateHelmert(points);
+            const long double ppm = fit.ScaleDifferencePpm();
+            const std::array<long double, 3> seconds = fit.RotationSeconds();
+            for (const long double value : {ppm, seconds[0], seconds[1], seconds[2], fit.Translation[0],
+                                            fit.Translation[1], fit.Translation[2]})
+                if (!std::isfinite(value))
+                    throw ESingularMatrix(ControlPointGeometryMessage);
+
+            report.Add("");
+            report.Add("ADJUSTED WGS-84 ECEF COORDINATES");
+            AddTriples(report, points, fit.Adjusted, false);
+            report.Add("");
+            report.Add("STANDARD DEVIATIONS OF ADJUSTED ECEF COORDINATES");
+            AddTriples(report, points, fit.StandardDeviations, false);
+            report.Add("");
+            report.Add("RESIDUALS OF WGS-84 CARTESIAN COORDINATES");
+            AddTriples(report, points, fit.Residuals, true);
+            AddGeodeticSections(report, points, fit, a, f);
+
+            shown = {
+                {scale, "Scale Diff:", MetreText(-ppm), " ppm"},
+                {rx, "X Rotation:", SecondsText(-seconds[0]), " ''"},
+                {ry, "Y Rotation:", SecondsText(-seconds[1]), " ''"},
+                {rz, "Z Rotation:", SecondsText(-seconds[2]), " ''"},
+                {dx, "X Shifting:", MetreText(-fit.Translation[0]), " m"},
+                {dy, "Y Shifting:", MetreText(-fit.Translation[1]), " m"},
+                {dz, "Z Shifting:", MetreText(-fit.Translation[2]), " m"},
+            };
+            report.Add("");
+            report.Add("ESTIMATED TRANSFORMATION PARAMETERS");
+            for (const Shown& line : shown)
+                report.Add(String(line.Prefix) + "\t" + line.Text + line.Unit);
+            report.Add("PLEASE TEST THE PARAMETERS BEFORE USE");
+            datum = {FloatToStr(ppm),           FloatToStr(seconds[0]),         FloatToStr(seconds[1]),
+                     FloatToStr(seconds[2]),    FloatToStr(fit.Translation[0]), FloatToStr(fit.Translation[1]),
+                     FloatToStr(fit.Translation[2])};
+        });
 
         for (const Shown& line : shown)
             line.Label->Caption = line.Text;
-        HelmertDatumParameters = {FloatToStr(ppm),           FloatToStr(seconds[0]),     FloatToStr(seconds[1]),
-                                  FloatToStr(seconds[2]),    FloatToStr(fit.Translation[0]),
-                                  FloatToStr(fit.Translation[1]), FloatToStr(fit.Translation[2])};
+        HelmertDatumParameters = datum;
         if (ChkBoxHlm->Checked)
-            report.Show();
+            report.Show(this);
     } catch (const ESingularMatrix& e) {
         BitBtnHelmert->Enabled = false;
         ShowMessage(e.Message);
         return;
+    } catch (const EAbort&) {
+        // Stopped by the user or by the program's close: nothing of it is used.
+        throw;
     } catch (...) {
         BitBtnHelmert->Enabled = false;
         ShowMessage(HelmertBadData);

@@ -114,12 +114,12 @@ String RemoveLinesWithoutFix(const String& text, int* removed)
     return KeepLogLines(text, [](std::string_view line) { return !GgaLineWithoutFix(line); }, removed);
 }
 
-TLogLoad LoadLogLines(const String& fileName, const String& key)
+TLogLoad LoadLogLines(const String& fileName, const String& key, std::uint64_t maxBytes)
 {
     TLogLoad load;
     String bytes;
     try {
-        bytes = ReadTextFileWithin(fileName, TTextFileBounds{MaxLogFileBytes});
+        bytes = ReadTextFileWithin(fileName, TTextFileBounds{maxBytes});
     } catch (const EFOpenError& error) {
         load.Error = error.Message;
         return load;

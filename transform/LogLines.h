@@ -39,12 +39,14 @@ struct TLogLoad : TLoadCounts {
     String NothingKept;
 };
 
-// Largest log a tab reads: its memo takes several times a file's size.
-inline constexpr std::uint64_t MaxLogFileBytes = std::uint64_t{64} << 20;
+// Largest log a tab reads: a day's 10 Hz log is some hundred megabytes. The memo holds a log once, with 8 bytes
+// a line, and numbers its bytes within 4 GiB.
+inline constexpr std::uint64_t MaxLogFileBytes = std::uint64_t{2} << 30;
 
 // Reads the file as raw bytes and keeps the lines that contain `key` (every line for an empty key), as
-// FilterLogLines does but with the file's own line ends. A file larger than MaxLogFileBytes is refused unread.
-TLogLoad LoadLogLines(const String& fileName, const String& key);
+// FilterLogLines does but with the file's own line ends. A file larger than `maxBytes` is refused unread, the
+// refusal naming the file and the bound.
+TLogLoad LoadLogLines(const String& fileName, const String& key, std::uint64_t maxBytes = MaxLogFileBytes);
 
 // The file filter of the dialogs that open GPS logs ("GPS LOG FILE" of the main window and of the profile
 // window).

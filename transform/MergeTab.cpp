@@ -217,12 +217,11 @@ void TGeoForm::bConvertUTMClick(TObject*)
     bool written = false;
     int writeError = 0;
     {
-        // The window keeps painting at each step of the bar; the merge reads its own copy of the logs, so an
-        // edit or a filter meanwhile cannot change what it reads.
+        // The window keeps painting at each step of the bar and takes no input until the run ends: the merge
+        // reads the logs where the memos hold them, a log of a gigabyte once, and nothing changes them meanwhile.
         const TCommandRunning running(bConvertUTM);
-        TStringList sonar, gga;
-        sonar.Assign(*SonarMemo->Lines);
-        gga.Assign(*GPSMemo->Lines);
+        const TStrings& sonar = *SonarMemo->Lines;
+        const TStrings& gga = *GPSMemo->Lines;
         TProgressLoop progress(sonar.Count(), true);
         // The records go to the file as they are made, beside its name, and it is renamed at the end: a failed
         // write keeps an older merge whole.

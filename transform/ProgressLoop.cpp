@@ -5,7 +5,8 @@
 #include "transform/uProgressBar.h"
 
 TProgressLoop::TProgressLoop(int itemCount, bool letMessagesRun, bool canStop)
-    : FItemCount(itemCount), FStep(StepOf(itemCount)), FLetMessagesRun(letMessagesRun)
+    : FItemCount(itemCount), FStep(StepOf(itemCount)), FLetMessagesRun(letMessagesRun),
+      FHeld(letMessagesRun ? Application->MainForm.Get() : nullptr)
 {
     fProgressBar->AllowStop(canStop);
     fProgressBar->Show();

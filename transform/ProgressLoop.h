@@ -11,6 +11,8 @@
 //     progress.ResetBar();
 #include <functional>
 
+#include "platform/vcl/InputHeld.h"
+
 #include "platform/vcl/WorkWhilePainting.h"
 
 class TProgressLoop {
@@ -38,6 +40,7 @@ private:
     int FItemCount;
     int FStep;
     bool FLetMessagesRun;
+    TInputHeld FHeld;
 };
 
 // Runs `work` on a thread of its own while the progress window shows and the windows keep painting; gives its

@@ -84,24 +84,26 @@ long double InterpolateLongitude(long double lon1, long double lon2, long double
     return lon;
 }
 
+// A GGA line that takes part in the bracket search: its time and where it stands in the log. Its position is
+// read again when it brackets, so a long log's list of fixes takes 16 bytes a line.
 struct TStampedFix {
     long long Time;
     int Line;
-    TGgaFix Fix;
 };
 
-// Why a GGA line takes no part in the bracket search, empty when it does; `fix` then holds its time and fix.
-String GgaLineUnusable(const String& line, TStampedFix& fix)
+// Why a GGA line takes no part in the bracket search, empty when it does; `time` and `fix` then hold its time
+// and fix.
+String GgaLineUnusable(const String& line, long long& time, TGgaFix& fix)
 {
     size_t rest = 0;
-    if (!ScanStampTime(line, fix.Time, &rest))
+    if (!ScanStampTime(line, time, &rest))
         return "its date and time stamp does not read";
     if (LoggedChecksumWrong(line, rest))
         return "its checksum is wrong";
-    if (!ScanGgaSentence(line, rest, fix.Fix))
+    if (!ScanGgaSentence(line, rest, fix))
         return "its time, position or fix quality does not read";
-    if (fix.Fix.Fix <= 0)
-        return "fix quality " + IntToStr(fix.Fix.Fix);
+    if (fix.Fix <= 0)
+        return "fix quality " + IntToStr(fix.Fix);
     return String();
 }
 
@@ -250,12 +252,26 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
     std::vector<TStampedFix> fixes;
     fixes.reserve(gga.Count());
     for (int i = 0; i < gga.Count(); ++i) {
-        TStampedFix fix{0, i, {}};
-        const String reason = GgaLineUnusable(gga.Strings(i), fix);
+        TStampedFix fix{0, i};
+        TGgaFix position;
+        const String reason = GgaLineUnusable(gga.Strings(i), fix.Time, position);
         counts.Gga.Take(reason);
         if (reason.empty())
             fixes.push_back(fix);
     }
+    // The positions of the last two fixes that bracketed: a pair moves on by one fix at a time.
+    std::pair<int, TGgaFix> read[2] = {{-1, {}}, {-1, {}}};
+    const auto positionOf = [&](const TStampedFix& stamped) {
+        for (const auto& [line, position] : read)
+            if (line == stamped.Line)
+                return position;
+        TGgaFix position;
+        long long time = 0;
+        GgaLineUnusable(gga.Strings(stamped.Line), time, position);
+        read[1] = read[0];
+        read[0] = {stamped.Line, position};
+        return position;
+    };
 
     // Records gather here and go to `write` a megabyte at a time.
     constexpr size_t PieceBytes = size_t{1} << 20;
@@ -305,9 +321,11 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
             continue;
         }
 
+        const TGgaFix from = positionOf(first);
+        const TGgaFix to = positionOf(second);
         const long double f = static_cast<long double>(t - first.Time) / (second.Time - first.Time);
-        const long double latitude = first.Fix.Latitude + (second.Fix.Latitude - first.Fix.Latitude) * f;
-        const long double longitude = InterpolateLongitude(first.Fix.Longitude, second.Fix.Longitude, f);
+        const long double latitude = from.Latitude + (to.Latitude - from.Latitude) * f;
+        const long double longitude = InterpolateLongitude(from.Longitude, to.Longitude, f);
         float velocity = settings.SoundVelocity;
         double profiled = 0;
         if (settings.Profile && settings.Profile->VelocityAt(depth, profiled))
@@ -329,7 +347,7 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
             fixText = gga.Strings(fixLine);
         }
         piece += " Fix ";
-        piece += std::to_string(first.Fix.Fix);
+        piece += std::to_string(from.Fix);
         piece += ",Raw_SBES_Begin->,";
         piece += line;
         piece += ",<-Raw_SBES_End,Raw_GPS_Begin->,";

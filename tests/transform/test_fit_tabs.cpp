@@ -1,15 +1,23 @@
 // The 2-D fit tabs of Zentova's main window: the affine and similarity estimates with their reports and
 // labels, and the buttons that apply the labels to the SOURCE and TARGET grids.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "geodesy/TransformationFits.h"
 #include "tests/geodesy/FitTesting.h"
+#include "platform/vcl/Timer.h"
+#include "platform/vcl/UserInput.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/FitTabTesting.h"
+#include "transform/FitGrids.h"
+#include "transform/FitReport.h"
 #include "transform/GridFileReaders.h"
+#include "transform/uProgressBar.h"
 
 using namespace transform_test;
 
@@ -306,3 +314,105 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
 }
 
 } // namespace
+
+namespace {
+
+// `count` common points of a site with millimetres of noise: target an affine image of the source.
+std::vector<std::vector<String>> NoisyAffinePoints(int count)
+{
+    std::vector<std::vector<String>> rows;
+    for (int i = 0; i < count; ++i) {
+        const double x = 500000 + (i * 7919 % 10007) * 0.5, y = 4500000 + (i * 104729 % 9973) * 0.5;
+        const double noise = (i % 13 - 6) * 0.001;
+        rows.push_back({"P" + std::to_string(i), CFormat("%.4f", x), CFormat("%.4f", y),
+                        CFormat("%.4f", 1000 + 1.0002 * x - 0.0003 * y + noise),
+                        CFormat("%.4f", -2000 + 0.0003 * x + 0.9998 * y - noise)});
+    }
+    return rows;
+}
+
+// Runs `during` at the first tick of a timer while the progress window shows, from the click of `button` on.
+// True when it ran.
+bool WhileTheEstimateRuns(TSpeedButton* button, const std::function<void()>& during)
+{
+    bool ran = false;
+    TTimer tick(nullptr);
+    tick.Interval = 1;
+    tick.OnTimer = [&](TObject*) {
+        if (fProgressBar->Visible && !ran) {
+            ran = true;
+            during();
+        }
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    button->Click();
+    return ran;
+}
+
+} // namespace
+
+// The estimate and its report run off the window's thread: meanwhile the progress window shows with "Cancel",
+// the main window handles its messages and takes no input (a typed cell or a second click changes nothing),
+// and what the estimate gives (labels and report) is what the engine gives for the same points on this thread.
+TEST_F(FitTabs, AnEstimateRunsOffTheWindowsThreadAndGivesWhatTheEngineGives)
+{
+    // Enough points that the lines of a section are made in parts on several threads.
+    constexpr int n = 9000;
+    Fill(GeoForm->AffineGr, NoisyAffinePoints(n));
+    const AffineFit direct = EstimateAffine(TFitPoints(GeoForm->AffineGr));
+    bool heldDuringFit = false;
+    ASSERT_TRUE(WhileTheEstimateRuns(GeoForm->SpeedButton17, [&] {
+        heldDuringFit = !GeoForm->Enabled && fProgressBar->bCancel->Visible && fProgressBar->progbar->Max > n;
+        UserClicks(GeoForm->SpeedButton17);
+    }));
+    EXPECT_TRUE(heldDuringFit);
+    EXPECT_TRUE(GeoForm->Enabled);
+    EXPECT_FALSE(fProgressBar->Visible);
+    ASSERT_TRUE(Messages().empty()) << Messages().front();
+    ASSERT_EQ(Reports.size(), 1u); // the click during the fit started none
+
+    const long double values[] = {direct.A0, direct.A1, direct.A2, direct.B0, direct.B1, direct.B2};
+    TLabel* const labels[] = {GeoForm->A0, GeoForm->A1, GeoForm->A2, GeoForm->B0, GeoForm->B1, GeoForm->B2};
+    for (size_t i = 0; i < std::size(labels); ++i)
+        EXPECT_EQ(labels[i]->Caption, FloatToStr(values[i]));
+    const std::vector<String>& report = Reports[0];
+    // Title, empty, heading, empty, the grid's rows, then 2 x (empty, heading, empty, a line a point), then the
+    // parameters' empty, heading, empty and six lines.
+    ASSERT_EQ(report.size(), 4u + (n + 1) + 2 * (3 + n) + 3 + 6);
+    const size_t adjusted = 4 + (n + 1) + 3, residuals = adjusted + n + 3;
+    for (size_t i = 0; i < size_t(n); ++i) {
+        const String id = "P" + std::to_string(i);
+        ASSERT_EQ(report[adjusted + i],
+                  id + "\t" + MetreText(direct.Adjusted[2 * i]) + "\t" + MetreText(direct.Adjusted[2 * i + 1]));
+        ASSERT_EQ(report[residuals + i],
+                  id + "\t" + MetreText(direct.Residuals[2 * i]) + "\t" + MetreText(direct.Residuals[2 * i + 1]));
+    }
+    EXPECT_EQ(report.back(), "B2:\t" + FloatToStr(direct.B2));
+}
+
+// "Cancel" on the progress window, or closing the program, while an estimate runs stops it at once: no report
+// shows, no label changes, no message; the program's close goes on.
+TEST_F(FitTabs, CancelOrCloseDuringAnEstimateStopsItAndUsesNothingOfIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel", [] { UserClicks(fProgressBar->bCancel); }, false},
+        {"the main window closed", [] { GeoForm->Close(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(GeoForm->SimilarityGrd, NoisyAffinePoints(3000));
+        GeoForm->aa0->Caption = "kept";
+        ASSERT_TRUE(WhileTheEstimateRuns(GeoForm->SpeedButton20, c.stop));
+        EXPECT_EQ(GeoForm->aa0->Caption, "kept");
+        EXPECT_TRUE(Reports.empty());
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_FALSE(fProgressBar->Visible);
+        EXPECT_TRUE(GeoForm->Enabled);
+        EXPECT_EQ(bool(Application->Terminated), c.closes);
+    }
+}

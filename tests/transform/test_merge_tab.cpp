@@ -13,6 +13,7 @@
 #include "platform/os/Shell.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/Timer.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/uProgressBar.h"
 
@@ -167,22 +168,36 @@ TEST_F(MergeTab, ProcessWritesTheMergedFileBesideTheGgaLogAndShowsIt)
     GeoForm->Tide->Text = "0.5";
     GeoForm->Draft->Text = "0.30";
     SetNowClock([] { return EncodeDate(2024, 3, 2) + EncodeTime(8, 0, 0, 0); });
-    // The window keeps handling its messages while the merge runs, and a log emptied meanwhile does not change
-    // what the merge reads.
+    // The window keeps handling its messages while the merge runs, and the merge reads the logs where the memos
+    // hold them: meanwhile the window takes no input, so the user's typing into a log, a filter or a load
+    // changes nothing of what it reads.
+    const String gpsLines = GeoForm->GPSMemo->Text;
+    const String sonarLines = GeoForm->SonarMemo->Text;
     bool tickedDuringMerge = false;
     TTimer tick(nullptr);
     tick.Interval = 1;
     tick.OnTimer = [&](TObject*) {
         if (fProgressBar->Visible && !tickedDuringMerge) {
             tickedDuringMerge = true;
-            GeoForm->GPSMemo->Lines->Clear();
-            GeoForm->SonarMemo->Lines->Clear();
+            EXPECT_FALSE(GeoForm->Enabled);
+            UserTypes(GeoForm->GPSMemo, "x");
+            UserTypes(GeoForm->SonarMemo, "x");
+            GeoForm->ZeroDepth->Text = ",12.34,";
+            GeoForm->GoodFixKind->Text = ",E,4,";
+            for (TSpeedButton* button : {GeoForm->SpeedButton55, GeoForm->SpeedButton56, GeoForm->SpeedButton58,
+                                         GeoForm->SpeedButton59, GeoForm->SpeedButton60, GeoForm->bConvertUTM})
+                UserClicks(button);
+            EXPECT_EQ(GeoForm->GPSMemo->Text, gpsLines);
+            EXPECT_EQ(GeoForm->SonarMemo->Text, sonarLines);
         }
     };
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     GeoForm->bConvertUTM->Click();
     SetNowClock({});
     EXPECT_TRUE(tickedDuringMerge);
+    EXPECT_TRUE(GeoForm->Enabled);
+    EXPECT_EQ(GeoForm->GPSMemo->Text, gpsLines);
+    EXPECT_EQ(GeoForm->SonarMemo->Text, sonarLines);
 
     EXPECT_EQ(ReadBytes(MergedFile()),
               "Quarex Voskel Automated Processing\r\nProcessed on: " +

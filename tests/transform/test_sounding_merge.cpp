@@ -2,6 +2,7 @@
 // hemisphere boundaries, depth sentences, the sound velocity profile, the coordinate text and the log filters.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -487,15 +488,24 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
     const TLogLoad missing = LoadLogLines(path, "");
     EXPECT_FALSE(missing.Opened);
     EXPECT_EQ(missing.Error, "Cannot open file \"" + path + "\": No such file or directory");
-    // A log past the limit is refused unread (a sparse file), one at the limit is read.
+    // A day's 10 Hz GGA log (a million lines, some 90 MB) is read, and a log of a gigabyte; one past the bound
+    // is refused unread (a sparse file) with the file and the bound, one at the bound is read. The bound of the
+    // test is smaller, so that nothing of a gigabyte is read.
+    EXPECT_GE(MaxLogFileBytes, std::uint64_t{1} << 30);
+    constexpr std::uint64_t bound = std::uint64_t{1} << 20;
     std::ofstream(path, std::ios::binary) << "a $GPGGA\n";
     std::filesystem::resize_file(path, MaxLogFileBytes + 1);
-    const TLogLoad large = LoadLogLines(path, "$GPGGA");
+    const TLogLoad beyond = LoadLogLines(path, "$GPGGA");
+    EXPECT_FALSE(beyond.Opened);
+    EXPECT_EQ(beyond.Error, "Cannot open file \"" + path + "\": it is larger than " + std::to_string(MaxLogFileBytes) +
+                                " bytes, the limit for this kind of file.");
+    std::filesystem::resize_file(path, bound + 1);
+    const TLogLoad large = LoadLogLines(path, "$GPGGA", bound);
     EXPECT_FALSE(large.Opened);
-    EXPECT_EQ(large.Error, "Cannot open file \"" + path + "\": it is larger than 67108864 bytes, the limit for this "
+    EXPECT_EQ(large.Error, "Cannot open file \"" + path + "\": it is larger than 1048576 bytes, the limit for this "
                            "kind of file.");
-    std::filesystem::resize_file(path, MaxLogFileBytes);
-    const TLogLoad atLimit = LoadLogLines(path, "$GPGGA");
+    std::filesystem::resize_file(path, bound);
+    const TLogLoad atLimit = LoadLogLines(path, "$GPGGA", bound);
     EXPECT_TRUE(atLimit.Opened);
     EXPECT_EQ(atLimit.Text, "a $GPGGA\n");
     std::remove(path.c_str());

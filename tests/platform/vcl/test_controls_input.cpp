@@ -5,7 +5,10 @@
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/InputHeld.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/platform/vcl/VclTesting.h"
 
 namespace {
@@ -70,6 +73,46 @@ protected:
     TForm* Form = nullptr;
     TLogControl* Control = nullptr;
 };
+
+// While a job holds a form's input, the user's keys and clicks change nothing on it; afterwards the form is as
+// enabled as before, the control that had the focus has it again and takes the keys. A form disabled before
+// stays disabled.
+TEST_F(ControlsInput, HeldInputChangesNothingAndComesBackWithItsFocus)
+{
+    auto* edit = new TEdit(Form);
+    edit->Parent = Form;
+    edit->SetBounds(10, 100, 120, 24);
+    edit->Text = "kept";
+    auto* button = new TButton(Form);
+    button->Parent = Form;
+    button->SetBounds(140, 100, 80, 24);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    UserPresses(edit, "End"); // the window made active, as the user's work makes it
+    edit->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(edit->Focused());
+    {
+        const TInputHeld held(Form);
+        EXPECT_FALSE(Form->Enabled);
+        UserTypes(edit, "lost");
+        UserClicks(button);
+        EXPECT_EQ(edit->Text, "kept");
+        EXPECT_EQ(clicks, 0);
+    }
+    EXPECT_TRUE(Form->Enabled);
+    Application->ProcessMessages();
+    EXPECT_TRUE(edit->Focused());
+    UserTypes(edit, "typed");
+    UserClicks(button);
+    EXPECT_EQ(edit->Text, "typed");
+    EXPECT_EQ(clicks, 1);
+
+    Form->Enabled = false;
+    { const TInputHeld held(Form); }
+    EXPECT_FALSE(Form->Enabled);
+    { const TInputHeld none(nullptr); }
+}
 
 TEST_F(ControlsInput, DoubleClickGivesTheSecondPressAsWell)
 {
