@@ -78,13 +78,14 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     EnsureQtApplication();
+    // A write beyond the file-size limit (ulimit -f) then fails with EFBIG and is said as any failed save,
+    // instead of ending the program with the drawing unsaved. Set at every start: a forked child may have
+    // been given the default again.
+    std::signal(SIGXFSZ, SIG_IGN);
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    // A write beyond the file-size limit (ulimit -f) then fails with EFBIG and is said as any failed save,
-    // instead of ending the program with the drawing unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
     // The main form ends the program, not the last window closed.
     qApp->setQuitOnLastWindowClosed(false);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "geodesy/NumberText.h"
 #include "gnss/NmeaChecksum.h"
 #include "platform/vcl/CLocaleScope.h"
@@ -475,7 +477,8 @@ TEST(LogLines, LoadCountsTheLinesOfTheFile)
          "a $GPGGA\r\nc $GPGGA\nd $GPGGA", "5 lines read, 3 converted, 2 skipped (first: line 2)"},
         {"", "", "", "0 lines read, 0 converted, 0 skipped"},
     };
-    const std::string path = testing::TempDir() + "log-load-counts.log";
+    // Named by the process: test runs of other trees share the temporary folder.
+    const std::string path = testing::TempDir() + "log-load-counts-" + std::to_string(::getpid()) + ".log";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counts);
         std::ofstream(path, std::ios::binary) << c.bytes;

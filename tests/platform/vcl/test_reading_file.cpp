@@ -2,6 +2,7 @@
 // else is refused with its reason at once, before a byte is read; and a write beyond the file-size limit
 // fails as a full disk does instead of ending the program.
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -90,8 +91,7 @@ TEST_F(ReadingFileTest, OnlyRegularFilesWithinTheBoundAreOpened)
 
 // Under a file-size limit (ulimit -f) a write past it raises SIGXFSZ, which ends a process by default: the
 // programs' application ignores it, so the save fails with EFBIG and is said, and the old file stays. The child
-// starts the application as a program does; where an earlier test of this process started it already, the child
-// inherits what that start set (a start sets it once a process).
+// starts from the default, whatever an earlier test of this process started.
 TEST_F(ReadingFileTest, WritesBeyondTheFileSizeLimitFailInsteadOfEndingTheProgram)
 {
     const String path = FDir + "drawing.xqm";
@@ -99,6 +99,7 @@ TEST_F(ReadingFileTest, WritesBeyondTheFileSizeLimitFailInsteadOfEndingTheProgra
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
         Application->Initialize();
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
