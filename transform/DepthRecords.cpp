@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "geodesy/NumberText.h"
+#include "gnss/sentences/HemisphereAngle.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StringList.h"
@@ -34,18 +35,11 @@ bool ScanOdcRecord(const String& line, TOdcRecord& record)
     for (const long double value : {read.LatitudeMinutes, read.LongitudeMinutes, read.Depth})
         if (!std::isfinite(static_cast<double>(value)))
             return false;
-    // The hemisphere letters end the skipped head and the two characters after the latitude. Any other letter
-    // (a lower-case one too) leaves the hemisphere unknown: no point rather than one on the wrong side.
+    // The hemisphere letters end the skipped head and the two characters after the latitude.
     const char latitudeLetter = line[afterHead - 1];
     const char longitudeLetter = line[afterLetter - 1];
-    if ((latitudeLetter != 'N' && latitudeLetter != 'S') || (longitudeLetter != 'E' && longitudeLetter != 'W'))
-        return false;
-    // Minutes below 60, and no latitude past a pole or longitude past the antimeridian.
-    const auto within = [](int degrees, long double minutes, int bound) {
-        return degrees >= 0 && minutes >= 0 && minutes < 60 && degrees + minutes / 60 <= bound;
-    };
-    if (!within(read.LatitudeDegrees, read.LatitudeMinutes, 90) ||
-        !within(read.LongitudeDegrees, read.LongitudeMinutes, 180))
+    if (!HemisphereDegrees(read.LatitudeDegrees, read.LatitudeMinutes, latitudeLetter, THemisphereAxis::Latitude) ||
+        !HemisphereDegrees(read.LongitudeDegrees, read.LongitudeMinutes, longitudeLetter, THemisphereAxis::Longitude))
         return false;
     read.South = latitudeLetter == 'S';
     read.West = longitudeLetter == 'W';
