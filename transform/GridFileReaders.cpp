@@ -203,7 +203,10 @@ const TLineForms EcefGridForms{TCoordinateKind::Ecef};
 bool CanReadFile(const String& fileName)
 {
     int error = 0;
-    return OpenReadingFile(fileName, error) != nullptr;
+    if (OpenReadingFile(fileName, error))
+        return true;
+    errno = error;
+    return false;
 }
 
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)
