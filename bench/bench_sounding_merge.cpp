@@ -21,9 +21,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/LogLines.h"
+#include "transformcore/LogLines.h"
 #include "transform/SVP.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/SoundingMerge.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uGeoForm.h"
 

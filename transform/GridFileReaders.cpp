@@ -11,9 +11,9 @@
 #include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Grids.h"
-#include "transform/CoordinateFields.h"
+#include "transformcore/CoordinateFields.h"
 #include "transform/GridTextFiles.h"
-#include "transform/LineFindings.h"
+#include "transformcore/LineFindings.h"
 
 namespace {
 

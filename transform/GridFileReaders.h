@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
-#include "transform/CoordinateLines.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/CoordinateLines.h"
+#include "transformcore/LoadCounts.h"
 
 class TGridCells;
 class TStringGrid;

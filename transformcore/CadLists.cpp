@@ -1,11 +1,22 @@
-#include "transform/CadLists.h"
+#include "transformcore/CadLists.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/vcl/SysUtils.h"
-#include "transform/DxfPreview.h"
-#include "transform/KmzToDxf.h"
+#include "transformcore/KmzToDxf.h"
+
+namespace {
+
+double DxfNumber(const String& text)
+{
+    long double value = 0;
+    return TryStrToFloat(text, value) ? static_cast<double>(value) : 0;
+}
+
+} // namespace
 
 String TCadCoordinateList::RowText(double row) const
 {
@@ -49,4 +60,17 @@ String TCadIdList::RowText(std::int32_t row) const
 std::int32_t TCadIdList::RowOf(const String& text)
 {
     return CadEntityNumber(text);
+}
+
+double CadNumber(const String& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value) ? value : DxfNumber(text);
+}
+
+int CadEntityNumber(const String& text)
+{
+    return StrToIntDef(text, -1);
 }

@@ -75,3 +75,8 @@ protected:
     String RowText(std::int32_t row) const override;
     std::int32_t RowOf(const String& text) override;
 };
+
+// A preview list text as a number: a coordinate that is not a number is 0, an entity number that is not an
+// integer -1.
+double CadNumber(const String& text);
+int CadEntityNumber(const String& text);

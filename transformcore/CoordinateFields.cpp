@@ -1,4 +1,4 @@
-#include "transform/CoordinateFields.h"
+#include "transformcore/CoordinateFields.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "transform/CoordinateLines.h"
+#include "transformcore/CoordinateLines.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 #include "geodesy/PointChains.h"
 #include "platform/vcl/LeadingNumber.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/CoordinateFields.h"
+#include "transformcore/CoordinateFields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "transform/DatumFile.h"
+#include "transformcore/DatumFile.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "geodesy/NumberText.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TextFileBounds.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 
 namespace {
 

@@ -9,10 +9,9 @@
 // degrees (at most 3 digits) "." minutes, a comma, one character (the frequency), a comma and the depth.
 // South and west make the position negative.
 #include "platform/vcl/Types.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/LoadCounts.h"
 
 class TStrings;
-class TStringGrid;
 
 struct TOdcRecord {
     int LatitudeDegrees = 0;
@@ -34,10 +33,3 @@ String DepthPointLine(const TOdcRecord& record, long double tide);
 
 // Appends the point line of each record line that scans, in order; the counts number the record lines from 1.
 TLoadCounts AddDepthPointLines(const TStrings& records, long double tide, TStrings& pointLines);
-
-// Fills the grid from point lines (DepthPointLine), the first line in row 1: 4 columns, a title row and one row per
-// line (at least one row, left empty when there is no line). Column 0 is emptied, columns 1 and 2 take the
-// latitude and longitude as degrees and minutes, column 3 the value, each with every digit the line writes
-// (the precision window does not round what a record gave). A number that does not scan keeps the one of the
-// line before (0 on the first line). Returns true.
-bool LoadDepthMemoToGrid(const TStrings& lines, TStringGrid* grid);

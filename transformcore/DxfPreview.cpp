@@ -1,4 +1,4 @@
-#include "transform/DxfPreview.h"
+#include "transformcore/DxfPreview.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/vcl/SysUtils.h"
-#include "transform/KmzToDxf.h"
+#include "transformcore/KmzToDxf.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ int ToPixel(double value)
     if (!(value < PixelLimit))
         return static_cast<int>(PixelLimit);
     return static_cast<int>(value);
-}
-
-double DxfNumber(const String& text)
-{
-    long double value = 0;
-    return TryStrToFloat(text, value) ? static_cast<double>(value) : 0;
 }
 
 // The text without the bytes up to 32 (blanks, tabs, line-end leftovers) at either end.
@@ -72,7 +66,7 @@ double ValueNumber(std::string_view text)
     double value = 0;
     const auto result = std::from_chars(text.data() + first, text.data() + text.size(), value);
     if (result.ec != std::errc())
-        return DxfNumber(String(text)); // beyond the range of a double: as the wide reading takes it
+        return CadNumber(String(text)); // beyond the range of a double: as the wide reading takes it
     return negative ? -value : value;
 }
 
@@ -392,17 +386,4 @@ int TCadView::Column(double x) const
 int TCadView::Row(double y) const
 {
     return ToPixel(H / 2 - (y - Cy) * Scale);
-}
-
-double CadNumber(const String& text)
-{
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(value) ? value : DxfNumber(text);
-}
-
-int CadEntityNumber(const String& text)
-{
-    return StrToIntDef(text, -1);
 }

@@ -8,7 +8,7 @@
 
 #include "canvas/DxfFile.h"
 #include "platform/vcl/Types.h"
-#include "transform/CadLists.h"
+#include "transformcore/CadLists.h"
 
 // Fills the preview lists: empties them when made, then appends vertex after vertex to all four at once and
 // keeps the extents (the first vertex sets them, every later one widens them).
@@ -89,8 +89,3 @@ struct TCadView {
     int Column(double x) const;
     int Row(double y) const;
 };
-
-// A preview list text as a number: a coordinate that is not a number is 0, an entity number that is not an
-// integer -1.
-double CadNumber(const String& text);
-int CadEntityNumber(const String& text);

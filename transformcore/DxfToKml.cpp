@@ -1,12 +1,12 @@
-#include "transform/DxfToKml.h"
+#include "transformcore/DxfToKml.h"
 
 #include <vector>
 
 #include "exchange/KmlDocumentFile.h"
 #include "exchange/KmlText.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/DxfPreview.h"
-#include "transform/KmzExport.h"
+#include "transformcore/DxfPreview.h"
+#include "transformcore/KmzExport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/vcl/StringList.h"
-#include "transform/KmzToDxf.h"
+#include "transformcore/KmzToDxf.h"
 
 // Latitude and longitude (degrees) of an easting and northing, or nothing when the conversion fails.
 using TGridUnprojector = std::function<std::optional<std::pair<double, double>>(double x, double y)>;

@@ -1,4 +1,4 @@
-#include "transform/FileConverter.h"
+#include "transformcore/FileConverter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +24,9 @@
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/ReplacingFile.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/CoordinateLines.h"
-#include "transform/GridTextFiles.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/CoordinateLines.h"
+#include "transformcore/FieldSeparators.h"
+#include "transformcore/LoadCounts.h"
 
 namespace {
 

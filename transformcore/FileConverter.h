@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
-#include "transform/LineFindings.h"
+#include "transformcore/LineFindings.h"
 
 struct TFileConversion {
     int Member = 0; // 1 to 12

@@ -1,4 +1,4 @@
-#include "transform/KmlPlacemarks.h"
+#include "transformcore/KmlPlacemarks.h"
 
 #include "exchange/KmlText.h"
 #include "platform/vcl/SysUtils.h"

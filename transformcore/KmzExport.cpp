@@ -1,4 +1,4 @@
-#include "transform/KmzExport.h"
+#include "transformcore/KmzExport.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "transform/KmzGridRows.h"
+#include "transformcore/KmzGridRows.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "platform/vcl/GridCells.h"
 #include "platform/vcl/Types.h"
-#include "transform/KmlPlacemarks.h"
+#include "transformcore/KmlPlacemarks.h"
 
 // Reads the placemarks of `content` straight into rows 1... of `cells` (row 0 is left as it is) and makes
 // the row count one more than the rows, 2 at least: an empty row stays under the titles. `reading` gives

@@ -1,4 +1,4 @@
-#include "transform/KmzToDxf.h"
+#include "transformcore/KmzToDxf.h"
 
 #include <charconv>
 

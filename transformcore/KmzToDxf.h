@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
-#include "transform/KmlPlacemarks.h"
+#include "transformcore/KmlPlacemarks.h"
 
 // Easting and northing of a latitude and longitude (degrees), or nothing when the projection fails.
 using TGridProjector = std::function<std::optional<std::pair<double, double>>(long double lat, long double lon)>;

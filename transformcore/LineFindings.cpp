@@ -1,4 +1,4 @@
-#include "transform/LineFindings.h"
+#include "transformcore/LineFindings.h"
 
 #include "platform/vcl/SysUtils.h"
 

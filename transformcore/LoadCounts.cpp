@@ -1,4 +1,4 @@
-#include "transform/LoadCounts.h"
+#include "transformcore/LoadCounts.h"
 
 #include "platform/vcl/SysUtils.h"
 

@@ -1,4 +1,4 @@
-#include "transform/LogLines.h"
+#include "transformcore/LogLines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/TextFileBounds.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/SoundingMerge.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/vcl/Types.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/LoadCounts.h"
 
 // The lines of `text` (cut at every run of CR, LF and zero bytes, so empty lines disappear), each followed by
 // CR LF: those that contain `key` (case-sensitive) when keepMatching, else those that

@@ -1,4 +1,4 @@
-#include "transform/SoundingMerge.h"
+#include "transformcore/SoundingMerge.h"
 
 #include <algorithm>
 #include <charconv>

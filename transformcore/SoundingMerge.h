@@ -13,7 +13,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Types.h"
 #include "sounding/VelocityProfile.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/LoadCounts.h"
 
 // The stamp at the start of a log line: the date yyyy-mm-dd, blanks, the time of day as the digits hhnnsszzz
 // (leading zeros may be missing: 93015000 is 09:30:15.000), then a blank or the end of the line. `ms` becomes

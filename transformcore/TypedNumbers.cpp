@@ -1,4 +1,4 @@
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 
 #include <array>
 #include <cfloat>

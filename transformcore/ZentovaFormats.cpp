@@ -1,4 +1,4 @@
-#include "transform/ZentovaFormats.h"
+#include "transformcore/ZentovaFormats.h"
 
 #include "platform/vcl/SysUtils.h"
 

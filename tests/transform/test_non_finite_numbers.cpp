@@ -14,9 +14,9 @@
 #include "platform/vcl/Answerer.h"
 #include "gnss/NmeaChecksum.h"
 #include "tests/transform/TransformTesting.h"
-#include "transform/DepthRecords.h"
-#include "transform/DxfPreview.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/DepthRecords.h"
+#include "transformcore/DxfPreview.h"
+#include "transformcore/SoundingMerge.h"
 
 namespace {
 

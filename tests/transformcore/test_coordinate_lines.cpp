@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/transform/TransformTesting.h"
-#include "transform/CoordinateLines.h"
+#include "tests/transformcore/FileTesting.h"
+#include "transformcore/CoordinateLines.h"
 
 using namespace transform_test;
 

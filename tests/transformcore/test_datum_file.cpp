@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "platform/vcl/SysUtils.h"
-#include "tests/transform/TransformTesting.h"
-#include "transform/DatumFile.h"
+#include "tests/transformcore/FileTesting.h"
+#include "transformcore/DatumFile.h"
 
 using namespace transform_test;
 

@@ -17,9 +17,9 @@
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/SysUtils.h"
-#include "tests/transform/TransformTesting.h"
-#include "transform/FileConverter.h"
-#include "transform/GridTextFiles.h"
+#include "tests/transformcore/FileTesting.h"
+#include "transformcore/FileConverter.h"
+#include "transformcore/FieldSeparators.h"
 
 using namespace transform_test;
 

@@ -18,8 +18,8 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
-#include "transform/LogLines.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/LogLines.h"
+#include "transformcore/SoundingMerge.h"
 #include "tests/support/FileSizeLimit.h"
 
 namespace {
