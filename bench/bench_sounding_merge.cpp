@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 
 #include "PeerRounds.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geodesy/NumberText.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "gnss/sentences/GgaSentence.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/SysUtils.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gnss/NmeaFields.h"
+#include "gnss/sentences/NmeaFields.h"
 #include "gnss/sentences/HemisphereAngle.h"
 #include "platform/vcl/CLocaleScope.h"
 

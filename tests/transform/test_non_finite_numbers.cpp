@@ -12,7 +12,7 @@
 #include "canvas/QuarexCanvas.h"
 #include "canvas/XyzReader.h"
 #include "platform/vcl/Answerer.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "tests/transform/TransformTesting.h"
 #include "transformcore/DepthRecords.h"
 #include "transformcore/DxfPreview.h"

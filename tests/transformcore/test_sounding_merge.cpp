@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "geodesy/NumberText.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
