@@ -15,7 +15,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/DxfPreview.h"
+#include "transformcore/DxfPreview.h"
 #include "transform/SVP.h"
 #include "transform/UnitOutput.h"
 #include "transform/ZentovaStart.h"

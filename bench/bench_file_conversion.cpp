@@ -24,7 +24,7 @@
 #include "geodesy/NumberText.h"
 #include "geodesy/TransverseMercator.h"
 #include "platform/os/UsableCores.h"
-#include "transform/FileConverter.h"
+#include "transformcore/FileConverter.h"
 #include "transform/GridTextFiles.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/KmlPlacemarks.h"
+#include "transformcore/KmlPlacemarks.h"
 #include "transform/SVP.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uAbout.h"

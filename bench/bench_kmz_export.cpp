@@ -12,7 +12,7 @@
 
 #include "bench/PeerRounds.h"
 #include "platform/os/UsableCores.h"
-#include "transform/KmzExport.h"
+#include "transformcore/KmzExport.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "daylogs/DataPaths.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/Bathymetry.h"

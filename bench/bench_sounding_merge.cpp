@@ -16,15 +16,15 @@
 #include <sys/resource.h>
 
 #include "PeerRounds.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
-#include "transform/LogLines.h"
+#include "transformcore/LogLines.h"
 #include "transform/SVP.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/SoundingMerge.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uGeoForm.h"
 

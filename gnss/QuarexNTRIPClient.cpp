@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {

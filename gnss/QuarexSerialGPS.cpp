@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "gnss/NmeaChecksum.h"
-#include "gnss/NmeaFields.h"
+#include "gnss/sentences/NmeaChecksum.h"
+#include "gnss/sentences/NmeaFields.h"
 #include "gnss/sentences/GgaSentence.h"
 #include "platform/vcl/ExceptionRoute.h"
 #include "platform/vcl/HandlerGuard.h"

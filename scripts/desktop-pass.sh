@@ -97,6 +97,23 @@ titled() {
   }' "$1"
 }
 
+# Starts the program $1 on the settings folder $2 (its root/ and ini/ there), its output added to $2/$3, with the
+# environment assignments of the rest; the process in $launched.
+launch() {
+  local exe=$1 folder=$2 output=$3
+  shift 3
+  mkdir -p "$folder/root" "$folder/ini"
+  env "$@" XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >>"$folder/$output" 2>&1 &
+  launched=$!
+  started+=("$launched")
+}
+
+# Whether process $1 shows a window whose title starts with $2: the first one's id in $found.
+window_titled() {
+  found=$(titled <(windows_of "$1") "$2" | head -n 1 | cut -d' ' -f1)
+  [ -n "$found" ]
+}
+
 # Waits until the windows of process $1 include one titled $2 (its start when $4 is "prefix", else whole) and
 # stay unchanged for half a second, then writes them to $3.
 settle() {
@@ -140,10 +157,8 @@ measure_velmora_map() {
   mkdir -p "$folder/root" "$folder/ini"
   printf '[FNav]\nWindowState=%s\nLeft=%s\nTop=%s\nWidth=%s\nHeight=%s\n' "$state" "$l" "$t" "$w" "$h" \
     >"$folder/ini/Velmora.INI"
-  QT_USE_NATIVE_WINDOWS=1 XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$build/survey/Velmora" \
-    >"$folder/output.txt" 2>&1 &
-  pid=$!
-  started+=("$pid")
+  launch "$build/survey/Velmora" "$folder" output.txt QT_USE_NATIVE_WINDOWS=1
+  pid=$launched
   map_settled() {
     main=$(titled <(windows_of "$pid") Velmora | head -n 1 | cut -d' ' -f1)
     [ -n "$main" ] || return 1
@@ -397,15 +412,11 @@ velmora_keys() {
 run_program() {
   local program=$1 exe=$2 folder=$3 main_title=$4 status_bar=$5 run=$6
   shift 6
-  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output$run.txt" 2>&1 &
-  local pid=$!
-  started+=("$pid")
-  local main_id=""
-  find_main() {
-    main_id=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1)
-    [ -n "$main_id" ]
-  }
-  if ! poll 60 find_main; then
+  launch "$exe" "$folder" "output$run.txt"
+  local pid=$launched main_id=""
+  if poll 60 window_titled "$pid" "$main_title"; then
+    main_id=$found
+  else
     fail "$program run $run: no main window titled \"$main_title\"; output: $(cat "$folder/output$run.txt")"
     kill "$pid" 2>/dev/null || true
     return
@@ -531,11 +542,10 @@ velmora_keys_follow_the_user() {
   local exe=$build/survey/Velmora folder=$scratch/Velmora-keys main_id="" pid
   [ -x "$exe" ] || return 0
   mkdir -p "$folder/root" "$folder/ini"
-  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
-  pid=$!
-  started+=("$pid")
-  find_velmora() { main_id=$(titled <(windows_of "$pid") Velmora | head -n 1 | cut -d' ' -f1); [ -n "$main_id" ]; }
-  poll 60 find_velmora || { fail "Velmora (keys): no main window"; kill "$pid" 2>/dev/null; return; }
+  launch "$exe" "$folder" output.txt
+  pid=$launched
+  poll 60 window_titled "$pid" Velmora || { fail "Velmora (keys): no main window"; kill "$pid" 2>/dev/null; return; }
+  main_id=$found
   settle "$pid" Velmora "$folder/windows" prefix || true
 
   # A file dialog cancelled with Escape.
@@ -601,11 +611,10 @@ zentova_long_memo_round_trip() {
   printf '1 0 0 100 100\n2 10 0 110 100\n3 0 10 100 110\n' >"$folder/points.txt"
   awk 'BEGIN { for (i = 0; i < 70000; i++) printf "depth %d 1485.84\n", i }' >"$folder/long.txt"
   sed '2s/^depth 1 /depth 7 /' "$folder/long.txt" >"$folder/changed.txt"
-  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
-  pid=$!
-  started+=("$pid")
-  find_zentova() { main_id=$(titled <(windows_of "$pid") "Quarex Zentova" | head -n 1 | cut -d' ' -f1); [ -n "$main_id" ]; }
-  poll 60 find_zentova || { fail "Zentova (memo): no main window"; kill "$pid" 2>/dev/null; return; }
+  launch "$exe" "$folder" output.txt
+  pid=$launched
+  poll 60 window_titled "$pid" "Quarex Zentova" || { fail "Zentova (memo): no main window"; kill "$pid" 2>/dev/null; return; }
+  main_id=$found
   settle "$pid" "Quarex Zentova" "$folder/windows" prefix || true
   # Tools > 2-D Similarity from the keyboard, then "Open" the points and "Calculate" with its report.
   keys "$main_id" alt+t Down Down Down Down Down Return
@@ -668,15 +677,11 @@ zentova_long_memo_round_trip
 
 # Starts Velmora on the settings folder $1: its process in $velmora_pid, its main window in $velmora_main.
 start_velmora() {
-  XQM_ROOT="$1/root" XQM_INI_DIR="$1/ini" "$build/survey/Velmora" >>"$1/output.txt" 2>&1 &
-  velmora_pid=$!
-  started+=("$velmora_pid")
+  launch "$build/survey/Velmora" "$1" output.txt
+  velmora_pid=$launched
   velmora_main=""
-  find_velmora() {
-    velmora_main=$(titled <(windows_of "$velmora_pid") Velmora | head -n 1 | cut -d' ' -f1)
-    [ -n "$velmora_main" ]
-  }
-  poll 60 find_velmora || { fail "Velmora: no main window; output: $(cat "$1/output.txt")"; return 1; }
+  poll 60 window_titled "$velmora_pid" Velmora || { fail "Velmora: no main window; output: $(cat "$1/output.txt")"; return 1; }
+  velmora_main=$found
   settle "$velmora_pid" "Navigation Settings" "$1/windows"
 }
 
@@ -934,11 +939,10 @@ brisko_menus_and_minimise() {
   local exe=$build/monitor/Brisko folder=$scratch/Brisko-keys pid main=""
   [ -x "$exe" ] || return 0
   mkdir -p "$folder/root" "$folder/ini"
-  XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
-  pid=$!
-  started+=("$pid")
-  find_brisko() { main=$(titled <(windows_of "$pid") Brisko | head -n 1 | cut -d' ' -f1); [ -n "$main" ]; }
-  poll 60 find_brisko || { fail "Brisko (keys): no main window"; kill "$pid" 2>/dev/null; return; }
+  launch "$exe" "$folder" output.txt
+  pid=$launched
+  poll 60 window_titled "$pid" Brisko || { fail "Brisko (keys): no main window"; kill "$pid" 2>/dev/null; return; }
+  main=$found
   settle "$pid" Brisko "$folder/windows" prefix || true
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
   local menu_key
@@ -973,11 +977,10 @@ at_scale_here() {
   local folder=$scratch/$program-scale-$scale pid main="" step title id l t r b
   [ -x "$exe" ] || return 0
   mkdir -p "$folder/root" "$folder/ini"
-  QT_SCALE_FACTOR=$scale XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$exe" >"$folder/output.txt" 2>&1 &
-  pid=$!
-  started+=("$pid")
-  find_main() { main=$(titled <(windows_of "$pid") "$main_title" | head -n 1 | cut -d' ' -f1); [ -n "$main" ]; }
-  poll 60 find_main || { fail "$program at $scale: no main window"; kill "$pid" 2>/dev/null; return; }
+  launch "$exe" "$folder" output.txt QT_SCALE_FACTOR="$scale"
+  pid=$launched
+  poll 60 window_titled "$pid" "$main_title" || { fail "$program at $scale: no main window"; kill "$pid" 2>/dev/null; return; }
+  main=$found
   local opened=("|$main_title" "$@")
   for step in "${opened[@]}"; do
     title=${step#*|}

@@ -15,7 +15,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
-#include "gnss/NmeaFields.h"
+#include "gnss/sentences/NmeaFields.h"
 #include "gnss/sentences/GgaSentence.h"
 #include "survey/Bathymetry.h"
 #include "survey/MapTickCacheReading.h"

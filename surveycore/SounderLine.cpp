@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gnss/NmeaChecksum.h"
-#include "gnss/NmeaFields.h"
+#include "gnss/sentences/NmeaChecksum.h"
+#include "gnss/sentences/NmeaFields.h"
 #include "platform/vcl/SysUtils.h"
 #include "sounding/ProfileVelocity.h"
 #include "sounding/ScanFormat.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/SysUtils.h"
-#include "transform/DxfPreview.h"
+#include "transformcore/DxfPreview.h"
 #include "transform/uGeoForm.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/StdCtrls.h"
 #include "transform/ParameterBuilders.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
 

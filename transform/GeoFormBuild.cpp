@@ -2,8 +2,8 @@
 #include "platform/vcl/ControlPlacement.h"
 #include "transform/ConversionGrid.h"
 #include "transform/FormLayout.h"
-#include "transform/LogLines.h"
-#include "transform/ZentovaFormats.h"
+#include "transformcore/LogLines.h"
+#include "transformcore/ZentovaFormats.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
 

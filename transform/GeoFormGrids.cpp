@@ -12,7 +12,7 @@
 #include "transform/PointNumbering.h"
 #include "transform/ShownAngles.h"
 #include "transform/SpacedSave.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Grids.h"
-#include "transform/CoordinateFields.h"
+#include "transformcore/CoordinateFields.h"
 #include "transform/GridTextFiles.h"
-#include "transform/LineFindings.h"
+#include "transformcore/LineFindings.h"
 
 namespace {
 
@@ -203,7 +203,10 @@ const TLineForms EcefGridForms{TCoordinateKind::Ecef};
 bool CanReadFile(const String& fileName)
 {
     int error = 0;
-    return OpenReadingFile(fileName, error) != nullptr;
+    if (OpenReadingFile(fileName, error))
+        return true;
+    errno = error;
+    return false;
 }
 
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row)

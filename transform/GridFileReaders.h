@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "platform/vcl/Types.h"
-#include "transform/CoordinateLines.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/CoordinateLines.h"
+#include "transformcore/LoadCounts.h"
 
 class TGridCells;
 class TStringGrid;
@@ -68,5 +68,5 @@ TGridLoad LoadHelmertControlFile(const String& fileName, TStringGrid* grid);
 // its rows so too.
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row);
 
-// True when the file can be opened for reading.
+// True when the file can be opened for reading; false with errno saying why (EISDIR for a folder).
 bool CanReadFile(const String& fileName);

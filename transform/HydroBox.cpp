@@ -2,10 +2,11 @@
 // tide, into the geographic grid of the TM tab.
 #include "platform/vcl/SysUtils.h"
 #include "transform/ConversionGrid.h"
-#include "transform/DepthRecords.h"
+#include "transform/DepthGrid.h"
+#include "transformcore/DepthRecords.h"
 #include "transform/FormLayout.h"
 #include "transform/LogTabLayout.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {

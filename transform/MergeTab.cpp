@@ -8,12 +8,12 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/FormLayout.h"
-#include "transform/LogLines.h"
+#include "transformcore/LogLines.h"
 #include "transform/LogTabLayout.h"
 #include "transform/ProgressLoop.h"
 #include "transform/SVP.h"
-#include "transform/SoundingMerge.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/SoundingMerge.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {

@@ -2,22 +2,21 @@
 // the button's grid; a larger one is shown as a preview of its first five points and, when the user agrees,
 // converted directly into an output file (FileConverter.h). One flow serves all twelve; the table below holds
 // what differs.
-#include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "geodesy/EngineSettings.h"
+#include "platform/vcl/ReadingFile.h"
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Dialogs.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
-#include "transform/CoordinateLines.h"
-#include "transform/FileConverter.h"
+#include "transformcore/CoordinateLines.h"
+#include "transformcore/FileConverter.h"
 #include "transform/GridFileReaders.h"
 #include "transform/GridTextFiles.h"
-#include "transform/LoadCounts.h"
+#include "transformcore/LoadCounts.h"
 #include "transform/ProgressLoop.h"
 #include "transform/uGeoForm.h"
 
@@ -127,8 +126,6 @@ TPanel* StripOf(TGroupBox* box)
     return nullptr;
 }
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 } // namespace
 
 void TGeoForm::BuildOpenButtons()
@@ -178,9 +175,9 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
     if (!OpenDialog1->Execute())
         return;
     const String fileName = OpenDialog1->FileName;
-    FileHandle file(std::fopen(fileName.c_str(), "r"), &std::fclose);
-    const int error = file ? EISDIR : errno; // a file that opens but does not read is a folder
-    if (!file || !CanReadFile(fileName)) {
+    int error = 0;
+    TReadingFile file = OpenReadingFile(fileName, error);
+    if (!file) {
         ShowMessage("Cannot open input file \"" + fileName + "\": " + SysErrorMessage(error));
         return;
     }

@@ -5,7 +5,7 @@
 #include "platform/vcl/CLocaleScope.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "sounding/SoundVelocityFile.h"
-#include "transform/LogLines.h"
+#include "transformcore/LogLines.h"
 
 TfSV* fSV = nullptr;
 

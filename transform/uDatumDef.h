@@ -19,7 +19,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "transform/DatumFile.h"
+#include "transformcore/DatumFile.h"
 
 // What a datum selector shows until a datum is chosen.
 inline const String DatumSelectorPlaceholder = "[CLICK TO SELECT DATUM]";

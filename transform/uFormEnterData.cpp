@@ -1,7 +1,7 @@
 #include "transform/uFormEnterData.h"
 
 #include "transform/FormLayout.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
 

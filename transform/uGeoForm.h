@@ -25,7 +25,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Timer.h"
-#include "transform/CadLists.h"
+#include "transformcore/CadLists.h"
 
 struct TGridLoad;
 

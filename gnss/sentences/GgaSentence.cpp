@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gnss/NmeaFields.h"
+#include "gnss/sentences/NmeaFields.h"
+#include "gnss/sentences/HemisphereAngle.h"
 #include "platform/vcl/CLocaleScope.h"
 
 namespace {
@@ -34,25 +35,19 @@ std::optional<int> FieldInteger(std::string_view field)
     return static_cast<int>(*number);
 }
 
-// A ddmm.mmmm (dddmm.mmmm) field with its hemisphere letter as signed decimal degrees, at most `limit` either
-// way. The whole minutes stand before the '.': a field without it, with fewer than two digits before it or with
-// anything but digits is no angle, and neither are minutes of 60 or more.
-std::optional<long double> FieldAngle(std::string_view field, std::string_view hemisphere, char positive,
-                                      char negative, long double limit)
+// A ddmm.mmmm (dddmm.mmmm) field with its hemisphere letter as signed decimal degrees. The whole minutes stand
+// before the '.': a field without it, with fewer than two digits before it or with anything but digits is no
+// angle.
+std::optional<long double> FieldAngle(std::string_view field, std::string_view hemisphere, THemisphereAxis axis)
 {
     const size_t dot = field.find('.');
     if (dot == std::string_view::npos || dot < 2 || field.find_first_not_of("0123456789", dot + 1) != field.npos ||
         field.find_first_not_of("0123456789") != dot)
         return std::nullopt;
     const std::optional<long double> value = FieldNumber(field);
-    if (!value || hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative))
+    if (!value || hemisphere.size() != 1)
         return std::nullopt;
-    const long double whole = std::floor(*value / 100);
-    const long double minutes = *value - 100 * whole;
-    const long double degrees = whole + minutes / 60;
-    if (minutes >= 60 || degrees > limit)
-        return std::nullopt;
-    return hemisphere[0] == negative ? -degrees : degrees;
+    return HemisphereDdmm(*value, hemisphere[0], axis);
 }
 
 template <typename T, typename Read>
@@ -79,8 +74,8 @@ TGgaSentence ReadGgaFields(const std::vector<std::string_view>& fields)
     TGgaSentence gga;
     gga.FieldCount = fields.size();
     gga.Time = FieldNumber(at(1));
-    gga.Latitude = FieldAngle(at(2), at(3), 'N', 'S', 90);
-    gga.Longitude = FieldAngle(at(4), at(5), 'E', 'W', 180);
+    gga.Latitude = FieldAngle(at(2), at(3), THemisphereAxis::Latitude);
+    gga.Longitude = FieldAngle(at(4), at(5), THemisphereAxis::Longitude);
     gga.Quality = Field<int>(fields, 6, FieldInteger);
     gga.Satellites = Field<int>(fields, 7, FieldInteger);
     gga.Hdop = Field<long double>(fields, 8, FieldNumber);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/SysUtils.h"
@@ -90,7 +91,10 @@ bool CutShort(const String& device)
 TPortTable ExplicitPorts()
 {
     TPortTable ports;
-    std::ifstream file(SerialPortMapFile());
+    // Read through the one reader of files: a folder or a FIFO in the file's place gives no lines, never a wait.
+    String text;
+    ReadFileBytes(SerialPortMapFile(), text);
+    std::istringstream file(text);
     for (String line; std::getline(file, line);) {
         line = Stripped(line);
         const size_t equals = line.find('=');

@@ -59,8 +59,8 @@ TReadingFile OpenCountedReadingFile(const String& fileName, int& error)
     if (file && ::fstat(::fileno(file.get()), &status) != 0) {
         error = errno;
         file.reset();
-    } else if (file && S_ISDIR(status.st_mode)) {
-        error = EISDIR;
+    } else if (file && KindError(status, AnyFileSize) == EISDIR) {
+        error = EISDIR; // a pipe or a device passes: the reader counts what it reads
         file.reset();
     }
     return file;

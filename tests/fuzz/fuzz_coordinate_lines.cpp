@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "transform/CoordinateLines.h"
+#include "transformcore/CoordinateLines.h"
 
 namespace {
 const TLineForms AllForms[] = {

@@ -8,7 +8,7 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "transform/DatumFile.h"
+#include "transformcore/DatumFile.h"
 
 namespace {
 const TFuzzFolder Folder("fuzz_datum_file");

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "transform/DxfPreview.h"
+#include "transformcore/DxfPreview.h"
 
 namespace {
 // A private folder for the input, made once per process and removed at its exit.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "transform/FileConverter.h"
+#include "transformcore/FileConverter.h"
 
 namespace {
 const TFuzzFolder Folder("fuzz_file_converter");

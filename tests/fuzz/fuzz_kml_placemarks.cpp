@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/SysUtils.h"
-#include "transform/KmlPlacemarks.h"
+#include "transformcore/KmlPlacemarks.h"
 
 namespace {
 

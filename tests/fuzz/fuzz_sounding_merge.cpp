@@ -9,9 +9,9 @@
 #include "platform/vcl/StringList.h"
 #include "sounding/ProfileVelocity.h"
 #include "sounding/VelocityProfile.h"
-#include "transform/DepthRecords.h"
-#include "transform/LogLines.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/DepthRecords.h"
+#include "transformcore/LogLines.h"
+#include "transformcore/SoundingMerge.h"
 
 namespace {
 

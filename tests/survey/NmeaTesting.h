@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "tests/support/CNumbers.h"
 #include "tests/support/PtyPair.h"
 #include "survey/unavigation.h"

@@ -10,7 +10,7 @@
 #include "platform/vcl/StringList.h"
 #include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/SoundingMerge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "surveycore/SounderLine.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "surveycore/SounderLine.h"
 #include "surveycore/SounderMessageTypes.h"
 #include "tests/surveycore/SurveyTesting.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the tests of Zentova's windows: a scratch folder per test and whole-file reads.
+// Helpers of the tests of Zentova's windows, beside those of its engine (FileTesting.h).
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Answerer.h"
+#include "tests/transformcore/FileTesting.h"
 #include "transform/UnitOutput.h"
 #include "transform/uClipboard.h"
 #include "transform/uDatumDef.h"
@@ -18,41 +19,6 @@
 #include "transform/uTMParameters.h"
 
 namespace transform_test {
-
-// A folder of its own for one test, removed with everything in it afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        FPath = std::filesystem::temp_directory_path()
-                / ("xqm-transform-" + std::to_string(::getpid()) + "-" + test->name());
-        std::filesystem::remove_all(FPath);
-        std::filesystem::create_directories(FPath);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(FPath); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string Path() const { return FPath.string(); }
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
-
-private:
-    std::filesystem::path FPath;
-};
-
-inline std::string ReadBytes(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteBytes(const std::string& fileName, const std::string& bytes)
-{
-    std::ofstream(fileName, std::ios::binary) << bytes;
-}
 
 // Zentova's small windows as the program creates them, their globals set, the settings file in a scratch
 // folder of the test (XQM_INI_DIR) and the answerer scripted. Selector() gives edits that stand for the

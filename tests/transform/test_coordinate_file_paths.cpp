@@ -13,11 +13,11 @@
 #include "tests/transform/ConversionTesting.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
-#include "transform/FileConverter.h"
+#include "transformcore/FileConverter.h"
 #include "transform/GridFileReaders.h"
 #include "transform/GridAngleFormat.h"
 #include "transform/GridTextFiles.h"
-#include "transform/KmzExport.h"
+#include "transformcore/KmzExport.h"
 #include "transform/UnitOutput.h"
 
 using namespace conversion_test;

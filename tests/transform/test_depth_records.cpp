@@ -4,7 +4,7 @@
 
 #include "geodesy/AngleReading.h"
 #include "tests/transform/ZentovaShown.h"
-#include "transform/DepthRecords.h"
+#include "transformcore/DepthRecords.h"
 
 using namespace transform_test;
 

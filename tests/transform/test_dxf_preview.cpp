@@ -6,7 +6,7 @@
 
 #include "platform/vcl/RecordingCanvas.h"
 #include "tests/transform/KmzDxfTesting.h"
-#include "transform/DxfPreview.h"
+#include "transformcore/DxfPreview.h"
 
 using namespace transform_test;
 

@@ -12,7 +12,7 @@
 #include "tests/support/CNumbers.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/transform/KmzDxfTesting.h"
-#include "transform/DxfToKml.h"
+#include "transformcore/DxfToKml.h"
 
 using namespace transform_test;
 

@@ -11,7 +11,7 @@
 #include "exchange/KmlText.h"
 #include "exchange/KmzArchive.h"
 #include "tests/transform/KmzDxfTesting.h"
-#include "transform/KmlPlacemarks.h"
+#include "transformcore/KmlPlacemarks.h"
 
 using namespace transform_test;
 

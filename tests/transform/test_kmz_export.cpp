@@ -9,7 +9,7 @@
 #include "exchange/KmzArchive.h"
 #include "platform/vcl/FileWrite.h"
 #include "tests/transform/KmzDxfTesting.h"
-#include "transform/KmzExport.h"
+#include "transformcore/KmzExport.h"
 
 using namespace transform_test;
 

@@ -8,7 +8,7 @@
 #include "tests/support/CNumbers.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/KmzDxfTesting.h"
-#include "transform/KmzToDxf.h"
+#include "transformcore/KmzToDxf.h"
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/Timer.h"

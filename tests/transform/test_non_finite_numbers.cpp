@@ -12,11 +12,11 @@
 #include "canvas/QuarexCanvas.h"
 #include "canvas/XyzReader.h"
 #include "platform/vcl/Answerer.h"
-#include "gnss/NmeaChecksum.h"
+#include "gnss/sentences/NmeaChecksum.h"
 #include "tests/transform/TransformTesting.h"
-#include "transform/DepthRecords.h"
-#include "transform/DxfPreview.h"
-#include "transform/SoundingMerge.h"
+#include "transformcore/DepthRecords.h"
+#include "transformcore/DxfPreview.h"
+#include "transformcore/SoundingMerge.h"
 
 namespace {
 
