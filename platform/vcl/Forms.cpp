@@ -39,8 +39,8 @@ std::vector<TCustomForm*>& AllForms()
 
 // The stay-on-top windows go and come back with the main window: minimised without a tray to hide in, it
 // would leave them alone on an empty desktop. A dialog or a tool window the window manager takes along itself (it
-// is transient for the main window or the program): shown again by the program while the window manager restores
-// it, it would come up minimised and take the main window back down with it. Their Visible stays as it is.
+// is transient for the main window): shown again by the program while the window manager restores it, it would
+// come up minimised and take the main window back down with it. Their Visible stays as it is.
 void StayOnTopsFollowMainWindow(bool minimized)
 {
     for (TCustomForm* form : AllForms()) {
@@ -197,12 +197,16 @@ TPoint NeededClient(const TWinControl* parent)
     return TPoint(std::max(placedWidth, stackedWidth + innerWidth), std::max(placedHeight, stackedHeight + innerHeight));
 }
 
-// A dialog belongs to the main window, as on Windows: the window manager keeps it above the main window
-// when that is clicked, where a dialog of the program as a whole may drop behind it.
-void OwnDialogByMainWindow(TCustomForm* form)
+// A dialog or a tool window belongs to the main window, as on Windows: the window manager keeps it above the
+// main window when that is clicked, and minimises and restores it with the main window. One of the program as
+// a whole may drop behind the main window, and a tool window would stay alone on the desktop when the main
+// window is minimised.
+void OwnByMainWindow(TCustomForm* form)
 {
     TCustomForm* main = Application->MainForm;
-    if (form->BorderStyle != bsDialog || !main || main == form || !main->Showing())
+    const bool owned = form->BorderStyle == bsDialog || form->BorderStyle == bsToolWindow ||
+                       form->BorderStyle == bsSizeToolWin;
+    if (!owned || !main || main == form || !main->Showing())
         return;
     QWidget* window = WidgetOf(form);
     window->winId();
@@ -689,7 +693,7 @@ void TCustomForm::VisibleChanged()
         PlaceWidget();
         // After the move: a move of a window that exists on the window system but has no frame yet would put
         // its client area, not its frame, at the place.
-        OwnDialogByMainWindow(this);
+        OwnByMainWindow(this);
         QWidget* window = WidgetOf(this);
         // A window the user asked for (a key, a menu, a click) takes the focus, also where the window manager
         // would leave it with the window whose menu opened it; closed, it gives the focus back there.
