@@ -1022,6 +1022,42 @@ velmora_minimise_in_a_survey() {
 }
 velmora_minimise_in_a_survey
 
+# ---- Velmora without a window manager ------------------------------------------------------------------------
+# On a display that no window manager runs on, the windows of a first start (Navigation Settings, Offsets,
+# Battery) show with the main window: nothing waits for a frame that never comes.
+velmora_without_a_window_manager() {
+  local folder=$scratch/Velmora-bare display pid xvfb title main_at gap
+  [ -x "$build/survey/Velmora" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  Xvfb -displayfd 7 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 7>"$folder/display" 2>/dev/null &
+  xvfb=$!
+  started+=("$xvfb")
+  poll 20 test -s "$folder/display" || { fail "no display without a window manager"; return; }
+  display=":$(head -n 1 "$folder/display")"
+  DISPLAY=$display XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$build/survey/Velmora" \
+    >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  shown() { DISPLAY=$display xdotool search --all --onlyvisible --pid "$pid" --name "^$1" >/dev/null 2>&1; }
+  now_ms() { echo $(($(date +%s%N) / 1000000)); }
+  if poll 60 shown "Velmora"; then
+    main_at=$(now_ms)
+    for title in "Navigation Settings" "Offsets Essential for Post Processing / Recovery" "Battery"; do
+      poll 30 shown "$title\$" || fail "Velmora without a window manager: no \"$title\" at a first start"
+    done
+    gap=$(($(now_ms) - main_at))
+    [ "$gap" -le 2500 ] ||
+      fail "Velmora without a window manager: its windows showed $gap ms after the main window, not with it"
+    DISPLAY=$display import -window root "$shots/Velmora-without-window-manager.png" 2>/dev/null || true
+  else
+    fail "Velmora without a window manager: no main window; output: $(cat "$folder/output.txt")"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait_end "$pid" 30 || kill -9 "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+velmora_without_a_window_manager
+
 # ---- Brisko's menus from the keyboard ------------------------------------------------------------------------
 # F10, Alt alone, Alt+F and Alt+T in Brisko's main window open its menus; no key reaches the value box. Its main
 # window minimised and restored comes back.
@@ -1052,7 +1088,8 @@ brisko_menus_and_minimise
 
 # ---- Every control on the screen at a larger scale -----------------------------------------------------------
 # Each program at scale 1.5 on this 1366 x 768 screen, and at 2 on a 1920 x 1080 one, with windows opened from the
-# keys: every frame whole on the screen (a window larger than the screen scrolls its controls).
+# keys: every frame whole on the screen (a window larger than the screen scrolls its controls), and the main
+# window minimised and restored comes back.
 
 # Starts program $1 (executable $2, main window titled $3...) at scale $4 on the display $5 ($6 x $7), opens the
 # windows "keys|title" in the rest and checks each.
@@ -1085,6 +1122,7 @@ at_scale_here() {
     fi
   done
   import -window root "$shots/$program-scale-$scale.png" 2>/dev/null || true
+  minimise_and_restore "$program" "$main" "at scale $scale on ${width}x$height"
   wmctrl -ic "$main"
   wait_end "$pid" 60 || { fail "$program at $scale: still running a minute after its main window was closed"; kill -9 "$pid"; }
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -237,22 +238,29 @@ std::vector<TCustomForm*>& AwaitingMainFrame()
 bool MainFrameSettled = false;
 
 // The main window has its frame when the window manager has framed and exposed it and its frame stays as it
-// is between two looks; a window manager that never frames it is waited for 3 seconds at most.
+// is between two looks. A window manager frames a window before it shows it: a window exposed and still unframed
+// a moment later has none to wait for (no window manager, or one that draws no frames). One never exposed is
+// waited for 3 seconds at most. Both on the clock: the looks of a timer come late on a busy machine.
 void WatchMainFrame(TCustomForm* main, std::function<void(const std::vector<TCustomForm*>&)> settledThen)
 {
     constexpr int Look = 25;
+    constexpr int Unframed = 300;
     constexpr int Bound = 3000;
     auto* timer = new QTimer(WidgetContext(main));
     auto last = std::make_shared<QRect>();
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, main, last, waited, settledThen] {
-        *waited += Look;
+    auto since = std::make_shared<QElapsedTimer>();
+    auto exposedSince = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, main, last, since, exposedSince, settledThen] {
         const QWidget* window = WidgetOf(main);
         const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
+        if (exposed && !exposedSince->isValid())
+            exposedSince->start();
         const QRect frame = window->frameGeometry();
-        const bool settled = exposed && FramedWindow(main) && frame == *last;
+        const bool framed = FramedWindow(main) || (exposed && exposedSince->elapsed() >= Unframed);
+        const bool settled = exposed && framed && frame == *last;
         *last = frame;
-        if (!settled && *waited < Bound)
+        if (!settled && since->elapsed() < Bound)
             return;
         timer->stop();
         timer->deleteLater();
