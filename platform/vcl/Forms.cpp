@@ -644,6 +644,11 @@ void TCustomForm::PlaceClearOfMainForm()
     if (main->KeepClear)
         for (const TRect& kept : main->KeepClear())
             scene.Taken.push_back(kept);
+    if (main->StoredFrameOf)
+        for (const TCustomForm* form : AllForms())
+            if (form != this && form != main && !form->Showing())
+                if (const std::optional<TRect> stored = main->StoredFrameOf(*form))
+                    scene.Stored.push_back(*stored);
     const TPoint frame = FrameExtent();
     if (const int titleBar = FrameMargins(this).top(); titleBar > 0)
         scene.TitleBar = titleBar;
