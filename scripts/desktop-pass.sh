@@ -932,6 +932,137 @@ velmora_offsets_and_survey() {
 }
 velmora_offsets_and_survey
 
+# ---- Velmora: the main window comes back during a survey and after Stop ------------------------------------
+# A GNSS receiver on a pseudo terminal (COM1) sends a fix a second. Realtime started from Offsets with Enter,
+# Realtime Data, Sound Velocity, the Runline Generator tool window and Battery open: the main window minimised
+# and restored during the run and again after Stop comes back and stays, no window of the program is left on
+# the desktop while it is minimised, and every one of them comes back with it.
+
+# The master side of a new pseudo terminal kept by a process of its own that writes a GGA sentence a second;
+# its pid in $receiver_pid, the device of its other side in $receiver_device.
+start_receiver() {
+  local folder=$1
+  python3 -c '
+import os, pty, sys, time
+master, slave = pty.openpty()
+print(os.ttyname(slave), flush=True)
+while True:
+    body = time.strftime("GPGGA,%H%M%S.00,3845.1234,N,00910.5678,W,1,10,0.9,12.3,M,50.1,M,,", time.gmtime())
+    check = 0
+    for c in body:
+        check ^= ord(c)
+    os.write(master, ("$%s*%02X\r\n" % (body, check)).encode())
+    time.sleep(1)
+' >"$folder/receiver" 2>&1 &
+  receiver_pid=$!
+  started+=("$receiver_pid")
+  receiver_device=""
+  device_known() { receiver_device=$(head -n 1 "$folder/receiver"); [ -c "$receiver_device" ]; }
+  poll 10 device_known || { fail "Velmora (survey): no pseudo terminal for the receiver: $(cat "$folder/receiver")"; return 1; }
+}
+
+# The line of the events log under the data root $1 that says the run's state last: STARTED or STOPPED.
+run_state() { { grep -rhao "Realtime [A-Z ]*" "$1" 2>/dev/null || true; } | tail -n 1; }
+
+# Minimises and restores Velmora's main window $1 ($2 says when): it comes back, no window of the program is
+# seen on the desktop while it is minimised, and each window titled in the rest comes back with it.
+minimise_with_windows() {
+  local main=$1 when=$2 title id
+  shift 2
+  xdotool windowminimize "$main"
+  all_gone() { [ "$(wm_state "$main")" = Iconic ] && [ -z "$(visible_of "$velmora_pid")" ]; }
+  if ! poll 10 all_gone; then
+    fail "Velmora: minimised $when, windows stayed on the desktop: $(visible_of "$velmora_pid" | while read -r id; do
+      xprop -id "$id" WM_NAME | sed 's/.*= //'; done | tr '\n' ' ')"
+    import -window root "$shots/Velmora-minimised-$(tr -c 'A-Za-z0-9' '-' <<<"$when").png" 2>/dev/null || true
+  fi
+  wmctrl -ia "$main"
+  normal() { [ "$(wm_state "$main")" = Normal ]; }
+  if ! poll 10 normal || ! holds 2 normal; then
+    fail "Velmora: the main window minimised $when did not come back (WM_STATE $(wm_state "$main"))"
+    import -window root "$shots/Velmora-restore-$(tr -c 'A-Za-z0-9' '-' <<<"$when").png" 2>/dev/null || true
+    return
+  fi
+  for title in "$@"; do
+    back() {
+      id=$(titled <(windows_of "$velmora_pid") "$title" exact | head -n 1 | cut -d' ' -f1)
+      [ -n "$id" ] && [ "$(wm_state "$id")" = Normal ] && xwininfo -id "$id" | grep -q IsViewable
+    }
+    poll 10 back || fail "Velmora: \"$title\" did not come back with the main window minimised $when"
+  done
+}
+
+velmora_minimise_in_a_survey() {
+  local folder=$scratch/Velmora-minimise main offsets row tools=("Realtime Data" "Sound Velocity" "Runline Generator" Battery)
+  [ -x "$build/survey/Velmora" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  # Offsets and a datum that a run can start with.
+  printf '%s\n' "[ECHOSOUNDER_OFFSETS]" "Offset A=0.45" "Offset B=2.55" "Offset C=2.1" "SV=1500" "Tide Height=0.3" \
+    "SurveyLocation=Bay" "SurveyBoat=Gaivota" "Surveyor=Ana" "[GEODETIC_PARAMETERS]" "SemiMajorAxis=6378137" \
+    "InverseFlattening=0.00335281066474748" "X_Rotation=0" "Y_Rotation=0" "Z_Rotation=0" "X_Shift=0" "Y_Shift=0" \
+    "Z_Shift=0" "Scale_PPM=0" "Central_Meridian=-9" "Reference_Latitude=0" "Scale_Factor=0.9996" \
+    "False_Easting=500000" "False_Northing=0" "Use Projection=1" >"$folder/ini/Velmora.INI"
+  start_receiver "$folder" || return
+  XQM_COM1=$receiver_device start_velmora "$folder" || return
+  main=$velmora_main
+  offsets=$(titled <(windows_of "$velmora_pid") "Offsets Essential for Post Processing / Recovery" exact | cut -d' ' -f1)
+  [ -n "$offsets" ] || { fail "Velmora (survey): no Offsets at its start"; stop_velmora; return; }
+  keys "$offsets" Return
+  running() { [ "$(run_state "$folder/root")" = "Realtime STARTED" ]; }
+  poll 20 running || { fail "Velmora: Enter in Offsets started no run ($(run_state "$folder/root"))"; stop_velmora; return; }
+  for row in "Realtime Data|Down" "Sound Velocity|Down Down Down Down Down" \
+    "Runline Generator|Down Down Down Down Down Down Down"; do
+    read -r -a pressed <<<"${row#*|}"
+    open_velmora_window "$folder/windows" "${row%|*}" alt+w "${pressed[@]}" Return
+  done
+  minimise_with_windows "$main" "during Realtime" "${tools[@]}"
+  # Stop: the Realtime button at the left end of the bar below the menu.
+  keys "$main" click:37,36
+  stopped() { [ "$(run_state "$folder/root")" = "Realtime STOPPED" ]; }
+  poll 20 stopped || fail "Velmora: the Realtime button did not stop the run ($(run_state "$folder/root"))"
+  minimise_with_windows "$main" "after Stop" "${tools[@]}"
+  minimise_with_windows "$main" "after Stop, a second time" "${tools[@]}"
+  stop_velmora
+  kill "$receiver_pid" 2>/dev/null || true
+}
+velmora_minimise_in_a_survey
+
+# ---- Velmora without a window manager ------------------------------------------------------------------------
+# On a display that no window manager runs on, the windows of a first start (Navigation Settings, Offsets,
+# Battery) show with the main window: nothing waits for a frame that never comes.
+velmora_without_a_window_manager() {
+  local folder=$scratch/Velmora-bare display pid xvfb title main_at gap
+  [ -x "$build/survey/Velmora" ] || return 0
+  mkdir -p "$folder/root" "$folder/ini"
+  Xvfb -displayfd 7 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 7>"$folder/display" 2>/dev/null &
+  xvfb=$!
+  started+=("$xvfb")
+  poll 20 test -s "$folder/display" || { fail "no display without a window manager"; return; }
+  display=":$(head -n 1 "$folder/display")"
+  DISPLAY=$display XQM_ROOT="$folder/root" XQM_INI_DIR="$folder/ini" "$build/survey/Velmora" \
+    >"$folder/output.txt" 2>&1 &
+  pid=$!
+  started+=("$pid")
+  shown() { DISPLAY=$display xdotool search --all --onlyvisible --pid "$pid" --name "^$1" >/dev/null 2>&1; }
+  now_ms() { echo $(($(date +%s%N) / 1000000)); }
+  if poll 60 shown "Velmora"; then
+    main_at=$(now_ms)
+    for title in "Navigation Settings" "Offsets Essential for Post Processing / Recovery" "Battery"; do
+      poll 30 shown "$title\$" || fail "Velmora without a window manager: no \"$title\" at a first start"
+    done
+    gap=$(($(now_ms) - main_at))
+    [ "$gap" -le 2500 ] ||
+      fail "Velmora without a window manager: its windows showed $gap ms after the main window, not with it"
+    DISPLAY=$display import -window root "$shots/Velmora-without-window-manager.png" 2>/dev/null || true
+  else
+    fail "Velmora without a window manager: no main window; output: $(cat "$folder/output.txt")"
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait_end "$pid" 30 || kill -9 "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+velmora_without_a_window_manager
+
 # ---- Brisko's menus from the keyboard ------------------------------------------------------------------------
 # F10, Alt alone, Alt+F and Alt+T in Brisko's main window open its menus; no key reaches the value box. Its main
 # window minimised and restored comes back.
@@ -961,7 +1092,8 @@ brisko_menus_and_minimise
 
 # ---- Every control on the screen at a larger scale -----------------------------------------------------------
 # Each program at scale 1.5 on this 1366 x 768 screen, and at 2 on a 1920 x 1080 one, with windows opened from the
-# keys: every frame whole on the screen (a window larger than the screen scrolls its controls).
+# keys: every frame whole on the screen (a window larger than the screen scrolls its controls), and the main
+# window minimised and restored comes back.
 
 # Starts program $1 (executable $2, main window titled $3...) at scale $4 on the display $5 ($6 x $7), opens the
 # windows "keys|title" in the rest and checks each.
@@ -993,6 +1125,7 @@ at_scale_here() {
     fi
   done
   import -window root "$shots/$program-scale-$scale.png" 2>/dev/null || true
+  minimise_and_restore "$program" "$main" "at scale $scale on ${width}x$height"
   wmctrl -ic "$main"
   wait_end "$pid" 60 || { fail "$program at $scale: still running a minute after its main window was closed"; kill -9 "$pid"; }
 }

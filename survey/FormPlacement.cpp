@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/IniFiles.h"
@@ -45,6 +46,26 @@ std::vector<TRect> MonitorWorkAreas()
             areas.push_back(monitor.WorkAreaRect);
     }
     return areas;
+}
+
+// Where the user left a window other than the main one (Left, Top, and its size there), when it goes back
+// there: none for a window without a place or a maximised one, nor for a place over the main window's menu,
+// tool bars or status bar or with any of its frame off the screen. Checked in the size the window had where
+// the user left it: a window that sizes itself after showing (Realtime Data to its sounder) may not have it
+// yet.
+std::optional<TRect> UserPlace(const TIniFile& ini, const TCustomForm& form)
+{
+    const String& section = form.Name;
+    if (!(ini.ValueExists(section, "Left") || ini.ValueExists(section, "Top")) ||
+        ini.ReadInteger(section, "WindowState", wsNormal) == wsMaximized)
+        return std::nullopt;
+    const int left = ini.ReadInteger(section, "Left", 0);
+    const int top = ini.ReadInteger(section, "Top", 0);
+    const TRect place(left, top, left + ReadSize(ini, section, "Width", form.Width),
+                      top + ReadSize(ini, section, "Height", form.Height));
+    if (!PlaceIsClear(form, place))
+        return std::nullopt;
+    return place;
 }
 
 }  // namespace
@@ -120,11 +141,8 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
             Form->WindowState = wsMaximized;
         return;
     }
-    // Checked in the size the window had where the user left it: a window that sizes itself after showing
-    // (Realtime Data to its sounder) may not have it yet.
-    const TRect userPlace(left, top, left + ReadSize(*ini, section, "Width", width),
-                           top + ReadSize(*ini, section, "Height", height));
-    if (!placed || !PlaceIsClear(*Form, userPlace)) {
+    const std::optional<TRect> userPlace = UserPlace(*ini, *Form);
+    if (!userPlace) {
         // No place, or one over the main window's bars or off the screen: the form's own Position puts it
         // clear of the main window when it shows.
         Form->SetBounds(Form->Left, Form->Top, width, height);
@@ -134,8 +152,19 @@ void LoadFormPlacement(TCustomForm* Form, bool WithSize)
     // keep another window's title bar in sight) comes back in the height it had there: in its own it would
     // reach the main window's status bar.
     const bool sizeable = Form->BorderStyle == bsSizeable || Form->BorderStyle == bsSizeToolWin;
-    if (sizeable && userPlace.Height() < height && !PlaceIsClear(*Form, saved))
-        height = userPlace.Height();
+    if (sizeable && userPlace->Height() < height && !PlaceIsClear(*Form, saved))
+        height = userPlace->Height();
     Form->Position = poDesigned;
     Form->SetBounds(left, top, width, height);
+}
+
+std::optional<TRect> StoredFrame(const TCustomForm& Form)
+{
+    if (&Form == Application->MainForm)
+        return std::nullopt;
+    const std::optional<TRect> place = UserPlace(TIniFile(VelmoraIniFileName()), Form);
+    if (!place)
+        return std::nullopt;
+    const TPoint frame = Form.FrameExtent();
+    return TRect(place->Left, place->Top, place->Right + frame.X, place->Bottom + frame.Y);
 }

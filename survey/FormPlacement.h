@@ -1,6 +1,7 @@
 #pragma once
 // Window placements kept in Velmora's INI file, one section per form, named after the form's Name, with the
 // keys "WindowState" (0 normal, 1 minimised, 2 maximised), "Left", "Top", "Width" and "Height".
+#include <optional>
 #include <vector>
 
 #include "platform/vcl/Types.h"
@@ -22,6 +23,11 @@ void SaveFormPlacement(TCustomForm* Form);
 // saved on a monitor that is gone, with a larger desktop or at a larger scale never leaves it out of reach. A
 // saved minimised state restores as a normal window.
 void LoadFormPlacement(TCustomForm* Form, bool WithSize);
+
+// The frame (desktop pixels) in which a window other than the main one opens at its next showing, when it goes
+// back to its stored place (as LoadFormPlacement puts it there, in the size it had there); none when it has no
+// such place and its Position places it.
+std::optional<TRect> StoredFrame(const TCustomForm& Form);
 
 // Where a window with the bounds `Saved` (desktop pixels, Right and Bottom outside) is restored on monitors
 // with the work areas `WorkAreas` (at least one; the first is the primary monitor's). The window goes to the

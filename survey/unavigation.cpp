@@ -138,6 +138,7 @@ TFNav::TFNav(TComponent* AOwner) : TForm(AOwner)
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     KeepClear = [this] { return VesselArea(); };
+    StoredFrameOf = [](const TCustomForm& form) { return StoredFrame(form); };
 }
 
 TFNav::~TFNav()

@@ -214,9 +214,7 @@ int PullIn(int start, int size, int areaStart, int areaEnd, int floor)
     return std::max({start, areaStart, floor});
 }
 
-} // namespace
-
-TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
+TRect PlaceAmong(int Width, int Height, const TClearPlacementScene& Scene)
 {
     const TRect& main = Scene.MainWindow;
     const TRect& work = Scene.WorkArea;
@@ -267,6 +265,23 @@ TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
         corner = next;
     }
     return TRect(corner.X, corner.Y, corner.X + Width, corner.Y + Height);
+}
+
+} // namespace
+
+TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene)
+{
+    if (Scene.Stored.empty())
+        return PlaceAmong(Width, Height, Scene);
+    TClearPlacementScene all = Scene;
+    all.Taken.insert(all.Taken.end(), Scene.Stored.begin(), Scene.Stored.end());
+    all.Stored.clear();
+    const TRect placed = PlaceAmong(Width, Height, all);
+    if (std::none_of(all.Taken.begin(), all.Taken.end(), [&](const TRect& t) { return Overlap(placed, t); }))
+        return placed;
+    // No spot clear of them all: the windows on the screen decide, as a window to come may never open.
+    all.Taken = Scene.Taken;
+    return PlaceAmong(Width, Height, all);
 }
 
 TRect PlaceBeside(int Width, int Height, const TRect& Beside, const TRect& WorkArea)

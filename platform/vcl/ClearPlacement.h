@@ -12,6 +12,7 @@ struct TClearPlacementScene {
     TRect WorkArea;          // the monitor's work area
     int TitleBar = 20;       // the height of a frame's title bar
     int MinHeight = 0;       // a sizeable window's least height (frame); 0 for a window that keeps its height
+    std::vector<TRect> Stored = {}; // where windows not shown yet open: kept clear of while there is room
 };
 
 // The bounds for a window of `Width` x `Height`, or less high (all rectangles in desktop pixels, whole
@@ -27,7 +28,8 @@ struct TClearPlacementScene {
 // windows there, cascaded from the first side with room, their title bars left in sight where they can be;
 // any other is cascaded from the map's corner towards its top left, at the first corner no taken window starts
 // at. Cascades step by a title bar and a margin; a window larger than what is left is pulled back into the work
-// area, never above or left of the map area while that is on screen.
+// area, never above or left of the map area while that is on screen. The stored places count as taken windows
+// where a spot clear of them all exists; where none does, the window is placed among those shown alone.
 TRect PlaceClearOf(int Width, int Height, const TClearPlacementScene& Scene);
 
 // The bounds for a window of `Width` x `Height` that works on the window `Beside` (a keyboard that types into

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -39,8 +40,8 @@ std::vector<TCustomForm*>& AllForms()
 
 // The stay-on-top windows go and come back with the main window: minimised without a tray to hide in, it
 // would leave them alone on an empty desktop. A dialog or a tool window the window manager takes along itself (it
-// is transient for the main window or the program): shown again by the program while the window manager restores
-// it, it would come up minimised and take the main window back down with it. Their Visible stays as it is.
+// is transient for the main window): shown again by the program while the window manager restores it, it would
+// come up minimised and take the main window back down with it. Their Visible stays as it is.
 void StayOnTopsFollowMainWindow(bool minimized)
 {
     for (TCustomForm* form : AllForms()) {
@@ -197,12 +198,16 @@ TPoint NeededClient(const TWinControl* parent)
     return TPoint(std::max(placedWidth, stackedWidth + innerWidth), std::max(placedHeight, stackedHeight + innerHeight));
 }
 
-// A dialog belongs to the main window, as on Windows: the window manager keeps it above the main window
-// when that is clicked, where a dialog of the program as a whole may drop behind it.
-void OwnDialogByMainWindow(TCustomForm* form)
+// A dialog or a tool window belongs to the main window, as on Windows: the window manager keeps it above the
+// main window when that is clicked, and minimises and restores it with the main window. One of the program as
+// a whole may drop behind the main window, and a tool window would stay alone on the desktop when the main
+// window is minimised.
+void OwnByMainWindow(TCustomForm* form)
 {
     TCustomForm* main = Application->MainForm;
-    if (form->BorderStyle != bsDialog || !main || main == form || !main->Showing())
+    const bool owned = form->BorderStyle == bsDialog || form->BorderStyle == bsToolWindow ||
+                       form->BorderStyle == bsSizeToolWin;
+    if (!owned || !main || main == form || !main->Showing())
         return;
     QWidget* window = WidgetOf(form);
     window->winId();
@@ -233,22 +238,29 @@ std::vector<TCustomForm*>& AwaitingMainFrame()
 bool MainFrameSettled = false;
 
 // The main window has its frame when the window manager has framed and exposed it and its frame stays as it
-// is between two looks; a window manager that never frames it is waited for 3 seconds at most.
+// is between two looks. A window manager frames a window before it shows it: a window exposed and still unframed
+// a moment later has none to wait for (no window manager, or one that draws no frames). One never exposed is
+// waited for 3 seconds at most. Both on the clock: the looks of a timer come late on a busy machine.
 void WatchMainFrame(TCustomForm* main, std::function<void(const std::vector<TCustomForm*>&)> settledThen)
 {
     constexpr int Look = 25;
+    constexpr int Unframed = 300;
     constexpr int Bound = 3000;
     auto* timer = new QTimer(WidgetContext(main));
     auto last = std::make_shared<QRect>();
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, main, last, waited, settledThen] {
-        *waited += Look;
+    auto since = std::make_shared<QElapsedTimer>();
+    auto exposedSince = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, main, last, since, exposedSince, settledThen] {
         const QWidget* window = WidgetOf(main);
         const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
+        if (exposed && !exposedSince->isValid())
+            exposedSince->start();
         const QRect frame = window->frameGeometry();
-        const bool settled = exposed && FramedWindow(main) && frame == *last;
+        const bool framed = FramedWindow(main) || (exposed && exposedSince->elapsed() >= Unframed);
+        const bool settled = exposed && framed && frame == *last;
         *last = frame;
-        if (!settled && *waited < Bound)
+        if (!settled && since->elapsed() < Bound)
             return;
         timer->stop();
         timer->deleteLater();
@@ -632,6 +644,11 @@ void TCustomForm::PlaceClearOfMainForm()
     if (main->KeepClear)
         for (const TRect& kept : main->KeepClear())
             scene.Taken.push_back(kept);
+    if (main->StoredFrameOf)
+        for (const TCustomForm* form : AllForms())
+            if (form != this && form != main && !form->Showing())
+                if (const std::optional<TRect> stored = main->StoredFrameOf(*form))
+                    scene.Stored.push_back(*stored);
     const TPoint frame = FrameExtent();
     if (const int titleBar = FrameMargins(this).top(); titleBar > 0)
         scene.TitleBar = titleBar;
@@ -689,7 +706,7 @@ void TCustomForm::VisibleChanged()
         PlaceWidget();
         // After the move: a move of a window that exists on the window system but has no frame yet would put
         // its client area, not its frame, at the place.
-        OwnDialogByMainWindow(this);
+        OwnByMainWindow(this);
         QWidget* window = WidgetOf(this);
         // A window the user asked for (a key, a menu, a click) takes the focus, also where the window manager
         // would leave it with the window whose menu opened it; closed, it gives the focus back there.

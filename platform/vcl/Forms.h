@@ -25,6 +25,7 @@
 // ShowModal goes through the answerer (Answerer.h): in tests the form is shown (OnShow), the script answers
 // (a responder may work the form first), and the answer becomes ModalResult.
 #include <new>
+#include <optional>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
@@ -98,6 +99,10 @@ public:
     // On the main form: the parts of it (desktop pixels) that a window opening clear of its bars also keeps
     // clear of, what the user must go on seeing under the other windows (the vessel on the map).
     std::function<std::vector<TRect>()> KeepClear;
+    // On the main form: the frame (desktop pixels) a hidden window opens in when it shows, for one that goes
+    // back to a place kept from an earlier run; none for the others. A window opening clear of the main
+    // window's bars keeps clear of these too, where the screen has room.
+    std::function<std::optional<TRect>(const TCustomForm&)> StoredFrameOf;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

@@ -93,6 +93,25 @@ TColor ReadableTextColor(TColor designed, TColor background)
     return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack : clWhite;
 }
 
+TColor VisibleEdgeColor(TColor designed, TColor background, TColor text, double least)
+{
+    if (ContrastRatio(designed, background) >= least)
+        return ColorToRGB(designed);
+    if (ContrastRatio(text, background) < least)
+        return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack : clWhite;
+    // The mix of the two in steps of 1/64: as near the style's own edge as the contrast allows.
+    const TColor from = ColorToRGB(designed), to = ColorToRGB(text);
+    for (int step = 1;; ++step) {
+        TColor mixed = 0;
+        for (const int shift : {0, 8, 16}) {
+            const int a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+            mixed |= TColor((a * (64 - step) + b * step + 32) / 64) << shift;
+        }
+        if (ContrastRatio(mixed, background) >= least)
+            return mixed;
+    }
+}
+
 TColor HoverFaceColor(TColor text, TColor background)
 {
     const bool darken = RelativeLuminance(text) > RelativeLuminance(background);

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/EdgeStyle.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/SysUtils.h"
@@ -140,9 +141,11 @@ bool TStyleManager::TrySetStyle(const String& name, bool showErrorDialog)
     }
     EnsureQtApplication();
     if (style == &Styles[0]) {
+        if (!QApplication::style()->inherits("QProxyStyle"))
+            QApplication::setStyle(WithVisibleEdges(QStyleFactory::create(QApplication::style()->name())));
         QApplication::setPalette(QApplication::style()->standardPalette());
     } else {
-        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setStyle(WithVisibleEdges(QStyleFactory::create("Fusion")));
         QApplication::setPalette(PaletteOf(*style));
     }
     ActiveColors = style;

@@ -1,5 +1,6 @@
 // Window placements: the fit to the monitors, and the round trip through Velmora's INI file.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,42 @@ TEST_F(FormPlacement, AWindowCutDownComesBackInItsHeight)
         EXPECT_EQ(form->BoundsRect.Get(), OnScreen(Bounds(50, top, Designed.Width(), height))) << top;
         EXPECT_EQ(form->Position.Get(), poDesigned) << top;
     }
+}
+
+// A hidden window's stored frame, for the windows placed clear of it: where LoadFormPlacement puts it, in the
+// size the user left it in, its frame around it; none where it opens by its Position.
+TEST_F(FormPlacement, StoredFrameIsWhereTheWindowWillOpen)
+{
+    const int w = Work.Width();
+    const struct {
+        const char* Case;
+        int State;
+        TRect Saved;
+        bool Stored;
+    } cases[] = {
+        {"on screen", 0, Bounds(50, 60, 320, 240), true},
+        {"saved minimised: it comes back normal", 1, Bounds(50, 60, 320, 240), true},
+        {"maximised", 2, Bounds(50, 60, 320, 240), false},
+        {"sticking out on the right", 0, Bounds(w - 100, 60, 320, 240), false},
+    };
+    for (const auto& c : cases) {
+        SavePlacement(c.State, OnScreen(c.Saved));
+        auto form = DesignedForm();
+        const std::optional<TRect> stored = StoredFrame(*form);
+        ASSERT_EQ(stored.has_value(), c.Stored) << c.Case;
+        if (!stored)
+            continue;
+        const TPoint frame = form->FrameExtent();
+        const TRect saved = OnScreen(c.Saved);
+        EXPECT_EQ(*stored, TRect(saved.Left, saved.Top, saved.Right + frame.X, saved.Bottom + frame.Y)) << c.Case;
+        // Where the window opens.
+        form->Position = poDefaultPosOnly;
+        LoadFormPlacement(form.get(), true);
+        EXPECT_EQ(form->BoundsRect.Get(), saved) << c.Case;
+    }
+    auto unplaced = DesignedForm();
+    unplaced->Name = "Latency";
+    EXPECT_FALSE(StoredFrame(*unplaced).has_value()) << "a window without a place of its own";
 }
 
 TEST_F(FormPlacement, MaximisedIgnoresTheSavedBounds)

@@ -1,5 +1,8 @@
 // Windows without a placement of their own: beside the main window while there is room, else cascaded in
 // its map area, and always clear of its bars and on screen.
+#include <algorithm>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/vcl/Application.h"
@@ -57,6 +60,72 @@ TEST(PlaceClearOf, BesideTheMainWindowThenInItsMap)
         const TRect placed = PlaceClearOf(c.Width, c.Height, {c.Main, c.Map, c.Taken, work});
         EXPECT_EQ(placed, c.Expected) << c.Case;
     }
+}
+
+// Where a window not shown yet will open (its stored place) is kept clear of like a shown window while the
+// screen has room; where it has none, the windows shown alone decide, as if nothing were stored.
+TEST(PlaceClearOf, StoredPlacesAreKeptClearOfWhileThereIsRoom)
+{
+    const TRect work = Bounds(0, 0, 1600, 1000);
+    const TRect main = Bounds(0, 0, 790, 560);
+    const TRect map = Bounds(0, 60, 790, 470);
+    const struct {
+        const char* Case;
+        std::vector<TRect> Taken;
+        std::vector<TRect> Stored;
+        TRect Expected;
+    } cases[] = {
+        {"a stored place where the window would go first: below it", {}, {Bounds(798, 0, 300, 200)},
+         Bounds(798, 200, 300, 200)},
+        {"stored and shown windows down the right column: the next column", {Bounds(798, 0, 300, 500)},
+         {Bounds(798, 500, 300, 500)}, Bounds(1098, 0, 300, 200)},
+        {"a stored place over the spot of the map: still beside the main window", {}, {Bounds(0, 568, 300, 200)},
+         Bounds(798, 0, 300, 200)},
+        {"stored places fill every free spot: placed among the shown windows alone",
+         {Bounds(798, 0, 300, 200)}, {Bounds(798, 200, 802, 800), Bounds(1098, 0, 502, 200), Bounds(0, 568, 798, 432), map},
+         Bounds(798, 200, 300, 200)},
+    };
+    for (const auto& c : cases) {
+        TClearPlacementScene scene{main, map, c.Taken, work};
+        scene.Stored = c.Stored;
+        EXPECT_EQ(PlaceClearOf(300, 200, scene), c.Expected) << c.Case;
+    }
+}
+
+// A window placed by the program keeps clear of the stored place of a hidden window, as the main window tells
+// it, and not of a window's stored place once that window is shown (its frame counts then).
+TEST(PlaceClearOf, AFormOpensClearOfTheStoredPlacesOfHiddenForms)
+{
+    TForm main(nullptr);
+    main.SetBounds(0, 0, 400, 300);
+    Application->MainForm = &main;
+    main.Show();
+    TForm hidden(nullptr);
+    hidden.SetBounds(0, 0, 200, 100);
+    TForm tool(nullptr);
+    tool.SetBounds(0, 0, 200, 100);
+    tool.Position = poDefaultPosOnly;
+    // Where the tool window goes without it: beside the main window, at its top.
+    TForm probe(nullptr);
+    probe.SetBounds(0, 0, 200, 100);
+    probe.Position = poDefaultPosOnly;
+    probe.Show();
+    const TRect first = probe.FrameRect();
+    probe.Hide();
+    std::vector<const TCustomForm*> asked;
+    main.StoredFrameOf = [&](const TCustomForm& form) -> std::optional<TRect> {
+        asked.push_back(&form);
+        return &form == &hidden ? std::optional<TRect>(first) : std::nullopt;
+    };
+    tool.Show();
+    const TRect placed = tool.FrameRect();
+    EXPECT_FALSE(placed.Left < first.Right && first.Left < placed.Right && placed.Top < first.Bottom &&
+                 first.Top < placed.Bottom)
+        << placed.Left << "," << placed.Top;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), &hidden), asked.end());
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), &main), asked.end()) << "the main window is no hidden window";
+    main.StoredFrameOf = nullptr;
+    Application->MainForm = nullptr;
 }
 
 // Where the screen has no free spot, a window opens over others only where their title bars and buttons stay

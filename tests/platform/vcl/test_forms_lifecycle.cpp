@@ -322,7 +322,9 @@ TEST_F(FormsLifecycle, ScreenCentredFormIsPlacedOnShow)
     EXPECT_EQ(form.Top, area.Top + (area.Height() - 100) / 2);
 }
 
-TEST_F(FormsLifecycle, ADialogShownBelongsToTheMainWindowSoItStaysAboveIt)
+// A dialog or a tool window belongs to the main window: the window manager keeps it above the main window and
+// minimises and restores it with the main window.
+TEST_F(FormsLifecycle, ADialogOrToolWindowShownBelongsToTheMainWindow)
 {
     TForm main(nullptr);
     main.Show();
@@ -331,7 +333,8 @@ TEST_F(FormsLifecycle, ADialogShownBelongsToTheMainWindowSoItStaysAboveIt)
         TFormBorderStyle Border;
         bool Owned;
     };
-    for (const Case& c : {Case{bsDialog, true}, Case{bsSingle, false}, Case{bsSizeable, false}}) {
+    for (const Case& c : {Case{bsDialog, true}, Case{bsToolWindow, true}, Case{bsSizeToolWin, true},
+                          Case{bsSingle, false}, Case{bsSizeable, false}}) {
         TForm form(nullptr);
         form.BorderStyle = c.Border;
         form.Show();
