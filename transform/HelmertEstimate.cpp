@@ -11,6 +11,7 @@
 #include "geodesy/TransformationFits.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -151,6 +152,10 @@ void TGeoForm::SpeedButton23Click(TObject*)
         if (ChkBoxHlm->Checked)
             report.Show();
     } catch (const ESingularMatrix& e) {
+        BitBtnHelmert->Enabled = false;
+        ShowMessage(e.Message);
+        return;
+    } catch (const ETypedNumber& e) {
         BitBtnHelmert->Enabled = false;
         ShowMessage(e.Message);
         return;
