@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "geodesy/AngleReading.h"
+#include "platform/vcl/UserInput.h"
 #include "tests/support/CNumbers.h"
 #include "tests/support/RunCommand.h"
 #include "tests/transform/ConversionTesting.h"
@@ -402,6 +403,50 @@ TEST_F(PointConversions, ASphereConvertsOnEveryTabAsProjDoes)
         ExpectPoint(Convert(c.tab, false, rightTexts), c.tab.leftKind, left, "back");
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+// Presses `keys` until `target` has the focus, at most `most` times; how many it took (a test failure when the
+// focus never came there).
+int PressUntilFocused(const char* keys, TWinControl* target, int most)
+{
+    for (int presses = 1; presses <= most; ++presses) {
+        UserPresses(GeoForm, keys);
+        if (target->Focused())
+            return presses;
+    }
+    ADD_FAILURE() << keys << " never reached the control";
+    return most + 1;
+}
+
+// A point converts with the keyboard alone: Ctrl+Tab to its tab, Tab through one pane after the other, the datum
+// selectors chosen with Space, Enter or Alt+Down, the numbers typed, the arrow pressed with Space.
+TEST_F(PointConversions, APointConvertsFromTheKeyboardAlone)
+{
+    GeoForm->TabDatum->ActivePage = GeoForm->ECEF;
+    GeoForm->North->SetFocus();
+    UserPresses(GeoForm, "Ctrl+Tab");
+    ASSERT_EQ(GeoForm->TabDatum->ActivePage, GeoForm->TabDatumTr);
+    EXPECT_EQ(PressUntilFocused("Tab", GeoForm->Datum3, 3), 1) << "the pane's selector comes first";
+    UserPresses(GeoForm, "Space");
+    EXPECT_EQ(GeoForm->Datum3->Text, "WGS84");
+    UserPresses(GeoForm, "Enter");
+    EXPECT_EQ(GeoForm->Datum3->Text, "LOCAL");
+    for (const auto& [edit, text] : {std::pair{GeoForm->North1, "50.8"}, std::pair{GeoForm->East1, "4.35"},
+                                     std::pair{GeoForm->Height1, "120.5"}}) {
+        EXPECT_EQ(PressUntilFocused("Tab", edit, 3), 1);
+        UserTypes(edit, text);
+    }
+    // The rest of the pane (copy, paste, the angle toggle, the arrow, the grid and its buttons), then the other.
+    EXPECT_LE(PressUntilFocused("Tab", GeoForm->Datum4, 20), 12);
+    UserPresses(GeoForm, "Alt+Down");
+    EXPECT_EQ(GeoForm->Datum4->Text, "WGS84");
+    PressUntilFocused("Shift+Tab", GeoForm->Height1, 20);
+    for (int tab = 0; tab < 4; ++tab) // copy, paste, the angle toggle, the arrow
+        UserPresses(GeoForm, "Tab");
+    UserPresses(GeoForm, "Space");
+    ExpectPoint(Edits(DatumTab.right), Kind::Geographic, {50.799454038204L, 4.351264547768L, 163.416392896324L},
+                "from the keyboard");
+    EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? String() : Messages()[0]);
 }
 
 } // namespace
