@@ -3,13 +3,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/vcl/SysUtils.h"
 
 namespace {
 
-std::function<String()> Constant(const char* text)
+std::function<int()> Constant(int decimals)
 {
-    return [value = String(text)] { return value; };
+    return [decimals] { return decimals; };
 }
 
 EngineSettings& Installed()
@@ -23,10 +22,10 @@ EngineSettings& Installed()
 EngineSettings ZentovaEngineSettings()
 {
     EngineSettings s;
-    s.UDist = Constant("3");
-    s.UDeg = Constant("8");
-    s.UMin = Constant("6");
-    s.USec = Constant("4");
+    s.UDist = Constant(3);
+    s.UDeg = Constant(8);
+    s.UMin = Constant(6);
+    s.USec = Constant(4);
     s.TmProjectionEllipsoid = TmEllipsoid::First;
     return s;
 }
@@ -34,8 +33,8 @@ EngineSettings ZentovaEngineSettings()
 EngineSettings VelmoraEngineSettings()
 {
     EngineSettings s = ZentovaEngineSettings();
-    s.UDist = Constant("2");
-    s.UDeg = Constant("8");
+    s.UDist = Constant(2);
+    s.UDeg = Constant(8);
     s.TmProjectionEllipsoid = TmEllipsoid::Second;
     return s;
 }
@@ -71,20 +70,20 @@ TScopedEngineSettings::~TScopedEngineSettings()
 
 int DistanceDecimals()
 {
-    return StrToInt(Installed().UDist());
+    return Installed().UDist();
 }
 
 int DegreeDecimals()
 {
-    return StrToInt(Installed().UDeg());
+    return Installed().UDeg();
 }
 
 int MinuteDecimals()
 {
-    return StrToInt(Installed().UMin());
+    return Installed().UMin();
 }
 
 int SecondDecimals()
 {
-    return StrToInt(Installed().USec());
+    return Installed().USec();
 }

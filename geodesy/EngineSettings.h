@@ -3,9 +3,10 @@
 //
 // The engine has two forms built from one code base:
 // - `Zentova`'s: the output decimals come from the edits UDist, UDeg, UMin and USec of the precision window
-//   `TFormUnits`; the window installs providers that return the edits' current texts. Each engine function that
-//   writes a fixed number calls the provider when it writes and converts the text with StrToInt, so a text that
-//   is not an integer raises EConvertError out of that engine function.
+//   `TFormUnits`; the window installs providers that read the edits' current texts. Each engine function that
+//   writes a fixed number calls the provider when it writes; a provider refuses a text that gives no number of
+//   decimals by raising its error (an EConvertError that names the edit and why), which leaves that engine
+//   function as it stands.
 // - `Velmora`'s: no windows; geographic results from ECEF are written with 8 decimals, heights with 2, and
 //   `GeodeticToTm` projects on the second ellipsoid of its EllipsoidPairText (the first is WGS-84 there).
 //
@@ -13,26 +14,24 @@
 //   InstallEngineSettings(VelmoraEngineSettings());
 // or, in `Zentova`, a ZentovaEngineSettings() whose providers read FormUnits:
 //   EngineSettings s = ZentovaEngineSettings();
-//   s.UDist = [] { return FormUnits->UDist->Text; };  ...
+//   s.UDist = [] { return <the decimals typed in FormUnits->UDist>; };  ...
 //   InstallEngineSettings(s);
 // Until something is installed the engine runs in `Zentova`'s form with the precision window's defaults
-// ("3", "8", "6", "4").
+// (3, 8, 6 and 4).
 #include <functional>
-
-#include "platform/vcl/Types.h"
 
 // Which ellipsoid of an EllipsoidPairText (a1 f1 a2 f2) `GeodeticToTm` projects on.
 enum class TmEllipsoid { First, Second };
 
 struct EngineSettings {
-    // Decimals of fixed metre values (heights, grid values written by the 2-D appliers), as an integer text.
-    std::function<String()> UDist;
+    // Decimals of fixed metre values (heights, grid values written by the 2-D appliers).
+    std::function<int()> UDist;
     // Decimals of decimal-degree values.
-    std::function<String()> UDeg;
+    std::function<int()> UDeg;
     // Decimals of the minutes of DM texts.
-    std::function<String()> UMin;
+    std::function<int()> UMin;
     // Decimals of the seconds of DMS texts.
-    std::function<String()> USec;
+    std::function<int()> USec;
     // Ellipsoid of the forward Transverse Mercator projection.
     TmEllipsoid TmProjectionEllipsoid = TmEllipsoid::First;
 };
@@ -62,7 +61,7 @@ private:
     EngineSettings FSaved;
 };
 
-// The current decimals, converted with StrToInt at each call (EConvertError for a text that is not an integer).
+// The current decimals, asked of the providers at each call (their error, when they refuse, passes on).
 int DistanceDecimals();
 int DegreeDecimals();
 int MinuteDecimals();

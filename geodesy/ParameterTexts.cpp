@@ -9,14 +9,17 @@
 namespace {
 
 // Flattening in general form from an inverse-flattening text (EConvertError when it is not a number). An
-// inverse of 1 or less gives no ellipsoid: the flattening itself typed there (0.00335...) would send every
-// point far off without a word, so it is refused the same way.
+// inverse of 0 is a sphere, flattening 0, as datum definitions write it. Any other inverse of 1 or less gives no
+// ellipsoid: the flattening itself typed there (0.00335...) would send every point far off without a word, so it
+// is refused the same way.
 String FlatteningText(const String& inverseFlattening)
 {
     const long double inverse = StrToFloat(inverseFlattening);
+    if (inverse == 0)
+        return GeneralText(0);
     if (!(inverse > 1))
-        throw EConvertError("'" + inverseFlattening + "' is not an inverse flattening: it must be above 1 "
-                            "(WGS-84: 298.257223563)");
+        throw EConvertError("'" + inverseFlattening + "' is not an inverse flattening: it must be above 1, or 0 "
+                            "for a sphere (WGS-84: 298.257223563)");
     return GeneralText(1 / inverse);
 }
 

@@ -25,14 +25,14 @@ std::optional<DatumOrder> SelectedDatumOrder(const String& nameA, const String& 
                                              const String& second);
 
 // DatumPairText of the datums the two selectors name, in selector order: per datum its a text as typed, its
-// flattening f = 1 / StrToFloat(1/f text) in general form, then its ppm, rx, ry, rz, dx, dy, dz texts as typed;
+// flattening f = 1 / StrToFloat(1/f text) in general form (0 for a sphere, whose 1/f is written 0), then its ppm, rx, ry, rz, dx, dy, dz texts as typed;
 // one blank between fields. The empty text when a selector names no datum. A 1/f text that is not a number
-// raises EConvertError; the other texts are passed on unchecked.
+// raises EConvertError, as does one of 1 or less other than 0; the other texts are passed on unchecked.
 String ComposeDatumPair(const String& nameA, const String& nameB, const String& first, const String& second,
                         const DatumParameterTexts& datumA, const DatumParameterTexts& datumB);
 
 // EllipsoidPairText "a1 f1 a2 f2" of the datums the two selectors name, chosen as ComposeDatumPair chooses;
-// f = 1 / StrToFloat(1/f text) in general form. The empty text when a selector names no datum.
+// f = 1 / StrToFloat(1/f text) in general form, 0 for a sphere. The empty text when a selector names no datum.
 String ComposeEllipsoidPair(const String& nameA, const String& nameB, const String& first, const String& second,
                             const String& aA, const String& f_1A, const String& aB, const String& f_1B);
 

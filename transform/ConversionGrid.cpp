@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/SysUtils.h"
 #include "transform/ShownAngles.h"
 
 namespace {
@@ -65,4 +66,13 @@ void ClearGrid(TStringGrid* grid)
     for (int r = 1; r < grid->RowCount; ++r)
         for (int c = 0; c < grid->ColCount; ++c)
             grid->Cells[c][r] = String();
+}
+
+bool HoldsAPoint(TStringGrid* grid)
+{
+    for (int r = 1; r < grid->RowCount; ++r)
+        for (int c = 1; c < std::min(4, grid->ColCount.Get()); ++c)
+            if (!Trim(grid->Cells[c][r]).empty())
+                return true;
+    return false;
 }

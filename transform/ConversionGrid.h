@@ -29,3 +29,10 @@ int SetGridHeader(TStringGrid* grid, const String& titleText);
 // Empties every cell below the title row and leaves 9 rows (the title row and 8 empty ones); the titles, the
 // column count and the column widths stay.
 void ClearGrid(TStringGrid* grid);
+
+// What a conversion or a transformation of a grid without a point says.
+inline const char* const NothingToConvert = "Nothing to convert: the grid holds no point.";
+
+// True when a row below the title holds a value in a point column (1 to 3); rows without one are the grid's
+// spare rows, not points.
+bool HoldsAPoint(TStringGrid* grid);

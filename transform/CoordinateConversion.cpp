@@ -91,10 +91,13 @@ void RequireDatumNumbers(TEdit* name, const String& letter, const std::vector<st
 {
     for (const auto& [edit, caption] : fields) {
         String fault = NumberFault(edit->Text);
-        // The flattening is 1 divided by the inverse flattening.
-        const bool divisor = edit == fd->WGSf_1 || edit == fd->LOCf_1;
-        if (fault.empty() && divisor && TypedNumber(caption, edit->Text) == 0)
-            fault = "is not a usable number.";
+        // The flattening is 1 divided by the inverse flattening; a sphere's is written 0.
+        const bool inverseFlattening = edit == fd->WGSf_1 || edit == fd->LOCf_1;
+        if (fault.empty() && inverseFlattening) {
+            const double value = TypedNumber(caption, edit->Text);
+            if (value != 0 && !(value > 1))
+                fault = "is no inverse flattening: it lies above 1 (WGS-84: 298.257223563), or is 0 for a sphere.";
+        }
         if (!fault.empty())
             throw Exception("Datum " + letter + " \"" + name->Text + "\": the " + caption + " \"" + edit->Text
                             + "\" " + fault + "\nMend it in the datum window (Settings > Datum...).");

@@ -8,6 +8,7 @@
 #include "transform/ConversionGrid.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 #include "transform/uProgressBar.h"
 
@@ -104,6 +105,8 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
             report.Show(form);
     } catch (const ESingularMatrix& e) {
         ShowMessage(e.Message);
+    } catch (const ETypedNumber& e) {
+        ShowMessage(e.Message);
     } catch (const EAbort&) {
         throw;
     } catch (...) {
@@ -111,16 +114,23 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
     }
 }
 
-// Applies the labels' parameters over a whole grid with the progress window shown. A transformation that has
-// no inverse shows the engine's message; every other failure the message to estimate and load first.
+// Applies the labels' parameters over the grid `read` into the grid `written` with the progress window shown.
+// A grid without a point says so and changes nothing. A transformation that has no inverse shows the engine's
+// message, a refused typed number its own; every other failure the message to estimate and load first.
 template <class Apply>
-void RunApply(TStringGrid* written, Apply apply)
+void RunApply(TStringGrid* read, TStringGrid* written, Apply apply)
 {
+    if (!HoldsAPoint(read)) {
+        ShowMessage(NothingToConvert);
+        return;
+    }
     fProgressBar->Show();
     try {
         ClearGrid(written);
         TProgressBarProgress progress(fProgressBar->progbar);
         apply(&progress);
+    } catch (const ETypedNumber& e) {
+        ShowMessage(e.Message);
     } catch (const EConvertError&) {
         ShowMessage(ApplyFailed);
     } catch (const Exception& e) {
@@ -159,7 +169,7 @@ void TGeoForm::SpeedButton20Click(TObject*)
 
 void TGeoForm::SpeedButton18Click(TObject*)
 {
-    RunApply(affOutput, [this](TGridProgress* progress) {
+    RunApply(affInput, affOutput, [this](TGridProgress* progress) {
         TStringPointGrid source(affInput), target(affOutput);
         ApplyAffineToGrid(12, progress, source, target, A0->Caption, A1->Caption, A2->Caption, B0->Caption,
                           B1->Caption, B2->Caption);
@@ -168,7 +178,7 @@ void TGeoForm::SpeedButton18Click(TObject*)
 
 void TGeoForm::SpeedButton19Click(TObject*)
 {
-    RunApply(affInput, [this](TGridProgress* progress) {
+    RunApply(affOutput, affInput, [this](TGridProgress* progress) {
         TStringPointGrid source(affInput), target(affOutput);
         ApplyAffineToGrid(21, progress, source, target, A0->Caption, A1->Caption, A2->Caption, B0->Caption,
                           B1->Caption, B2->Caption);
@@ -177,7 +187,7 @@ void TGeoForm::SpeedButton19Click(TObject*)
 
 void TGeoForm::SpeedButton21Click(TObject*)
 {
-    RunApply(SimilTargGrd, [this](TGridProgress* progress) {
+    RunApply(SimilSourGrd, SimilTargGrd, [this](TGridProgress* progress) {
         TStringPointGrid source(SimilSourGrd), target(SimilTargGrd);
         ApplySimilarityToGrid(12, progress, source, target, aa0->Caption, aa1->Caption, bb0->Caption, bb1->Caption);
     });
@@ -185,7 +195,7 @@ void TGeoForm::SpeedButton21Click(TObject*)
 
 void TGeoForm::SpeedButton22Click(TObject*)
 {
-    RunApply(SimilSourGrd, [this](TGridProgress* progress) {
+    RunApply(SimilTargGrd, SimilSourGrd, [this](TGridProgress* progress) {
         TStringPointGrid source(SimilSourGrd), target(SimilTargGrd);
         ApplySimilarityToGrid(21, progress, source, target, aa0->Caption, aa1->Caption, bb0->Caption, bb1->Caption);
     });

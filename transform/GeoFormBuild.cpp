@@ -1,5 +1,6 @@
 // The controls of Zentova's main window, tab by tab, and its menus.
 #include "platform/vcl/ControlPlacement.h"
+#include "platform/vcl/Keys.h"
 #include "transform/ConversionGrid.h"
 #include "transform/FormLayout.h"
 #include "transformcore/LogLines.h"
@@ -71,6 +72,13 @@ TEdit* PlaceSelector(TWinControl* pane, TGroupBox*& box)
     selector->ReadOnly = true;
     selector->Cursor = crHandPoint;
     selector->Color = clActiveBorder;
+    // From the keyboard the keys that open a selector choose the datum as a click does.
+    selector->OnKeyDown = [selector](TObject*, WORD& key, TShiftState shift) {
+        if (key == VK_SPACE || key == VK_RETURN || (key == VK_DOWN && shift.Contains(ssAlt))) {
+            selector->Click();
+            key = 0;
+        }
+    };
     return selector;
 }
 

@@ -42,17 +42,17 @@ void ConvertGrid(TStatusBar* status, ConversionChain chain, TEdit* inputSelector
 {
     const bool tmChain = chain == ConversionChain::GeographicToGrid || chain == ConversionChain::GridToGeographic;
 
+    if (!HoldsAPoint(source)) {
+        // An empty grid, e.g. after a load whose every line was refused: said, not a silent click.
+        status->Panels->Items[2]->Text = "Nothing to convert";
+        ShowMessage(NothingToConvert);
+        return;
+    }
     const int n = source->RowCount;
     std::vector<GridRow> input(static_cast<std::size_t>(std::max(n, 1)));
     for (int r = 1; r < n; ++r)
         for (int c = 0; c < 4; ++c)
             input[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = PointText(source, c, r);
-    if (std::none_of(input.begin(), input.end(), HoldsValues)) {
-        // An empty grid, e.g. after a load whose every line was refused: said, not a silent click.
-        status->Panels->Items[2]->Text = "Nothing to convert";
-        ShowMessage("Nothing to convert: the grid holds no point.");
-        return;
-    }
     const TCoordinateConversion conversion(chain, inputSelector, inputSide, outputSelector);
     std::vector<GridRow> output(input.size());
 

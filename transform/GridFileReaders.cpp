@@ -198,7 +198,63 @@ const TLineForms GeographicGridForms{TCoordinateKind::Geographic, true};
 const TLineForms ProjectedGridForms{TCoordinateKind::Projected};
 const TLineForms EcefGridForms{TCoordinateKind::Ecef};
 
+// The preview reads a few lines: blocks no larger than needed.
+constexpr std::size_t PreviewBlockBytes = 1 << 16;
+
+// Reads from the start of `file` the lines of its first `rows` points, passing over lines without a height when
+// `heightNeeded`, and gives each point with its row to `take` (when there is one). True when a line on the way
+// read two ways.
+bool ReadPreviewLines(std::FILE* file, const TLineForms& forms, bool heightNeeded, int rows,
+                      const std::function<void(const TCoordinateLine&, int)>& take)
+{
+    std::rewind(file);
+    TLineChunks chunks(file, PreviewBlockBytes);
+    std::string_view chunk;
+    TCoordinateLine line;
+    bool twoWays = false;
+    for (int row = 1; row <= rows && chunks.Next(chunk);) {
+        const TLineRead read = ReadCoordinateLine(chunk, forms, line);
+        twoWays = twoWays || read == TLineRead::TwoWays;
+        if (read != TLineRead::Point || (heightNeeded && !line.HasElevation))
+            continue;
+        if (take)
+            take(line, row);
+        ++row;
+    }
+    return twoWays;
+}
+
+// How the lines of the whole file read.
+TLineWays FileLineWays(std::FILE* file, const TLineForms& forms)
+{
+    std::rewind(file);
+    TLineChunks chunks(file);
+    std::string_view chunk;
+    TCoordinateLine line;
+    TLineWays ways;
+    while (chunks.Next(chunk))
+        ways.Count(ReadCoordinateLine(chunk, forms, line), line);
+    return ways;
+}
+
 } // namespace
+
+int PreviewCoordinateFile(std::FILE* file, const TLineForms& forms, bool heightNeeded, TGridCells& cells, int rows)
+{
+    TLineForms settled = forms;
+    TLineWays ways;
+    if (ReadPreviewLines(file, forms, heightNeeded, rows, nullptr)) {
+        ways = FileLineWays(file, forms);
+        if (ways.SettlesAny())
+            settled.File = &ways;
+    }
+    int written = 0;
+    ReadPreviewLines(file, settled, heightNeeded, rows, [&](const TCoordinateLine& line, int row) {
+        PutLineCells(line, cells, row);
+        written = row;
+    });
+    return written;
+}
 
 bool CanReadFile(const String& fileName)
 {

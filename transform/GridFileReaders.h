@@ -33,6 +33,7 @@
 // written); cells a line form does not write keep their text, so callers clear the grid first (ClearGrid).
 // A file that cannot be opened leaves the grid untouched. The readers show nothing: what they found is in
 // their result, for the window to say.
+#include <cstdio>
 #include <vector>
 
 #include "platform/vcl/Types.h"
@@ -67,6 +68,13 @@ TGridLoad LoadHelmertControlFile(const String& fileName, TStringGrid* grid);
 // or Z (when it has one), as the line writes them; other cells keep their text. The large files' preview shows
 // its rows so too.
 void PutLineCells(const TCoordinateLine& line, TGridCells& cells, int row);
+
+// The preview of a coordinate file too large for a grid: its first `rows` points, from the start of the open
+// `file`, into rows 1 to `rows` of `cells` (PutLineCells), as its direct conversion takes them: a line that
+// reads two ways settled by the file's other lines when they settle it (the whole file is read for them only
+// when such a line comes before the last row), a line without a height passed over when `heightNeeded`.
+// Returns the rows written.
+int PreviewCoordinateFile(std::FILE* file, const TLineForms& forms, bool heightNeeded, TGridCells& cells, int rows);
 
 // True when the file can be opened for reading; false with errno saying why (EISDIR for a folder).
 bool CanReadFile(const String& fileName);

@@ -13,6 +13,7 @@
 #include "geodesy/TransformationFits.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
+#include "transform/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {
@@ -167,6 +168,10 @@ void TGeoForm::SpeedButton23Click(TObject*)
     } catch (const EAbort&) {
         // Stopped by the user or by the program's close: nothing of it is used.
         throw;
+    } catch (const ETypedNumber& e) {
+        BitBtnHelmert->Enabled = false;
+        ShowMessage(e.Message);
+        return;
     } catch (...) {
         BitBtnHelmert->Enabled = false;
         ShowMessage(HelmertBadData);

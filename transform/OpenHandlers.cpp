@@ -199,12 +199,9 @@ void TGeoForm::OpenCoordinateFile(int memberNumber)
     }
 
     grid->RowCount = PreviewRows + 1;
-    TLineChunks chunks(file.get(), 1 << 16);
-    std::string_view chunk;
-    TCoordinateLine line;
-    for (int row = 1; row <= PreviewRows && chunks.Next(chunk);)
-        if (ReadCoordinateLine(chunk, member.PreviewForms, line) == TLineRead::Point)
-            PutLineCells(line, grid->Texts(), row++);
+    // The grid's reader refuses lines without a height for a conversion that needs one; the preview too.
+    PreviewCoordinateFile(file.get(), member.PreviewForms, member.Load == LoadGeographicFileWithHeights,
+                          grid->Texts(), PreviewRows);
     file.reset();
     Status->Panels->Items[2]->Text = fileName + " (" + IntToStr(lines) + " lines - PREVIEW ONLY)";
     Status->Update();

@@ -3,12 +3,30 @@
 #include "geodesy/EngineSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/FormLayout.h"
+#include "transform/TypedNumbers.h"
 
 TFormUnits* FormUnits = nullptr;
 
 namespace {
 
 constexpr int RowHeight = 28;
+
+// The most decimals a fixed number is written with.
+constexpr int MostDecimals = 18;
+
+// The decimals typed in `edit`, read as every typed number is; a refusal names the edit by its caption
+// ("Units: Distance") and where to mend it.
+int TypedDecimals(const TLabel* label, const TEdit* edit)
+{
+    String caption = label->Caption;
+    if (!caption.empty() && caption.back() == ':')
+        caption.pop_back();
+    try {
+        return TypedWholeNumber("Units: " + caption, edit->Text, 0, MostDecimals);
+    } catch (const ETypedNumber& e) {
+        throw ETypedNumber(e.Message + "\nMend it in the Units window (Settings > Output Presicion...).");
+    }
+}
 
 // One row of the group: caption, edit with its design value, and the up-down bound to the edit.
 TEdit* PlacePrecisionRow(TGroupBox* group, int row, const String& caption, int value, TLabel*& label,
@@ -47,10 +65,10 @@ TFormUnits::TFormUnits(TComponent* AOwner) : TForm(AOwner)
     USec = PlacePrecisionRow(GroupBox1, 3, "Second", 4, Label4, UpDown4);
 
     EngineSettings settings = ZentovaEngineSettings();
-    settings.UDist = [this] { return UDist->Text.Get(); };
-    settings.UDeg = [this] { return UDeg->Text.Get(); };
-    settings.UMin = [this] { return UMin->Text.Get(); };
-    settings.USec = [this] { return USec->Text.Get(); };
+    settings.UDist = [this] { return TypedDecimals(Label1, UDist); };
+    settings.UDeg = [this] { return TypedDecimals(Label2, UDeg); };
+    settings.UMin = [this] { return TypedDecimals(Label3, UMin); };
+    settings.USec = [this] { return TypedDecimals(Label4, USec); };
     InstallEngineSettings(settings);
 }
 

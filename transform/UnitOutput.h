@@ -1,9 +1,10 @@
 #pragma once
 // The output precision window "Units" (`FormUnits`): the decimals of every metre, degree, minute and second
-// value that Zentova writes. The edits hold them as texts; the readers convert them when they write, so a
-// change takes effect at the next conversion, and a text that is not an integer makes that conversion fail with
-// EConvertError. Each edit has an up-down that moves it within 0 to 10; typed text is taken as it is. Nothing
-// is stored: every run starts with 3, 8, 6 and 4.
+// value that Zentova writes. The edits hold them as texts; the engine reads them when it writes, as every typed
+// number is read (TypedNumbers.h), so a change takes effect at the next conversion, and a text that is no whole
+// number from 0 to 18 stops that conversion with ETypedNumber naming the edit and the reason. Each edit has an
+// up-down that moves it within 0 to 10; typed text is taken as it is. Nothing is stored: every run starts with
+// 3, 8, 6 and 4.
 //
 // Creating the window installs the geodetic engine's settings (geodesy/EngineSettings.h) with providers that
 // read these edits at every call; freeing it brings back the engine's own defaults.

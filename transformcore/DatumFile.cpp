@@ -30,10 +30,8 @@ String RangeFault(long double value, int index)
         return "is out of range: a rotation lies within ±60 arc-seconds";
     if (index == SemiMajorAxisLine && !(value >= 6000000 && value <= 7000000))
         return "is out of range: a semi-major axis lies between 6,000,000 and 7,000,000 m";
-    if (index == InverseFlatteningLine && value == 0)
-        return "is no inverse flattening: the flattening is 1 divided by it";
-    if (index == InverseFlatteningLine && !(value >= 250 && value <= 350))
-        return "is out of range: an inverse flattening lies between 250 and 350";
+    if (index == InverseFlatteningLine && value != 0 && !(value >= 250 && value <= 350))
+        return "is out of range: an inverse flattening lies between 250 and 350, or is 0 for a sphere";
     return String();
 }
 

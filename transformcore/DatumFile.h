@@ -23,7 +23,7 @@ using DatumFileTexts = std::array<String, DatumFileLineCount>;
 // hold a datum: a name that is not blank and nine numbers (white space around them allowed, '.' as the decimal
 // point, finite as a double) within the ranges of a datum of the Earth: a scale difference within ±1,000 ppm,
 // rotations within ±60 arc-seconds, a semi-major axis between 6,000,000 and 7,000,000 m, an inverse flattening
-// between 250 and 350. EConvertError naming the file and the first fault (an empty file, fewer than ten lines,
+// between 250 and 350 or 0 for a sphere. EConvertError naming the file and the first fault (an empty file, fewer than ten lines,
 // the line and field that hold no usable value) when they do not, so that a datum is never taken in part; EFOpenError when the file cannot be read or is larger than DatumFileMaxBytes.
 DatumFileTexts ReadDatumFile(const String& fileName);
 

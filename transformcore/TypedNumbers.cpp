@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "geodesy/NumberText.h"
-#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ bool ReadOneNumber(const String& text, long double& value)
 
 [[noreturn]] void Refuse(const String& caption, const String& text, const String& fault)
 {
-    throw EConvertError(caption + " \"" + text + "\" " + fault);
+    throw ETypedNumber(caption + " \"" + text + "\" " + fault);
 }
 
 } // namespace
@@ -44,10 +43,25 @@ double TypedNumber(const String& caption, const String& text)
     return static_cast<double>(value);
 }
 
-int TypedWholeNumber(const String& caption, const String& text)
+namespace {
+
+int WholeNumberWithin(const String& caption, const String& text, int least, int most, const String& fault)
 {
     const double value = TypedNumber(caption, text);
-    if (value != std::trunc(value) || std::fabs(value) > INT_MAX)
-        Refuse(caption, text, "is not a whole number.");
+    if (value != std::trunc(value) || value < least || value > most)
+        Refuse(caption, text, fault);
     return static_cast<int>(value);
+}
+
+} // namespace
+
+int TypedWholeNumber(const String& caption, const String& text)
+{
+    return WholeNumberWithin(caption, text, INT_MIN, INT_MAX, "is not a whole number.");
+}
+
+int TypedWholeNumber(const String& caption, const String& text, int least, int most)
+{
+    return WholeNumberWithin(caption, text, least, most,
+                             "is not a whole number from " + IntToStr(least) + " to " + IntToStr(most) + ".");
 }

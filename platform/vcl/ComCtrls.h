@@ -71,6 +71,10 @@ public:
     // The page after (or before) `current` whose tab shows, wrapping round; null when none.
     TTabSheet* FindNextPage(TTabSheet* current, bool goForward, bool checkTabVisible) const;
     void SelectNextPage(bool goForward, bool checkTabVisible = true);
+    // The user's keys from a control on the page control: Ctrl+Tab and Ctrl+PgDn choose the next page whose tab
+    // shows, Ctrl+Shift+Tab and Ctrl+PgUp the one before, as a click on its tab chooses it (OnChanging, then
+    // OnChange); the focus, when it was on the page left, goes to the tabs. False for any other key.
+    bool UserPageKey(WORD key, TShiftState shift);
     // The client area below the tabs.
     TRect ClientRect() const override;
 

@@ -187,6 +187,8 @@ struct TControlQt : QObject {
     static void WidgetNeeded(TControl* control) { control->WidgetNeeded(); }
     static TWinControl* AsWin(TControl* control) { return dynamic_cast<TWinControl*>(control); }
     static void RefreshTexts(TControl* root);
+    static void CollectTabStops(TWinControl* parent, std::vector<QWidget*>& stops);
+    static void FollowTabOrder(TWinControl* window);
 };
 
 namespace {
@@ -470,6 +472,9 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
         return altAlone && !QApplication::activePopupWidget() && MenuBarKey(form, key, shift);
     }
     AltAlone = key == VK_MENU;
+    // Qt moves the focus on after the filters: its chain is put in the class library's order first.
+    if (key == VK_TAB && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && form)
+        FollowTabOrder(form);
     if (key != 0) {
         // Menu shortcuts come first: the pop-up menus of the control and its parents, then the form's menu,
         // then the main form's, so that its commands work from every window of the program but a modal one.
@@ -489,6 +494,14 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
             return true;
         if (failedOrFreed(win, [&] { win->KeyDown(key, shift); }) || key == 0)
             return true;
+        // Ctrl+Tab and its kin go to the innermost page control around the control.
+        for (TControl* c = win; c; c = c->Parent) {
+            if (auto* pages = dynamic_cast<TPageControl*>(c)) {
+                if (pages->UserPageKey(key, shift))
+                    return true;
+                break;
+            }
+        }
         // Alt calls the menu bar when it is released alone.
         if (key != VK_MENU && MenuBarKey(form, key, shift))
             return true;
@@ -890,6 +903,38 @@ void TControlQt::RefreshTexts(TControl* root)
         for (TControl* child : win->FControls)
             RefreshTexts(child);
     }
+}
+
+// The controls that take the focus from the Tab key, in the class library's order: the controls of each parent
+// in the order they were placed in it, the controls inside a control before the next one beside it.
+void TControlQt::CollectTabStops(TWinControl* parent, std::vector<QWidget*>& stops)
+{
+    for (TControl* child : parent->FControls) {
+        if (!child->WidgetCreated())
+            continue;
+        const TControlQt& qt = Of(child);
+        if (qt.Widget->focusPolicy() & Qt::TabFocus) {
+            stops.push_back(qt.Widget);
+        } else {
+            // Parts of the control's own that take the focus (a page control's tabs), before its children.
+            for (QWidget* part : qt.Widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (part != qt.Client && (part->focusPolicy() & Qt::TabFocus))
+                    stops.push_back(part);
+        }
+        if (auto* win = AsWin(child))
+            CollectTabStops(win, stops);
+    }
+}
+
+// Puts Qt's focus chain of the window in the class library's order: Qt's follows the order the widgets were made
+// in, which jumps between the panes of a window whose parts are made at different times.
+void TControlQt::FollowTabOrder(TWinControl* window)
+{
+    std::vector<QWidget*> stops;
+    CollectTabStops(window, stops);
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (stops[i - 1]->window() == stops[i]->window())
+            QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
 void RefreshTextColors(TControl* root)

@@ -30,6 +30,8 @@ public:
     Property<bool> ShowCaption{true, [this] { Invalidate(); }};
 
 protected:
+    // A panel holds controls and takes no focus itself, as in the class library: Tab passes over it.
+    void CreateWidget() override;
     void Paint() override;
 };
 

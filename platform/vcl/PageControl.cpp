@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -6,6 +7,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/TextQt.h"
 
 namespace {
@@ -111,6 +113,8 @@ void TPageControl::CreateWidget()
 {
     auto* frame = new TPageFrame;
     SetWidget(this, frame, frame->Client);
+    // The tabs take the focus from the keyboard: their keys (Tab, Ctrl+Tab) are the page control's.
+    AddEventSource(this, frame->Bar);
     // Pushes block the bar's signals, so a change of the current tab is the user's.
     QObject::connect(frame->Bar, &QTabBar::currentChanged, WidgetContext(this), [this](int index) { UserChoseTab(index); });
     PushTabs();
@@ -237,4 +241,28 @@ void TPageControl::SelectNextPage(bool goForward, bool checkTabVisible)
 {
     if (TTabSheet* page = FindNextPage(ActivePage, goForward, checkTabVisible))
         ActivePage = page;
+}
+
+bool TPageControl::UserPageKey(WORD key, TShiftState shift)
+{
+    if (!shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+        return false;
+    bool goForward = true;
+    if (key == VK_TAB)
+        goForward = !shift.Contains(ssShift);
+    else if (key == VK_NEXT || key == VK_PRIOR)
+        goForward = key == VK_NEXT;
+    else
+        return false;
+    TTabSheet* left = ActivePage;
+    TTabSheet* page = FindNextPage(left, goForward, true);
+    if (!page || page == left || !WidgetCreated())
+        return true;
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusOnPage = focus && left && left->WidgetCreated() && WidgetOf(left)->isAncestorOf(focus);
+    UserChoseTab(IndexOfPage(page));
+    // A control of a hidden page keeps no focus: the tabs take it, where the arrows and Tab go on.
+    if (focusOnPage && ActivePage != left)
+        TabBar(this)->setFocus(Qt::TabFocusReason);
+    return true;
 }

@@ -1,5 +1,8 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include <QWidget>
+
+#include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/TextContrast.h"
 #include "platform/vcl/Themes.h"
 
@@ -37,6 +40,12 @@ TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
     Width = 185;
     Height = 41;
+}
+
+void TPanel::CreateWidget()
+{
+    TCustomControl::CreateWidget();
+    WidgetOf(this)->setFocusPolicy(Qt::NoFocus);
 }
 
 void TPanel::Paint()

@@ -345,6 +345,8 @@ void TStringGrid::OptionsChanged()
                               : QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(options.Contains(goRowSelect) ? QAbstractItemView::SelectRows
                                                              : QAbstractItemView::SelectItems);
+    // Tab moves from cell to cell only with goTabs; otherwise it leaves the grid, as in the class library.
+    view->setTabKeyNavigation(options.Contains(goTabs));
     view->setSelectionMode(options.Contains(goRangeSelect) ? QAbstractItemView::ContiguousSelection
                                                            : QAbstractItemView::SingleSelection);
     view->setShowGrid(options.Contains(goVertLine) || options.Contains(goHorzLine));

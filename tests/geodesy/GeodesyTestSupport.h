@@ -56,14 +56,14 @@ public:
     ScopedEngineSettings& operator=(const ScopedEngineSettings&) = delete;
 };
 
-// `Zentova`'s form with other precision texts.
-inline EngineSettings Precision(const char* uDist, const char* uDeg, const char* uMin = "6", const char* uSec = "4")
+// `Zentova`'s form with other decimals.
+inline EngineSettings Precision(int uDist, int uDeg, int uMin = 6, int uSec = 4)
 {
     EngineSettings s = ZentovaEngineSettings();
-    s.UDist = [v = String(uDist)] { return v; };
-    s.UDeg = [v = String(uDeg)] { return v; };
-    s.UMin = [v = String(uMin)] { return v; };
-    s.USec = [v = String(uSec)] { return v; };
+    s.UDist = [uDist] { return uDist; };
+    s.UDeg = [uDeg] { return uDeg; };
+    s.UMin = [uMin] { return uMin; };
+    s.USec = [uSec] { return uSec; };
     return s;
 }
 

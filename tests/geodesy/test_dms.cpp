@@ -25,7 +25,7 @@ TEST(FormatDms, WritesDmsAndDmWithThePrecisionDecimals)
                          Case{30.5L, "D", ""}, Case{30.5L, "Dms", ""}, Case{30.5L, "", ""}}) {
         EXPECT_EQ(FormatDms(c.degrees, c.selector), c.text) << (double)c.degrees << ' ' << c.selector;
     }
-    ScopedEngineSettings two(Precision("3", "8", "2", "1"));
+    ScopedEngineSettings two(Precision(3, 8, 2, 1));
     EXPECT_EQ(FormatDms(-30.7486L, "DMS"), "-30  44  55.0");
     EXPECT_EQ(FormatDms(-30.7486L, "DM"), "-30  44.92");
 }
@@ -33,7 +33,7 @@ TEST(FormatDms, WritesDmsAndDmWithThePrecisionDecimals)
 // Angles between −1° and 0° keep their sign through the texts.
 TEST(FormatDms, RoundTripsThroughTheAngleReader)
 {
-    ScopedEngineSettings fine(Precision("3", "8", "10", "8"));
+    ScopedEngineSettings fine(Precision(3, 8, 10, 8));
     for (const long double degrees : {-0.5L, -0.0001L, -0.999L, 0.75L, -179.123456L, 45.000001L}) {
         EXPECT_NEAR(ReadAngleText(FormatDms(degrees, "DMS"), AngleAxis::Either).Degrees, degrees, 1e-11L)
             << (double)degrees;
@@ -45,7 +45,7 @@ TEST(FormatDms, RoundTripsThroughTheAngleReader)
 // A field that rounds to 60 carries into the unit before it, also across the degree, so the text reads back.
 TEST(FormatDms, RoundingCarriesIntoTheNextUnit)
 {
-    ScopedEngineSettings settings(Precision("3", "8", "6", "4"));
+    ScopedEngineSettings settings(Precision(3, 8, 6, 4));
     struct Case {
         long double degrees;
         const char* selector;

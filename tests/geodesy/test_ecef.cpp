@@ -50,14 +50,14 @@ TEST(EcefToGeodetic, WritesFixedDecimalsOfThePrecisionWindow)
 {
     EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0.00000000\t0.00000000\t0.000");
     {
-        ScopedEngineSettings zero(Precision("0", "0"));
+        ScopedEngineSettings zero(Precision(0, 0));
         EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0\t0\t0");
     }
     {
         // The providers are read at every call, like the edits of the precision window.
         int decimals = 2;
         EngineSettings live = ZentovaEngineSettings();
-        live.UDeg = [&decimals] { return IntToStr(decimals); };
+        live.UDeg = [&decimals] { return decimals; };
         ScopedEngineSettings scoped(live);
         EXPECT_EQ(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), "0.00\t0.00\t0.000");
         decimals = 5;
@@ -65,10 +65,14 @@ TEST(EcefToGeodetic, WritesFixedDecimalsOfThePrecisionWindow)
     }
 }
 
-TEST(EcefToGeodetic, APrecisionTextThatIsNotAnIntegerRaises)
+// The host refuses decimals it cannot read by raising; the refusal leaves the engine function as it was raised.
+TEST(EcefToGeodetic, ARefusalOfTheDecimalsPassesOnAsRaised)
 {
-    ScopedEngineSettings bad(Precision("3", "eight"));
-    EXPECT_THROW(EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F), EConvertError);
+    EngineSettings refusing = Precision(3, 8);
+    refusing.UDeg = []() -> int { throw EConvertError("Units: Degrees \"eight\" is not a number."); };
+    ScopedEngineSettings bad(refusing);
+    EXPECT_EQ(RaisedMessage<EConvertError>([] { EcefToGeodetic(6378137, 0, 0, Wgs84A, Wgs84F); }),
+              "Units: Degrees \"eight\" is not a number.");
 }
 
 TEST(EcefToGeodetic, PutsTheLongitudeInItsQuadrant)
@@ -100,7 +104,7 @@ TEST(EcefToGeodetic, GivesTheEmptyTextOnThePolarAxisAndAtTheCentre)
 // poles the iteration's stop at 1e-12 rad leaves micrometres in the height (89.9°: 2 µm).
 TEST(EcefToGeodetic, RoundTripsGeodeticToEcef)
 {
-    ScopedEngineSettings fine(Precision("6", "10"));
+    ScopedEngineSettings fine(Precision(6, 10));
     for (const auto& row : ReadTable("ecef_cartconvert.txt")) {
         const auto xyz = Numbers(GeodeticToEcef(row[0], row[1], row[2], Wgs84A, Wgs84F));
         const auto blh = Numbers(EcefToGeodetic(xyz[0], xyz[1], xyz[2], Wgs84A, Wgs84F));

@@ -1,6 +1,7 @@
 // Grid appliers of the fitted 2-D transformations: both directions, number texts, progress and failures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -42,10 +43,10 @@ public:
 // Installs the given metre decimals for one test and restores the defaults afterwards.
 class DistanceDecimals {
 public:
-    explicit DistanceDecimals(const char* text)
+    explicit DistanceDecimals(std::function<int()> decimals)
     {
         EngineSettings settings = ZentovaEngineSettings();
-        settings.UDist = [value = String(text)] { return value; };
+        settings.UDist = std::move(decimals);
         InstallEngineSettings(settings);
     }
     ~DistanceDecimals() { InstallEngineSettings(ZentovaEngineSettings()); }
@@ -76,7 +77,7 @@ TEST(ApplyAffineToGrid, ShiftForwardAndBack)
 TEST(ApplyAffineToGrid, InverseThenForwardReturnsTheStart)
 {
     const char* p[] = {"512000.25", "0.99985", "0.0172", "4430000.5", "-0.0171", "1.0002"};
-    DistanceDecimals nine("9");
+    DistanceDecimals nine([] { return 9; });
     TTableGrid oldGrid = PointGrid({});
     TTableGrid newGrid = PointGrid({{"A", "513004.125", "4432017.875", "1"}, {"B", "512210.309", "4432878.09", ""}});
     ApplyAffineToGrid(kInverse, nullptr, oldGrid, newGrid, p[0], p[1], p[2], p[3], p[4], p[5]);
@@ -146,12 +147,12 @@ TEST(GridAppliers, WriteTheMetreDecimalsOfThePrecisionSettings)
     ApplyAffineToGrid(kForward, nullptr, oldGrid, newGrid, "0", "1", "0", "0", "0", "1");
     EXPECT_EQ(newGrid.Cell(1, 1), "1234.568");
     {
-        DistanceDecimals five("5");
+        DistanceDecimals five([] { return 5; });
         ApplyAffineToGrid(kForward, nullptr, oldGrid, newGrid, "0", "1", "0", "0", "0", "1");
         EXPECT_EQ(newGrid.Cell(1, 1), "1234.56789");
         EXPECT_EQ(newGrid.Cell(2, 1), "-0.00040");
     }
-    DistanceDecimals invalid("three");
+    DistanceDecimals refused([]() -> int { throw EConvertError("Units: Distance \"three\" is not a number."); });
     EXPECT_THROW(ApplyAffineToGrid(kForward, nullptr, oldGrid, newGrid, "0", "1", "0", "0", "0", "1"),
                  EConvertError);
 }

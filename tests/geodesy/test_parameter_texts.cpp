@@ -62,13 +62,19 @@ TEST(ComposeDatumPair, PassesParameterTextsAsTypedButRequiresANumericInverseFlat
               " 6378137.000 0.00335281066474748 0 0 0 0 0 0 abc  6378137.000 0.00335281066474748 0 0 0 0 0 0 abc");
 
     DatumParameterTexts noFlattening = DatumB;
-    // The flattening itself, 0 and 1 are no inverse flattening: refused as a text that is no number is.
-    for (const char* text : {"", "flat", "297x", "0.0033528106647474", "0", "1", "-298.257223563"}) {
+    // The flattening itself, 1 and a negative value are no inverse flattening: refused as a text that is no
+    // number is. 0 is a sphere's.
+    for (const char* text : {"", "flat", "297x", "0.0033528106647474", "1", "-298.257223563"}) {
         noFlattening.f_1 = text;
         EXPECT_THROW(ComposeDatumPair(NameA, NameB, NameA, NameB, DatumA, noFlattening), EConvertError) << text;
         EXPECT_THROW(ComposeEllipsoidPair(NameA, NameB, NameB, NameA, "1", "298", "2", text), EConvertError)
             << text;
     }
+    noFlattening.f_1 = "0";
+    EXPECT_EQ(ComposeDatumPair(NameA, NameB, NameB, NameB, DatumA, noFlattening),
+              "6378388 0 1.2 -0.5 0.2 0.9 -87 -98 -121 6378388 0 1.2 -0.5 0.2 0.9 -87 -98 -121");
+    EXPECT_EQ(ComposeEllipsoidPair(NameA, NameB, NameB, NameA, "6378137", "298", "6371000", "0"),
+              "6371000 0 6378137 0.00335570469798658");
     // A datum that no selector names is not read.
     EXPECT_NO_THROW(ComposeDatumPair(NameA, NameB, NameA, NameA, DatumA, noFlattening));
 }

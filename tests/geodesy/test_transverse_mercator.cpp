@@ -101,10 +101,10 @@ TEST(GeoToGrid, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
     const String pair = Wgs84Datum + " " + Wgs84Datum;
     const auto direct = Numbers(GeodeticToTm("30.1234567891 52.9876543219", Utm39, Wgs84Pair));
     ASSERT_EQ(direct.size(), 2u);
-    for (const char* decimals : {"8", "4", "0"}) {
+    for (const int decimals : {8, 4, 0}) {
         SCOPED_TRACE(decimals);
         EngineSettings settings = ZentovaEngineSettings();
-        settings.UDeg = [decimals] { return String(decimals); };
+        settings.UDeg = [decimals] { return decimals; };
         const TScopedEngineSettings scope(settings);
         const auto grid = Numbers(GeoToGrid("30.1234567891 52.9876543219", pair, Utm39, Wgs84Pair));
         ASSERT_EQ(grid.size(), 2u);
@@ -138,10 +138,10 @@ TEST(GridToGeo, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
     const String pair = Wgs84Datum + " " + Wgs84Datum;
     const auto direct = Numbers(TmToGeodetic("596450.152 3319206.223", Utm39, Wgs84Pair));
     ASSERT_EQ(direct.size(), 2u);
-    for (const char* decimals : {"8", "2", "0"}) {
+    for (const int decimals : {8, 2, 0}) {
         SCOPED_TRACE(decimals);
         EngineSettings settings = ZentovaEngineSettings();
-        settings.UDeg = [decimals] { return String(decimals); };
+        settings.UDeg = [decimals] { return decimals; };
         const TScopedEngineSettings scope(settings);
         const auto latLon = Numbers(GridToGeo("596450.152 3319206.223", pair, Utm39, Wgs84Pair));
         ASSERT_EQ(latLon.size(), 2u);

@@ -298,6 +298,7 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
 
     // Apply with labels missing, and backward through a map without inverse.
     const size_t before = Messages().size();
+    Fill(GeoForm->affInput, {{"S1", "1", "2", ""}});
     GeoForm->SpeedButton18->Click();
     EXPECT_EQ(Messages().back(), applyFirst);
     GeoForm->A0->Caption = "0";
@@ -311,6 +312,45 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
     EXPECT_NE(Messages().back().find("cannot be inverted"), String::npos) << Messages().back();
     EXPECT_EQ(Messages().size(), before + 2);
     EXPECT_FALSE(fProgressBar->Visible);
+}
+
+// A grid without a point is said, as the conversions say it, and the other grid keeps its points: on each of the
+// four applies, with the parameters there or not.
+TEST_F(FitTabs, ApplyingToAGridWithoutAPointSaysSoAndKeepsTheOtherGrid)
+{
+    struct Apply {
+        const char* what;
+        TSpeedButton* button;
+        TStringGrid* read;
+        TStringGrid* written;
+    };
+    const Apply applies[] = {{"affine forward", GeoForm->SpeedButton18, GeoForm->affInput, GeoForm->affOutput},
+                             {"affine reverse", GeoForm->SpeedButton19, GeoForm->affOutput, GeoForm->affInput},
+                             {"similarity forward", GeoForm->SpeedButton21, GeoForm->SimilSourGrd, GeoForm->SimilTargGrd},
+                             {"similarity reverse", GeoForm->SpeedButton22, GeoForm->SimilTargGrd, GeoForm->SimilSourGrd}};
+    for (const bool parameters : {false, true}) {
+        for (TLabel* label : {GeoForm->A0, GeoForm->A2, GeoForm->B0, GeoForm->B1, GeoForm->aa0, GeoForm->aa1, GeoForm->bb0})
+            label->Caption = parameters ? "0" : "";
+        for (TLabel* label : {GeoForm->A1, GeoForm->B2, GeoForm->bb1})
+            label->Caption = parameters ? "1" : "";
+        for (const Apply& apply : applies) {
+            for (const bool spareRows : {false, true}) {
+                SCOPED_TRACE(String(apply.what) + (parameters ? ", parameters" : ", no parameters") +
+                             (spareRows ? ", rows of blanks and IDs" : ", an empty row"));
+                Fill(apply.read, {{"", "", "", ""}});
+                if (spareRows)
+                    Fill(apply.read, {{"S1", "", " ", ""}, {"", "", "", ""}, {"S3", "", "", ""}});
+                Fill(apply.written, {{"T1", "1", "2", "3"}});
+                const size_t before = Messages().size();
+                apply.button->Click();
+                ASSERT_EQ(Messages().size(), before + 1);
+                EXPECT_EQ(Messages().back(), "Nothing to convert: the grid holds no point.");
+                EXPECT_EQ(apply.written->Cells[0][1], "T1");
+                EXPECT_EQ(apply.written->Cells[3][1], "3");
+                EXPECT_FALSE(fProgressBar->Visible);
+            }
+        }
+    }
 }
 
 } // namespace

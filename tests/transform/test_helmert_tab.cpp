@@ -202,7 +202,9 @@ TEST_F(HelmertTab, FailedEstimateDisablesTheTakeOver)
                      GeoForm->helmStrGrd->Cells[col][row] = Points[0][size_t(col)];
          },
          ControlPointGeometryMessage},
-        {"digits", [] { FormUnits->UDist->Text = "x"; }, badData},
+        // The decimals are the user's to mend, said as every typed number is, not as bad data.
+        {"digits", [] { FormUnits->UDist->Text = "x"; },
+         "Units: Distance \"x\" is not a number.\nMend it in the Units window (Settings > Output Presicion...)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

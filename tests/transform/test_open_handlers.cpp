@@ -270,46 +270,59 @@ TEST_F(OpenHandlers, TheLineCountDecidesBetweenGridAndPreview)
         << "No writes nothing: only the input is there";
 }
 
-TEST_F(OpenHandlers, PreviewShowsTheFirstFivePointsOfEachKind)
+// The preview shows the points the direct conversion takes: a line that reads two ways as the whole file settles
+// it (by a line far below the preview too) or not at all, a line without the height a conversion needs not at
+// all.
+TEST_F(OpenHandlers, PreviewShowsTheFirstFivePointsOfEachKindAsTheConversionTakesThem)
 {
     struct Case {
+        const char* what;
         int member;
         GridField grid;
         std::string head;
         std::vector<Row> rows;
+        std::string tail = ""; // after the blank lines that make the file large
     };
+    const std::vector<Row> none(5, Row{"", "", "", ""});
     const Case cases[] = {
-        {5, &TGeoForm::utmDMS,
+        {"geographic to TM", 5, &TGeoForm::utmDMS,
          "Point Latitude Longitude Height\nA 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30 29 15 30\n41 30.5 29 15 30\n"
          "-0 30 0 -29 0 0 40\nC 41.5 29.25\n41.5 29.25 50\nD 1 2 3\n",
          {{"A", "41 30 0", "29 15 0", "10"},
           {"B", "41 30", "29 15", "20"},
-          {"", "41 30.5", "29 15", "30"}, // "41 30 29 15 30" reads two ways (ID 41 too), and is refused
-          {"", "-0 30 0", "-29 0 0", "40"},
-          {"C", "41.5", "29.25", ""}}},
-        {1, &TGeoForm::ecefDMSgrd, "A 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30.5 29 15 30\n41.5 29.25 50\n",
+          {"", "41 30", "29 15", "30"}, // reads two ways (ID 41 too); "41 30.5 29 15 30" settles it
+          {"", "41 30.5", "29 15", "30"},
+          {"", "-0 30 0", "-29 0 0", "40"}}},
+        {"geographic to ECEF, a height needed", 1, &TGeoForm::ecefDMSgrd,
+         "A 41 30 0 29 15 0 10\nB 41 30 29 15 20\n41 30.5 29 15 30\nC 41.5 29.25\n41.5 29.25 50\n",
          {{"A", "41 30 0", "29 15 0", "10"},
           {"B", "41 30", "29 15", "20"},
           {"", "41 30.5", "29 15", "30"},
           {"", "41.5", "29.25", "50"},
           {"", "", "", ""}}},
-        {6, &TGeoForm::utmEN, "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000.5 4542000 2.5\n1 455000 4542000 3\n"
-                              "C 455000\n455000 4542000\n",
+        {"projected", 6, &TGeoForm::utmEN,
+         "E N H\nA 455000 4542000 1.5\nB 455000 4542000\n455000.5 4542000 2.5\n1 455000 4542000 3\n"
+         "C 455000\n455000 4542000\n",
          {{"A", "455000", "4542000", "1.5"},
           {"B", "455000", "4542000", ""},
           {"", "455000.5", "4542000", "2.5"},
           {"1", "455000", "4542000", "3"},
           {"", "455000", "4542000", ""}}},
-        {2, &TGeoForm::ecefECEFgrd, "A 4163827.748 2355780.393 4204238.52\nB 1 2\n4163827.5 2355780.25 4204238.75\n",
+        {"projected, settled by a line far below", 6, &TGeoForm::utmEN, "7 455000 120\n8 455010 130\n",
+         {{"", "7", "455000", "120"}, {"", "8", "455010", "130"}, {"", "455000.5", "4542000", "12"}, none[3], none[4]},
+         "455000.5 4542000 12\n"},
+        {"projected, not settled", 6, &TGeoForm::utmEN, "7 455000 120\nP 455000 4542000 1.5\n",
+         {{"P", "455000", "4542000", "1.5"}, none[1], none[2], none[3], none[4]}},
+        {"ECEF", 2, &TGeoForm::ecefECEFgrd, "A 4163827.748 2355780.393 4204238.52\nB 1 2\n4163827.5 2355780.25 4204238.75\n",
          {{"A", "4163827.748", "2355780.393", "4204238.52"},
           {"", "4163827.5", "2355780.25", "4204238.75"},
-          {"", "", "", ""},
-          {"", "", "", ""},
-          {"", "", "", ""}}},
+          none[2],
+          none[3],
+          none[4]}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.member);
-        const String name = File("large.txt", c.head + std::string(500001, '\n'));
+        SCOPED_TRACE(c.what);
+        const String name = File("large.txt", c.head + std::string(500001, '\n') + c.tail);
         Answerer::UseScript();
         Answerer::QueueAnswer({mrOk, name});
         Answerer::QueueAnswer({mrNo});

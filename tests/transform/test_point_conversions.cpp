@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "geodesy/AngleReading.h"
+#include "platform/vcl/UserInput.h"
+#include "tests/support/CNumbers.h"
+#include "tests/support/RunCommand.h"
 #include "tests/transform/ConversionTesting.h"
 
 using namespace conversion_test;
@@ -338,6 +341,112 @@ TEST_F(PointConversions, ADecimalsTextThatIsNotAnIntegerStopsTheConversion)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("eight"), String::npos) << Messages()[0];
     EXPECT_EQ(PointOf(Edits(DatumTab.right)), (Row{"", "", ""}));
+}
+
+// The three numbers PROJ's cct gives for `input` (longitude, latitude and height in degrees and metres, or three
+// metre values) through `operation`.
+std::vector<long double> Cct(const std::string& operation, const std::array<double, 3>& input)
+{
+    const auto [output, status] = RunCommand(CFormat("echo '%.12f %.12f %.12f 0' | cct -d 12 ", input[0], input[1],
+                                                     input[2]) + operation);
+    EXPECT_EQ(status, 0) << output;
+    std::istringstream fields(output);
+    std::string a, b, c;
+    fields >> a >> b >> c;
+    return {CNumber(a), CNumber(b), CNumber(c)};
+}
+
+// A sphere (inverse flattening 0, flattening 0) is a datum as any other: every tab converts on it, both ways, as
+// PROJ does.
+TEST_F(PointConversions, ASphereConvertsOnEveryTabAsProjDoes)
+{
+    XQM_SKIP_WITHOUT_TOOL(RunCommand("command -v cct >/dev/null").second == 0, "PROJ's cct (proj-bin)");
+    fd->LOCa->Text = "6371000";
+    fd->LOCf_1->Text = "0";
+    const std::string degrees = "+step +proj=unitconvert +xy_in=deg +xy_out=rad ";
+    const std::string sphere = "+proj=cart +a=6371000 +b=6371000 ";
+    const std::string helmert = "+proj=helmert +convention=coordinate_frame +exact +s=-1.2747 +rx=-0.3366 "
+                                "+ry=0.457 +rz=-1.8422 +x=-106.8686 +y=52.2978 +z=-103.7239 ";
+    const std::string toEcef = "+proj=pipeline " + degrees + "+step " + sphere;
+    const std::string toWgs = toEcef + "+step " + helmert + "+step +inv +proj=cart +ellps=WGS84 +step +inv "
+                              "+proj=unitconvert +xy_in=deg +xy_out=rad";
+    const std::string tm = "+proj=tmerc +lon_0=51 +lat_0=0 +k=0.9996 +x_0=500000 +y_0=0 +a=6371000 +b=6371000";
+    struct Case {
+        const PointTab& tab;
+        DatumChoice left, right;
+        std::string operation;
+        std::array<double, 3> point; // latitude, longitude, height
+    };
+    const auto A = DatumChoice::A;
+    const auto B = DatumChoice::B;
+    for (const Case& c : {Case{EcefTab, B, B, toEcef, {46.4250708333, -30.7488544444, 10.123}},
+                          Case{EcefTab, B, B, toEcef, {-75.25, -120.75, 2500}},
+                          Case{DatumTab, B, A, toWgs, {50.8, 4.35, 120.5}},
+                          Case{DatumTab, B, A, toWgs, {-33.9, 151.2, 45}},
+                          Case{TmTab, B, B, tm, {46.2022, 52.9259, 0}},
+                          Case{TmTab, B, B, tm, {-20, 49.5, 0}}}) {
+        SCOPED_TRACE(c.tab.name + (" " + Text(c.point[0])));
+        Choose(GeoForm->*c.tab.leftSelector, c.left);
+        Choose(GeoForm->*c.tab.rightSelector, c.right);
+        std::vector<long double> left{c.point[0], c.point[1], c.point[2]};
+        left.resize(c.tab.left.size());
+        std::vector<long double> right = Cct(c.operation, {c.point[1], c.point[0], c.point[2]});
+        right.resize(c.tab.right.size());
+        if (c.tab.rightKind == Kind::Geographic)
+            std::swap(right[0], right[1]); // cct writes the longitude first
+        Row leftTexts, rightTexts;
+        for (long double v : left)
+            leftTexts.push_back(Text(v));
+        for (long double v : right)
+            rightTexts.push_back(Text(v));
+        ExpectPoint(Convert(c.tab, true, leftTexts), c.tab.rightKind, right, "forward");
+        ExpectPoint(Convert(c.tab, false, rightTexts), c.tab.leftKind, left, "back");
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+// Presses `keys` until `target` has the focus, at most `most` times; how many it took (a test failure when the
+// focus never came there).
+int PressUntilFocused(const char* keys, TWinControl* target, int most)
+{
+    for (int presses = 1; presses <= most; ++presses) {
+        UserPresses(GeoForm, keys);
+        if (target->Focused())
+            return presses;
+    }
+    ADD_FAILURE() << keys << " never reached the control";
+    return most + 1;
+}
+
+// A point converts with the keyboard alone: Ctrl+Tab to its tab, Tab through one pane after the other, the datum
+// selectors chosen with Space, Enter or Alt+Down, the numbers typed, the arrow pressed with Space.
+TEST_F(PointConversions, APointConvertsFromTheKeyboardAlone)
+{
+    GeoForm->TabDatum->ActivePage = GeoForm->ECEF;
+    GeoForm->North->SetFocus();
+    UserPresses(GeoForm, "Ctrl+Tab");
+    ASSERT_EQ(GeoForm->TabDatum->ActivePage, GeoForm->TabDatumTr);
+    EXPECT_EQ(PressUntilFocused("Tab", GeoForm->Datum3, 3), 1) << "the pane's selector comes first";
+    UserPresses(GeoForm, "Space");
+    EXPECT_EQ(GeoForm->Datum3->Text, "WGS84");
+    UserPresses(GeoForm, "Enter");
+    EXPECT_EQ(GeoForm->Datum3->Text, "LOCAL");
+    for (const auto& [edit, text] : {std::pair{GeoForm->North1, "50.8"}, std::pair{GeoForm->East1, "4.35"},
+                                     std::pair{GeoForm->Height1, "120.5"}}) {
+        EXPECT_EQ(PressUntilFocused("Tab", edit, 3), 1);
+        UserTypes(edit, text);
+    }
+    // The rest of the pane (copy, paste, the angle toggle, the arrow, the grid and its buttons), then the other.
+    EXPECT_LE(PressUntilFocused("Tab", GeoForm->Datum4, 20), 12);
+    UserPresses(GeoForm, "Alt+Down");
+    EXPECT_EQ(GeoForm->Datum4->Text, "WGS84");
+    PressUntilFocused("Shift+Tab", GeoForm->Height1, 20);
+    for (int tab = 0; tab < 4; ++tab) // copy, paste, the angle toggle, the arrow
+        UserPresses(GeoForm, "Tab");
+    UserPresses(GeoForm, "Space");
+    ExpectPoint(Edits(DatumTab.right), Kind::Geographic, {50.799454038204L, 4.351264547768L, 163.416392896324L},
+                "from the keyboard");
+    EXPECT_TRUE(Messages().empty()) << (Messages().empty() ? String() : Messages()[0]);
 }
 
 } // namespace

@@ -60,8 +60,28 @@ TEST_F(ZentovaWindows, EngineFollowsThePrecisionEdits)
     EXPECT_EQ(FormatDms(30.5L, "DM"), "30  30.00");
     EXPECT_EQ(FormatDms(30.5L, "DMS"), "30  30  0");
 
-    FormUnits->UDeg->Text = "four";
-    EXPECT_THROW(EcefToGeodetic(a, 0, 0, a, f), EConvertError);
+    // A text that gives no number of decimals the writer takes stops the call with the edit and the reason.
+    FormUnits->UDeg->Text = "18";
+    EXPECT_EQ(EcefToGeodetic(a, 0, 0, a, f), "0.000000000000000000\t0.000000000000000000\t0.0");
+    const String number = "is not a number.";
+    const String range = "is not a whole number from 0 to 18.";
+    for (const auto& [text, reason] : {std::pair{"four", number}, std::pair{"", number}, std::pair{"8 ", String()},
+                                       std::pair{"-1", range}, std::pair{"19", range}, std::pair{"3.5", range},
+                                       std::pair{"1e999", number}}) {
+        SCOPED_TRACE(text);
+        FormUnits->UDeg->Text = text;
+        if (reason.empty()) {
+            EXPECT_EQ(DegreeDecimals(), 8);
+            continue;
+        }
+        try {
+            EcefToGeodetic(a, 0, 0, a, f);
+            ADD_FAILURE() << "the decimals were taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, String("Units: Degrees \"") + text + "\" " + reason +
+                                     "\nMend it in the Units window (Settings > Output Presicion...).");
+        }
+    }
 }
 
 TEST_F(ZentovaWindows, FreeingThePrecisionWindowBringsBackTheEngineDefaults)

@@ -66,7 +66,10 @@ TEST_F(TypedNumbers, EveryNumericEditRefusesTheSameTextsWithTheSameReason)
     const auto xyzTab = [] {
         SetPoint({GeoForm->ecefx2, GeoForm->ecefy2, GeoForm->ecefz2}, {"4000000", "3000000", "4000000"});
     };
+    const auto degreesShown = [] { SetPoint({GeoForm->North1, GeoForm->East1}, {"40.5", "30.25"}); };
+    const auto minutesShown = [] { SetPoint({GeoForm->North1, GeoForm->East1}, {"40 30", "30 15"}); };
     const String tm = "\nClick the TM parameters to mend it.";
+    const String units = "\nMend it in the Units window (Settings > Output Presicion...).";
     const String datum = "\nMend it in the datum window (Settings > Datum...).";
     const std::vector<Door> doors{
         {"merge tide", [] { return GeoForm->Tide; }, logs, process, "Tide Ht. ", ""},
@@ -97,6 +100,14 @@ TEST_F(TypedNumbers, EveryNumericEditRefusesTheSameTextsWithTheSameReason)
         {"TM tab easting", [] { return GeoForm->Easting; }, tmTab, [] { GeoForm->SpeedButton10->Click(); },
          "Easting ", ""},
         {"3-D tab Z", [] { return GeoForm->ecefz2; }, xyzTab, [] { GeoForm->SpeedButton13->Click(); }, "Z ", ""},
+        {"metre decimals", [] { return FormUnits->UDist; }, datumTab, [] { GeoForm->SpeedButton5->Click(); },
+         "Units: Distance ", units},
+        {"degree decimals", [] { return FormUnits->UDeg; }, datumTab, [] { GeoForm->SpeedButton5->Click(); },
+         "Units: Degrees ", units},
+        {"minute decimals", [] { return FormUnits->UMin; }, degreesShown, [] { GeoForm->BitBtn5->Click(); },
+         "Units: Minuts ", units},
+        {"second decimals", [] { return FormUnits->USec; }, minutesShown, [] { GeoForm->BitBtn5->Click(); },
+         "Units: Second ", units},
     };
     for (const Door& door : doors) {
         for (const Typed& typed : TypedTexts) {

@@ -45,6 +45,8 @@ TEST(DatumFile, ReadsLongerAndForeignFiles)
                   {"B", "1", "2", "3", "4", "5", "6", "7", "6378137", "298.257223563"}},
              Case{"the edges of the ranges", "C\n-1000\n60\n-60\n0\n-9999\n9999\n0\n6000000\n350",
                   {"C", "-1000", "60", "-60", "0", "-9999", "9999", "0", "6000000", "350"}},
+             Case{"a sphere", "SPHERE\n0\n0\n0\n0\n0\n0\n0\n6371000\n0",
+                  {"SPHERE", "0", "0", "0", "0", "0", "0", "0", "6371000", "0"}},
          }) {
         const std::string file = folder.File("case.datum");
         WriteBytes(file, c.bytes);
@@ -93,8 +95,8 @@ TEST(DatumFile, RefusesFilesWithoutTenUsableValues)
                   "line 9, the Semi major axis, \"" + longNumber.substr(0, DatumFileMaxLineLength) +
                       "\" is not a number."},
              Case{with(9, "nan"), "line 10, the Inverse flattening, \"nan\" is not a number."},
-             Case{with(9, "0"), "line 10, the Inverse flattening, \"0\" is no inverse flattening: the flattening is 1 "
-                                "divided by it."},
+             Case{with(9, "1"), "line 10, the Inverse flattening, \"1\" is out of range: an inverse flattening "
+                                "lies between 250 and 350, or is 0 for a sphere."},
              // Values no datum of the Earth has, such as a file written in the window's order (the ellipsoid
              // first): refused at once, not at the next conversion.
              Case{lines({"ED50X", "6378388", "297", "1.2", "-0.5", "0.2", "0.9", "-87", "-98", "-121"}, 10),
@@ -111,9 +113,9 @@ TEST(DatumFile, RefusesFilesWithoutTenUsableValues)
              Case{with(8, "7000000.5"), "line 9, the Semi major axis, \"7000000.5\" is out of range: a semi-major "
                                         "axis lies between 6,000,000 and 7,000,000 m."},
              Case{with(9, "0.0033528106647474"), "line 10, the Inverse flattening, \"0.0033528106647474\" is out of "
-                                                 "range: an inverse flattening lies between 250 and 350."},
+                                                 "range: an inverse flattening lies between 250 and 350, or is 0 for a sphere."},
              Case{with(9, "-121"), "line 10, the Inverse flattening, \"-121\" is out of range: an inverse "
-                                   "flattening lies between 250 and 350."},
+                                   "flattening lies between 250 and 350, or is 0 for a sphere."},
          }) {
         SCOPED_TRACE(c.reason);
         WriteBytes(file, c.bytes);

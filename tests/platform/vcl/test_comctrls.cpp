@@ -1,5 +1,6 @@
 // Common controls: page changes by code and by the user, status panels, up-down buttons, progress bars and
 // tool bars.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <functional>
@@ -75,6 +76,31 @@ TEST_F(PageControlTest, UsersTabClickRaisesOnChangingThenOnChange)
     Bar->setCurrentIndex(1);
     EXPECT_EQ(Events, (std::vector<String>{"changing", "changing", "change 1"}));
     EXPECT_TRUE(Pages->Pages(1)->Visible);
+}
+
+// The user's keys choose the pages as the tabs do: Ctrl+Tab and Ctrl+PgDn the next page whose tab shows, Ctrl+
+// Shift+Tab and Ctrl+PgUp the one before, wrapping round; from a control on the page, then from the tabs, which
+// take the focus from the page left.
+TEST_F(PageControlTest, CtrlTabAndCtrlPageKeysChooseThePagesAsTheTabsDo)
+{
+    Pages->Align = alClient;
+    auto* edit = Make<TEdit>(Pages->Pages(0));
+    Pages->Pages(2)->TabVisible = false;
+    Pages->OnChanging = [&](TObject*, bool&) { Events.push_back("changing"); };
+    edit->SetFocus();
+    UserPresses(Form, "Ctrl+Tab");
+    EXPECT_EQ(Pages->ActivePageIndex, 1);
+    EXPECT_EQ(Events, (std::vector<String>{"changing", "change 1"}));
+    EXPECT_EQ(QApplication::focusWidget(), Bar) << "the focus leaves the hidden page for the tabs";
+    for (const auto& [keys, page] : {std::pair{"Ctrl+PgDn", 0}, std::pair{"Shift+Ctrl+Tab", 1},
+                                     std::pair{"Ctrl+PgUp", 0}, std::pair{"Ctrl+PgUp", 1}, std::pair{"Ctrl+Tab", 0}}) {
+        UserPresses(Form, keys);
+        EXPECT_EQ(Pages->ActivePageIndex, page) << keys;
+    }
+    // An OnChanging that refuses keeps the page, as it keeps it against a click.
+    Pages->OnChanging = [](TObject*, bool& allow) { allow = false; };
+    UserPresses(Form, "Ctrl+Tab");
+    EXPECT_EQ(Pages->ActivePageIndex, 0);
 }
 
 TEST_F(PageControlTest, PagesFillTheClientAreaAndLeaveWhenFreed)

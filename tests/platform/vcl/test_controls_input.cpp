@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/InputHeld.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -207,6 +208,36 @@ TEST_F(ControlsInput, KeyLeftByAWidgetIsNotGivenToItsParentAgain)
     Key(Control, Qt::Key_F2);
     EXPECT_EQ(Control->Log, (std::vector<String>{"key 113"}));
     EXPECT_EQ(formKeys, 0);
+}
+
+// Tab goes through the controls as the class library orders them: those of one pane before the next pane's,
+// whatever order their widgets were made in, and never stops on a pane; Shift+Tab the same way back.
+TEST_F(ControlsInput, TabFollowsEachPaneWhateverOrderTheControlsWereMadeIn)
+{
+    auto* left = new TPanel(Form);
+    left->Parent = Form;
+    left->SetBounds(0, 80, 140, 100);
+    auto* right = new TPanel(Form);
+    right->Parent = Form;
+    right->SetBounds(150, 80, 140, 100);
+    // Made crosswise, as a window made in parts makes them: the left pane's second edit after the right's first.
+    std::vector<TEdit*> edits;
+    for (const auto& [pane, top] : {std::pair{left, 5}, std::pair{right, 5}, std::pair{left, 40}, std::pair{right, 40}}) {
+        auto* edit = new TEdit(Form);
+        edit->Parent = pane;
+        edit->SetBounds(5, top, 100, 23);
+        edits.push_back(edit);
+    }
+    const std::vector<TEdit*> order{edits[0], edits[2], edits[1], edits[3]};
+    edits[0]->SetFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        UserPresses(Form, "Tab");
+        EXPECT_TRUE(order[i]->Focused()) << "Tab " << i;
+    }
+    for (std::size_t i = order.size() - 1; i-- > 0;) {
+        UserPresses(Form, "Shift+Tab");
+        EXPECT_TRUE(order[i]->Focused()) << "Shift+Tab to " << i;
+    }
 }
 
 TEST_F(ControlsInput, EveryKeyArrivesThoughQtBuildsEachInOnePlace)
