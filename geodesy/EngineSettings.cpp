@@ -1,5 +1,6 @@
 #include "geodesy/EngineSettings.h"
 
+#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -52,8 +53,13 @@ const EngineSettings& CurrentEngineSettings()
 EngineSettings SettingsReadNow()
 {
     EngineSettings s = Installed();
-    for (std::function<String()>* text : {&s.UDist, &s.UDeg, &s.UMin, &s.USec}) {
-        *text = [value = (*text)()] { return value; };
+    for (std::function<int()>* decimals : {&s.UDist, &s.UDeg, &s.UMin, &s.USec}) {
+        // A refusal is kept and raised where the decimals are used, as the provider would have raised it.
+        try {
+            *decimals = [value = (*decimals)()] { return value; };
+        } catch (...) {
+            *decimals = [failure = std::current_exception()]() -> int { std::rethrow_exception(failure); };
+        }
     }
     return s;
 }

@@ -46,7 +46,7 @@ void InstallEngineSettings(EngineSettings settings);
 const EngineSettings& CurrentEngineSettings();
 
 // The installed settings with each decimals text read now: what a job on another thread installs for its run,
-// since the providers read windows. A text that is not an integer still raises where it is used.
+// since the providers read windows. A text that gives no decimals still raises where they are used.
 EngineSettings SettingsReadNow();
 
 // Installs `settings` for the lifetime of the object and puts the previous ones back when it ends.

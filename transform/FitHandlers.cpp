@@ -8,7 +8,7 @@
 #include "transform/ConversionGrid.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 #include "transform/uProgressBar.h"
 

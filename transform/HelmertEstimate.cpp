@@ -13,7 +13,7 @@
 #include "geodesy/TransformationFits.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 
 namespace {

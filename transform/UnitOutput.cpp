@@ -3,7 +3,7 @@
 #include "geodesy/EngineSettings.h"
 #include "platform/vcl/SysUtils.h"
 #include "transform/FormLayout.h"
-#include "transform/TypedNumbers.h"
+#include "transformcore/TypedNumbers.h"
 
 TFormUnits* FormUnits = nullptr;
 
