@@ -8,9 +8,10 @@
 #include "transform/ConversionGrid.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
-#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
 #include "transform/uProgressBar.h"
+#include "transformcore/PointCells.h"
+#include "transformcore/TypedNumbers.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ struct ParameterLine {
 
 // Estimates with `estimate` and writes the report off the window's thread, then sets the labels and shows the
 // report; the labels change only when the whole report was written. Every failure shows a message: the
-// engine's own for points that do not determine the transformation, `badData` for anything else. A stopped
+// engine's own for points that do not determine the transformation, a cell's own refusal for a cell that holds
+// no number, `badData` for anything else. A stopped
 // estimate says nothing and changes nothing more.
 template <class Fit, class Estimate, class Parameters>
 void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fewPoints, const String& badData,
@@ -82,6 +84,8 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
         for (TStringGrid* list : cleared)
             ClearGrid(list);
         const TFitPoints points(grid);
+        // x, y and X, Y of every point: the cells the estimate reads.
+        RequireNumberCells(points, 1, 4);
         // The echo, the adjusted coordinates and the residuals: a line per grid row and two per point.
         TFitReport report(3LL * points.RowCount() + 20);
         std::vector<ParameterLine> lines;
@@ -126,6 +130,8 @@ void RunApply(TStringGrid* read, TStringGrid* written, Apply apply)
     }
     fProgressBar->Show();
     try {
+        // x and y of every point, before the other grid is touched.
+        RequireNumberCells(TStringPointGrid(read), 1, 2);
         ClearGrid(written);
         TProgressBarProgress progress(fProgressBar->progbar);
         apply(&progress);

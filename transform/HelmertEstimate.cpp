@@ -13,8 +13,9 @@
 #include "geodesy/TransformationFits.h"
 #include "transform/FitGrids.h"
 #include "transform/FitReport.h"
-#include "transformcore/TypedNumbers.h"
 #include "transform/uGeoForm.h"
+#include "transformcore/PointCells.h"
+#include "transformcore/TypedNumbers.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ void TGeoForm::SpeedButton23Click(TObject*)
     }
     try {
         const TFitPoints points(helmStrGrd);
+        // Both points of every pair, x, y, z and X, Y, Z: the cells the estimate reads.
+        RequireNumberCells(points, 1, 6);
         const long double a = StrToFloat(SemiM->Caption);
         const long double f = 1 / StrToFloat(IFlat->Caption);
         // Shown for the opposite direction, WGS-84 to local, to first order.

@@ -3,6 +3,8 @@
 #include "geodesy/Distances.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/SysUtils.h"
+#include "transform/FitGrids.h"
+#include "transformcore/PointCells.h"
 
 namespace {
 
@@ -29,16 +31,17 @@ TSpacedSave SaveSpacedGrid(double spacing, TStringGrid* grid, const String& file
         return saved;
     }
     saved.Lines.push_back(PointLine(grid, 1));
-    double easting = StrToFloat(grid->Cells[1][1]);
-    double northing = StrToFloat(grid->Cells[2][1]);
+    const TStringPointGrid points(grid);
+    double easting = CellNumber(points, 1, 1);
+    double northing = CellNumber(points, 2, 1);
     int lastKept = 1;
     for (int r = 2; r < rows; ++r) {
         const String& e = grid->Cells[1][r];
         const String& n = grid->Cells[2][r];
         if (e.empty() || n.empty())
             continue;
-        const double candidateEasting = StrToFloat(e);
-        const double candidateNorthing = StrToFloat(n);
+        const double candidateEasting = CellNumber(points, 1, r);
+        const double candidateNorthing = CellNumber(points, 2, r);
         if (PointDistance(easting, northing, candidateEasting, candidateNorthing) >= spacing) {
             saved.Lines.push_back(PointLine(grid, r));
             easting = candidateEasting;

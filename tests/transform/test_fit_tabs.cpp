@@ -279,12 +279,12 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
     EXPECT_EQ(GeoForm->A0->Caption, "5");
     EXPECT_EQ(GeoForm->A1->Caption, "");
 
-    // A cell that is not a number: the data-file message, the lists already emptied.
+    // A cell that is not a number: the cell's own refusal, the lists already emptied.
     Fill(GeoForm->affInput, {{"S1", "1", "2", ""}});
     Fill(GeoForm->AffineGr, ShiftedSquare);
     GeoForm->AffineGr->Cells[3][2] = "12o";
     GeoForm->SpeedButton17->Click();
-    EXPECT_EQ(Messages().back(), badData);
+    EXPECT_EQ(Messages().back(), "Row 2, column 3 \"12o\" is not a number.");
     EXPECT_EQ(GeoForm->affInput->Cells[0][1], "");
     EXPECT_EQ(GeoForm->A0->Caption, "5");
     EXPECT_TRUE(Reports.empty());
@@ -312,6 +312,65 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
     EXPECT_NE(Messages().back().find("cannot be inverted"), String::npos) << Messages().back();
     EXPECT_EQ(Messages().size(), before + 2);
     EXPECT_FALSE(fProgressBar->Visible);
+}
+
+// A cell that holds no number stops a fit or an apply with its row, its column and why, as every typed number
+// is refused: the labels keep their values and an apply leaves the other grid as it was.
+TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndApply)
+{
+    GeoForm->A0->Caption = "0";
+    GeoForm->A1->Caption = "1";
+    GeoForm->A2->Caption = "0";
+    GeoForm->B0->Caption = "0";
+    GeoForm->B1->Caption = "0";
+    GeoForm->B2->Caption = "1";
+    Fill(GeoForm->SimilarityGrd, ShiftedSquare);
+    GeoForm->SpeedButton20->Click();
+    ASSERT_TRUE(Messages().empty()) << Messages().front();
+    const String similarityLabel = GeoForm->bb1->Caption;
+    const size_t reports = Reports.size();
+
+    struct Door {
+        const char* Name;
+        TStringGrid* Grid;
+        TSpeedButton* Button;
+        std::vector<std::vector<String>> Rows;
+        int Col;
+        const char* Title; // the column's title in the grid
+        TStringGrid* Kept; // the grid an apply writes, or none
+    };
+    const Door doors[] = {
+        {"affine fit", GeoForm->AffineGr, GeoForm->SpeedButton17, ShiftedSquare, 4, "column 4", nullptr},
+        {"similarity fit", GeoForm->SimilarityGrd, GeoForm->SpeedButton20, ShiftedSquare, 1, "column 1", nullptr},
+        {"affine apply", GeoForm->affInput, GeoForm->SpeedButton18, {{"S1", "1", "2", ""}, {"S2", "3", "4", ""}}, 2,
+         "Northing", GeoForm->affOutput},
+        {"similarity apply", GeoForm->SimilSourGrd, GeoForm->SpeedButton21,
+         {{"S1", "1", "2", "7.5"}, {"S2", "3", "4", "7.5"}}, 1, "Easting", GeoForm->SimilTargGrd},
+    };
+    const std::pair<const char*, const char*> texts[] = {
+        {"12,5", "looks like a number written with a decimal comma: write the decimals with '.'."},
+        {"12o", "is not a number."},
+        {"1e999", "is not a number."},
+        {"", "is not a number."},
+    };
+    for (const Door& door : doors)
+        for (const auto& [text, reason] : texts) {
+            SCOPED_TRACE(std::string(door.Name) + " " + text);
+            if (door.Kept)
+                Fill(door.Kept, {{"K1", "10", "20", ""}});
+            Fill(door.Grid, door.Rows);
+            door.Grid->Cells[door.Col][2] = text;
+            const size_t before = Messages().size();
+            door.Button->Click();
+            ASSERT_EQ(Messages().size(), before + 1);
+            EXPECT_EQ(Messages().back(), String("Row 2, ") + door.Title + " \"" + text + "\" " + reason);
+            EXPECT_EQ(GeoForm->A1->Caption, "1");
+            EXPECT_EQ(GeoForm->bb1->Caption, similarityLabel);
+            EXPECT_EQ(Reports.size(), reports);
+            if (door.Kept) {
+                EXPECT_EQ(door.Kept->Cells[0][1], "K1");
+            }
+        }
 }
 
 // A grid without a point is said, as the conversions say it, and the other grid keeps its points: on each of the

@@ -194,7 +194,9 @@ TEST_F(HelmertTab, FailedEstimateDisablesTheTakeOver)
     const String badData =
         "Warning: Possibly incorrect data file; \nOpen a coordinate file containing minimum 3 pares of points.";
     const Case cases[] = {
-        {"not a number", [] { GeoForm->helmStrGrd->Cells[5][2] = "4.5e"; }, badData},
+        {"not a number", [] { GeoForm->helmStrGrd->Cells[5][2] = "4.5e"; }, "Row 2, Yloc \"4.5e\" is not a number."},
+        {"decimal comma", [] { GeoForm->helmStrGrd->Cells[1][3] = "4208830,5"; },
+         "Row 3, Xwgs \"4208830,5\" looks like a number written with a decimal comma: write the decimals with '.'."},
         {"coincident points",
          [this] {
              for (int row = 1; row <= int(Points.size()); ++row)

@@ -5,6 +5,7 @@
 #include "tests/transform/TransformTesting.h"
 #include "transform/ConversionGrid.h"
 #include "transform/SpacedSave.h"
+#include "transformcore/TypedNumbers.h"
 
 using namespace transform_test;
 
@@ -114,11 +115,23 @@ TEST_F(SpacedSave, NothingToSaveOrNoSpacing)
     EXPECT_TRUE(Answerer::Requests().empty()) << "the window shows the message, not the save";
 }
 
+// An easting that is no number stops the copy with its row and why, and nothing is written.
 TEST_F(SpacedSave, EastingThatIsNoNumberWritesNothing)
 {
-    for (const std::vector<String>& eastings : {std::vector<String>{"", "10"}, std::vector<String>{"0", "x1", "50"}}) {
+    const std::pair<std::vector<String>, String> cases[] = {
+        {{"", "10"}, "Row 1, column 1 \"\" is not a number."},
+        {{"0", "x1", "50"}, "Row 2, column 1 \"x1\" is not a number."},
+        {{"0", "12,5", "50"},
+         "Row 2, column 1 \"12,5\" looks like a number written with a decimal comma: write the decimals with '.'."},
+    };
+    for (const auto& [eastings, message] : cases) {
         Fill(eastings);
-        EXPECT_THROW(SaveSpacedGrid(25, Grid, FileName), EConvertError);
+        try {
+            SaveSpacedGrid(25, Grid, FileName);
+            ADD_FAILURE() << message << " was taken";
+        } catch (const ETypedNumber& e) {
+            EXPECT_EQ(e.Message, message);
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder->Path()), {}), 0);
     }
 }
