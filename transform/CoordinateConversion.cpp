@@ -16,9 +16,10 @@
 #include "geodesy/TransverseMercator.h"
 #include "platform/vcl/StdCtrls.h"
 #include "transform/ParameterBuilders.h"
-#include "transformcore/TypedNumbers.h"
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
+#include "transformcore/DatumFile.h"
+#include "transformcore/TypedNumbers.h"
 
 namespace {
 
@@ -87,39 +88,44 @@ void RequireDatumChosen(TEdit* selector, PanelSide side)
 }
 
 // Every parameter of a datum that takes part must be a number: the engine would otherwise read the pair short.
-void RequireDatumNumbers(TEdit* name, const String& letter, const std::vector<std::pair<TEdit*, String>>& fields)
+// Each field with the index of its value in a datum file, where the ranges of a datum are kept.
+struct DatumField {
+    TEdit* Edit;
+    const char* Caption;
+    int Index;
+};
+
+void RequireDatumNumbers(TEdit* name, const String& letter, const std::vector<DatumField>& fields)
 {
-    for (const auto& [edit, caption] : fields) {
+    for (const auto& [edit, caption, index] : fields) {
         String fault = NumberFault(edit->Text);
-        // The flattening is 1 divided by the inverse flattening; a sphere's is written 0.
-        const bool inverseFlattening = edit == fd->WGSf_1 || edit == fd->LOCf_1;
-        if (fault.empty() && inverseFlattening) {
-            const double value = TypedNumber(caption, edit->Text);
-            if (value != 0 && !(value > 1))
-                fault = "is no inverse flattening: it lies above 1 (WGS-84: 298.257223563), or is 0 for a sphere.";
-        }
-        if (!fault.empty())
+        if (fault.empty())
+            fault = DatumRangeFault(TypedNumber(caption, edit->Text), index);
+        if (!fault.empty()) {
+            if (fault.back() != '.')
+                fault += ".";
             throw Exception("Datum " + letter + " \"" + name->Text + "\": the " + caption + " \"" + edit->Text
                             + "\" " + fault + "\nMend it in the datum window (Settings > Datum...).");
+        }
     }
 }
 
 void RequireDatumA()
 {
     RequireDatumNumbers(fd->TargetDatumName, "A",
-                        {{fd->WGSa, "Semi major axis"}, {fd->WGSf_1, "Inverse flattening"},
-                         {fd->WGSm, "Scale Difference"}, {fd->WGSrx, "X Rotation"}, {fd->WGSry, "Y Rotation"},
-                         {fd->WGSrz, "Z Rotation"}, {fd->WGSdx, "X Shift"}, {fd->WGSdy, "Y Shift"},
-                         {fd->WGSdz, "Z Shift"}});
+                        {{fd->WGSa, "Semi major axis", 8}, {fd->WGSf_1, "Inverse flattening", 9},
+                         {fd->WGSm, "Scale Difference", 1}, {fd->WGSrx, "X Rotation", 2}, {fd->WGSry, "Y Rotation", 3},
+                         {fd->WGSrz, "Z Rotation", 4}, {fd->WGSdx, "X Shift", 5}, {fd->WGSdy, "Y Shift", 6},
+                         {fd->WGSdz, "Z Shift", 7}});
 }
 
 void RequireDatumB()
 {
     RequireDatumNumbers(fd->SourceDatumName, "B",
-                        {{fd->LOCa, "Semi major axis"}, {fd->LOCf_1, "Inverse flattening"},
-                         {fd->LOCm, "Scale Difference"}, {fd->LOCrx, "X Rotation"}, {fd->LOCry, "Y Rotation"},
-                         {fd->LOCrz, "Z Rotation"}, {fd->LOCdx, "X Shift"}, {fd->LOCdy, "Y Shift"},
-                         {fd->LOCdz, "Z Shift"}});
+                        {{fd->LOCa, "Semi major axis", 8}, {fd->LOCf_1, "Inverse flattening", 9},
+                         {fd->LOCm, "Scale Difference", 1}, {fd->LOCrx, "X Rotation", 2}, {fd->LOCry, "Y Rotation", 3},
+                         {fd->LOCrz, "Z Rotation", 4}, {fd->LOCdx, "X Shift", 5}, {fd->LOCdy, "Y Shift", 6},
+                         {fd->LOCdz, "Z Shift", 7}});
 }
 
 bool IsTmChain(ConversionChain chain)

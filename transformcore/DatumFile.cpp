@@ -15,14 +15,11 @@ const std::array<const char*, DatumFileLineCount> DatumFileFields = {
     "the name",    "the Scale Difference", "the X Rotation", "the Y Rotation",     "the Z Rotation",
     "the X Shift", "the Y Shift",          "the Z Shift",    "the Semi major axis", "the Inverse flattening"};
 
-constexpr int ScaleLine = 1;
-constexpr int LastRotationLine = 4;
-constexpr int SemiMajorAxisLine = 8;
-constexpr int InverseFlatteningLine = DatumFileLineCount - 1;
+} // namespace
 
 // The values a datum of the Earth can hold. A file in another order (the ellipsoid first, as the window shows
 // it) puts a shift where the axis belongs and an axis where the scale belongs; the ranges refuse it at once.
-String RangeFault(long double value, int index)
+String DatumRangeFault(long double value, int index)
 {
     if (index == ScaleLine && std::fabs(value) > 1000)
         return "is out of range: a scale difference lies within ±1,000 ppm";
@@ -35,6 +32,8 @@ String RangeFault(long double value, int index)
     return String();
 }
 
+namespace {
+
 // Why line `index` of a datum file holds no usable value; empty when it does.
 String DatumLineFault(const String& text, int index)
 {
@@ -44,7 +43,7 @@ String DatumLineFault(const String& text, int index)
         return "\"" + text + "\" " + fault;
     std::array<long double, 1> value{};
     ReadNumberFields(text, value);
-    if (const String fault = RangeFault(value[0], index); !fault.empty())
+    if (const String fault = DatumRangeFault(value[0], index); !fault.empty())
         return "\"" + text + "\" " + fault + ".";
     return String();
 }

@@ -12,6 +12,12 @@
 #include "platform/vcl/Types.h"
 
 inline constexpr int DatumFileLineCount = 10;
+// The indices (from 0, in the file's order) of the values with a range: the scale difference, the last of the
+// three rotations (2 to 4), the semi-major axis and the inverse flattening.
+inline constexpr int ScaleLine = 1;
+inline constexpr int LastRotationLine = 4;
+inline constexpr int SemiMajorAxisLine = 8;
+inline constexpr int InverseFlatteningLine = DatumFileLineCount - 1;
 // Longer lines are read cut to this many characters.
 inline constexpr int DatumFileMaxLineLength = 4096;
 // A larger file is refused unread: ten lines of the longest kept are some 40 KiB.
@@ -30,3 +36,7 @@ DatumFileTexts ReadDatumFile(const String& fileName);
 // Writes the ten texts as a datum file, replacing any file of that name. EFCreateError when it cannot be
 // written; an existing file is then left as it was.
 void WriteDatumFile(const String& fileName, const DatumFileTexts& texts);
+
+// Why `value` cannot be the datum's value at `index` (from 0, in the file's order): out of the range a datum of
+// the Earth holds; empty when it can be. The shifts have no range.
+String DatumRangeFault(long double value, int index);

@@ -127,4 +127,48 @@ TEST_F(TypedNumbers, EveryNumericEditRefusesTheSameTextsWithTheSameReason)
     }
 }
 
+// A datum typed in the datum window is held to the ranges a datum file is held to: a value no datum of the Earth
+// has is refused at the conversion with the datum, the field and the range, and a sphere converts.
+TEST_F(TypedNumbers, DatumWindowValuesOutOfTheirRangesAreRefused)
+{
+    const String datum = "\nMend it in the datum window (Settings > Datum...).";
+    struct Case {
+        TCustomEdit* edit;
+        const char* text;
+        String message; // empty: converted
+    };
+    const Case cases[] = {
+        {fd->LOCa, "637813.7",
+         "Datum B \"LOCAL\": the Semi major axis \"637813.7\" is out of range: a semi-major axis lies between "
+         "6,000,000 and 7,000,000 m." + datum},
+        {fd->LOCf_1, "29.8",
+         "Datum B \"LOCAL\": the Inverse flattening \"29.8\" is out of range: an inverse flattening lies between 250 "
+         "and 350, or is 0 for a sphere." + datum},
+        {fd->LOCm, "-1500",
+         "Datum B \"LOCAL\": the Scale Difference \"-1500\" is out of range: a scale difference lies within "
+         "±1,000 ppm." + datum},
+        {fd->WGSrz, "61",
+         "Datum A \"WGS84\": the Z Rotation \"61\" is out of range: a rotation lies within ±60 arc-seconds." + datum},
+        {fd->LOCf_1, "0", ""},
+        {fd->LOCdx, "-1500.25", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetDatums(SevenParameters);
+        SetPoint({GeoForm->North1, GeoForm->East1, GeoForm->Height1}, {"40", "30", "10"});
+        const String before = c.edit->Text;
+        c.edit->Text = c.text;
+        ChooseAll();
+        Answerer::UseScript();
+        GeoForm->SpeedButton5->Click();
+        c.edit->Text = before;
+        if (c.message.empty()) {
+            EXPECT_TRUE(Messages().empty()) << Messages().front();
+        } else {
+            ASSERT_EQ(Messages().size(), 1u);
+            EXPECT_EQ(Messages()[0], c.message);
+        }
+    }
+}
+
 } // namespace
