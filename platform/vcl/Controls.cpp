@@ -310,8 +310,11 @@ void TControlQt::PaintTo(QWidget* widget)
 TPoint TControlQt::ClientPoint(QWidget* source, QPointF position) const
 {
     QPoint p = position.toPoint();
+    // A source beside the client part (a page control's tabs) is mapped through the screen: mapTo takes only
+    // a widget inside the one mapped to.
     if (Client && source != Client)
-        p = source->mapTo(Client.data(), p);
+        p = Client->isAncestorOf(source) ? source->mapTo(Client.data(), p)
+                                         : Client->mapFromGlobal(source->mapToGlobal(p));
     return {p.x(), p.y()};
 }
 

@@ -78,6 +78,22 @@ TEST_F(PageControlTest, UsersTabClickRaisesOnChangingThenOnChange)
     EXPECT_TRUE(Pages->Pages(1)->Visible);
 }
 
+// A click on a tab, as the mouse makes it: the page control hears it where it lies, above its pages, and the
+// page of the tab is chosen.
+TEST_F(PageControlTest, MouseOnTheTabsReachesThePageControl)
+{
+    Pages->Align = alClient;
+    std::vector<TPoint> downs;
+    Pages->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { downs.push_back({x, y}); };
+    const QPoint tab = Bar->tabRect(1).center();
+    SendMouse(Bar, QEvent::MouseMove, tab, Qt::NoButton, Qt::NoButton);
+    SendMouse(Bar, QEvent::MouseButtonPress, tab, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(Bar, QEvent::MouseButtonRelease, tab, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Pages->ActivePageIndex, 1);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_LT(downs[0].Y, 0) << "the tabs lie above the client area the page control's points start from";
+}
+
 // The user's keys choose the pages as the tabs do: Ctrl+Tab and Ctrl+PgDn the next page whose tab shows, Ctrl+
 // Shift+Tab and Ctrl+PgUp the one before, wrapping round; from a control on the page, then from the tabs, which
 // take the focus from the page left.
