@@ -24,6 +24,28 @@ void SinCos(long double x, long double& sine, long double& cosine)
 // Below this |cos φ| the point is taken as on the polar axis: p / cos φ no longer gives a usable height.
 constexpr long double PoleCosineLimit = 1e-10L;
 
+// The geodetic latitude's tangent of a point at distance p (m) from the polar axis and z (m) from the equator
+// plane, on the ellipsoid a, e2; nothing on or next to the polar axis. Iterated as tan φ = z / (p − e²·N·cos φ),
+// where N·cos φ = a / √(1 + (1 − e²)·tan²φ) needs one root and no sine; the first turn takes latitude and height
+// 0, and the iteration ends when the latitude changes by at most 1e-12 rad, the change of two latitudes being
+// atan((t − t')/(1 + t·t')).
+std::optional<long double> GeodeticLatitudeTangent(long double p, long double z, long double a, long double e2)
+{
+    // |cos φ| = 1/√(1 + tan²φ) at or below the limit.
+    constexpr long double PoleTangentSquare = 1 / (PoleCosineLimit * PoleCosineLimit) - 1;
+    long double tanPhi = (z / p) / (1 - e2);
+    long double previous = 0;
+    for (int iteration = 1;; ++iteration) {
+        const long double square = tanPhi * tanPhi;
+        if (std::isnan(tanPhi) || square >= PoleTangentSquare)
+            return std::nullopt;
+        if (fabsl(tanPhi - previous) <= 1e-12L * fabsl(1 + tanPhi * previous) || iteration >= 100)
+            return tanPhi;
+        previous = tanPhi;
+        tanPhi = z / (p - e2 * a / sqrtl(1 + (1 - e2) * square));
+    }
+}
+
 // The datum of a pair text's 18 numbers that starts at `base` (0 or 9).
 TDatum DatumAt(const std::array<long double, 18>& v, std::size_t base)
 {
@@ -42,34 +64,25 @@ std::optional<std::pair<TDatum, TDatum>> ReadDatumPair(const String& text, Numbe
     return std::make_pair(DatumAt(v, 0), DatumAt(v, 9));
 }
 
-// The factor of φ in the meridian arc series, 1 − e²/4 − 3e⁴/64 − 5e⁶/256 (e2 = e², dimensionless).
-long double ArcLatitudeFactor(long double e2)
+// The meridian arc series' factors of φ, sin 2φ, sin 4φ and sin 6φ, to e⁶ (e2 = e², dimensionless).
+std::array<long double, 4> ArcSeries(long double e2)
 {
     const long double e4 = e2 * e2;
     const long double e6 = e4 * e2;
-    return 1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256;
+    return {1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256, 3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024,
+            15 * e4 / 256 + 45 * e6 / 1024, 35 * e6 / 3072};
 }
 
-// Meridian arc length (m) from the equator to latitude phi (rad, north positive), series to e⁶; sinPhi and
-// cosPhi are its sine and cosine, from which the multiple angles come without further sines.
-long double MeridianArc(long double a, long double e2, long double phi, long double sinPhi, long double cosPhi)
+// Meridian arc length (m) from the equator to latitude phi (rad, north positive); sinPhi and cosPhi are its
+// sine and cosine, from which the multiple angles come without further sines.
+long double MeridianArc(const TTmProjection& tm, long double phi, long double sinPhi, long double cosPhi)
 {
-    const long double e4 = e2 * e2;
-    const long double e6 = e4 * e2;
     const long double sin2 = 2 * sinPhi * cosPhi;
     const long double cos2 = (cosPhi - sinPhi) * (cosPhi + sinPhi);
     const long double sin4 = 2 * sin2 * cos2;
     const long double cos4 = (cos2 - sin2) * (cos2 + sin2);
     const long double sin6 = sin4 * cos2 + cos4 * sin2;
-    return a * (ArcLatitudeFactor(e2) * phi - (3 * e2 / 8 + 3 * e4 / 32 + 45 * e6 / 1024) * sin2
-                + (15 * e4 / 256 + 45 * e6 / 1024) * sin4 - (35 * e6 / 3072) * sin6);
-}
-
-long double MeridianArc(long double a, long double e2, long double phi)
-{
-    long double sinPhi = 0, cosPhi = 0;
-    sincosl(phi, &sinPhi, &cosPhi);
-    return MeridianArc(a, e2, phi, sinPhi, cosPhi);
+    return tm.A * (tm.ArcFactor * phi - tm.ArcSin2 * sin2 + tm.ArcSin4 * sin4 - tm.ArcSin6 * sin6);
 }
 
 // The powers x, x², .. x⁶ of a series argument.
@@ -91,6 +104,41 @@ long double ReducedLongitudeDifference(long double lambda, long double lambda0)
     if (d <= -EnginePi)
         d += 2 * EnginePi;
     return d;
+}
+
+// A latitude (rad) with its sine, cosine and tangent.
+struct TLatitude {
+    long double Phi, Sin, Cos, Tan;
+};
+
+// The projection of a latitude and a longitude difference from the central meridian (rad, within half a turn).
+Point2 ProjectTmAt(const TTmProjection& tm, const TLatitude& latitude, long double longitudeDifference)
+{
+    const auto [phi, sinPhi, cosPhi, tanPhi] = latitude;
+    const long double ep2 = tm.Ep2;
+    const long double t = tanPhi * tanPhi;
+    const long double c = ep2 * cosPhi * cosPhi;
+    const auto [aa, a2, a3, a4, a5, a6] = Powers(longitudeDifference * cosPhi);
+    const long double n = tm.A / sqrtl(1 - tm.E2 * sinPhi * sinPhi);
+
+    const long double easting =
+        tm.K0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120)
+        + tm.FalseEasting;
+    const long double northing =
+        tm.K0
+            * (MeridianArc(tm, phi, sinPhi, cosPhi) - tm.Arc0
+               + n * tanPhi
+                     * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24
+                        + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720))
+        + tm.FalseNorthing;
+    return {easting, northing};
+}
+
+// Within one datum a point in the usual ranges stays as it is: the way through ECEF and back would only add
+// rounding. Others take that way, which brings a longitude into range and refuses the poles.
+bool StaysGeographic(const TDatumChain& chain, long double latitude, long double longitude)
+{
+    return chain.SameDatum && chain.ToShift.Invertible && fabsl(latitude) < 89.9L && fabsl(longitude) < 180;
 }
 
 // The TM parameters "CM RL SF FE FN" and the ellipsoid `which` of "a1 f1 a2 f2", both read with "%Lf".
@@ -183,24 +231,13 @@ std::optional<Point3> EcefToGeodeticPoint(long double x, long double y, long dou
 {
     const long double e2 = f * (2 - f);
     const long double p = sqrtl(x * x + y * y);
-    // The latitude is iterated as its tangent t: sin and cos of atan t are t/√(1+t²) and 1/√(1+t²), and two
-    // latitudes differ by atan((t − t')/(1 + t·t')), so one arc tangent at the end serves the whole iteration.
-    long double tanPhi = 0;
-    long double step = 1e-9L; // the change of the latitude (rad) in the latest turn
-    long double h = 0;
-    long double n = a; // the prime vertical radius at the latest latitude, first at 0
-    for (int iteration = 0; fabsl(step) > 1e-12L && iteration < 100; ++iteration) {
-        const long double previous = tanPhi;
-        tanPhi = (z / p) / (1 - e2 * n / (n + h));
-        const long double cosPhi = 1 / sqrtl(1 + tanPhi * tanPhi);
-        const long double sinPhi = tanPhi * cosPhi;
-        if (std::isnan(cosPhi) || fabsl(cosPhi) <= PoleCosineLimit)
-            return std::nullopt;
-        step = (tanPhi - previous) / (1 + tanPhi * previous);
-        n = a / sqrtl(1 - e2 * sinPhi * sinPhi);
-        h = p / cosPhi - n;
-    }
-    return Point3{RadiansToDegrees(atanl(tanPhi)), RadiansToDegrees(atan2l(y, x)), h};
+    const auto tanPhi = GeodeticLatitudeTangent(p, z, a, e2);
+    if (!tanPhi)
+        return std::nullopt;
+    const long double cosPhi = 1 / sqrtl(1 + *tanPhi * *tanPhi);
+    const long double sinPhi = *tanPhi * cosPhi;
+    const long double h = p / cosPhi - a / sqrtl(1 - e2 * sinPhi * sinPhi);
+    return Point3{RadiansToDegrees(atanl(*tanPhi)), RadiansToDegrees(atan2l(y, x)), h};
 }
 
 TDatumChain PrepareDatumChain(const TDatum& from, const TDatum& to)
@@ -216,9 +253,7 @@ std::optional<Point3> ChainEcef(const TDatumChain& chain, const Point3& ecef)
 
 std::optional<Point3> ChainGeographic(const TDatumChain& chain, const Point3& geographic)
 {
-    // Within one datum a point in the usual ranges stays as it is: the way through ECEF and back would only add
-    // rounding. Others take that way, which brings a longitude into range and refuses the poles.
-    if (chain.SameDatum && chain.ToShift.Invertible && fabsl(geographic[0]) < 89.9L && fabsl(geographic[1]) < 180)
+    if (StaysGeographic(chain, geographic[0], geographic[1]))
         return geographic;
     const auto ecef = ChainEcef(
         chain, GeodeticToEcefPoint(geographic[0], geographic[1], geographic[2], chain.From.a, chain.From.f));
@@ -238,8 +273,14 @@ TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, 
     tm.A = a;
     tm.E2 = (2 - f) * f;
     tm.Ep2 = tm.E2 / (1 - tm.E2);
-    tm.ArcFactor = ArcLatitudeFactor(tm.E2);
-    tm.Arc0 = MeridianArc(a, tm.E2, tm.Phi0);
+    const auto series = ArcSeries(tm.E2);
+    tm.ArcFactor = series[0];
+    tm.ArcSin2 = series[1];
+    tm.ArcSin4 = series[2];
+    tm.ArcSin6 = series[3];
+    long double sinPhi0 = 0, cosPhi0 = 0;
+    sincosl(tm.Phi0, &sinPhi0, &cosPhi0);
+    tm.Arc0 = MeridianArc(tm, tm.Phi0, sinPhi0, cosPhi0);
     const long double root = sqrtl(1 - tm.E2);
     tm.E1 = (1 - root) / (1 + root);
     return tm;
@@ -248,27 +289,10 @@ TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, 
 Point2 ProjectTm(const TTmProjection& tm, long double latitude, long double longitude)
 {
     const long double phi = DegreesToRadians(latitude);
-    const long double lambda = DegreesToRadians(longitude);
-    const long double ep2 = tm.Ep2;
     long double sinPhi = 0, cosPhi = 0;
     SinCos(phi, sinPhi, cosPhi);
-    const long double tanPhi = sinPhi / cosPhi;
-    const long double t = tanPhi * tanPhi;
-    const long double c = ep2 * cosPhi * cosPhi;
-    const auto [aa, a2, a3, a4, a5, a6] = Powers(ReducedLongitudeDifference(lambda, tm.Lambda0) * cosPhi);
-    const long double n = tm.A / sqrtl(1 - tm.E2 * sinPhi * sinPhi);
-
-    const long double easting =
-        tm.K0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120)
-        + tm.FalseEasting;
-    const long double northing =
-        tm.K0
-            * (MeridianArc(tm.A, tm.E2, phi, sinPhi, cosPhi) - tm.Arc0
-               + n * tanPhi
-                     * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24
-                        + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720))
-        + tm.FalseNorthing;
-    return {easting, northing};
+    return ProjectTmAt(tm, {phi, sinPhi, cosPhi, sinPhi / cosPhi},
+                       ReducedLongitudeDifference(DegreesToRadians(longitude), tm.Lambda0));
 }
 
 Point2 UnprojectTm(const TTmProjection& tm, long double easting, long double northing)
@@ -335,11 +359,23 @@ std::optional<TGridConversion> PrepareGridToGeo(const String& datumPair, const S
 
 std::optional<Point2> GeoToGridPoint(const TGridConversion& conversion, long double latitude, long double longitude)
 {
-    // The datum step at height 0 keeps all its digits: the output decimals round only the written result.
-    const auto shifted = ChainGeographic(conversion.Chain, {latitude, longitude, 0});
-    if (!shifted)
+    const TDatumChain& chain = conversion.Chain;
+    if (StaysGeographic(chain, latitude, longitude))
+        return ProjectTm(conversion.Projection, latitude, longitude);
+    // The datum step at height 0 keeps all its digits: the output decimals round only the written result. Its
+    // latitude goes to the projection in radians with the sine and cosine its tangent gives, without a sine.
+    const auto ecef =
+        ChainEcef(chain, GeodeticToEcefPoint(latitude, longitude, 0, chain.From.a, chain.From.f));
+    if (!ecef)
         return std::nullopt;
-    return ProjectTm(conversion.Projection, (*shifted)[0], (*shifted)[1]);
+    const auto [x, y, z] = *ecef;
+    const auto tanPhi = GeodeticLatitudeTangent(sqrtl(x * x + y * y), z, chain.To.a, chain.To.f * (2 - chain.To.f));
+    if (!tanPhi)
+        return std::nullopt;
+    const long double cosPhi = 1 / sqrtl(1 + *tanPhi * *tanPhi);
+    const TTmProjection& tm = conversion.Projection;
+    return ProjectTmAt(tm, {atanl(*tanPhi), *tanPhi * cosPhi, cosPhi, *tanPhi},
+                       ReducedLongitudeDifference(atan2l(y, x), tm.Lambda0));
 }
 
 std::optional<Point2> GridToGeoPoint(const TGridConversion& conversion, long double easting, long double northing)

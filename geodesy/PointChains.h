@@ -61,7 +61,8 @@ std::optional<Point3> ChainGeographic(const TDatumChain& chain, const Point3& ge
 // and latitude of origin in degrees, scale factor, false easting and northing in m.
 struct TTmProjection {
     long double Lambda0 = 0, Phi0 = 0, K0 = 0, FalseEasting = 0, FalseNorthing = 0; // radians, m
-    long double A = 0, E2 = 0, Ep2 = 0, ArcFactor = 0, Arc0 = 0, E1 = 0;
+    long double A = 0, E2 = 0, Ep2 = 0, Arc0 = 0, E1 = 0;
+    long double ArcFactor = 0, ArcSin2 = 0, ArcSin4 = 0, ArcSin6 = 0; // the meridian arc's terms in φ, sin 2φ, 4φ, 6φ
 };
 TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, long double a, long double f);
 // Latitude, longitude (degrees) to easting, northing (m).

@@ -9,5 +9,9 @@ inline constexpr double TmSeriesHalfWidthDegrees = 6.0;
 // True when the longitude (degrees) lies more than TmSeriesHalfWidthDegrees from the central meridian (degrees),
 // the difference taken the short way round the globe.
 inline bool BeyondTmSeriesWidth(double longitudeDeg, double centralMeridianDeg) {
-  return std::fabs(std::remainder(longitudeDeg - centralMeridianDeg, 360.0)) > TmSeriesHalfWidthDegrees;
+  // Within half a turn the remainder is the difference itself: the library call only beyond (a file's every
+  // point passes here).
+  const double difference = longitudeDeg - centralMeridianDeg;
+  const double shortWay = std::fabs(difference) <= 180 ? difference : std::remainder(difference, 360.0);
+  return std::fabs(shortWay) > TmSeriesHalfWidthDegrees;
 }
