@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "geodesy/EngineSettings.h"
+#include "geodesy/PointChains.h"
 #include "geodesy/TransverseMercator.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
@@ -129,6 +130,34 @@ TEST(GeoToGrid, PreparedOnceGivesEachPointTheSameText)
         EXPECT_EQ(GeoToGrid(point, prepared), GeoToGrid(point, pair, Utm39, ellipsoids));
     }
     EXPECT_EQ(GeoToGrid("30 52", PrepareGeoToGrid(Wgs84Datum, Utm39, ellipsoids)), "0");
+}
+
+// The grid conversion across two datums hands the datum step's latitude to the projection without writing it
+// in degrees: the grid point is the projection of the geographic point the chain gives, at the poles of the
+// second datum nothing, on either side of the antimeridian and far from the central meridian too.
+TEST(GeoToGrid, ProjectsThePointTheDatumChainGives)
+{
+    const String intl = "6378388 0.0033670033670034 -1.2 0.2 -0.15 0.6 87.5 98.2 121.4";
+    const String ellipsoids = "6378137 0.0033528106647474 6378388 0.0033670033670034";
+    for (const char* tm : {"27 0 0.9996 500000 0", "-177 49 0.9996 500000 0", "0 -33 1 0 10000000"}) {
+        for (const String& pair : {Wgs84Datum + " " + intl, intl + " " + Wgs84Datum}) {
+            const auto grid = PrepareGeoToGrid(pair, tm, ellipsoids);
+            ASSERT_TRUE(grid);
+            for (const auto& [lat, lon] : {std::pair{41.0L, 29.0L}, {-33.5L, 1.25L}, {0.0L, -179.9999999L},
+                                          {1e-9L, 180.0L}, {-89.99L, 27.0L}, {89.9999L, -177.0L}, {90.0L, 0.0L},
+                                          {-90.0L, 12.0L}, {60.0L, 117.0L}, {-45.0L, -100.0L}}) {
+                SCOPED_TRACE(String(tm) + " " + FloatToStr(lat) + " " + FloatToStr(lon));
+                const auto point = GeoToGridPoint(*grid, lat, lon);
+                const auto shifted = ChainGeographic(grid->Chain, {lat, lon, 0});
+                ASSERT_EQ(point.has_value(), shifted.has_value());
+                if (!point)
+                    continue;
+                const Point2 projected = ProjectTm(grid->Projection, (*shifted)[0], (*shifted)[1]);
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_NEAR((*point)[i], projected[i], 1e-7L + fabsl(projected[i]) * 1e-15L) << i;
+            }
+        }
+    }
 }
 
 TEST(GridToGeo, DatumStepKeepsItsDigitsWhateverTheDegreeDecimals)
