@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -216,30 +215,28 @@ namespace {
 
 void AppendDecimal(std::string& out, bool negative, Decimal fixed, int decimals)
 {
-    // The digits, then zeros for the places beyond them, then zeros in front up to the units place.
-    char digits[24];
-    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, fixed.Digits).ptr - digits);
-    const int trailing = decimals - fixed.Scale;
-    const int leading = std::max(0, decimals + 1 - count - trailing);
+    // Written from the right in one pass: zeros for the places beyond the digits, the digits, zeros in front up
+    // to the units place; the point after `decimals` places. At most 18 places and 20 digits.
     char text[64];
-    int size = 0;
+    char* const end = text + sizeof text;
+    char* at = end;
+    int places = 0;
+    const auto put = [&](char c) {
+        *--at = c;
+        if (++places == decimals)
+            *--at = '.';
+    };
+    for (int i = fixed.Scale; i < decimals; ++i)
+        put('0');
+    std::uint64_t digits = fixed.Digits;
+    do {
+        put(static_cast<char>('0' + digits % 10));
+        digits /= 10;
+    } while (digits != 0 || places <= decimals);
     // A text of zeros only has no sign.
     if (negative && fixed.Digits != 0)
-        text[size++] = '-';
-    const int whole = leading + count + trailing - decimals; // characters before the point
-    auto put = [&](char c, int position) {
-        if (position == whole && decimals > 0)
-            text[size++] = '.';
-        text[size++] = c;
-    };
-    int position = 0;
-    for (int i = 0; i < leading; ++i)
-        put('0', position++);
-    for (int i = 0; i < count; ++i)
-        put(digits[i], position++);
-    for (int i = 0; i < trailing; ++i)
-        put('0', position++);
-    out.append(text, static_cast<std::size_t>(size));
+        *--at = '-';
+    out.append(at, static_cast<std::size_t>(end - at));
 }
 
 } // namespace

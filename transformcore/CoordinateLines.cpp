@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "geodesy/AngleReading.h"
@@ -17,6 +18,15 @@ namespace {
 
 // Bytes that must stand ahead of a chunk's start to decide where it ends: 499 characters, a CR and a LF.
 constexpr std::size_t Lookahead = LineChunkLimit + 2;
+
+// True when one of the bytes of `word` is a LF, a CR or a NUL: (w − 1…1) & ~w & 80…80 is not zero exactly when
+// a byte of w is zero.
+bool HoldsBreakOrNul(std::uint64_t word)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+    const auto zeroByte = [](std::uint64_t w) { return (w - Ones) & ~w & Highs; };
+    return (zeroByte(word ^ (Ones * '\n')) | zeroByte(word ^ (Ones * '\r')) | zeroByte(word)) != 0;
+}
 
 // The block for reading the file: no larger than what is left of it when it is a regular file, so that a small
 // file costs a small buffer; never smaller than four lookaheads.
@@ -518,6 +528,12 @@ bool TLineChunks::TakeChunk(std::string_view& chunk)
     // The line ends at the first LF or CR; a CR and the LF right after it are one break. One pass finds the
     // break and the first NUL before it: most lines are short, and a search each cost more than the line.
     std::size_t at = 0;
+    // Eight bytes at a time up to the word that holds a break or a NUL, then byte by byte.
+    for (std::uint64_t word = 0; at + sizeof word <= window; at += sizeof word) {
+        std::memcpy(&word, data + at, sizeof word);
+        if (HoldsBreakOrNul(word))
+            break;
+    }
     std::size_t nul = window;
     for (; at < window; ++at) {
         const char c = data[at];
