@@ -21,6 +21,42 @@ void SinCos(long double x, long double& sine, long double& cosine)
     __asm__("fsincos" : "=t"(cosine), "=u"(sine) : "0"(x));
 }
 
+// An angle (rad) with its sine and cosine.
+struct TAngle {
+    long double Value, Sin, Cos;
+};
+
+TAngle AngleOf(long double degrees)
+{
+    TAngle angle{DegreesToRadians(degrees), 0, 0};
+    SinCos(angle.Value, angle.Sin, angle.Cos);
+    return angle;
+}
+
+// ECEF (m) of a latitude and longitude and a height (m) on the ellipsoid a, e2.
+Point3 EcefOf(const TAngle& phi, const TAngle& lambda, long double height, long double a, long double e2)
+{
+    const long double n = a / sqrtl(1 - e2 * phi.Sin * phi.Sin);
+    const long double x = (n + height) * phi.Cos * lambda.Cos;
+    const long double y = (n + height) * phi.Cos * lambda.Sin;
+    const long double z = (n * (1 - e2) + height) * phi.Sin;
+    return {x, y, z};
+}
+
+// `angle` turned by the angle whose tangent is numerator / denominator, for the small turns of a datum shift:
+// by the series u − u³/3 + u⁵/5, whose next term stays below 2e-22 rad up to 1e-3 rad, without the arc tangent
+// of the whole angle. Nothing for a larger turn or one beyond a quarter turn (a denominator not above 0).
+std::optional<long double> TurnedBy(long double angle, long double numerator, long double denominator)
+{
+    if (!(denominator > 0))
+        return std::nullopt;
+    const long double u = numerator / denominator;
+    if (!(fabsl(u) <= 1e-3L))
+        return std::nullopt;
+    const long double u2 = u * u;
+    return angle + (u - u * u2 / 3 + u * u2 * u2 / 5);
+}
+
 // Below this |cos φ| the point is taken as on the polar axis: p / cos φ no longer gives a usable height.
 constexpr long double PoleCosineLimit = 1e-10L;
 
@@ -214,17 +250,7 @@ std::optional<Point3> ShiftFromWgs(const THelmertShift& shift, const Point3& xyz
 Point3 GeodeticToEcefPoint(long double latitude, long double longitude, long double height, long double a,
                            long double f)
 {
-    const long double e2 = f * (2 - f);
-    const long double phi = DegreesToRadians(latitude);
-    const long double lambda = DegreesToRadians(longitude);
-    long double sinPhi = 0, cosPhi = 0, sinLambda = 0, cosLambda = 0;
-    SinCos(phi, sinPhi, cosPhi);
-    SinCos(lambda, sinLambda, cosLambda);
-    const long double n = a / sqrtl(1 - e2 * sinPhi * sinPhi);
-    const long double x = (n + height) * cosPhi * cosLambda;
-    const long double y = (n + height) * cosPhi * sinLambda;
-    const long double z = (n * (1 - e2) + height) * sinPhi;
-    return {x, y, z};
+    return EcefOf(AngleOf(latitude), AngleOf(longitude), height, a, f * (2 - f));
 }
 
 std::optional<Point3> EcefToGeodeticPoint(long double x, long double y, long double z, long double a, long double f)
@@ -363,9 +389,11 @@ std::optional<Point2> GeoToGridPoint(const TGridConversion& conversion, long dou
     if (StaysGeographic(chain, latitude, longitude))
         return ProjectTm(conversion.Projection, latitude, longitude);
     // The datum step at height 0 keeps all its digits: the output decimals round only the written result. Its
-    // latitude goes to the projection in radians with the sine and cosine its tangent gives, without a sine.
-    const auto ecef =
-        ChainEcef(chain, GeodeticToEcefPoint(latitude, longitude, 0, chain.From.a, chain.From.f));
+    // latitude goes to the projection in radians with the sine and cosine its tangent gives, without a sine;
+    // latitude and longitude as the given ones turned by the shift, where the turn is small.
+    const TAngle phi = AngleOf(latitude);
+    const TAngle lambda = AngleOf(longitude);
+    const auto ecef = ChainEcef(chain, EcefOf(phi, lambda, 0, chain.From.a, chain.From.f * (2 - chain.From.f)));
     if (!ecef)
         return std::nullopt;
     const auto [x, y, z] = *ecef;
@@ -373,9 +401,12 @@ std::optional<Point2> GeoToGridPoint(const TGridConversion& conversion, long dou
     if (!tanPhi)
         return std::nullopt;
     const long double cosPhi = 1 / sqrtl(1 + *tanPhi * *tanPhi);
+    const long double tanGiven = phi.Sin / phi.Cos;
+    const auto turnedPhi = TurnedBy(phi.Value, *tanPhi - tanGiven, 1 + *tanPhi * tanGiven);
+    const auto turnedLambda = TurnedBy(lambda.Value, y * lambda.Cos - x * lambda.Sin, x * lambda.Cos + y * lambda.Sin);
     const TTmProjection& tm = conversion.Projection;
-    return ProjectTmAt(tm, {atanl(*tanPhi), *tanPhi * cosPhi, cosPhi, *tanPhi},
-                       ReducedLongitudeDifference(atan2l(y, x), tm.Lambda0));
+    return ProjectTmAt(tm, {turnedPhi ? *turnedPhi : atanl(*tanPhi), *tanPhi * cosPhi, cosPhi, *tanPhi},
+                       ReducedLongitudeDifference(turnedLambda ? *turnedLambda : atan2l(y, x), tm.Lambda0));
 }
 
 std::optional<Point2> GridToGeoPoint(const TGridConversion& conversion, long double easting, long double northing)
