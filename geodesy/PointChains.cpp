@@ -308,7 +308,13 @@ TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, 
     sincosl(tm.Phi0, &sinPhi0, &cosPhi0);
     tm.Arc0 = MeridianArc(tm, tm.Phi0, sinPhi0, cosPhi0);
     const long double root = sqrtl(1 - tm.E2);
-    tm.E1 = (1 - root) / (1 + root);
+    const long double e1 = (1 - root) / (1 + root);
+    tm.FootSin2 = 3 * e1 / 2 - 27 * powl(e1, 3) / 32;
+    tm.FootSin4 = 21 * e1 * e1 / 16 - 55 * powl(e1, 4) / 32;
+    tm.FootSin6 = 151 * powl(e1, 3) / 96;
+    tm.FootSin8 = 1097 * powl(e1, 4) / 512;
+    tm.ArcRadius = a * tm.ArcFactor;
+    tm.MeridianRadiusFactor = a * (1 - tm.E2);
     return tm;
 }
 
@@ -325,12 +331,10 @@ Point2 UnprojectTm(const TTmProjection& tm, long double easting, long double nor
 {
     const long double e2 = tm.E2;
     const long double ep2 = tm.Ep2;
-    const long double e1 = tm.E1;
     const long double m = (northing - tm.FalseNorthing) / tm.K0 + tm.Arc0;
-    const long double mu = m / (tm.A * tm.ArcFactor);
-    const long double phi1 = mu + (3 * e1 / 2 - 27 * powl(e1, 3) / 32) * sinl(2 * mu)
-                             + (21 * e1 * e1 / 16 - 55 * powl(e1, 4) / 32) * sinl(4 * mu)
-                             + (151 * powl(e1, 3) / 96) * sinl(6 * mu) + (1097 * powl(e1, 4) / 512) * sinl(8 * mu);
+    const long double mu = m / tm.ArcRadius;
+    const long double phi1 = mu + tm.FootSin2 * sinl(2 * mu) + tm.FootSin4 * sinl(4 * mu) + tm.FootSin6 * sinl(6 * mu)
+                             + tm.FootSin8 * sinl(8 * mu);
 
     const long double sin1 = sinl(phi1);
     const long double cos1 = cosl(phi1);
@@ -339,7 +343,7 @@ Point2 UnprojectTm(const TTmProjection& tm, long double easting, long double nor
     const long double c1 = ep2 * cos1 * cos1;
     const long double w = 1 - e2 * sin1 * sin1;
     const long double n1 = tm.A / sqrtl(w);
-    const long double r1 = tm.A * (1 - e2) / powl(w, 1.5L);
+    const long double r1 = tm.MeridianRadiusFactor / powl(w, 1.5L);
     const auto [d, d2, d3, d4, d5, d6] = Powers((easting - tm.FalseEasting) / (n1 * tm.K0));
 
     const long double phi =

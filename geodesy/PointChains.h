@@ -61,8 +61,11 @@ std::optional<Point3> ChainGeographic(const TDatumChain& chain, const Point3& ge
 // and latitude of origin in degrees, scale factor, false easting and northing in m.
 struct TTmProjection {
     long double Lambda0 = 0, Phi0 = 0, K0 = 0, FalseEasting = 0, FalseNorthing = 0; // radians, m
-    long double A = 0, E2 = 0, Ep2 = 0, Arc0 = 0, E1 = 0;
+    long double A = 0, E2 = 0, Ep2 = 0, Arc0 = 0;
     long double ArcFactor = 0, ArcSin2 = 0, ArcSin4 = 0, ArcSin6 = 0; // the meridian arc's terms in φ, sin 2φ, 4φ, 6φ
+    long double ArcRadius = 0;            // A · ArcFactor: the arc per radian of the rectifying latitude
+    long double FootSin2 = 0, FootSin4 = 0, FootSin6 = 0, FootSin8 = 0; // the footpoint latitude's terms in sin 2μ..8μ
+    long double MeridianRadiusFactor = 0; // A · (1 − E2)
 };
 TTmProjection PrepareTmProjection(const std::array<long double, 5>& parameters, long double a, long double f);
 // Latitude, longitude (degrees) to easting, northing (m).
