@@ -62,7 +62,8 @@ constexpr long double PoleCosineLimit = 1e-10L;
 
 // The geodetic latitude's tangent of a point at distance p (m) from the polar axis and z (m) from the equator
 // plane, on the ellipsoid a, e2; nothing on or next to the polar axis. Iterated as tan φ = z / (p − e²·N·cos φ),
-// where N·cos φ = a / √(1 + (1 − e²)·tan²φ) needs one root and no sine; the first turn takes latitude and height
+// where N·cos φ = a / s with s = √(1 + (1 − e²)·tan²φ): z·s / (p·s − e²·a), one root and one division a turn, no
+// sine; the first turn takes latitude and height
 // 0, and the iteration ends when the latitude changes by at most 1e-12 rad, the change of two latitudes being
 // atan((t − t')/(1 + t·t')).
 std::optional<long double> GeodeticLatitudeTangent(long double p, long double z, long double a, long double e2)
@@ -78,7 +79,8 @@ std::optional<long double> GeodeticLatitudeTangent(long double p, long double z,
         if (fabsl(tanPhi - previous) <= 1e-12L * fabsl(1 + tanPhi * previous) || iteration >= 100)
             return tanPhi;
         previous = tanPhi;
-        tanPhi = z / (p - e2 * a / sqrtl(1 + (1 - e2) * square));
+        const long double root = sqrtl(1 + (1 - e2) * square);
+        tanPhi = z * root / (p * root - e2 * a);
     }
 }
 
@@ -158,14 +160,14 @@ Point2 ProjectTmAt(const TTmProjection& tm, const TLatitude& latitude, long doub
     const long double n = tm.A / sqrtl(1 - tm.E2 * sinPhi * sinPhi);
 
     const long double easting =
-        tm.K0 * n * (aa + (1 - t + c) * a3 / 6 + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 / 120)
+        tm.K0 * n * (aa + (1 - t + c) * a3 * (1 / 6.0L) + (5 - 18 * t + t * t + 72 * c - 58 * ep2) * a5 * (1 / 120.0L))
         + tm.FalseEasting;
     const long double northing =
         tm.K0
             * (MeridianArc(tm, phi, sinPhi, cosPhi) - tm.Arc0
                + n * tanPhi
-                     * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 / 24
-                        + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 / 720))
+                     * (a2 / 2 + (5 - t + 9 * c + 4 * c * c) * a4 * (1 / 24.0L)
+                        + (61 - 58 * t + t * t + 600 * c - 330 * ep2) * a6 * (1 / 720.0L)))
         + tm.FalseNorthing;
     return {easting, northing};
 }

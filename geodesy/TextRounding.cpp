@@ -213,30 +213,52 @@ void AppendGeneralFixedText(std::string& out, long double value, int decimals)
 
 namespace {
 
+// "00", "01", .. "99": two digits a step.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 void AppendDecimal(std::string& out, bool negative, Decimal fixed, int decimals)
 {
-    // Written from the right in one pass: zeros for the places beyond the digits, the digits, zeros in front up
-    // to the units place; the point after `decimals` places. At most 18 places and 20 digits.
-    char text[64];
-    char* const end = text + sizeof text;
+    // The digit characters from the right: zeros for the places beyond the digits (at most 18), the digits (at
+    // most 20), zeros in front up to the units place. Then sign, units, point and places in one append.
+    char digits[40];
+    char* const end = digits + sizeof digits;
     char* at = end;
-    int places = 0;
-    const auto put = [&](char c) {
-        *--at = c;
-        if (++places == decimals)
-            *--at = '.';
-    };
     for (int i = fixed.Scale; i < decimals; ++i)
-        put('0');
-    std::uint64_t digits = fixed.Digits;
-    do {
-        put(static_cast<char>('0' + digits % 10));
-        digits /= 10;
-    } while (digits != 0 || places <= decimals);
+        *--at = '0';
+    std::uint64_t rest = fixed.Digits;
+    for (; rest >= 100; rest /= 100) {
+        at -= 2;
+        std::memcpy(at, &DigitPairs[2 * (rest % 100)], 2);
+    }
+    if (rest >= 10) {
+        at -= 2;
+        std::memcpy(at, &DigitPairs[2 * rest], 2);
+    } else {
+        *--at = static_cast<char>('0' + rest);
+    }
+    while (end - at <= decimals)
+        *--at = '0';
+    char text[48];
+    std::size_t size = 0;
     // A text of zeros only has no sign.
     if (negative && fixed.Digits != 0)
-        *--at = '-';
-    out.append(at, static_cast<std::size_t>(end - at));
+        text[size++] = '-';
+    const auto whole = static_cast<std::size_t>(end - at - decimals);
+    std::memcpy(text + size, at, whole);
+    size += whole;
+    if (decimals > 0) {
+        text[size++] = '.';
+        std::memcpy(text + size, at + whole, static_cast<std::size_t>(decimals));
+        size += static_cast<std::size_t>(decimals);
+    }
+    out.append(text, size);
 }
 
 } // namespace
