@@ -391,9 +391,13 @@ public:
     void ZGPS1Idle(TObject* Sender);
     void ZGPS1Timeout(TObject* Sender);
     void ZGPS1Send(TObject* Sender, const AnsiString& Text);
+    // The vessel's position, when a fix moved it.
     void ZGPS1Position3DChange(TObject* Sender, long double Latitude, long double Longitude, long double Altitude);
     void ZGPS1SpeedChange(TObject* Sender, long double Speed);
     void ZGPS1NewCommand(TObject* Sender, const AnsiString& Line);
+    // Each GGA as the component read it, after its fix took it: the one place that feeds the run's fix, the RTK
+    // levels and the fix quality's colour.
+    void ZGPS1Gga(TObject* Sender, const TGgaSentence& Gga);
     void ZSENSORTimeout(TObject* Sender);
     void ZSENSORConnect(TObject* Sender, int Port);
     void ZSENSORDisconnect(TObject* Sender, int Port);
