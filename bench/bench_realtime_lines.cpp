@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "daylogs/DataPaths.h"
+#include "gnss/sentences/GgaSentence.h"
 #include "gnss/sentences/NmeaChecksum.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
@@ -101,8 +102,9 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < gnss.size(); ++i) {
         auto start = Clock::now();
         FNav->ZGPS1NewCommand(FNav->ZGPS1, gnss[i]);
-        // The component's own parse raises the position event for each new position.
+        // The component's own parse raises the position event for each new position, then hands on the sentence.
         FNav->ZGPS1Position3DChange(FNav->ZGPS1, latitudes[i], 29.0, 12.3);
+        FNav->ZGPS1Gga(FNav->ZGPS1, ReadGgaSentence(gnss[i]));
         gnssTime += Since(start);
 
         start = Clock::now();

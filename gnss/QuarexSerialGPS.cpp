@@ -54,6 +54,7 @@ TQuarexSerialGPS::~TQuarexSerialGPS()
         OnNewCommand = nullptr;
         OnSend = nullptr;
         OnPosition3DChange = nullptr;
+        OnGga = nullptr;
         OnSpeedChange = nullptr;
     }
     Close();
@@ -337,6 +338,13 @@ void TQuarexSerialGPS::ParseNMEA(const std::vector<std::string_view>& Views)
 void TQuarexSerialGPS::ParseGGA(const std::vector<std::string_view>& Fields)
 {
     const TGgaSentence gga = ReadGgaFields(Fields);
+    TakeGgaFix(gga);
+    if (OnGga)
+        OnGga(this, gga);
+}
+
+void TQuarexSerialGPS::TakeGgaFix(const TGgaSentence& gga)
+{
     // An empty or missing quality or satellite count keeps the last one; one that does not read is 0.
     if (gga.Quality.Given)
         FFixQuality = gga.Quality.Value.value_or(0);

@@ -25,7 +25,8 @@
 //
 // NMEA: a sentence with a checksum that is wrong (or not two hexadecimal digits after the '*') changes no
 // value; it still reaches OnNewCommand and the log. One without a checksum is read as it is. Any two-letter
-// talker is accepted. A GGA is read by the one reader of GGA sentences (gnss/sentences/GgaSentence.h). A GGA
+// talker is accepted. A GGA is read once, by the one reader of GGA sentences (gnss/sentences/GgaSentence.h), and
+// handed as read to OnGga after the current fix took it, so the host reads no GGA again. A GGA
 // without a fix (quality 0, which carries the receiver's old position, a sentence cut before its quality, or a
 // latitude or longitude that is missing or does not read, a lower-case hemisphere letter included) keeps the
 // position and raises no position event, and the next fix raises one even at the same place; its fix quality
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "daylogs/WaitingEntries.h"
+#include "gnss/sentences/GgaSentence.h"
 #include "platform/os/SerialPort.h"
 #include "platform/os/SerialReceiver.h"
 #include "platform/vcl/AppendFile.h"
@@ -52,6 +54,8 @@ using TSerialGPSCommandEvent = std::function<void(TObject* Sender, const AnsiStr
 // Latitude and longitude in degrees (south and west negative), altitude in metres.
 using TSerialGPSPosition3DEvent =
     std::function<void(TObject* Sender, long double Latitude, long double Longitude, long double Altitude)>;
+// A GGA as the component read it; the getters already hold the fix it gave.
+using TSerialGPSGgaEvent = std::function<void(TObject* Sender, const TGgaSentence& Gga)>;
 // Speed over ground in km/h.
 using TSerialGPSSpeedEvent = std::function<void(TObject* Sender, long double Speed)>;
 // A line whose handling ended in an exception (also one a guard inside its handlers caught), with its message.
@@ -146,6 +150,8 @@ public:
     // closes the component and may open it again.
     TNotifyEvent OnPortLost;
     TSerialGPSPosition3DEvent OnPosition3DChange;
+    // Every GGA with a right or missing checksum, with or without a fix, after OnPosition3DChange.
+    TSerialGPSGgaEvent OnGga;
     TSerialGPSSpeedEvent OnSpeedChange;
     // Set by a host that reports a line's fault itself: the fault then never holds the port with a message box.
     TSerialGPSLineFaultEvent OnLineFault;
@@ -166,6 +172,8 @@ private:
     // The fields of a sentence whose checksum is right or missing (NmeaFields).
     void ParseNMEA(const std::vector<std::string_view>& Views);
     void ParseGGA(const std::vector<std::string_view>& Fields);
+    // The current fix from a GGA, and OnPosition3DChange when it moved.
+    void TakeGgaFix(const TGgaSentence& gga);
     void ParseRMC(const std::vector<AnsiString>& Fields);
     void ParseVTG(const std::vector<AnsiString>& Fields);
     void ChangeSpeed(double Speed);

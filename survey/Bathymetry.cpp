@@ -13,9 +13,9 @@
 #include "platform/vcl/SysUtils.h"
 #include "survey/DayFolders.h"
 #include "survey/FormPlacement.h"
+#include "survey/NavigationHost.h"
 #include "survey/USoundVelocity.h"
 #include "survey/VelmoraIni.h"
-#include "survey/unavigation.h"
 
 TOffsets* Offsets = nullptr;
 
@@ -174,15 +174,16 @@ TOffsets::TOffsets(TComponent* AOwner) : TForm(AOwner)
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     // The keyboards that type into this window's edits close with it.
     OnHide = [](TObject*) {
-        if (FNav)
-            FNav->HideKeyboards();
+        if (TNavigationHost* host = NavigationHost())
+            host->HideKeyboards();
     };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
 }
 
 bool TOffsets::Turkish() const
 {
-    return FNav && FNav->lLanguage->Enabled;
+    const TNavigationHost* host = NavigationHost();
+    return host && host->TurkishTexts();
 }
 
 const char* TOffsets::Text(const char* english, const char* turkish) const
@@ -220,8 +221,8 @@ void TOffsets::FormShow(TObject*)
 
 void TOffsets::BitBtn1Click(TObject*)
 {
-    if (FNav)
-        FNav->Save1Click(this);
+    if (TNavigationHost* host = NavigationHost())
+        host->SaveProject();
     if (String(time->Caption).find(':') != String::npos)
         ShowMessage(Text("Time format does not fit requirements. The date and time fromat must be YYYY-DD-MM "
                          "HHmmssfff",
@@ -244,8 +245,8 @@ void TOffsets::BitBtn1Click(TObject*)
 
     AppendReport();
     StoreValues();
-    if (FNav && !FNav->Realtime->Down)
-        FNav->Realtime->Click();
+    if (TNavigationHost* host = NavigationHost())
+        host->StartRealtime();
     SaveFormPlacement(this);
     Close();
 }
@@ -358,12 +359,14 @@ void TOffsets::TideHtExit(TObject*)
 
 void TOffsets::NumericEditClick(TObject* Sender)
 {
-    if (auto* control = dynamic_cast<TWinControl*>(Sender); control && FNav)
-        FNav->ShowNumericKeypad(control);
+    TNavigationHost* host = NavigationHost();
+    if (auto* control = dynamic_cast<TWinControl*>(Sender); control && host)
+        host->ShowNumericKeypad(control);
 }
 
 void TOffsets::TextEditClick(TObject* Sender)
 {
-    if (auto* control = dynamic_cast<TWinControl*>(Sender); control && FNav)
-        FNav->ShowSimpleKeyboard(control);
+    TNavigationHost* host = NavigationHost();
+    if (auto* control = dynamic_cast<TWinControl*>(Sender); control && host)
+        host->ShowSimpleKeyboard(control);
 }

@@ -110,6 +110,7 @@ void TFNav::BindRealtimeEvents()
     };
     ZGPS1->OnSpeedChange = [this](TObject* Sender, long double Speed) { ZGPS1SpeedChange(Sender, Speed); };
     ZGPS1->OnNewCommand = [this](TObject* Sender, const AnsiString& Line) { ZGPS1NewCommand(Sender, Line); };
+    ZGPS1->OnGga = [this](TObject* Sender, const TGgaSentence& Gga) { ZGPS1Gga(Sender, Gga); };
     ZGPS1->OnLineFault = [this](TObject*, const AnsiString&, const String& Message) {
         ReportLineFault("GNSS", Message);
     };
@@ -387,9 +388,6 @@ void TFNav::ZGPS1Position3DChange(TObject*, long double Latitude, long double Lo
     VesselLongitude = static_cast<double>(Longitude);
     VesselAltitude = static_cast<double>(Altitude);
     VesselPositionValid = true;
-    RunFixes.Add({VesselLatitude, VesselLongitude, VesselAltitude, ZGPS1->FixQuality(), ZGPS1->LineStamp()});
-    LiveSources.Fix = ZGPS1->LineStamp();
-    ShowSourceAges();
     if (frmNTRIPSettings)
         frmNTRIPSettings->UpdateVesselPosition(VesselLatitude, VesselLongitude, VesselAltitude);
 }
@@ -431,34 +429,40 @@ void TFNav::ZGPS1NewCommand(TObject*, const AnsiString& Line)
         LiveSources.Speed = Now();
     }
 
+    // Before the component reads the line: a GGA's RTK tide is taken with the antenna height in force.
     ReadOffsetValues();
+    ShowSourceAges();
+}
 
-    if (Line.find("GGA") != AnsiString::npos) {
-        const TGgaSentence gga = ReadGgaSentence(Line);
-        if (GgaWithoutFix(gga)) {
-            // No fix: the old position is nobody's. Rows of lines read from now on go without a position and
-            // the vessel stays until the next fix, which the component reports wherever it is.
-            RunFixes.Lose(ZGPS1->LineStamp());
-            VesselPositionValid = false;
-            LiveSources.Fix = 0;
-        } else if (RunFixes.Renew(ZGPS1->LineStamp(), gga.Quality.Value.value_or(ZGPS1->FixQuality()))) {
-            // A fix that did not move renews the run's fix; the component reports only moves.
-            LiveSources.Fix = ZGPS1->LineStamp();
-        }
-        if (!gga.Altitude.Value) {
-            // A receiver without altitude: no RTK elevation or tide is made up from it.
-            RtkLevelsKnown = false;
-        } else if (gga.Quality.Value == 4) {
-            RtkElevation = static_cast<double>(*gga.Altitude.Value) +
-                           static_cast<double>(gga.GeoidSeparation.Value.value_or(0));
-            RtkTide = RtkElevation - AntennaHeight;
-            RtkLevelsKnown = true;
-        }
+void TFNav::ZGPS1Gga(TObject*, const TGgaSentence& Gga)
+{
+    const TDateTime stamp = ZGPS1->LineStamp();
+    // An empty quality field keeps the quality the component holds.
+    const int quality = Gga.Quality.Value.value_or(ZGPS1->FixQuality());
+    if (GgaWithoutFix(Gga)) {
+        // No fix: the old position is nobody's. Rows of lines read from now on go without a position and
+        // the vessel stays until the next fix, which the component reports wherever it is.
+        RunFixes.Lose(stamp);
+        VesselPositionValid = false;
+        LiveSources.Fix = 0;
+    } else {
+        // The vessel stands where the fix is: the component reported the position before, when it moved. A fix
+        // that did not move renews the run's fix with this sentence's time and quality.
+        RunFixes.Add({VesselLatitude, VesselLongitude, VesselAltitude, quality, stamp});
+        LiveSources.Fix = stamp;
+    }
+    if (!Gga.Altitude.Value) {
+        // A receiver without altitude: no RTK elevation or tide is made up from it.
+        RtkLevelsKnown = false;
+    } else if (Gga.Quality.Value == 4) {
+        RtkElevation = static_cast<double>(*Gga.Altitude.Value) +
+                       static_cast<double>(Gga.GeoidSeparation.Value.value_or(0));
+        RtkTide = RtkElevation - AntennaHeight;
+        RtkLevelsKnown = true;
     }
 
     ShowSourceAges();
-    // An old fix keeps its group grey; a live one is coloured by its quality.
-    const int quality = ZGPS1->FixQuality();
+    // An old fix keeps its group grey; a live one is coloured by the quality this sentence gave.
     if (!GGAStatusStale && quality != LastShownFixQuality) {
         if (fRealtime)
             fRealtime->ShowFixQuality(quality);

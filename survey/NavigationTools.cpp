@@ -19,7 +19,6 @@
 #include "survey/URunlines.h"
 #include "survey/uCanvas.h"
 #include "survey/unavigation.h"
-#include "survey/unavset.h"
 
 namespace {
 
@@ -263,15 +262,10 @@ void TFNav::fcadDblClick(TObject*)
         fRealtime->btHide->Click();
         return;
     }
-    ShowRealtimeBars();
-    if (Navset)
-        Navset->Show();
-    BorderStyle = bsSizeable;
-    Menu = MainMenu1;
+    ShowMapWithBars();
     fRealtime->btHide->ImageIndex = 0;
     if (WaterfallShown && fCanvas)
         fCanvas->Show();
-    tShape->Visible = true;
 }
 
 void TFNav::ShowRealtimeBars()

@@ -1,7 +1,5 @@
 #include "survey/RealtimeData.h"
 
-#include <initializer_list>
-
 #include "canvas/CanvasGlobals.h"
 #include "daylogs/DataPaths.h"
 #include "platform/os/Shell.h"
@@ -10,10 +8,9 @@
 #include "platform/vcl/TextContrast.h"
 #include "survey/Bathymetry.h"
 #include "survey/FormPlacement.h"
+#include "survey/NavigationHost.h"
 #include "survey/UGPS.h"
 #include "survey/uCanvas.h"
-#include "survey/unavigation.h"
-#include "survey/unavset.h"
 
 TfRealtime* fRealtime = nullptr;
 
@@ -165,44 +162,34 @@ void TfRealtime::Timer1Timer(TObject*)
 
 void TfRealtime::btHideClick(TObject*)
 {
-    if (!FNav)
+    TNavigationHost* host = NavigationHost();
+    if (!host)
         return;
     if (btHide->ImageIndex == 0) {
-        for (TControl* control : std::initializer_list<TControl*>{FNav->tRealtime, FNav->tDraw, FNav->tShape,
-                                                                  FNav->pRealtime})
-            control->Hide();
-        if (Navset)
-            Navset->Close();
-        FNav->BorderStyle = bsNone;
-        FNav->Menu = nullptr;
+        host->ShowMapOnly();
         btHide->ImageIndex = 1;
         if (fCanvas)
             fCanvas->Hide();
         Hide();
     } else if (btHide->ImageIndex == 1) {
         Show();
-        FNav->ShowRealtimeBars();
-        if (Navset)
-            Navset->Show();
-        FNav->BorderStyle = bsSizeable;
-        FNav->Menu = FNav->MainMenu1;
+        host->ShowMapWithBars();
         btHide->ImageIndex = 0;
-        if (fCanvas && FNav->ZSENSOR && FNav->ZSENSOR->Active && FNav->tEchogram->Enabled)
+        if (fCanvas && host->EchogramRunning())
             fCanvas->Show();
-        FNav->tShape->Show();
     }
 }
 
 void TfRealtime::ToolButton2Click(TObject*)
 {
-    if (FNav)
-        FNav->Zoomin->Click();
+    if (TNavigationHost* host = NavigationHost())
+        host->ZoomIn();
 }
 
 void TfRealtime::ToolButton3Click(TObject*)
 {
-    if (FNav)
-        FNav->Zoomout->Click();
+    if (TNavigationHost* host = NavigationHost())
+        host->ZoomOut();
 }
 
 void TfRealtime::btShowOffsetsClick(TObject*)
@@ -213,7 +200,8 @@ void TfRealtime::btShowOffsetsClick(TObject*)
 
 void TfRealtime::btOpenLogFolderClick(TObject*)
 {
-    const String logName = FNav && FNav->ZGPS1 ? String(FNav->ZGPS1->LogFileName) : String();
+    TNavigationHost* host = NavigationHost();
+    const String logName = host ? host->GnssLogFileName() : String();
     const String logFolder = ExtractFilePath(logName);
     String folder = ExtractFilePath(ExcludeTrailingPathDelimiter(logFolder));
     if (folder.empty())

@@ -10,9 +10,9 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/FormPlacement.h"
+#include "survey/NavigationHost.h"
 #include "surveycore/RunlineGeometry.h"
 #include "survey/VelmoraIni.h"
-#include "survey/unavigation.h"
 
 TfRunline1* fRunline1 = nullptr;
 
@@ -24,7 +24,8 @@ const String RunlineLayerName = "Quarex_Runlines";
 
 TQuarexCanvas* MapCanvas()
 {
-    return FNav ? FNav->fcad : nullptr;
+    const TNavigationHost* host = NavigationHost();
+    return host ? host->MapCanvas() : nullptr;
 }
 
 String RouteStatus(std::size_t points)

@@ -7,7 +7,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/IniPath.h"
-#include "survey/unavigation.h"
+#include "survey/NavigationHost.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ void KeepVelmoraSettingsForRun()
                             ". The settings are used for this run; they are not saved.";
         if (!Said().insert(text).second)
             return;
-        if (FNav && FNav->Visible)
-            FNav->ReportFailureOnce(text);
+        TNavigationHost* host = NavigationHost();
+        if (host && host->CanReport())
+            host->ReportFailureOnce(text);
         else
             Waiting().push_back(text);
     });
@@ -48,10 +49,11 @@ void KeepVelmoraSettingsForRun()
 
 void SaySettingsFailuresWaiting()
 {
-    if (!FNav)
+    TNavigationHost* host = NavigationHost();
+    if (!host)
         return;
     for (const String& text : std::exchange(Waiting(), {}))
-        FNav->ReportFailureOnce(text);
+        host->ReportFailureOnce(text);
 }
 
 void EndVelmoraSettingsRun()

@@ -2,8 +2,8 @@
 
 #include "platform/vcl/IniFiles.h"
 #include "survey/FormPlacement.h"
+#include "survey/NavigationHost.h"
 #include "survey/VelmoraIni.h"
-#include "survey/unavigation.h"
 #include "survey/unavset.h"
 
 TfCanvas* fCanvas = nullptr;
@@ -34,8 +34,8 @@ void TfCanvas::FormShow(TObject*)
         const TIniFile ini(VelmoraIniFileName());
         DataWidth = ini.ReadInteger(Section, "DataWidth", 50);
         Interval = ini.ReadInteger(Section, "Interval", 100);
-        if (FNav && FNav->tEchogram)
-            FNav->tEchogram->Interval = Interval;
+        if (TNavigationHost* host = NavigationHost())
+            host->SetEchogramInterval(Interval);
         if (Navset)
             Color = Navset->fcadColor->Selected;
         // The main window hides and shows the waterfall with the sounder's data: from the second showing on

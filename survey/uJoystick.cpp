@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gnss/QuarexSerialGPS.h"
 #include "platform/vcl/ControlPlacement.h"
+#include "survey/NavigationHost.h"
 #include "survey/UGPS.h"
-#include "survey/unavigation.h"
 
 TfJoystick* fJoystick = nullptr;
 
@@ -61,8 +60,8 @@ AnsiString MotorCommand(char motor, int value)
 
 void TfJoystick::Send(const AnsiString& text)
 {
-    if (FNav && FNav->ZGPS1)
-        FNav->ZGPS1->WriteString(text);
+    if (TNavigationHost* host = NavigationHost())
+        host->SendToGnss(text);
 }
 
 void TfJoystick::bUpClick(TObject*)

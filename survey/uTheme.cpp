@@ -1,10 +1,11 @@
 #include "survey/uTheme.h"
 
+#include "canvas/QuarexCanvas.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Themes.h"
+#include "survey/NavigationHost.h"
 #include "survey/VelmoraIni.h"
-#include "survey/unavigation.h"
 
 TfTheme* fTheme = nullptr;
 
@@ -16,10 +17,12 @@ String ShownStyle;
 // The map canvas takes the panel colour of the active style.
 void FollowStyleOnCanvas()
 {
-    if (!FNav || !FNav->fcad)
+    const TNavigationHost* host = NavigationHost();
+    TQuarexCanvas* canvas = host ? host->MapCanvas() : nullptr;
+    if (!canvas)
         return;
-    FNav->fcad->SetBackColor(TStyleManager::ActiveStyle->GetSystemColor(clBtnFace));
-    FNav->fcad->Repaint();
+    canvas->SetBackColor(TStyleManager::ActiveStyle->GetSystemColor(clBtnFace));
+    canvas->Repaint();
 }
 
 } // namespace

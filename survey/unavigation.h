@@ -24,6 +24,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "survey/NavigationHost.h"
 #include "surveycore/FixHistory.h"
 #include "surveycore/GridProjection.h"
 #include "surveycore/LiveValues.h"
@@ -89,7 +90,7 @@ void ResetNavigationGlobals();
 extern const char* const GridLayerName;    // "Quarex Grid"
 extern const char* const VesselLayerName;  // "~~Quarex Vessel"
 
-class TFNav : public TForm {
+class TFNav : public TForm, public TNavigationHost {
 public:
     explicit TFNav(TComponent* AOwner);
     ~TFNav() override;
@@ -236,12 +237,27 @@ public:
     void ToolButton13Click(TObject* Sender);
     // The keypad, and the keyboard, each in a window of its own above the others, beside the window of
     // `target` and whole on the screen, typing into `target`.
-    void ShowNumericKeypad(TWinControl* target);
-    void ShowSimpleKeyboard(TWinControl* target);
+    void ShowNumericKeypad(TWinControl* target) override;
+    void ShowSimpleKeyboard(TWinControl* target) override;
     // Hides both keyboards: they close with the window they type into.
-    void HideKeyboards();
+    void HideKeyboards() override;
     void FreeNumericKeypad();
     void FreeSimpleKeyboard();
+
+    // ---- What the tool windows ask (NavigationToolWindows.cpp) ---------------------------------------
+    bool TurkishTexts() const override;
+    void SaveProject() override;
+    void StartRealtime() override;
+    void ShowMapOnly() override;
+    void ShowMapWithBars() override;
+    bool EchogramRunning() const override;
+    void SetEchogramInterval(int milliseconds) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
+    String GnssLogFileName() const override;
+    void SendToGnss(const AnsiString& text) override;
+    TQuarexCanvas* MapCanvas() const override;
+    bool CanReport() const override;
 
     // ---- Sounder lines, waterfall and event marks (NavigationSounder.cpp, NavigationEchogram.cpp,
     //      NavigationEvents.cpp) -------------------------------------------------------------------------
@@ -375,16 +391,20 @@ public:
     void ZGPS1Idle(TObject* Sender);
     void ZGPS1Timeout(TObject* Sender);
     void ZGPS1Send(TObject* Sender, const AnsiString& Text);
+    // The vessel's position, when a fix moved it.
     void ZGPS1Position3DChange(TObject* Sender, long double Latitude, long double Longitude, long double Altitude);
     void ZGPS1SpeedChange(TObject* Sender, long double Speed);
     void ZGPS1NewCommand(TObject* Sender, const AnsiString& Line);
+    // Each GGA as the component read it, after its fix took it: the one place that feeds the run's fix, the RTK
+    // levels and the fix quality's colour.
+    void ZGPS1Gga(TObject* Sender, const TGgaSentence& Gga);
     void ZSENSORTimeout(TObject* Sender);
     void ZSENSORConnect(TObject* Sender, int Port);
     void ZSENSORDisconnect(TObject* Sender, int Port);
     void ZSENSORIdle(TObject* Sender);
     // Shows a failure in the message window and the events log, once per distinct text until the next
     // realtime start.
-    void ReportFailureOnce(const AnsiString& message);
+    void ReportFailureOnce(const AnsiString& message) override;
 
     // ---- Lost ports, old displays, corrections (NavigationPortLoss.cpp) ------------------------------
     TSerialPortRecovery* GnssRecovery = nullptr;     // reopens ZGPS1 when its device is back

@@ -1,10 +1,11 @@
 #include "survey/unavset.h"
 
+#include "canvas/QuarexCanvas.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/IniFiles.h"
 #include "survey/FormPlacement.h"
+#include "survey/NavigationHost.h"
 #include "survey/VelmoraIni.h"
-#include "survey/unavigation.h"
 
 TNavset* Navset = nullptr;
 
@@ -143,8 +144,9 @@ void TNavset::FormHide(TObject*)
 
 void TNavset::fcadColorChange(TObject*)
 {
-    if (FNav && FNav->fcad)
-        FNav->fcad->SetBackColor(fcadColor->Selected);
+    const TNavigationHost* host = NavigationHost();
+    if (TQuarexCanvas* canvas = host ? host->MapCanvas() : nullptr)
+        canvas->SetBackColor(fcadColor->Selected);
 }
 
 void TNavset::VesselWidthChange(TObject*)

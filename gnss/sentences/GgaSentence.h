@@ -1,6 +1,7 @@
 #pragma once
-// The one reader of a GGA sentence: the serial component, Velmora's GNSS line handler and the merge of logged
-// sentences read its fields from here, so a field gives the same value, or the same refusal, on every path.
+// The one reader of a GGA sentence: the serial component (which hands what it read on to Velmora's main window)
+// and the merge of logged sentences read its fields from here, so a field gives the same value, or the same
+// refusal, on every path.
 //
 // Numbers are read whole with '.' as the decimal point whatever the locale: a field with anything else in it (a
 // blank, a second number, a decimal comma, "nan", a hexadecimal "0x10") or that is no finite number does not

@@ -3,7 +3,7 @@
 // tests: asm/termbits.h cannot be mixed with <termios.h>, so include this only where <termios.h> is not.
 #include <asm/termbits.h>
 
-#include "platform/os/SerialPort.h"
+#include "platform/os/SerialDevice.h"
 
 // False for settings no line can take: byte size outside 5..8, unknown parity or stop-bit code, rate <= 0.
 bool ValidLineSettings(const TSerialState& state);

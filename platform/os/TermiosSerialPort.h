@@ -2,7 +2,8 @@
 // The real serial device behind ISerialPort: a Linux terminal device driven through termios.
 #include <memory>
 
-#include "platform/os/SerialPort.h"
+#include "platform/os/SerialDevice.h"
+#include "platform/vcl/Types.h"
 
 // Opens a terminal device (/dev/ttyUSB0, /dev/pts/3) as a serial port: read and write, no controlling
 // terminal, exclusive (TIOCEXCL against other programs, an advisory lock against other processes and against

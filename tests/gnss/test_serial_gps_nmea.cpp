@@ -25,6 +25,34 @@ TEST_F(SerialGPSTest, ExampleGGAGivesTheFixAndOnePositionEvent)
     EXPECT_EQ(Events, again) << "the same position raises nothing";
 }
 
+// Each GGA read is handed on once, as read, after the line and after the fix took it (the getters hold its
+// quality and the position event came first); with a fix or without, moved or not. A sentence whose checksum is
+// wrong, or of another kind, hands nothing on.
+TEST_F(SerialGPSTest, EveryGgaReadIsHandedOnAfterTheFixTookIt)
+{
+    auto gps = MakeGps();
+    std::vector<int> givenQualities;
+    gps->OnGga = [&](TObject*, const TGgaSentence& gga) {
+        Events.push_back("gga");
+        givenQualities.push_back(gga.Quality.Value.value_or(-1));
+        EXPECT_EQ(gps->FixQuality(), gga.Quality.Value.value_or(0)) << "the component's fix first";
+    };
+    gps->Open();
+    const std::string moved = "$GPGGA,1,4808.000,N,01131.000,E,4,09,0.9,545.4,M,,M,,*6E";
+    const std::string noFix = "$GPGGA,1,4808.000,N,01131.000,E,0,09,0.9,545.4,M,,M,,*6A";
+    const std::string wrong = "$GPGGA,1,4808.000,N,01131.000,E,4,09,0.9,545.4,M,,M,,*6F";
+    const std::string rmc = "$GPRMC,1,A,,,,,12.0,5.0,,,*21";
+    Feed(*gps, ExampleGGA + "\r\n" + ExampleGGA + "\r\n" + moved + "\r\n" + noFix + "\r\n" + wrong + "\r\n" +
+                   rmc + "\r\n");
+    const std::string position = PositionText(48.1173, 11.0 + 31.0 / 60.0, 545.4);
+    const std::vector<std::string> expected = {
+        "connect 7", "line " + ExampleGGA, position, "gga", "line " + ExampleGGA, "gga", "line " + moved,
+        PositionText(48.0 + 8.0 / 60.0, 11.0 + 31.0 / 60.0, 545.4), "gga", "line " + noFix, "gga",
+        "line " + wrong, "line " + rmc, SpeedText(12.0 * 1.852)};
+    EXPECT_EQ(Events, expected);
+    EXPECT_EQ(givenQualities, (std::vector<int>{1, 1, 4, 0}));
+}
+
 struct TSentenceCase {
     const char* What;
     std::vector<std::string> Sentences;

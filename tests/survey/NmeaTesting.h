@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gnss/sentences/GgaSentence.h"
 #include "gnss/sentences/NmeaChecksum.h"
 #include "tests/support/CNumbers.h"
 #include "tests/support/PtyPair.h"
@@ -23,6 +24,14 @@ inline std::string Gga(double latitude, double longitude, int quality, const cha
     return NmeaSentenceOf(std::string("GPGGA,") + time + "," + angle(latitude, 2) + (latitude >= 0 ? ",N," : ",S,") +
                         angle(longitude, 3) + (longitude >= 0 ? ",E," : ",W,") + std::to_string(quality) +
                         ",12,0.8,12.3,M,35.1,M,,");
+}
+
+// The run's fix at the WGS-84 point with the fix quality, as the GNSS component hands on a GGA that moved the
+// vessel: the position event (altitude 0), then the sentence.
+inline void TakeFix(double latitude, double longitude, int quality)
+{
+    FNav->ZGPS1Position3DChange(FNav->ZGPS1, latitude, longitude, 0);
+    FNav->ZGPS1Gga(FNav->ZGPS1, ReadGgaSentence(Gga(latitude, longitude, quality)));
 }
 
 // A device on COM<port> that the main window opens as one of its serial components (the GNSS receiver ZGPS1 or

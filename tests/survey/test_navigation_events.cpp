@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/survey/NmeaTesting.h"
 #include "tests/survey/VelmoraTesting.h"
 
 namespace {
@@ -18,8 +19,7 @@ protected:
         Start();
         // The run's fix, RTK fixed, on UTM zone 35 north (cs2cs: 710223.9749 4543138.2587).
         survey_test::UseWgs84Utm("27");
-        FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41.0123456789L, 29.5L, 0);
-        FNav->RunFixes.Renew(Now(), 4);
+        survey_test::TakeFix(41.0123456789, 29.5, 4);
         GridHeading = 91.006;
     }
     static std::string EventsLog()

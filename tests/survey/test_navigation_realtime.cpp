@@ -275,41 +275,50 @@ TEST_F(NavigationRealtime, EllipsoidTypedDuringARunIsRefusedAtOnce)
 // What a received line moves: heading, speed, RTK elevation and tide, each by its own rule.
 TEST_F(NavigationRealtime, EachLineMovesOnlyWhatItCarries)
 {
-    Line(NmeaSentenceOf("GPRMC,120000,A,4100.0,N,02900.0,E,5.5,90.0,070325,,"));
+    // Each line through the component, which reads a GGA once and hands it on.
+    survey_test::TSerialDevice gnss;
+    FNav->ZGPS1->Port = 9;
+    FNav->ZGPS1->Open();
+    ASSERT_TRUE(FNav->ZGPS1->Active);
+    gnss.Watch();
+    const auto Feed = [&gnss](const std::string& line) { ASSERT_TRUE(gnss.Feed(line)); };
+
+    Feed(NmeaSentenceOf("GPRMC,120000,A,4100.0,N,02900.0,E,5.5,90.0,070325,,"));
     EXPECT_DOUBLE_EQ(SpeedKnots, 5.5);
     // An empty magnetic course on the way keeps the speed; the knots field is read by its position.
-    Line(NmeaSentenceOf("GPVTG,90.0,T,,M,6.25,N,11.6,K"));
+    Feed(NmeaSentenceOf("GPVTG,90.0,T,,M,6.25,N,11.6,K"));
     EXPECT_DOUBLE_EQ(SpeedKnots, 6.25);
-    Line(NmeaSentenceOf("GPVTG,,T,,M,,N,,K"));
+    Feed(NmeaSentenceOf("GPVTG,,T,,M,,N,,K"));
     EXPECT_DOUBLE_EQ(SpeedKnots, 6.25);
-    Line(NmeaSentenceOf("HEHDT,123.4,T"));
+    Feed(NmeaSentenceOf("HEHDT,123.4,T"));
     EXPECT_DOUBLE_EQ(GyroHeading, 123.4);
 
-    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,,M,,"));
+    Feed(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,,M,,"));
     EXPECT_DOUBLE_EQ(RtkElevation, 12.3) << "no separation: the altitude alone";
     EXPECT_NEAR(RtkTide, 10.3, 1e-9);
-    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,5,12,0.8,99.0,M,35.1,M,,"));
+    Feed(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,5,12,0.8,99.0,M,35.1,M,,"));
     EXPECT_DOUBLE_EQ(RtkElevation, 12.3) << "a float fix keeps the last fixed values";
 
     // A corrupted sentence moves nothing but is still echoed.
     FGPS->Show();
     std::string bad = NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,50.0,M,1.0,M,,");
     bad[bad.size() - 1] = bad[bad.size() - 1] == '0' ? '1' : '0';
-    Line(bad);
+    Feed(bad);
     EXPECT_DOUBLE_EQ(RtkElevation, 12.3);
     std::string badHeading = NmeaSentenceOf("HEHDT,200.0,T");
     badHeading.back() = badHeading.back() == '0' ? '1' : '0';
-    Line(badHeading);
+    Feed(badHeading);
     EXPECT_DOUBLE_EQ(GyroHeading, 123.4);
     EXPECT_EQ(std::string(FGPS->MemoGPS->Lines->Strings(FGPS->MemoGPS->Lines->Count() - 1)), badHeading);
 
     // An offsets text that is no number keeps the last value and is reported once.
     Offsets->OffsetC->Text = "2,0x";
     FMsg->Msg->Lines->Clear();
-    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
-    Line(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
+    Feed(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
+    Feed(NmeaSentenceOf("GPGGA,120000,4100.0,N,02900.0,E,4,12,0.8,12.3,M,35.1,M,,"));
     EXPECT_NEAR(RtkTide, 45.4, 1e-9);
     EXPECT_EQ(FMsg->Msg->Lines->Count(), 1);
+    FNav->ZGPS1->Close();
 }
 
 TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
@@ -331,7 +340,7 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
     EXPECT_TRUE(FNav->tMap->Enabled) << "the next line starts the map tick again";
     EXPECT_TRUE(GGAStatusStale) << "a line without a fix leaves the GNSS displays old";
     EXPECT_EQ(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
-    FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41, 29, 0);
+    survey_test::TakeFix(41, 29, 4);
     EXPECT_FALSE(GGAStatusStale) << "the next fix is live";
     EXPECT_NE(fRealtime->GPSGroupBox->Color, StaleDisplayColor);
     const TColor fixType = fRealtime->Fixed->Font->Color;
@@ -344,35 +353,25 @@ TEST_F(NavigationRealtime, IdleInvalidatesThePositionAndStopsTheMapTick)
 
 namespace {
 
-// The GNSS box takes the colour of the fix quality the component holds when a line arrives (parsed after the
-// line is handed over), and only when that quality changed: qualities 4, 2, 2 recolour it twice. The run's
-// first fix, which makes the box live, colours it at once.
+// The GNSS box takes the colour of the fix quality of the GGA just read, and only when that quality changed:
+// qualities 2, 2 at one place recolour it once, at the first. The run's first fix makes the box live and colours
+// it; a sentence without a fix turns it grey, and the next fix colours it again, each at once.
 TEST_F(NavigationRealtime, FixColourChangesOnlyWithTheQuality)
 {
-    TPtyPair gnss;
-    gnss.MapPort(9);
+    survey_test::TSerialDevice gnss;
     FNav->ZGPS1->Port = 9;
     FNav->ZGPS1->Open();
     ASSERT_TRUE(FNav->ZGPS1->Active);
+    gnss.Watch();
     const struct {
-        int quality;    // of the line sent
+        int quality;    // of the line sent, always at the same place
         TColor colour;  // the box after it; clBlack: not recoloured
-    } lines[] = {{4, clLime}, {2, clBlack}, {2, clAqua}, {2, clBlack}, {7, clBlack}, {1, clYellow}};
-    int minutes = 0;
+    } lines[] = {{4, clLime}, {2, clAqua}, {2, clBlack}, {7, clYellow}, {1, clRed},
+                 {4, clLime}, {0, StaleDisplayColor}, {4, clLime}};
     for (const auto& l : lines) {
         SCOPED_TRACE(l.quality);
         fRealtime->GPSGroupBox->Color = clBlack;
-        // Each line a new position, so its position event tells that it was handled.
-        ++minutes;
-        gnss.Send(NmeaSentenceOf("GPGGA,120000.00,41" + std::string(minutes < 10 ? "0" : "") + std::to_string(minutes) +
-                           ".0000,N,02900.0000,E," + std::to_string(l.quality) + ",12,0.8,12.3,M,35.1,M,,") +
-                  "\r\n");
-        const double latitude = 41 + minutes / 60.0;
-        WaitUntil([&] {
-            Poll();
-            return std::abs(VesselLatitude - latitude) <= 1e-9;
-        });
-        ASSERT_NEAR(VesselLatitude, latitude, 1e-9);
+        ASSERT_TRUE(gnss.Feed(survey_test::Gga(41, 29, l.quality)));
         EXPECT_EQ(fRealtime->GPSGroupBox->Color, l.colour);
     }
     FNav->ZGPS1->Close();

@@ -71,8 +71,7 @@ protected:
         NewDepthForEchogram = false;
         WaterfallShown = false;
         // The run's fix, RTK fixed: the rows carry its position and its own grid position.
-        FNav->ZGPS1Position3DChange(FNav->ZGPS1, 41.0123456789L, 29.5L, 0);
-        FNav->RunFixes.Renew(Now(), 4);
+        survey_test::TakeFix(41.0123456789, 29.5, 4);
         RtkElevation = 47.4;
         RtkTide = 45.4;
         RtkLevelsKnown = true;  // measured by an RTK fix

@@ -1,6 +1,7 @@
-#include "canvas/ShapeExtras.h"
-
+// A shape's attributes kept out of line (ShapeExtras.h), in one table for all shapes, and the shape's copy
+// and end that carry them.
 #include "canvas/QuarexShapes.h"
+#include "canvas/ShapeExtras.h"
 #include "canvas/SideTable.h"
 
 namespace {
