@@ -117,6 +117,8 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     };
 
     TContrastPainter painter(*this, canvas, width, height);
+    // Made once: the markers and texts of a rebuild are placed by it by the ten thousand.
+    const TWorldTransform screen = ScreenTransform();
     int drawn = 0;
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
@@ -140,11 +142,9 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
             const auto* text = dynamic_cast<const TQText*>(shape);
             if (!text)
                 continue;
-            int px = 0;
-            int py = 0;
-            WorldToScreen(text->X, text->Y, px, py);
-            const int column = std::clamp(px / TextCellSize, 0, columns - 1);
-            const int row = std::clamp(py / TextCellSize, 0, rows - 1);
+            const TPoint pixel = screen.ToPixelClamped(text->X, text->Y);
+            const int column = std::clamp(pixel.X / TextCellSize, 0, columns - 1);
+            const int row = std::clamp(pixel.Y / TextCellSize, 0, rows - 1);
             TCellText& cell =
                 cellTexts[static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(columns)];
             if (!cell.Text)
@@ -157,13 +157,11 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
         if (const auto* point = candidate.Kind == 17 && typeid(candidate) == typeid(TQPoint)
                                     ? static_cast<const TQPoint*>(&candidate)
                                     : nullptr) {
-            int px = 0;
-            int py = 0;
-            WorldToScreen(point->X, point->Y, px, py);
-            if (std::abs(px - lastPointX) < 3 && std::abs(py - lastPointY) < 3)
+            const TPoint pixel = screen.ToPixelClamped(point->X, point->Y);
+            if (std::abs(pixel.X - lastPointX) < 3 && std::abs(pixel.Y - lastPointY) < 3)
                 continue;
-            lastPointX = px;
-            lastPointY = py;
+            lastPointX = pixel.X;
+            lastPointY = pixel.Y;
         } else if (shape->Kind != 1 && shape->Kind != 3 && shape->MaxX - shape->MinX < halfPixel &&
                    shape->MaxY - shape->MinY < halfPixel) {
             continue;
