@@ -50,6 +50,15 @@ inline long ResidentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Processor seconds of this process so far, user and system, all its threads.
+inline double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // Highest resident bytes of this process so far.
 inline long PeakResidentBytes()
 {
@@ -58,10 +67,12 @@ inline long PeakResidentBytes()
     return usage.ru_maxrss * 1024L;
 }
 
-// One run: the seconds of the timed part, the peak resident memory of the process and how far the timed part
+// One run: the seconds of the timed part and the processor seconds it took (on a busy machine the one that
+// says what a quiet core would take), the peak resident memory of the process and how far the timed part
 // raised it above what the process held before it.
 struct TRun {
     double Seconds = 0;
+    double CpuSeconds = 0;
     long PeakBytes = 0;
     long RiseBytes = 0;
     bool Ok = false;
@@ -80,10 +91,12 @@ inline TRun OurRun(const std::function<void()>& setUp, const std::function<bool(
         close(channel[0]);
         setUp();
         const long before = ResidentBytes();
+        const double cpuBefore = CpuSeconds();
         const auto start = Clock::now();
         TRun run;
         run.Ok = work();
         run.Seconds = SecondsSince(start);
+        run.CpuSeconds = CpuSeconds() - cpuBefore;
         run.PeakBytes = PeakResidentBytes();
         run.RiseBytes = run.PeakBytes - before;
         const bool sent = write(channel[1], &run, sizeof run) == static_cast<ssize_t>(sizeof run);

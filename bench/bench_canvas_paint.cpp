@@ -1,8 +1,8 @@
 // Paint time of the map canvas with 100,000 and 1,000,000 mixed shapes: full rebuilds of the back buffer with
-// the whole drawing in view against their bounds (10 ms, a frame at 100 Hz, for 100,000 shapes; 60 ms for
-// 1,000,000), in rounds with the machine's load; then, once, a rebuild zoomed in and the cheap repaint that
-// only copies the buffer. Then a day's track of 10,000,001 vertices alone: "Extents", zooms and pans, each
-// against 50 ms.
+// the whole drawing in view against their bounds (8 ms for 100,000 shapes, room for a busy machine within a
+// frame at 100 Hz; 50 ms for 1,000,000), in rounds with the machine's load; then, once, a rebuild zoomed in
+// and the cheap repaint that only copies the buffer. Then a day's track of 10,000,001 vertices alone:
+// "Extents", zooms and pans, each against 50 ms.
 //
 // Run: build/bench_canvas_paint [shapes [bound ms]] [--rounds N]   (more than 5,000,000 shapes: a track of
 // that many vertices)   (QT_QPA_PLATFORM=offscreen without a display)
@@ -194,13 +194,13 @@ int main(int argc, char** argv)
     const std::vector<double> sizes = bench::CommandLineNumbers(argc, argv, rounds);
     std::printf("before: %s\n", bench::LoadText().c_str());
     if (sizes.empty()) {
-        Measure(100000, 10, rounds);
-        Measure(1000000, 60, rounds);
+        Measure(100000, 8, rounds);
+        Measure(1000000, 50, rounds);
         MeasureTrack(10000001, rounds);
     } else if (sizes[0] > 5000000) {
         MeasureTrack(static_cast<int>(sizes[0]), rounds);
     } else {
-        Measure(static_cast<int>(sizes[0]), sizes.size() > 1 ? sizes[1] : 10, rounds);
+        Measure(static_cast<int>(sizes[0]), sizes.size() > 1 ? sizes[1] : 8, rounds);
     }
     std::printf("after:  %s\n", bench::LoadText().c_str());
     return 0;

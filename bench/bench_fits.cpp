@@ -3,7 +3,8 @@
 // bounds of 1 s, 10 s and 10 s, with the peak memory each fit adds (bytes a point: it must stay flat as the
 // points grow). Then the fits through the window as the user first meets them, the "Report" box ticked: the
 // three fits of 20,000 points and Helmert of MaxFitPoints, until the report window shows and is closed, beside
-// bounds of 1 s and 3 s. Rounds alternate the fits; each fit runs in a child process of its own, with the
+// bounds of 1 s and 3 s, with the processor seconds of the process (all its threads): on a busy machine what
+// one quiet core would take. Rounds alternate the fits; each fit runs in a child process of its own, with the
 // machine's load.
 //
 // Run: build/bench/bench_fits [rounds [windows]]    (QT_QPA_PLATFORM=offscreen; "windows": the windows alone)
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
         {"Helmert", MaxFitPoints, 3.0, SpacePoint, [] { return GeoForm->helmStrGrd; },
          [] { return GeoForm->ChkBoxHlm; }, [] { return GeoForm->SpeedButton23; }},
     };
-    std::vector<std::vector<double>> window(windowCases.size());
+    std::vector<std::vector<double>> window(windowCases.size()), windowCpu(windowCases.size());
     bool ok = true;
     for (int round = 1; round <= rounds; ++round) {
         for (size_t s = 0; s < sizeCount; ++s)
@@ -192,10 +193,11 @@ int main(int argc, char** argv)
                 });
             ok = ok && run.Ok;
             window[w].push_back(run.Seconds);
+            windowCpu[w].push_back(run.CpuSeconds);
             std::printf("  round %d, window %-10s %6d points, report shown and closed: %.3f s (%.2f of %.0f s), "
-                        "+%.1f MB%s; %s\n",
+                        "%.3f s of processor, +%.1f MB%s; %s\n",
                         round, shown.Name, shown.Points, run.Seconds, run.Seconds / shown.Bound, shown.Bound,
-                        run.RiseBytes / 1e6, run.Ok ? "" : " FAILED", bench::LoadText().c_str());
+                        run.CpuSeconds, run.RiseBytes / 1e6, run.Ok ? "" : " FAILED", bench::LoadText().c_str());
         }
     }
     for (size_t s = 0; s < sizeCount; ++s)
@@ -208,8 +210,10 @@ int main(int argc, char** argv)
                         bench::Median(perPoint[c]));
         }
     for (size_t w = 0; w < windowCases.size(); ++w)
-        std::printf("median of %d rounds, window %-10s %6d points with its report: %.3f s = %.2f of the %.0f s bound\n",
+        std::printf("median of %d rounds, window %-10s %6d points with its report: %.3f s = %.2f of the %.0f s bound; "
+                    "%.3f s of processor = %.2f of it\n",
                     rounds, windowCases[w].Name, windowCases[w].Points, bench::Median(window[w]),
-                    bench::Median(window[w]) / windowCases[w].Bound, windowCases[w].Bound);
+                    bench::Median(window[w]) / windowCases[w].Bound, windowCases[w].Bound,
+                    bench::Median(windowCpu[w]), bench::Median(windowCpu[w]) / windowCases[w].Bound);
     return ok ? 0 : 1;
 }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "canvas/QuarexCanvas.h"
 #include "canvas/ShapeGeometry.h"
-#include "platform/os/LargeBlocks.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -117,22 +117,38 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
     };
 
     TContrastPainter painter(*this, canvas, width, height);
+    // Made once: the markers and texts of a rebuild are placed by it by the ten thousand.
+    const TWorldTransform screen = ScreenTransform();
     int drawn = 0;
     // Point markers within 2 pixels of the last one drawn add nothing visible.
     std::int64_t lastPointX = -9999;
     std::int64_t lastPointY = -9999;
-    // Texts go on top, in list order: gathered on the way, so the list is walked once. Made at its largest at
-    // once: a large list is then mapped on its own and goes back to the system when the paint ends, where the
-    // smaller arrays of its growth would stay in the heap.
-    std::vector<TQShape*, TLargeBlockAllocator<TQShape*>> texts;
-    texts.reserve(Shapes.size());
-    for (const auto& shape : Shapes) {
+    // Texts go on top, in list order, the first one in list order taking its cell: each cell's is found on the
+    // way, so the list is walked once and nothing grows with the texts.
+    const int columns = width / TextCellSize + 2;
+    const int rows = height / TextCellSize + 2;
+    struct TCellText {
+        size_t Order;
+        TQShape* Text;
+    };
+    std::vector<TCellText> cellTexts(static_cast<size_t>(columns) * static_cast<size_t>(rows), {0, nullptr});
+    for (size_t order = 0; order < Shapes.size(); ++order) {
+        TQShape* const shape = Shapes[order].get();
         if (drawn >= MaxShapesPerRebuild)
             break;
         if (!shown(*shape))
             continue;
         if (shape->Kind == 11) {
-            texts.push_back(shape.get());
+            const auto* text = dynamic_cast<const TQText*>(shape);
+            if (!text)
+                continue;
+            const TPoint pixel = screen.ToPixelClamped(text->X, text->Y);
+            const int column = std::clamp(pixel.X / TextCellSize, 0, columns - 1);
+            const int row = std::clamp(pixel.Y / TextCellSize, 0, rows - 1);
+            TCellText& cell =
+                cellTexts[static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(columns)];
+            if (!cell.Text)
+                cell = {order, shape};
             continue;
         }
         // The class is looked at only where the kind says point, and as its exact type: a dynamic cast per
@@ -141,13 +157,11 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
         if (const auto* point = candidate.Kind == 17 && typeid(candidate) == typeid(TQPoint)
                                     ? static_cast<const TQPoint*>(&candidate)
                                     : nullptr) {
-            int px = 0;
-            int py = 0;
-            WorldToScreen(point->X, point->Y, px, py);
-            if (std::abs(px - lastPointX) < 3 && std::abs(py - lastPointY) < 3)
+            const TPoint pixel = screen.ToPixelClamped(point->X, point->Y);
+            if (std::abs(pixel.X - lastPointX) < 3 && std::abs(pixel.Y - lastPointY) < 3)
                 continue;
-            lastPointX = px;
-            lastPointY = py;
+            lastPointX = pixel.X;
+            lastPointY = pixel.Y;
         } else if (shape->Kind != 1 && shape->Kind != 3 && shape->MaxX - shape->MinX < halfPixel &&
                    shape->MaxY - shape->MinY < halfPixel) {
             continue;
@@ -156,26 +170,14 @@ void TQuarexCanvas::DrawAllShapes(TCanvas* canvas)
         ++drawn;
     }
 
-    // Texts: the first one in list order takes its cell.
-    const int columns = width / TextCellSize + 2;
-    const int rows = height / TextCellSize + 2;
-    std::vector<bool> cellTaken(static_cast<size_t>(columns) * static_cast<size_t>(rows), false);
-    for (TQShape* shape : texts) {
+    // The texts of the cells, in list order.
+    std::erase_if(cellTexts, [](const TCellText& cell) { return !cell.Text; });
+    std::sort(cellTexts.begin(), cellTexts.end(),
+              [](const TCellText& a, const TCellText& b) { return a.Order < b.Order; });
+    for (const TCellText& cell : cellTexts) {
         if (drawn >= MaxShapesPerRebuild)
             break;
-        const auto* text = dynamic_cast<const TQText*>(shape);
-        if (!text)
-            continue;
-        int px = 0;
-        int py = 0;
-        WorldToScreen(text->X, text->Y, px, py);
-        const int column = std::clamp(px / TextCellSize, 0, columns - 1);
-        const int row = std::clamp(py / TextCellSize, 0, rows - 1);
-        const size_t cell = static_cast<size_t>(column) + static_cast<size_t>(row) * static_cast<size_t>(columns);
-        if (cellTaken[cell])
-            continue;
-        cellTaken[cell] = true;
-        painter.Draw(*shape);
+        painter.Draw(*cell.Text);
         ++drawn;
     }
 }

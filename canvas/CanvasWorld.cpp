@@ -7,12 +7,17 @@
 
 void TQuarexCanvas::WorldToScreen(double x, double y, int& px, int& py) const
 {
+    const TPoint pixel = ScreenTransform().ToPixelClamped(x, y);
+    px = pixel.X;
+    py = pixel.Y;
+}
+
+TWorldTransform TQuarexCanvas::ScreenTransform() const
+{
     // An exactly empty span maps as if it were one world unit wide.
     const double right = WorldRight - WorldLeft == 0 ? WorldLeft + 1 : WorldRight;
     const double bottom = WorldTop - WorldBottom == 0 ? WorldTop - 1 : WorldBottom;
-    const TPoint pixel = WorldToPixel(x, y, WorldLeft, right, WorldTop, bottom, ClientWidth, ClientHeight);
-    px = pixel.X;
-    py = pixel.Y;
+    return TWorldTransform::FromWindow(WorldLeft, right, WorldTop, bottom, ClientWidth, ClientHeight);
 }
 
 void TQuarexCanvas::ScreenToWorld(int px, int py, double& x, double& y) const

@@ -24,6 +24,7 @@
 #include "canvas/QuarexBlock.h"
 #include "canvas/QuarexLayer.h"
 #include "canvas/QuarexShapes.h"
+#include "canvas/WorldTransform.h"
 #include "platform/os/LargeBlocks.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
@@ -154,6 +155,8 @@ public:
     // The client pixel of a world point: px = trunc((x - WorldLeft) * Width / w), py = trunc((WorldTop - y)
     // * Height / h), w and h the world width and height (an exactly empty span counts as 1).
     void WorldToScreen(double x, double y, int& px, int& py) const;
+    // The transform WorldToScreen applies, for a pass that converts many points.
+    TWorldTransform ScreenTransform() const;
     // The world point of a client pixel (a client size of 0 or less counts as 1).
     void ScreenToWorld(int px, int py, double& x, double& y) const;
     double GetWorldWidth() const;  // WorldRight - WorldLeft

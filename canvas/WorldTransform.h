@@ -17,10 +17,28 @@
 // plus or minus another such value (marker sizes, radii, offsets) still fits in an int.
 constexpr int kPixelLimit = 1 << 29;
 
+// Every shape of a rebuild goes through these, so they are inline: a call each cost more than the arithmetic.
+
 // Truncates v toward zero into out; false, and out untouched, when v is NaN or beyond +-kPixelLimit.
-bool TruncToPixel(double v, int& out);
+inline bool TruncToPixel(double v, int& out)
+{
+    if (!(v >= -kPixelLimit && v <= kPixelLimit)) // NaN fails every comparison
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 // v truncated toward zero and clamped to +-kPixelLimit; NaN gives 0.
-int ClampToPixel(double v);
+inline int ClampToPixel(double v)
+{
+    if (v != v)
+        return 0;
+    if (v <= -kPixelLimit)
+        return -kPixelLimit;
+    if (v >= kPixelLimit)
+        return kPixelLimit;
+    return static_cast<int>(v);
+}
 
 struct TWorldTransform {
     double Left = 0;
@@ -28,12 +46,29 @@ struct TWorldTransform {
     double ScaleX = 1; // pixels per world unit along x
     double ScaleY = 1; // pixels per world unit along y (down the screen as world y decreases)
 
-    static TWorldTransform FromWindow(double left, double right, double top, double bottom, int width, int height);
+    static TWorldTransform FromWindow(double left, double right, double top, double bottom, int width, int height)
+    {
+        return {left, top, width / (right - left), height / (top - bottom)};
+    }
     // The pixel of a world point; false when either coordinate cannot be converted.
-    bool TryToPixel(double x, double y, TPoint& pixel) const;
+    bool TryToPixel(double x, double y, TPoint& pixel) const
+    {
+        TPoint p;
+        if (!TruncToPixel((x - Left) * ScaleX, p.X) || !TruncToPixel((Top - y) * ScaleY, p.Y))
+            return false;
+        pixel = p;
+        return true;
+    }
     // The pixel of a world point, each coordinate clamped as ClampToPixel does.
-    TPoint ToPixelClamped(double x, double y) const;
+    TPoint ToPixelClamped(double x, double y) const
+    {
+        return {ClampToPixel((x - Left) * ScaleX), ClampToPixel((Top - y) * ScaleY)};
+    }
 };
 
 // The clamped pixel of (x, y) in the given window and client size.
-TPoint WorldToPixel(double x, double y, double left, double right, double top, double bottom, int width, int height);
+inline TPoint WorldToPixel(double x, double y, double left, double right, double top, double bottom, int width,
+                           int height)
+{
+    return TWorldTransform::FromWindow(left, right, top, bottom, width, height).ToPixelClamped(x, y);
+}

@@ -12,7 +12,11 @@ String GeodeticToEcef(long double latitude, long double longitude, long double h
 
 String EcefToGeodetic(long double x, long double y, long double z, long double a, long double f)
 {
-    const auto geographic = EcefToGeodeticPoint(x, y, z, a, f);
+    return GeodeticText(EcefToGeodeticPoint(x, y, z, a, f));
+}
+
+String GeodeticText(const std::optional<Point3>& geographic)
+{
     if (!geographic)
         return String();
     const int degreeDecimals = DegreeDecimals();

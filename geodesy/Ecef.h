@@ -4,6 +4,9 @@
 // Both functions compute in 80-bit extended precision. The ellipsoid is given by its semi-major axis a (m) and
 // its flattening f (a fraction, not the inverse flattening). Latitude and longitude are geodetic, in decimal
 // degrees, east and north positive; heights are ellipsoidal, in metres. Neither function changes datum.
+#include <optional>
+
+#include "geodesy/PointChains.h"
 #include "platform/vcl/Types.h"
 
 // Geographic (latitude, longitude in degrees, ellipsoidal height h in m) to ECEF X, Y, Z in metres:
@@ -20,3 +23,6 @@ String GeodeticToEcef(long double latitude, long double longitude, long double h
 // Returns the empty text for a point on or next to the polar axis (|cos φ| ≤ 1e-10) and for the centre of the
 // ellipsoid (p = 0 makes the latitude not a number): the iteration cannot give a height there.
 String EcefToGeodetic(long double x, long double y, long double z, long double a, long double f);
+
+// The text of EcefToGeodetic for a point EcefToGeodeticPoint gave (PointChains.h): the empty text for none.
+String GeodeticText(const std::optional<Point3>& geographic);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "geodesy/Distances.h"
@@ -54,24 +55,28 @@ void AddGeodeticSections(TFitReport& report, const TFitPoints& grid, const Helme
     for (int row = 1; row <= points; ++row)
         for (int k = 0; k < 3; ++k)
             observed[size_t(3 * (row - 1) + k)] = StrToFloat(grid.At(1 + k, row));
-    const auto geodeticLines = [&](const std::vector<long double>& ecef) {
+    // Each point's geographic coordinates are kept from its line for the residuals: each line writes its own.
+    std::vector<std::optional<Point3>> adjustedPoints(static_cast<size_t>(points)),
+        initialPoints(static_cast<size_t>(points));
+    const auto geodeticLines = [&](const std::vector<long double>& ecef, std::vector<std::optional<Point3>>& kept) {
         report.AddPointLines(grid.RowCount(), [&](int row) {
             const size_t i = size_t(3 * (row - 1));
-            return grid.At(0, row) + "\t" + EcefToGeodetic(ecef[i], ecef[i + 1], ecef[i + 2], a, f);
+            std::optional<Point3>& point = kept[size_t(row - 1)];
+            point = EcefToGeodeticPoint(ecef[i], ecef[i + 1], ecef[i + 2], a, f);
+            return grid.At(0, row) + "\t" + GeodeticText(point);
         });
     };
     report.Add("");
     report.Add("ADJUSTED WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
-    geodeticLines(fit.Adjusted);
+    geodeticLines(fit.Adjusted, adjustedPoints);
     report.Add("");
     report.Add("INITIAL WGS-84 ELLIPSOIDAL COORDINATES (DECIMAL DEGREES & METERS)");
-    geodeticLines(observed);
+    geodeticLines(observed, initialPoints);
     report.Add("");
     report.Add("RESIDUALS OF ELLIPSOIDAL COORDINATES (METERS)");
     report.AddPointLines(grid.RowCount(), [&](int row) {
-        const size_t i = size_t(3 * (row - 1));
-        const auto adjusted = EcefToGeodeticPoint(fit.Adjusted[i], fit.Adjusted[i + 1], fit.Adjusted[i + 2], a, f);
-        const auto initial = EcefToGeodeticPoint(observed[i], observed[i + 1], observed[i + 2], a, f);
+        const std::optional<Point3>& adjusted = adjustedPoints[size_t(row - 1)];
+        const std::optional<Point3>& initial = initialPoints[size_t(row - 1)];
         // A point on the polar axis has no longitude: its line holds the ID alone, as its geodetic lines.
         if (!adjusted || !initial)
             return grid.At(0, row) + "\t";

@@ -12,7 +12,10 @@ double CellNumber(const TPointGrid& grid, int col, int row)
 
 void RequireNumberCells(const TPointGrid& grid, int firstCol, int lastCol)
 {
+    // A fit reads some hundred thousand cells: each is read once, and its row and title are put into words only
+    // when it is refused.
     for (int row = 1; row < grid.RowCount(); ++row)
         for (int col = firstCol; col <= lastCol; ++col)
-            CellNumber(grid, col, row);
+            if (!NumberFault(grid.Cell(col, row)).empty())
+                CellNumber(grid, col, row);
 }

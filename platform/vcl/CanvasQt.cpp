@@ -14,6 +14,9 @@
 
 namespace {
 
+// Rows of a solid fill up to this many pixels wide are filled in place rather than copied from the first.
+constexpr int NarrowFillColumns = 32;
+
 // What a pen or a figure's brush puts on the surface under the pen mode (the Windows ROP2 codes).
 struct TInk {
     bool Visible = true;
@@ -568,12 +571,25 @@ void TQtCanvas::FillRect(const TRect& r)
         if (FLocked && bits != FLockedBits)
             EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
         const qsizetype stride = FImage->bytesPerLine();
-        // The first row is filled pixel by pixel and copied into the others, which a block copy does faster.
+        // A wide fill: the first row is filled pixel by pixel and copied into the others, which a block copy does
+        // faster. A narrow one (a sounding's square) is filled in place: a copy call a row costs more there.
         QRgb* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
-        std::fill(first, first + (right - left), color);
-        const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(right - left);
-        for (int y = top + 1; y < bottom; ++y)
-            std::memcpy(bits + y * stride + sizeof(QRgb) * static_cast<size_t>(left), first, rowBytes);
+        const int columns = right - left;
+        std::fill(first, first + columns, color);
+        const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(columns);
+        const QRgb quad[4] = {color, color, color, color};
+        for (int y = top + 1; y < bottom; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
+            if (columns > NarrowFillColumns) {
+                std::memcpy(row, first, rowBytes);
+                continue;
+            }
+            // Four pixels a store.
+            int x = 0;
+            for (; x + 4 <= columns; x += 4)
+                std::memcpy(row + x, quad, sizeof quad);
+            std::fill(row + x, row + columns, color);
+        }
         return;
     }
     WithPainter([&](QPainter& p) { p.fillRect(ToQRect(r), QBrush(ToQColor(Brush->Color), ToQtBrushStyle(Brush->Style))); });

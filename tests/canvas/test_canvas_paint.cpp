@@ -75,6 +75,24 @@ TEST_F(OneToOneCanvas, OneTextPerSixtyPixelCell)
     EXPECT_EQ(drawn, (std::vector<String>{"first", "third", "fifth"}));
 }
 
+TEST_F(OneToOneCanvas, TextsOfTheirCellsAreDrawnInListOrderOverTheOtherShapes)
+{
+    AppendText(canvas, 190, 170, "lower right"); // pixel (190, 130): cell 3, 2
+    AppendPoint(canvas, 300, 200);
+    AppendText(canvas, 10, 290, "upper left");   // pixel (10, 10): cell 0, 0
+    AppendText(canvas, 200, 160, "hidden");      // pixel (200, 140): cell 3, 2, taken
+    AppendText(canvas, 130, 290, "upper");       // pixel (130, 10): cell 2, 0
+    TRecordingCanvas recorder;
+    canvas.DrawAllShapes(&recorder);
+    std::vector<String> drawn;
+    for (const TCanvasCall& call : recorder.Calls)
+        if (call.Op == "TextOut")
+            drawn.push_back(call.Text);
+        else if (call.Op == "FillRect")
+            drawn.push_back("point");
+    EXPECT_EQ(drawn, (std::vector<String>{"point", "lower right", "upper left", "upper"}));
+}
+
 TEST_F(OneToOneCanvas, AtMostHalfAMillionShapesAreDrawnPerRebuildTextsIncluded)
 {
     // Counts the markers and texts instead of recording them, so half a million stay cheap.
