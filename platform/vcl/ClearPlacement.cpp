@@ -109,6 +109,36 @@ bool CoversKept(const TRect& r, const TClearPlacementScene& scene)
     return std::any_of(scene.Kept.begin(), scene.Kept.end(), [&](const TRect& k) { return Overlap(r, k); });
 }
 
+// Beside the main window over the windows already there, cascaded from the first side with room: for a
+// window larger than the map, covering another tool window is better than covering the main window's bars.
+bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const TClearPlacementScene& scene,
+                      TRect& found)
+{
+    const TRect& main = scene.MainWindow;
+    const TPoint corners[] = {{main.Right + Gap, columnTop},
+                              {main.Left - width - Gap, columnTop},
+                              {rowLeft, main.Bottom + Gap},
+                              {rowLeft, main.Top - height - Gap}};
+    // The first spot that leaves every title bar there in sight, else the first no window starts at.
+    for (const bool titlesInSight : {true, false}) {
+        for (const TPoint& corner : corners) {
+            for (int step = 0;; ++step) {
+                const int left = corner.X + step * CascadeStep(scene);
+                const int top = corner.Y + step * CascadeStep(scene);
+                const TRect r(left, top, left + width, top + height);
+                if (!scene.WorkArea.Contains(r))
+                    break;
+                if (!CoversKept(r, scene) &&
+                    (titlesInSight ? !CoversTitle(r, scene) : !CornerTaken(left, top, scene))) {
+                    found = r;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // On the screen, over the main window only within its map, and on no kept part of a taken window's title bar.
 bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene, TKept kept)
 {
@@ -187,22 +217,22 @@ bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TKe
 }
 
 // What a place covers where every place covers something, worst first: the first fields of a window the user
-// must fill, the main window's menu and tool bars (Start and Stop), the other windows, the main window's other
-// bars, the other windows' title bars; last whether it starts where another window does (two windows on one
-// spot look like one) and how far it lies from the place preferred.
+// must fill, the main window's menu and tool bars (Start and Stop), its other bars, the other windows, their
+// title bars; last whether it starts where another window does (two windows on one spot look like one) and how
+// far it lies from the place preferred.
 struct TCovered {
     long long Kept = 0;
     long long TopBars = 0;
-    long long Others = 0;
     long long Bars = 0;
+    long long Others = 0;
     long long Titles = 0;
     bool OnACorner = false;
     int Distance = 0;
 
     bool operator<(const TCovered& o) const
     {
-        return std::tie(Kept, TopBars, Others, Bars, Titles, OnACorner, Distance) <
-               std::tie(o.Kept, o.TopBars, o.Others, o.Bars, o.Titles, o.OnACorner, o.Distance);
+        return std::tie(Kept, TopBars, Bars, Others, Titles, OnACorner, Distance) <
+               std::tie(o.Kept, o.TopBars, o.Bars, o.Others, o.Titles, o.OnACorner, o.Distance);
     }
 };
 
@@ -295,15 +325,21 @@ TRect PlaceAmong(int Width, int Height, const TClearPlacementScene& Scene)
 
     if (FreeInMap(Width, Height, Scene, found))
         return found;
-    // Over the main window's status bar or side bars rather than on another window.
-    const TRect least = LeastCovering(Width, Height, Scene);
-    if (const TCovered covered = Covering(least, Scene);
-        covered.Kept == 0 && covered.TopBars == 0 && covered.Others == 0)
-        return least;
-    if (ClearOfTitles(Width, Height, Scene, TKept::Title, found) ||
-        ClearOfTitles(Width, Height, Scene, TKept::CloseButton, found))
-        return found;
-    return least;
+    const TRect& map = Scene.MapArea;
+    // Over the others with their title bars in sight, off the kept fields first; then, where no such place
+    // exists, over those fields rather than on the bars.
+    TClearPlacementScene keptOrNot = Scene;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (ClearOfTitles(Width, Height, keptOrNot, TKept::Title, found) ||
+            ClearOfTitles(Width, Height, keptOrNot, TKept::CloseButton, found) ||
+            ((Width > map.Width() || Height > map.Height()) &&
+             OverOthersBeside(Width, Height, columnTop, rowLeft, keptOrNot, found)))
+            return found;
+        if (Scene.Kept.empty())
+            break;
+        keptOrNot.Kept.clear();
+    }
+    return LeastCovering(Width, Height, Scene);
 }
 
 } // namespace

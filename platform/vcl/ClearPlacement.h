@@ -26,9 +26,11 @@ struct TClearPlacementScene {
 // one's title bar stays in sight, clear of the bars and of the kept fields, at any such spot on the screen (a
 // sizeable window cut down towards its least height for it): whole first, then covering the least of them,
 // then nearest the map's bottom-right corner; where no such spot exists, the same where each one's close
-// button at least stays in sight. Where there is none either (a window larger than the map with no room beside
-// the main window), the spot on the screen covering the least: of the kept fields first, then of the main
-// window's menu and tool bars, of the taken windows, of its other bars, of their title bars; then one no other
+// button at least stays in sight. Where there is none either, a window larger than the map area goes beside the
+// main window over the windows there, cascaded from the first side with room, their title bars left in sight
+// where they can be. Each of these off the kept fields first, then, where none is, over them. Where there is
+// none either (the main window fills the screen), the spot on the screen covering the least: of the kept fields first, then of the main
+// window's menu and tool bars, of its other bars, of the taken windows, of their title bars; then one no other
 // window starts at, nearest the map's bottom-right corner. A window larger than the screen keeps its top left
 // on it. The stored places count as taken windows where a spot clear of them all exists; where none does, the
 // window is placed among those shown alone.

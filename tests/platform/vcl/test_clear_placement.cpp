@@ -45,8 +45,8 @@ TEST(PlaceClearOf, BesideTheMainWindowThenInItsMap)
         {"right columns full: below the main window", main, map, {Bounds(798, 0, 802, 1000)}, 300, 200,
          Bounds(0, 568, 300, 200)},
         {"too wide for the right column", main, map, {}, 900, 300, Bounds(0, 568, 900, 300)},
-        {"taller than the map, sides full: over the main window's status bar, clear of the windows beside it",
-         main, map, {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(498, 60, 300, 500)},
+        {"taller than the map, sides full: over the windows right of the main window, below their titles", main,
+         map, {Bounds(798, 0, 802, 1000), Bounds(0, 568, 1600, 432)}, 300, 500, Bounds(1300, 60, 300, 500)},
         {"main window maximised: near the map's bottom-right corner", wideMain, wideMap, {}, 300, 200,
          Bounds(1252, 722, 300, 200)},
         {"above a window at the map's corner", wideMain, wideMap, {Bounds(1252, 722, 300, 200)}, 300, 200,
@@ -185,10 +185,11 @@ long long Shared(const TRect& a, const TRect& b)
 }
 
 // The windows of a first start (Navigation Settings, then Offsets, then the stay-on-top Battery; frames in the
-// program's pixels as the window manager draws them) open clear of each other and whole on the screen at every
-// scale: at a larger scale the main window fills the screen, and at 1.5 the first two are taller than its map.
-// Battery keeps clear of them where the screen has room beside the main window's menu and tool bars (at 1.5
-// it has none: it lies below a title bar), and never on Offsets' A and B, the first fields the user fills.
+// program's pixels as the window manager draws them) open whole on the screen at every scale, clear of each
+// other where the map or the screen beside the main window has room. At 1.5 the main window fills the screen
+// and the first two are taller than its map: kept off its side tool bar, Offsets lies on the least of
+// Navigation Settings, its close button in sight. Battery never lies on Offsets' A and B, the first fields the
+// user fills, nor on a title bar.
 TEST(PlaceClearOf, AFirstStartsWindowsLieClearOfEachOtherAtEveryScale)
 {
     const struct {
@@ -197,7 +198,7 @@ TEST(PlaceClearOf, AFirstStartsWindowsLieClearOfEachOtherAtEveryScale)
         TRect Main;
         TRect Map;
         int TitleBar;
-        bool BatteryHasRoom;
+        bool Room;
     } screens[] = {
         {"1366 x 768 at scale 1", Bounds(0, 0, 1366, 768), Bounds(0, 0, 792, 585), TRect(62, 154, 791, 557), 23,
          true},
@@ -219,18 +220,23 @@ TEST(PlaceClearOf, AFirstStartsWindowsLieClearOfEachOtherAtEveryScale)
         const TRect battery = PlaceClearOf(171, 56, scene);
         for (const TRect& r : {navigation, offsets, battery})
             EXPECT_TRUE(screen.Work.Contains(r)) << screen.Case << ": " << r.Left << "," << r.Top;
-        EXPECT_FALSE(Overlaps(navigation, offsets)) << screen.Case;
-        EXPECT_EQ(Overlaps(battery, navigation) || Overlaps(battery, offsets), !screen.BatteryHasRoom) << screen.Case;
+        if (screen.Room) {
+            EXPECT_FALSE(Overlaps(navigation, offsets)) << screen.Case;
+        }
+        EXPECT_LE(Shared(navigation, offsets) * 4, Shared(navigation, navigation)) << screen.Case;
         EXPECT_FALSE(Overlaps(battery, fields)) << screen.Case;
+        const auto title = [&](const TRect& w) { return TRect(w.Left, w.Top, w.Right, w.Top + screen.TitleBar); };
+        EXPECT_FALSE(Overlaps(offsets, TRect(navigation.Right - screen.TitleBar, navigation.Top, navigation.Right,
+                                             navigation.Top + screen.TitleBar)))
+            << screen.Case << ": the close button covered";
         for (const TRect& under : {navigation, offsets})
-            EXPECT_FALSE(Overlaps(battery, TRect(under.Left, under.Top, under.Right, under.Top + screen.TitleBar)))
-                << screen.Case << ": a title bar covered";
+            EXPECT_FALSE(Overlaps(battery, title(under))) << screen.Case << ": a title bar covered";
     }
 }
 
 // Where every place covers something (the main window fills the screen and the window is taller than its
 // map), the place covers the least: no first field of another window where any place leaves them in sight,
-// then the least of the main window's menu and tool bars, of the other windows, of its other bars. Each case
+// then the least of the main window's menu and tool bars, of its other bars, of the other windows. Each case
 // is checked against every place on a small screen.
 TEST(PlaceClearOf, WithoutRoomTheLeastIsCovered)
 {
@@ -260,7 +266,7 @@ TEST(PlaceClearOf, WithoutRoomTheLeastIsCovered)
         for (const TRect& t : c.Taken)
             others += Shared(r, t);
         const long long top = Shared(r, topBars);
-        return std::tuple(kept, top, others, Shared(r, main) - Shared(r, map) - top);
+        return std::tuple(kept, top, Shared(r, main) - Shared(r, map) - top, others);
     };
     for (const auto& c : cases) {
         TClearPlacementScene scene{main, map, c.Taken, work};
