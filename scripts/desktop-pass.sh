@@ -1092,8 +1092,9 @@ brisko_menus_and_minimise
 
 # ---- Every control on the screen at a larger scale -----------------------------------------------------------
 # Each program at scale 1.5 on this 1366 x 768 screen, and at 2 on a 1920 x 1080 one, with windows opened from the
-# keys: every frame whole on the screen (a window larger than the screen scrolls its controls), and the main
-# window minimised and restored comes back.
+# keys: every frame whole on the screen (a window larger than the screen scrolls its controls), Velmora's
+# first-start windows clear of each other where the screen has room, and the main window minimised and restored
+# comes back.
 
 # Starts program $1 (executable $2, main window titled $3...) at scale $4 on the display $5 ($6 x $7), opens the
 # windows "keys|title" in the rest and checks each.
@@ -1113,6 +1114,11 @@ at_scale_here() {
   pid=$launched
   poll 60 window_titled "$pid" "$main_title" || { fail "$program at $scale: no main window"; kill "$pid" 2>/dev/null; return; }
   main=$found
+  # The windows of the first start lie clear of each other where the screen has room.
+  if [ "$program" = Velmora ] && settle "$pid" Battery "$folder/first" exact; then
+    cp "$folder/first" "$shots/Velmora-scale-$scale.txt"
+    check_clear_of_each_other "$folder/first" "$(velmora_map_at "$scale")" "$scale" "$width" "$height"
+  fi
   local opened=("|$main_title" "$@")
   for step in "${opened[@]}"; do
     title=${step#*|}
@@ -1128,6 +1134,78 @@ at_scale_here() {
   minimise_and_restore "$program" "$main" "at scale $scale on ${width}x$height"
   wmctrl -ic "$main"
   wait_end "$pid" 60 || { fail "$program at $scale: still running a minute after its main window was closed"; kill -9 "$pid"; }
+}
+
+# The map of Velmora on a first start at scale $1 on this display, as "left top right bottom": the main window's
+# menu and tool bars lie above it (measured as measure_velmora_map does, each control a window of its own).
+velmora_map_at() {
+  local folder=$scratch/map-at-$1 pid main map=""
+  rm -rf "$folder"
+  launch "$build/survey/Velmora" "$folder" output.txt QT_USE_NATIVE_WINDOWS=1 QT_SCALE_FACTOR="$1"
+  pid=$launched
+  map_measured() {
+    main=$(titled <(windows_of "$pid") Velmora | head -n 1 | cut -d' ' -f1)
+    [ -n "$main" ] && [ -n "$(titled <(windows_of "$pid") Battery exact)" ] || return 1
+    map=$(largest_child "$(largest_child "$main" | cut -d' ' -f1)" | awk '{print $2, $3, $2 + $4, $3 + $5}')
+  }
+  poll 60 map_measured || fail "Velmora at scale $1: its map could not be measured"
+  [ -z "${main:-}" ] || wmctrl -ic "$main"
+  wait_end "$pid" 60 || kill -9 "$pid" 2>/dev/null || true
+  echo "${map:-0 0 0 0}"
+}
+
+# Fails for each window but the main one in the window list $1 (Velmora's first start at scale $3 on a $4 x $5
+# screen, its map "left top right bottom" $2) that leaves the screen, that lies on Offsets' A and B (the first
+# fields the user fills), or that lies on a window listed before it (the window manager lists them in the order
+# they showed) where a place of its size was clear of those in the map or off the main window.
+check_clear_of_each_other() {
+  local file=$1 map=$2 scale=$3 sw=$4 sh=$5 main id l t r b title spot line=0 fields=""
+  main=$(titled "$file" Velmora | head -n 1 | cut -d' ' -f1)
+  local offsets
+  offsets=$(titled "$file" "Offsets" | head -n 1 | cut -d' ' -f1)
+  if [ -n "$offsets" ]; then
+    fields=$(xwininfo -id "$offsets" | awk -v s="$scale" '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+      END {printf "%d %d %d %d\n", x, y + 16 * s, x + 172 * s, y + 69 * s}')
+  fi
+  while read -r id l t r b title; do
+    line=$((line + 1))
+    [ "$id" = "$main" ] && continue
+    if [ "$l" -lt 0 ] || [ "$t" -lt 0 ] || [ "$r" -gt "$sw" ] || [ "$b" -gt "$sh" ]; then
+      fail "Velmora: \"$title\" ($l,$t)-($r,$b) of a first start leaves the ${sw}x$sh screen"
+    fi
+    if [ "$id" != "$offsets" ] && [ -n "$fields" ]; then
+      read -r fl ft fr fb <<<"$fields"
+      if [ "$l" -lt "$fr" ] && [ "$fl" -lt "$r" ] && [ "$t" -lt "$fb" ] && [ "$ft" -lt "$b" ]; then
+        fail "Velmora: \"$title\" ($l,$t)-($r,$b) of a first start lies on Offsets' A and B ($fields)"
+      fi
+    fi
+    awk -v before="$line" -v main="$main" -v l="$l" -v t="$t" -v r="$r" -v b="$b" \
+      'NR < before && $1 != main && l < $4 && $2 < r && t < $5 && $3 < b {found = 1} END {exit !found}' "$file" ||
+      continue
+    if spot=$(awk -v before="$line" -v main="$main" -v w=$((r - l)) -v h=$((b - t)) -v sw="$sw" -v sh="$sh" \
+      -v map="$map" '
+      $1 == main { ml = $2; mt = $3; mr = $4; mb = $5 }
+      NR < before && $1 != main { n++; L[n] = $2; T[n] = $3; R[n] = $4; B[n] = $5 }
+      END {
+        split(map, m, " ")
+        xs[0] = 0; xs[1] = sw - w; xs[2] = m[1]; xs[3] = m[3] - w
+        ys[0] = 0; ys[1] = sh - h; ys[2] = m[2]; ys[3] = m[4] - h
+        for (i = 1; i <= n; i++) { xs[2 * i + 2] = R[i]; xs[2 * i + 3] = L[i] - w; ys[2 * i + 2] = B[i]; ys[2 * i + 3] = T[i] - h }
+        for (a in xs) for (c in ys) {
+          x = xs[a]; y = ys[c]
+          if (x < 0 || y < 0 || x + w > sw || y + h > sh) continue
+          offMain = x >= mr || x + w <= ml || y >= mb || y + h <= mt
+          inMap = x >= m[1] && y >= m[2] && x + w <= m[3] && y + h <= m[4]
+          if (!offMain && !inMap) continue
+          ok = 1
+          for (i = 1; i <= n && ok; i++) ok = !(x < R[i] && L[i] < x + w && y < B[i] && T[i] < y + h)
+          if (ok) { print x, y; exit 0 }
+        }
+        exit 1
+      }' "$file"); then
+      fail "Velmora: \"$title\" ($l,$t)-($r,$b) of a first start lies on a window shown before it with ($spot) clear of them"
+    fi
+  done <"$file"
 }
 
 large_display=""

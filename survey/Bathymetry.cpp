@@ -136,6 +136,12 @@ TOffsets::TOffsets(TComponent* AOwner) : TForm(AOwner)
     Location = PlaceTextRow(this, "Location", 176);
     SurveyBoat = PlaceTextRow(this, "Vessel", 206);
     Surveyor = PlaceTextRow(this, "Surveyor", 236);
+    // A and B, with their labels: what a user fills first on a first start.
+    FirstFields = [this] {
+        return std::vector<TRect>{
+            TRect(ClientToScreen(TPoint(0, OffsetA->Top)),
+                  OffsetB->ClientToScreen(TPoint(OffsetB->Width, OffsetB->Height)))};
+    };
     PlaceLabel(this, "Date and Time (UTC)", 16, 272);
     time = PlaceLabel(this, "", 150, 272);
     time->Font->Style = TFontStyles() << fsBold;

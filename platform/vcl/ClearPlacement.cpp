@@ -1,6 +1,8 @@
 #include "platform/vcl/ClearPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -66,35 +68,6 @@ bool CornerTaken(int left, int top, const TClearPlacementScene& scene)
                        [&](const TRect& t) { return t.Left == left && t.Top == top; });
 }
 
-// Beside the main window over the windows already there, cascaded from the first side with room: for a
-// window larger than the map, covering another tool window is better than covering the main window's bars.
-bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const TClearPlacementScene& scene,
-                      TRect& found)
-{
-    const TRect& main = scene.MainWindow;
-    const TPoint corners[] = {{main.Right + Gap, columnTop},
-                              {main.Left - width - Gap, columnTop},
-                              {rowLeft, main.Bottom + Gap},
-                              {rowLeft, main.Top - height - Gap}};
-    // The first spot that leaves every title bar there in sight, else the first no window starts at.
-    for (const bool titlesInSight : {true, false}) {
-        for (const TPoint& corner : corners) {
-            for (int step = 0;; ++step) {
-                const int left = corner.X + step * CascadeStep(scene);
-                const int top = corner.Y + step * CascadeStep(scene);
-                const TRect r(left, top, left + width, top + height);
-                if (!scene.WorkArea.Contains(r))
-                    break;
-                if (titlesInSight ? !CoversTitle(r, scene) : !CornerTaken(left, top, scene)) {
-                    found = r;
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
 // Inside the map, covering no taken window, as near its bottom-right corner as there is room: the top left of a
 // main window that fills the screen holds its tabs and the buttons that open the other windows.
 bool FreeInMap(int width, int height, const TClearPlacementScene& scene, TRect& found)
@@ -131,6 +104,41 @@ long long SharedArea(const TRect& a, const TRect& b)
            (std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top));
 }
 
+bool CoversKept(const TRect& r, const TClearPlacementScene& scene)
+{
+    return std::any_of(scene.Kept.begin(), scene.Kept.end(), [&](const TRect& k) { return Overlap(r, k); });
+}
+
+// Beside the main window over the windows already there, cascaded from the first side with room: for a
+// window larger than the map, covering another tool window is better than covering the main window's bars.
+bool OverOthersBeside(int width, int height, int columnTop, int rowLeft, const TClearPlacementScene& scene,
+                      TRect& found)
+{
+    const TRect& main = scene.MainWindow;
+    const TPoint corners[] = {{main.Right + Gap, columnTop},
+                              {main.Left - width - Gap, columnTop},
+                              {rowLeft, main.Bottom + Gap},
+                              {rowLeft, main.Top - height - Gap}};
+    // The first spot that leaves every title bar there in sight, else the first no window starts at.
+    for (const bool titlesInSight : {true, false}) {
+        for (const TPoint& corner : corners) {
+            for (int step = 0;; ++step) {
+                const int left = corner.X + step * CascadeStep(scene);
+                const int top = corner.Y + step * CascadeStep(scene);
+                const TRect r(left, top, left + width, top + height);
+                if (!scene.WorkArea.Contains(r))
+                    break;
+                if (!CoversKept(r, scene) &&
+                    (titlesInSight ? !CoversTitle(r, scene) : !CornerTaken(left, top, scene))) {
+                    found = r;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // On the screen, over the main window only within its map, and on no kept part of a taken window's title bar.
 bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene, TKept kept)
 {
@@ -141,7 +149,7 @@ bool ClearOfBarsAndTitles(const TRect& r, const TClearPlacementScene& scene, TKe
                                                           std::min(r.Right, main.Right),
                                                           std::min(r.Bottom, main.Bottom))))
         return false;
-    return !CoversTitle(r, scene, kept);
+    return !CoversTitle(r, scene, kept) && !CoversKept(r, scene);
 }
 
 // The greatest height from `least` to `height` at which a window at (`left`, `top`) stays clear of the bars
@@ -208,10 +216,90 @@ bool ClearOfTitles(int width, int height, const TClearPlacementScene& scene, TKe
     return any;
 }
 
-int PullIn(int start, int size, int areaStart, int areaEnd, int floor)
+// What a place covers where every place covers something, worst first: the first fields of a window the user
+// must fill, the main window's menu and tool bars (Start and Stop), its other bars, the other windows, their
+// title bars; last whether it starts where another window does (two windows on one spot look like one) and how
+// far it lies from the place preferred.
+struct TCovered {
+    long long Kept = 0;
+    long long TopBars = 0;
+    long long Bars = 0;
+    long long Others = 0;
+    long long Titles = 0;
+    bool OnACorner = false;
+    int Distance = 0;
+
+    bool operator<(const TCovered& o) const
+    {
+        return std::tie(Kept, TopBars, Bars, Others, Titles, OnACorner, Distance) <
+               std::tie(o.Kept, o.TopBars, o.Bars, o.Others, o.Titles, o.OnACorner, o.Distance);
+    }
+};
+
+// Inside [areaStart, areaEnd) where the size fits, else at its start (the title bar in reach).
+int PullIn(int start, int size, int areaStart, int areaEnd)
 {
-    start = std::min(start, areaEnd - size);
-    return std::max({start, areaStart, floor});
+    return std::max(std::min(start, areaEnd - size), areaStart);
+}
+
+TCovered Covering(const TRect& r, const TClearPlacementScene& scene)
+{
+    const TRect& main = scene.MainWindow;
+    const TRect& map = scene.MapArea;
+    const TRect topBars(main.Left, main.Top, main.Right, std::max(main.Top, map.Top));
+    TCovered covered;
+    for (const TRect& k : scene.Kept)
+        covered.Kept += SharedArea(r, k);
+    covered.TopBars = SharedArea(r, topBars);
+    covered.Bars = SharedArea(r, main) - SharedArea(r, map) - covered.TopBars;
+    for (const TRect& t : scene.Taken) {
+        covered.Others += SharedArea(r, t);
+        covered.Titles += SharedArea(r, TRect(t.Left, t.Top, t.Right, t.Top + CascadeStep(scene)));
+    }
+    covered.OnACorner = CornerTaken(r.Left, r.Top, scene);
+    return covered;
+}
+
+// The place covering the least, as TCovered weighs it, on the screen: near the map's bottom-right corner, off
+// its edges by some room, where everything else is equal.
+TRect LeastCovering(int width, int height, const TClearPlacementScene& scene)
+{
+    const TRect& main = scene.MainWindow;
+    const TRect& map = scene.MapArea;
+    const TRect& work = scene.WorkArea;
+    const int below = CascadeStep(scene);
+    const int preferredLeft = map.Right - EdgeRoom - width;
+    const int preferredTop = map.Bottom - EdgeRoom - height;
+    // A place slid up and left stops at an edge of the screen, the map or another window, or below a title
+    // bar; down and right it stops where its own edge meets one of those.
+    std::vector<int> lefts{work.Left, work.Right - width, map.Left, map.Right - width, preferredLeft,
+                           main.Right + Gap, main.Left - width - Gap};
+    std::vector<int> tops{work.Top, work.Bottom - height, map.Top, map.Bottom - height, preferredTop,
+                          main.Bottom + Gap, main.Top - height - Gap};
+    for (const std::vector<TRect>* rects : {&scene.Taken, &scene.Kept}) {
+        for (const TRect& t : *rects) {
+            lefts.insert(lefts.end(), {t.Left - width, t.Right, t.Left, t.Right - width});
+            tops.insert(tops.end(), {t.Top - height, t.Bottom, t.Top + below, t.Bottom - height});
+        }
+    }
+    TRect found;
+    TCovered least;
+    bool any = false;
+    for (const int slidLeft : lefts) {
+        for (const int slidTop : tops) {
+            const int left = PullIn(slidLeft, width, work.Left, work.Right);
+            const int top = PullIn(slidTop, height, work.Top, work.Bottom);
+            const TRect r(left, top, left + width, top + height);
+            TCovered covered = Covering(r, scene);
+            covered.Distance = std::abs(left - preferredLeft) + std::abs(top - preferredTop);
+            if (!any || covered < least) {
+                found = r;
+                least = covered;
+                any = true;
+            }
+        }
+    }
+    return found;
 }
 
 TRect PlaceAmong(int Width, int Height, const TClearPlacementScene& Scene)
@@ -235,36 +323,23 @@ TRect PlaceAmong(int Width, int Height, const TClearPlacementScene& Scene)
         Slide(Width, Height, main.Top - Height - Gap, rowLeft, false, Scene, found))
         return found;
 
+    if (FreeInMap(Width, Height, Scene, found))
+        return found;
     const TRect& map = Scene.MapArea;
-    if (FreeInMap(Width, Height, Scene, found) || ClearOfTitles(Width, Height, Scene, TKept::Title, found) ||
-        ClearOfTitles(Width, Height, Scene, TKept::CloseButton, found))
-        return found;
-    if ((Width > map.Width() || Height > map.Height()) &&
-        OverOthersBeside(Width, Height, columnTop, rowLeft, Scene, found))
-        return found;
-    // Never above the map's top while it is on screen: the bars stay uncovered as long as the window fits.
-    const int floorTop = map.Top < work.Bottom ? std::min(map.Top, work.Bottom - Height) : work.Top;
-    const int floorLeft = map.Left < work.Right ? std::min(map.Left, work.Right - Width) : work.Left;
-    const int cascade = CascadeStep(Scene);
-    const auto cascaded = [&](int step) {
-        const int left =
-            PullIn(map.Right - EdgeRoom - Width - step * cascade, Width, work.Left, work.Right, floorLeft);
-        const int top =
-            PullIn(map.Bottom - EdgeRoom - Height - step * cascade, Height, work.Top, work.Bottom, floorTop);
-        return TPoint(left, top);
-    };
-    // Cascaded from the map's bottom-right corner towards its top left, to the first corner that no window
-    // starts at (two windows on one spot look like one); the first corner when every one is taken.
-    TPoint corner = cascaded(0);
-    for (int step = 1; CornerTaken(corner.X, corner.Y, Scene); ++step) {
-        const TPoint next = cascaded(step);
-        if (next == corner) {
-            corner = cascaded(0);
+    // Over the others with their title bars in sight, off the kept fields first; then, where no such place
+    // exists, over those fields rather than on the bars.
+    TClearPlacementScene keptOrNot = Scene;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (ClearOfTitles(Width, Height, keptOrNot, TKept::Title, found) ||
+            ClearOfTitles(Width, Height, keptOrNot, TKept::CloseButton, found) ||
+            ((Width > map.Width() || Height > map.Height()) &&
+             OverOthersBeside(Width, Height, columnTop, rowLeft, keptOrNot, found)))
+            return found;
+        if (Scene.Kept.empty())
             break;
-        }
-        corner = next;
+        keptOrNot.Kept.clear();
     }
-    return TRect(corner.X, corner.Y, corner.X + Width, corner.Y + Height);
+    return LeastCovering(Width, Height, Scene);
 }
 
 } // namespace

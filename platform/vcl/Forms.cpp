@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -627,6 +628,24 @@ TPoint TCustomForm::FrameExtent() const
     return TPoint(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
+namespace {
+
+// The work area that a window placed by the program is kept within. At a fractional scale a window's place and
+// its size are each rounded to device pixels, half up, so a frame ending on the area's edge may end a device
+// pixel past it.
+TRect PlacementArea()
+{
+    TRect area = Screen->WorkAreaRect();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (const qreal ratio = screen ? screen->devicePixelRatio() : 1; ratio != std::floor(ratio)) {
+        area.Right -= 1;
+        area.Bottom -= 1;
+    }
+    return area;
+}
+
+} // namespace
+
 void TCustomForm::PlaceClearOfMainForm()
 {
     TCustomForm* main = Application->MainForm;
@@ -635,11 +654,15 @@ void TCustomForm::PlaceClearOfMainForm()
     TClearPlacementScene scene;
     scene.MainWindow = main->FrameRect();
     scene.MapArea = UnbarredArea(main);
-    scene.WorkArea = Screen->WorkAreaRect();
+    scene.WorkArea = PlacementArea();
     for (TCustomForm* form : AllForms()) {
         // Showing, not Visible: a window still waiting for the main window's frame is nowhere yet.
-        if (form != this && form != main && form->Showing() && form->WindowState != wsMinimized)
+        if (form != this && form != main && form->Showing() && form->WindowState != wsMinimized) {
             scene.Taken.push_back(form->FrameRect());
+            if (form->FirstFields)
+                for (const TRect& field : form->FirstFields())
+                    scene.Kept.push_back(field);
+        }
     }
     if (main->KeepClear)
         for (const TRect& kept : main->KeepClear())

@@ -103,6 +103,9 @@ public:
     // back to a place kept from an earlier run; none for the others. A window opening clear of the main
     // window's bars keeps clear of these too, where the screen has room.
     std::function<std::optional<TRect>(const TCustomForm&)> StoredFrameOf;
+    // The fields (desktop pixels) the user must fill first in this window: a window placed by the program
+    // never covers them while it is shown, where any place on the screen leaves them in sight.
+    std::function<std::vector<TRect>()> FirstFields;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

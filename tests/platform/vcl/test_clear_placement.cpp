@@ -2,6 +2,7 @@
 // its map area, and always clear of its bars and on screen.
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ TEST(PlaceClearOf, BesideTheMainWindowThenInItsMap)
         {"map full: beside a window at its corner, below the title of the one under both", wideMain, wideMap,
          {wideMap, Bounds(1252, 722, 300, 200)}, 300, 200, Bounds(952, 750, 300, 200)},
         {"taller than the map: kept below the bars", wideMain, wideMap, {}, 400, 960, Bounds(1152, 40, 400, 960)},
-        {"a second one taller than the map: not on the first", wideMain, wideMap, {Bounds(1152, 40, 400, 960)},
-         400, 960, Bounds(1124, 40, 400, 960)},
+        {"a second one taller than the map: beside the first, clear of it", wideMain, wideMap,
+         {Bounds(1152, 40, 400, 960)}, 400, 960, Bounds(752, 40, 400, 960)},
     };
     for (const auto& c : cases) {
         const TRect placed = PlaceClearOf(c.Width, c.Height, {c.Main, c.Map, c.Taken, work});
@@ -168,6 +169,120 @@ TEST(PlaceClearOf, WindowsOverOthersKeepTheirTitleBarsInSight)
     const TRect placed = PlaceClearOf(705, 394, scene);
     EXPECT_EQ(placed, Bounds(62, 154, 705, 394));
     EXPECT_LE(placed.Right, wide.Right - scene.TitleBar) << "the close button covered";
+}
+
+bool Overlaps(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+long long Shared(const TRect& a, const TRect& b)
+{
+    if (!Overlaps(a, b))
+        return 0;
+    return static_cast<long long>(std::min(a.Right, b.Right) - std::max(a.Left, b.Left)) *
+           (std::min(a.Bottom, b.Bottom) - std::max(a.Top, b.Top));
+}
+
+// The windows of a first start (Navigation Settings, then Offsets, then the stay-on-top Battery; frames in the
+// program's pixels as the window manager draws them) open whole on the screen at every scale, clear of each
+// other where the map or the screen beside the main window has room. At 1.5 the main window fills the screen
+// and the first two are taller than its map: kept off its side tool bar, Offsets lies on the least of
+// Navigation Settings, its close button in sight. Battery never lies on Offsets' A and B, the first fields the
+// user fills, nor on a title bar.
+TEST(PlaceClearOf, AFirstStartsWindowsLieClearOfEachOtherAtEveryScale)
+{
+    const struct {
+        const char* Case;
+        TRect Work;
+        TRect Main;
+        TRect Map;
+        int TitleBar;
+        bool Room;
+    } screens[] = {
+        {"1366 x 768 at scale 1", Bounds(0, 0, 1366, 768), Bounds(0, 0, 792, 585), TRect(62, 154, 791, 557), 23,
+         true},
+        {"1366 x 768 at scale 1.5", Bounds(0, 0, 910, 511), Bounds(0, 0, 911, 512), TRect(63, 115, 911, 497), 15,
+         false},
+        {"1920 x 1080 at scale 2", Bounds(0, 0, 960, 540), Bounds(0, 0, 960, 540), TRect(63, 91, 960, 518), 12,
+         true},
+    };
+    for (const auto& screen : screens) {
+        TClearPlacementScene scene{screen.Main, screen.Map, {}, screen.Work};
+        scene.TitleBar = screen.TitleBar;
+        const TRect navigation = PlaceClearOf(251, 397, scene);
+        scene.Taken.push_back(navigation);
+        const TRect offsets = PlaceClearOf(601, 386, scene);
+        scene.Taken.push_back(offsets);
+        const TRect fields(offsets.Left, offsets.Top + screen.TitleBar + 16, offsets.Left + 180,
+                           offsets.Top + screen.TitleBar + 69);
+        scene.Kept = {fields};
+        const TRect battery = PlaceClearOf(171, 56, scene);
+        for (const TRect& r : {navigation, offsets, battery})
+            EXPECT_TRUE(screen.Work.Contains(r)) << screen.Case << ": " << r.Left << "," << r.Top;
+        if (screen.Room) {
+            EXPECT_FALSE(Overlaps(navigation, offsets)) << screen.Case;
+        }
+        EXPECT_LE(Shared(navigation, offsets) * 4, Shared(navigation, navigation)) << screen.Case;
+        EXPECT_FALSE(Overlaps(battery, fields)) << screen.Case;
+        const auto title = [&](const TRect& w) { return TRect(w.Left, w.Top, w.Right, w.Top + screen.TitleBar); };
+        EXPECT_FALSE(Overlaps(offsets, TRect(navigation.Right - screen.TitleBar, navigation.Top, navigation.Right,
+                                             navigation.Top + screen.TitleBar)))
+            << screen.Case << ": the close button covered";
+        for (const TRect& under : {navigation, offsets})
+            EXPECT_FALSE(Overlaps(battery, title(under))) << screen.Case << ": a title bar covered";
+    }
+}
+
+// Where every place covers something (the main window fills the screen and the window is taller than its
+// map), the place covers the least: no first field of another window where any place leaves them in sight,
+// then the least of the main window's menu and tool bars, of its other bars, of the other windows. Each case
+// is checked against every place on a small screen.
+TEST(PlaceClearOf, WithoutRoomTheLeastIsCovered)
+{
+    const TRect work = Bounds(0, 0, 200, 120);
+    const TRect main = work;
+    const TRect map(10, 30, 200, 110);
+    const TRect topBars(0, 0, 200, 30);
+    const struct {
+        const char* Case;
+        std::vector<TRect> Taken;
+        std::vector<TRect> Kept;
+        int Width;
+        int Height;
+    } cases[] = {
+        {"one window at the right: beside it", {Bounds(120, 20, 70, 95)}, {}, 80, 100},
+        {"windows at both sides: between them, over the least of them", {Bounds(0, 10, 70, 110), Bounds(140, 10, 60, 110)}, {}, 90,
+         100},
+        {"the first fields of one in the way: over the other",
+         {Bounds(0, 10, 70, 110), Bounds(140, 10, 60, 110)}, {Bounds(140, 30, 60, 40)}, 90, 100},
+        {"wider than the screen: at its left edge", {Bounds(50, 40, 60, 60)}, {}, 220, 95},
+    };
+    const auto cost = [&](const TRect& r, const auto& c) {
+        long long kept = 0;
+        long long others = 0;
+        for (const TRect& k : c.Kept)
+            kept += Shared(r, k);
+        for (const TRect& t : c.Taken)
+            others += Shared(r, t);
+        const long long top = Shared(r, topBars);
+        return std::tuple(kept, top, Shared(r, main) - Shared(r, map) - top, others);
+    };
+    for (const auto& c : cases) {
+        TClearPlacementScene scene{main, map, c.Taken, work};
+        scene.TitleBar = 8;
+        scene.Kept = c.Kept;
+        const TRect placed = PlaceClearOf(c.Width, c.Height, scene);
+        EXPECT_EQ(placed.Width(), c.Width) << c.Case;
+        EXPECT_EQ(placed.Height(), c.Height) << c.Case;
+        EXPECT_EQ(placed.Left, std::max(work.Left, std::min(placed.Left, work.Right - c.Width))) << c.Case;
+        EXPECT_TRUE(placed.Top >= work.Top && placed.Bottom <= work.Bottom) << c.Case;
+        auto least = cost(placed, c);
+        for (int left = work.Left; left <= std::max(work.Left, work.Right - c.Width); ++left)
+            for (int top = work.Top; top <= work.Bottom - c.Height; ++top)
+                least = std::min(least, cost(Bounds(left, top, c.Width, c.Height), c));
+        EXPECT_EQ(cost(placed, c), least) << c.Case << ": at " << placed.Left << "," << placed.Top;
+    }
 }
 
 // A sizeable window whose controls still work lower (memos that shrink) is cut down to keep every title bar
