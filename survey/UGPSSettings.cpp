@@ -92,9 +92,10 @@ void TFGPS::ReadPortSection(const TIniFile& ini, bool sounder)
     const char* section = sounder ? SensorSection : GPSSection;
     const char* const* keys = sounder ? SensorKeys : GPSReadKeys;
     TPortSelectors& selectors = Selectors(sounder);
-    // A restored text chooses the item of the same text, or none.
+    // A restored text chooses the item of the same text, or none. A missing key (a first start) leaves the text
+    // shown at design: emptied, the line settings would refuse to open the port.
     for (int i = 0; i < PortSelectorCount; ++i)
-        selectors[i]->Text = ini.ReadString(section, keys[i], "");
+        selectors[i]->Text = ini.ReadString(section, keys[i], selectors[i]->Text);
 }
 
 void TFGPS::WritePortSection(TIniFile& ini, bool sounder)
