@@ -115,19 +115,19 @@ window_titled() {
 }
 
 # Waits until the windows of process $1 include one titled $2 (its start when $4 is "prefix", else whole) and
-# stay unchanged for half a second, then writes them to $3.
+# stay unchanged for half a second, then writes them to $3. The half second is measured, not counted in
+# readings: on a loaded machine one reading of the windows can take seconds.
 settle() {
-  local pid=$1 title=$2 file=$3 mode=${4:-exact} last="" now="" same=0 until=$((SECONDS + 30))
+  local pid=$1 title=$2 file=$3 mode=${4:-exact} last="" now="" since=0 until=$((SECONDS + 30))
   while [ "$SECONDS" -lt "$until" ]; do
     now=$(windows_of "$pid" 2>/dev/null || true)
     if [ -n "$now" ] && [ "$now" = "$last" ] && titled <(echo "$now") "$title" "$mode" | grep -q .; then
-      same=$((same + 1))
-      if [ "$same" -ge 3 ]; then
+      if [ $(((${EPOCHREALTIME/./} - since) / 1000)) -ge 500 ]; then
         echo "$now" >"$file"
         return 0
       fi
     else
-      same=0
+      since=${EPOCHREALTIME/./}
     fi
     last=$now
     sleep 0.2

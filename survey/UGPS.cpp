@@ -267,6 +267,10 @@ void TFGPS::BuildGlobalTab()
     cbShowDepthLabels = PlaceCheck(gDepthLabels, "Show Depth Labels", 10, GroupTop + 2, 180, true);
     edDepthLabelSpacing = PlaceEdit(gDepthLabels, "Label Spacing (m)", 1, width - 20);
     edDepthLabelSpacing->Text = "10";
+    for (TLabeledEdit* edit : {edGridSpacingX, edGridSpacingY, edDepthLabelSpacing}) {
+        FAcceptedSpacings[edit] = edit->Text;
+        edit->OnExit = [this, edit](TObject*) { AcceptSpacing(edit); };
+    }
     edDepthLabelFontName = PlaceEdit(gDepthLabels, "Font Name", 2, width - 20);
     edDepthLabelFontName->Text = "Arial";
     edDepthLabelFontSize = PlaceEdit(gDepthLabels, "Font Size", 3, width - 20);

@@ -5,6 +5,7 @@
 // these controls at the moment of use, so a change acts at once; the settings file is written only by
 // "SAVE && LOCK SETTINGS", which also locks the four settings tabs.
 #include <cstdint>
+#include <map>
 
 #include "canvas/CanvasGlobals.h"
 #include "platform/vcl/Buttons.h"
@@ -220,6 +221,11 @@ private:
     void SetSettingsTabsEnabled(bool enabled);
     // The grid as GridSettings holds it onto the canvas (no repaint).
     void ApplyGridSettings();
+    // A spacing edit (grid X, grid Y, depth labels) that holds no number is refused when it is left or saved:
+    // said with its caption, and the number it held before comes back. False when it was refused.
+    bool AcceptSpacing(TLabeledEdit* edit);
+    // The spacing edit's number; while a text that is no number waits to be refused, the number it held before.
+    double SpacingOf(const TLabeledEdit* edit) const;
 
     TPortSelectors FGPSSelectors{};
     TPortSelectors FSensorSelectors{};
@@ -227,6 +233,8 @@ private:
     void ShowLowFrequencyFrame(const TSounderMessageType& type);
     // The format last accepted in eSBESFormat: set by code, or typed and found fit for the message type.
     String FAcceptedFormat;
+    // The number each spacing edit last held, as its text.
+    std::map<const TCustomEdit*, String> FAcceptedSpacings;
     // While the lock box is set from the settings file at creation, its click stores nothing.
     bool FRestoringLock = false;
 };

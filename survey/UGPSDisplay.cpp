@@ -3,17 +3,11 @@
 #include <climits>
 
 #include "canvas/QuarexCanvas.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "survey/UGPS.h"
 
 namespace {
-
-// A spacing edit as a number; 100 when it holds none.
-double SpacingOf(const TLabeledEdit* edit)
-{
-    double value = 0;
-    return TryStrToFloat(edit->Text, value) ? value : 100.0;
-}
 
 void RepaintMap()
 {
@@ -22,6 +16,28 @@ void RepaintMap()
 }
 
 } // namespace
+
+bool TFGPS::AcceptSpacing(TLabeledEdit* edit)
+{
+    String& accepted = FAcceptedSpacings.at(edit);
+    double value = 0;
+    if (TryStrToFloat(edit->Text, value)) {
+        accepted = edit->Text;
+        return true;
+    }
+    const String typed = edit->Text;
+    edit->Text = accepted;
+    ShowMessage(edit->EditLabel->Caption + " \"" + typed + "\" is not a number; it stays " + accepted + ".");
+    return false;
+}
+
+double TFGPS::SpacingOf(const TLabeledEdit* edit) const
+{
+    double value = 0;
+    if (!TryStrToFloat(edit->Text, value))
+        TryStrToFloat(FAcceptedSpacings.at(edit), value);
+    return value;
+}
 
 void TFGPS::cLambert1Click(TObject*)
 {
@@ -109,8 +125,7 @@ void TFGPS::DeriveGlobals()
     GridSettings.Color = cbGridColor->Selected;
 
     DepthLabelSettings.Show = cbShowDepthLabels->Checked;
-    double spacing = 0;
-    DepthLabelSettings.Spacing = TryStrToFloat(edDepthLabelSpacing->Text, spacing) ? spacing : 10.0;
+    DepthLabelSettings.Spacing = SpacingOf(edDepthLabelSpacing);
     DepthLabelSettings.FontName = edDepthLabelFontName->Text;
     DepthLabelSettings.FontSize = StrToIntDef(edDepthLabelFontSize->Text, 12);
     DepthLabelSettings.TextColor = cbTextColor->Selected;

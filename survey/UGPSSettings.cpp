@@ -92,9 +92,10 @@ void TFGPS::ReadPortSection(const TIniFile& ini, bool sounder)
     const char* section = sounder ? SensorSection : GPSSection;
     const char* const* keys = sounder ? SensorKeys : GPSReadKeys;
     TPortSelectors& selectors = Selectors(sounder);
-    // A restored text chooses the item of the same text, or none.
+    // A restored text chooses the item of the same text, or none. A missing key (a first start) leaves the text
+    // shown at design: emptied, the line settings would refuse to open the port.
     for (int i = 0; i < PortSelectorCount; ++i)
-        selectors[i]->Text = ini.ReadString(section, keys[i], "");
+        selectors[i]->Text = ini.ReadString(section, keys[i], selectors[i]->Text);
 }
 
 void TFGPS::WritePortSection(TIniFile& ini, bool sounder)
@@ -140,6 +141,14 @@ void TFGPS::ReadDisplaySections(const TIniFile& ini)
 
     cbShowDepthLabels->Checked = ini.ReadBool(DepthLabelSection, "ShowDepthLabels", true);
     edDepthLabelSpacing->Text = ini.ReadString(DepthLabelSection, "LabelSpacing", "10");
+    // A stored spacing that is no number leaves the number shown before.
+    for (TLabeledEdit* edit : {edGridSpacingX, edGridSpacingY, edDepthLabelSpacing}) {
+        double value = 0;
+        if (TryStrToFloat(edit->Text, value))
+            FAcceptedSpacings.at(edit) = edit->Text;
+        else
+            edit->Text = FAcceptedSpacings.at(edit);
+    }
     edDepthLabelFontName->Text = ini.ReadString(DepthLabelSection, "FontName", "Arial");
     edDepthLabelFontSize->Text = ini.ReadString(DepthLabelSection, "FontSize", "12");
     cbTextColor->Selected = ini.ReadInteger(DepthLabelSection, "TextColor", clBlack);
@@ -252,6 +261,9 @@ void TFGPS::LockStateCheck1Click(TObject*)
             SetSettingsTabsEnabled(true);
             return;
         }
+        // A spacing typed and saved without leaving its edit is refused here; the number before is saved.
+        for (TLabeledEdit* edit : {edGridSpacingX, edGridSpacingY, edDepthLabelSpacing})
+            AcceptSpacing(edit);
         WritePortSection(ini, false);
         WritePortSection(ini, true);
         ini.WriteBool(SensorSection, SensorEnabledKey, SensorEnabled->Checked);

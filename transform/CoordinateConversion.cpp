@@ -98,15 +98,9 @@ struct DatumField {
 void RequireDatumNumbers(TEdit* name, const String& letter, const std::vector<DatumField>& fields)
 {
     for (const auto& [edit, caption, index] : fields) {
-        String fault = NumberFault(edit->Text);
-        if (fault.empty())
-            fault = DatumRangeFault(TypedNumber(caption, edit->Text), index);
-        if (!fault.empty()) {
-            if (fault.back() != '.')
-                fault += ".";
-            throw Exception("Datum " + letter + " \"" + name->Text + "\": the " + caption + " \"" + edit->Text
-                            + "\" " + fault + "\nMend it in the datum window (Settings > Datum...).");
-        }
+        if (const String fault = DatumValueFault(edit->Text, index); !fault.empty())
+            throw Exception("Datum " + letter + " \"" + name->Text + "\": the " + caption + " " + fault
+                            + "\nMend it in the datum window (Settings > Datum...).");
     }
 }
 

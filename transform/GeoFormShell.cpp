@@ -74,7 +74,14 @@ void TGeoForm::Contents1Click(TObject*)
 void TGeoForm::GrParDblClick(TObject*)
 {
     fTMParameters->ShowModal();
-    SaveTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE, fTMParameters->FN);
+    // The parameters typed serve the conversions whether or not the settings file takes them.
+    try {
+        SaveTmParameters(fTMParameters->CM, fTMParameters->RL, fTMParameters->SF, fTMParameters->FE,
+                         fTMParameters->FN);
+    } catch (const EIniFileException& e) {
+        MessageDlg("The TM parameters could not be saved:\n" + e.Message + "\nThey are used until Zentova ends.",
+                   mtWarning, mbOK, 0);
+    }
     GrPar->Caption = fTMParameters->ParameterCaption();
     Label14->Caption = GrPar->Caption;
 }

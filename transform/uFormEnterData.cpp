@@ -1,7 +1,9 @@
 #include "transform/uFormEnterData.h"
 
+#include <tuple>
+
 #include "transform/FormLayout.h"
-#include "transformcore/TypedNumbers.h"
+#include "transformcore/DatumFile.h"
 #include "transform/uDatumDef.h"
 #include "transform/uGeoForm.h"
 
@@ -70,15 +72,26 @@ void TFormEnterData::TakeOver(TEdit* name, const std::array<TEdit*, 9>& edits, c
     }
     if ((!SMA->Modified || !IFL->Modified) && MessageDlg(question, mtWarning, buttons, 0) != mrYes)
         return;
-    // The ellipsoid is read as every typed number is: a datum never takes a text that is no number.
-    for (const auto& [edit, caption] : {std::pair{SMA, "Semi major axis"}, std::pair{IFL, "Inverse flattening"}}) {
-        if (const String fault = NumberFault(edit->Text); !fault.empty()) {
-            ShowMessage(String("Error: ") + caption + " \"" + edit->Text + "\" " + fault);
+    // The ellipsoid is read as every typed number is, and held to the ranges a datum file holds it to: a datum
+    // never takes a value the conversions would refuse later.
+    for (const auto& [edit, caption, index] : {std::tuple{SMA, "Semi major axis", SemiMajorAxisLine},
+                                               std::tuple{IFL, "Inverse flattening", InverseFlatteningLine}}) {
+        if (const String fault = DatumValueFault(edit->Text, index); !fault.empty()) {
+            ShowMessage(String("Error: ") + caption + " " + fault);
             edit->SetFocus();
             return;
         }
     }
+    // So is the estimate: a poor fit can give a rotation or scale no datum holds.
     const std::array<String, 7>& parameters = GeoForm->HelmertDatumParameters;
+    static const char* const ParameterCaptions[] = {"Scale Difference", "X Rotation", "Y Rotation", "Z Rotation",
+                                                    "X Shift",          "Y Shift",    "Z Shift"};
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (const String fault = DatumValueFault(parameters[i], ScaleLine + int(i)); !fault.empty()) {
+            ShowMessage(String("Error: the estimated ") + ParameterCaptions[i] + " " + fault);
+            return;
+        }
+    }
     name->Text = NOD->Text;
     edits[0]->Text = SMA->Text;
     edits[1]->Text = IFL->Text;

@@ -32,13 +32,8 @@ String DatumRangeFault(long double value, int index)
     return String();
 }
 
-namespace {
-
-// Why line `index` of a datum file holds no usable value; empty when it does.
-String DatumLineFault(const String& text, int index)
+String DatumValueFault(const String& text, int index)
 {
-    if (index == 0)
-        return Trim(text).empty() ? String("is blank.") : String();
     if (const String fault = NumberFault(text); !fault.empty())
         return "\"" + text + "\" " + fault;
     std::array<long double, 1> value{};
@@ -46,6 +41,16 @@ String DatumLineFault(const String& text, int index)
     if (const String fault = DatumRangeFault(value[0], index); !fault.empty())
         return "\"" + text + "\" " + fault + ".";
     return String();
+}
+
+namespace {
+
+// Why line `index` of a datum file holds no usable value; empty when it does.
+String DatumLineFault(const String& text, int index)
+{
+    if (index == 0)
+        return Trim(text).empty() ? String("is blank.") : String();
+    return DatumValueFault(text, index);
 }
 
 } // namespace

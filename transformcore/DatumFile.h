@@ -40,3 +40,8 @@ void WriteDatumFile(const String& fileName, const DatumFileTexts& texts);
 // Why `value` cannot be the datum's value at `index` (from 0, in the file's order): out of the range a datum of
 // the Earth holds; empty when it can be. The shifts have no range.
 String DatumRangeFault(long double value, int index);
+
+// Why the text typed or read for the datum's value at `index` (from 0, in the file's order) is not one: the quoted
+// text and its fault, "\"637813\" is out of range: ...", as a number field refuses it or out of its range; empty
+// when it is one.
+String DatumValueFault(const String& text, int index);

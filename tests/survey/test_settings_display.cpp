@@ -1,6 +1,7 @@
 // The projection choice boxes, and the grid, label and screenshot controls as the map and the timers see them.
 #include <climits>
 
+#include "platform/vcl/IniFiles.h"
 #include "tests/survey/SettingsWindowTesting.h"
 
 namespace {
@@ -62,6 +63,64 @@ TEST_F(SettingsDisplay, GridControlsActOnTheMapAtOnce)
     w.cbAutoGrid->Checked = true;
     EXPECT_TRUE(GridSettings.AutoScale);
     EXPECT_EQ(Map->GridSpacingX, 250);
+}
+
+// A spacing that is no number is refused when its edit is left, or when the settings are saved before: said with
+// the edit's caption, and the number it held before stays in the edit, on the map, in use and in the file. So
+// does a stored spacing that is no number, at the next start.
+TEST_F(SettingsDisplay, SpacingThatIsNoNumberIsRefusedWithItsCaption)
+{
+    TFGPS& w = Create();
+    const struct {
+        TLabeledEdit* Edit;
+        const char* Caption;
+        const char* Key;
+        const char* Before;
+    } edits[] = {
+        {w.edGridSpacingX, "Grid Spacing X", "GridSpacingX", "250"},
+        {w.edGridSpacingY, "Grid Spacing Y", "GridSpacingY", "75.5"},
+        {w.edDepthLabelSpacing, "Label Spacing (m)", "LabelSpacing", "4"},
+    };
+    for (const auto& e : edits) {
+        e.Edit->Text = e.Before;
+        e.Edit->OnExit(e.Edit);
+    }
+    for (const auto& e : edits) {
+        for (const char* text : {"wide", "", "1e999", "12 m"}) {
+            SCOPED_TRACE(std::string(e.Caption) + " '" + text + "'");
+            const size_t said = Answerer::Requests().size();
+            e.Edit->Text = text;
+            e.Edit->OnExit(e.Edit);
+            ASSERT_EQ(Answerer::Requests().size(), said + 1);
+            EXPECT_EQ(Answerer::Requests().back().Text,
+                      String(e.Caption) + " \"" + text + "\" is not a number; it stays " + e.Before + ".");
+            EXPECT_EQ(e.Edit->Text.Get(), e.Before);
+        }
+    }
+
+    // Typed and saved without leaving the edits: refused by the save, which saves the numbers before.
+    for (const auto& e : edits)
+        e.Edit->Text = "wide";
+    const size_t said = Answerer::Requests().size();
+    w.LockStateCheck1->Checked = true;
+    EXPECT_EQ(Answerer::Requests().size(), said + 3);
+    EXPECT_EQ(GridSettings.SpacingX, 250);
+    EXPECT_EQ(GridSettings.SpacingY, 75.5);
+    EXPECT_EQ(DepthLabelSettings.Spacing, 4);
+    EXPECT_EQ(Map->GridSpacingY, 75.5);
+    {
+        TIniFile ini(VelmoraIniFileName());
+        EXPECT_EQ(ini.ReadString("GRID_SETTINGS", "GridSpacingY", ""), "75.5");
+        EXPECT_EQ(ini.ReadString("DEPTH_LABEL_SETTINGS", "LabelSpacing", ""), "4");
+        ini.WriteString("GRID_SETTINGS", "GridSpacingX", "wide");
+        ini.WriteString("DEPTH_LABEL_SETTINGS", "LabelSpacing", "narrow");
+    }
+    TFGPS& next = Create();
+    EXPECT_EQ(next.edGridSpacingX->Text.Get(), "100");
+    EXPECT_EQ(next.edGridSpacingY->Text.Get(), "75.5");
+    EXPECT_EQ(next.edDepthLabelSpacing->Text.Get(), "10");
+    EXPECT_EQ(GridSettings.SpacingX, 100);
+    EXPECT_EQ(DepthLabelSettings.Spacing, 10);
 }
 
 TEST_F(SettingsDisplay, ScreenshotIntervalSetsTheTimer)

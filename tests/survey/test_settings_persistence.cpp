@@ -16,9 +16,15 @@ class SettingsPersistence : public SettingsWindowTest {};
 TEST_F(SettingsPersistence, FreshStartShowsTheDefaults)
 {
     TFGPS& w = Create();
-    EXPECT_EQ(String(w.Port->Text), "");
-    EXPECT_EQ(String(w.SBaudRate->Text), "");
-    EXPECT_EQ(w.DataWidth->ItemIndex, -1);
+    // The port selectors keep the texts they show at design, so a first start opens a port with 8N1.
+    const std::pair<TComboBox*, const char*> shown[] = {
+        {w.Port, "COM1"},          {w.BaudRate, "9600"},      {w.DataWidth, "8"},  {w.StopBits, "1"},
+        {w.Parity, "None"},        {w.SBaudRate, "9600"},     {w.SDataWidth, "8"}, {w.SStopBits, "1"},
+        {w.SParity, "None"},       {w.SEnableDTR, "True"},
+    };
+    for (const auto& [selector, text] : shown)
+        EXPECT_EQ(String(selector->Text), text) << selector->Name;
+    EXPECT_EQ(w.DataWidth->ItemIndex, 3);
     EXPECT_TRUE(w.SensorEnabled->Checked);
     EXPECT_FALSE(w.GyroEnabled->Checked) << "no gyro until one is fitted: its heading would be 0 on every mark";
     EXPECT_TRUE(w.cbUseTMProjection->Checked);
@@ -65,7 +71,7 @@ TEST_F(SettingsPersistence, PaddedKeysAreFoundByTheirTrimmedNames)
     EXPECT_NE(ini.find("\r\nPort No         =COM8\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nSensor Enabled     =0\r\n"), std::string::npos);
     EXPECT_NE(ini.find("\r\nGyro Enabled     =0\r\n"), std::string::npos);
-    EXPECT_NE(ini.find("\r\nEnable RTS     =\r\n"), std::string::npos);
+    EXPECT_NE(ini.find("\r\nEnable RTS     =True\r\n"), std::string::npos);  // missing: as shown at design
     EXPECT_EQ(ini.find("COM7"), std::string::npos);
     TIniFile file(IniFile().string());
     TStringList keys;

@@ -360,6 +360,12 @@ TEST_F(VelmoraStart, UnwritableSettingsStopNothingAndAreSaidOnce)
         EXPECT_EQ(FNav->RealtimeRunning, 1);
         EXPECT_FALSE(Offsets->Visible);
         frmNTRIPSettings->chkOutputPort->Checked = true;  // saves the NTRIP settings
+        // Runlines generated store their spacing: kept for the run, and the lines drawn all the same.
+        fRunline1->SetRoute({{0, 0}, {100, 0}});
+        fRunline1->eSpacing->Text = "25";
+        fRunline1->bGenerate->Click();
+        EXPECT_GT(FNav->fcad->LayerFindByName("Quarex_Runlines"), -1);
+        EXPECT_EQ(TIniFile(VelmoraIniFileName()).ReadString("RUNLINE", "Spacing", ""), "25");
         for (TCustomForm* window : std::vector<TCustomForm*>{Navset, FGPS, frmNTRIPSettings}) {
             window->Show();
             window->Close();

@@ -307,23 +307,51 @@ TEST_F(NewDatumWindow, MessagesKeepTheWindowOpenAndWriteNothing)
         EXPECT_EQ(Answerer::Requests().back().Buttons, mbYesNoCancel);
         EXPECT_EQ(window->ModalResult, mrNone);
 
-        // A typed ellipsoid is read as every typed number: no text that is none reaches the datum.
-        for (const auto& [edit, caption] : {std::pair{window->SMA, "Semi major axis"},
-                                            std::pair{window->IFL, "Inverse flattening"}}) {
-            for (const auto& [text, reason] :
-                 {std::pair{"6378388,5", "looks like a number written with a decimal comma: write the decimals "
-                                         "with '.'."},
-                  std::pair{"1e999", "is not a number."}, std::pair{"297 m", "is not a number."}}) {
-                window->SMA->Text = "6378388";
-                window->IFL->Text = "297";
-                edit->Text = text;
-                window->SMA->Modified = true;
-                window->IFL->Modified = true;
-                window->BitBtn1->Click();
-                EXPECT_EQ(Messages().back(), String("Error: ") + caption + " \"" + text + "\" " + reason);
-                EXPECT_EQ(window->ModalResult, mrNone);
-            }
+        // A typed ellipsoid is read as every typed number, and held to the ranges of a datum file: no text that
+        // is none, nor a value a conversion would refuse, reaches the datum.
+        const String comma = "looks like a number written with a decimal comma: write the decimals with '.'.";
+        const String axisRange = "is out of range: a semi-major axis lies between 6,000,000 and 7,000,000 m.";
+        const String flatteningRange =
+            "is out of range: an inverse flattening lies between 250 and 350, or is 0 for a sphere.";
+        const struct {
+            TEdit* Edit;
+            const char* Caption;
+            const char* Text;
+            String Reason;
+        } refused[] = {
+            {window->SMA, "Semi major axis", "6378388,5", comma},
+            {window->SMA, "Semi major axis", "1e999", "is not a number."},
+            {window->SMA, "Semi major axis", "297 m", "is not a number."},
+            {window->SMA, "Semi major axis", "637838.8", axisRange},
+            {window->SMA, "Semi major axis", "-6378388", axisRange},
+            {window->IFL, "Inverse flattening", "297,5", comma},
+            {window->IFL, "Inverse flattening", "nan", "is not a number."},
+            {window->IFL, "Inverse flattening", "0.00336", flatteningRange},
+            {window->IFL, "Inverse flattening", "6378388", flatteningRange},
+        };
+        for (const auto& [edit, caption, text, reason] : refused) {
+            window->SMA->Text = "6378388";
+            window->IFL->Text = "297";
+            edit->Text = text;
+            window->SMA->Modified = true;
+            window->IFL->Modified = true;
+            window->BitBtn1->Click();
+            EXPECT_EQ(Messages().back(), String("Error: ") + caption + " \"" + text + "\" " + reason);
+            EXPECT_EQ(window->ModalResult, mrNone);
         }
+
+        // An estimate no datum holds (a rotation beyond 60 arc-seconds from a poor fit) is refused with it.
+        const std::array<String, 7> estimate = GeoForm->HelmertDatumParameters;
+        GeoForm->HelmertDatumParameters[2] = "75.25";
+        window->SMA->Text = "6378388";
+        window->IFL->Text = "297";
+        window->SMA->Modified = true;
+        window->IFL->Modified = true;
+        window->BitBtn1->Click();
+        EXPECT_EQ(Messages().back(), "Error: the estimated Y Rotation \"75.25\" is out of range: a rotation lies "
+                                     "within ±60 arc-seconds.");
+        EXPECT_EQ(window->ModalResult, mrNone);
+        GeoForm->HelmertDatumParameters = estimate;
     });
     EXPECT_EQ(fd->TargetDatumName->Text.Get(), "WGS84");
     EXPECT_EQ(fd->SourceDatumName->Text.Get(), "OLD LOCAL");

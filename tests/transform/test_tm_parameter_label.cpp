@@ -1,6 +1,7 @@
 // The TM parameter labels of the main window: a click opens the TM parameter window, whose values are saved
 // and shown on both labels however it was closed; a new user reaches a TM result through the windows alone.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,40 @@ TEST_F(TmParameterLabel, NewUserReachesATmResultThroughTheWindows)
     StartZentova();
     EXPECT_EQ(GeoForm->GrPar->Caption, "CM:51 RL:0 SF:0.9996 FE:500000 FN:0 (Click to Edit)");
     EXPECT_EQ(fTMParameters->SF->Text, "0.9996");
+}
+
+} // namespace
+
+namespace {
+
+// A settings file that cannot be written: one warning with the file and why, and the parameters typed still make
+// the labels and the conversion's projection.
+TEST_F(TmParameterLabel, UnwritableSettingsFileIsSaidAndTheParametersServeTheRun)
+{
+    std::filesystem::create_directories(std::string(ZentovaIniFileName())); // a folder where the file should be
+    Answerer::SetResponder([](const TDialogRequest& request) {
+        if (request.Form == fTMParameters) {
+            for (const auto& [edit, text] : std::vector<std::pair<TEdit*, const char*>>{
+                     {fTMParameters->CM, "27"}, {fTMParameters->RL, "0"}, {fTMParameters->SF, "0.9996"},
+                     {fTMParameters->FE, "500000"}, {fTMParameters->FN, "0"}})
+                UserTypes(edit, text);
+            return TDialogAnswer{mrCancel};
+        }
+        return Answerer::CancelAnswer(request);
+    });
+    UserClicks(GeoForm->GrPar);
+    std::vector<TDialogRequest> boxes;
+    for (const TDialogRequest& request : Answerer::Requests())
+        if (request.Kind != TDialogKind::ModalForm)
+            boxes.push_back(request);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, mtWarning);
+    EXPECT_NE(boxes[0].Text.find("The TM parameters could not be saved:"), String::npos) << boxes[0].Text;
+    EXPECT_NE(boxes[0].Text.find(std::string(ZentovaIniFileName())), String::npos) << boxes[0].Text;
+    EXPECT_NE(boxes[0].Text.find("Is a directory"), String::npos) << boxes[0].Text;
+    EXPECT_EQ(GeoForm->GrPar->Caption, "CM:27 RL:0 SF:0.9996 FE:500000 FN:0 (Click to Edit)");
+    EXPECT_EQ(GeoForm->Label14->Caption, GeoForm->GrPar->Caption);
+    Answerer::SetResponder({});
 }
 
 } // namespace
