@@ -44,7 +44,36 @@ function(xqm_test_target target)
   set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${target})
 endfunction()
 
-# One library per folder: every .cpp of the folder (not of its sub-folders) belongs to it.
+# A unity build of TARGET: its sources compiled XQM_UNITY_BATCH at a time, each batch parsing the headers they
+# share once. What a source keeps to itself would meet the sources after it in its batch, so every source that
+# declares a name another one declares too, or leaks a `using namespace` or a macro, is compiled alone
+# (scripts/unity-names.py). They are read again whenever one of them or a header they include changes (the tree
+# is configured again), so an edit that makes two of them meet takes them out before they are compiled together.
+function(xqm_unity target)
+  if(NOT XQM_UNITY_BATCH GREATER 1)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity-names.py ${_sources}
+                  OUTPUT_VARIABLE _lines RESULT_VARIABLE _status)
+  if(NOT _status EQUAL 0)
+    message(FATAL_ERROR "scripts/unity-names.py could not read the sources of ${target}")
+  endif()
+  string(REPLACE "\n" ";" _lines "${_lines}")
+  set(_alone ${_lines})
+  list(FILTER _alone INCLUDE REGEX "^alone ")
+  list(TRANSFORM _alone REPLACE "^alone " "")
+  set(_read ${_lines})
+  list(FILTER _read INCLUDE REGEX "^read ")
+  list(TRANSFORM _read REPLACE "^read " "")
+  if(_alone)
+    set_source_files_properties(${_alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_read} ${CMAKE_SOURCE_DIR}/scripts/unity-names.py)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${XQM_UNITY_BATCH})
+endfunction()
+
+# One library per folder: every .cpp of the folder (not of its sub-folders) belongs to it, built as a unity.
 # A program's entry (main.cpp) stays out of the library; see xqm_program.
 function(xqm_library name)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -53,6 +82,7 @@ function(xqm_library name)
     add_library(${name} STATIC ${_sources})
     target_link_libraries(${name} ${ARGN})
     xqm_use_pch(${name} xqm_pch)
+    xqm_unity(${name})
   else()
     add_library(${name} INTERFACE)
   endif()

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test, headless: the fuzz targets for a bounded
 # time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), the start and close of every program under the
 # sanitizers, the whole test suite one test a process, again in a decimal-comma locale, each program on an X
-# desktop with a window manager, then each test program whole, in a shuffled order, under the sanitizers.
+# desktop with a window manager (the sanitizer tree's test programs building meanwhile), then each test program
+# whole, in a shuffled order, under the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The two build trees take about 5 GB; what the disk has free is said first, for a run that runs out.
@@ -31,6 +32,14 @@ fi
 "$root/scripts/sanitized-programs.sh" > "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log" 2>&1 \
   || { tail -n 60 "${XQM_BUILD_DIR:-$root/build}/sanitized-programs.log"; echo "a program failed under the sanitizers" >&2; exit 1; }
 stage_done "the build of the programs in build-fuzz/ and their start and close"
+# The sanitizer tree's test programs are built meanwhile at the lowest priority: the suites and the desktop pass
+# below mostly wait (on ports, sockets, timers and windows), and the build takes the processor time they leave.
+sanitized_build_log="${XQM_BUILD_DIR:-$root/build}/sanitized-build.log"
+sanitized_build_began=$(date +%s)
+# A process group of its own, so that an early end of the command stops the whole build.
+setsid nice -n 19 "$root/scripts/sanitized-tree.sh" unit_tests > "$sanitized_build_log" 2>&1 &
+sanitized_build=$!
+trap 'kill -- "-$sanitized_build" 2>/dev/null || true' EXIT
 cd "${XQM_BUILD_DIR:-$root/build}"
 # Each test process may map 4 GB at most (XQM_TEST_MEMORY_KB), so a fault that makes a program grow without end
 # fails that test at once, alone, instead of taking the machine's memory from every other test.
@@ -44,7 +53,14 @@ stage_done "the suite in a decimal-comma locale"
 # screen, real key and mouse events.
 "$root/scripts/desktop-pass.sh"
 stage_done "the desktop pass"
+wait "$sanitized_build" \
+  || { tail -n 60 "$sanitized_build_log"; echo "the test programs in build-fuzz/ did not build" >&2; exit 1; }
+trap - EXIT
+# Its last line was written as it ended.
+echo "test.sh: the build of the test programs in build-fuzz/ beside the suites took" \
+     "$(( $(stat -c %Y "$sanitized_build_log") - sanitized_build_began )) s"
+stage_done "the wait for the build of the test programs in build-fuzz/"
 # Each test program whole and shuffled under AddressSanitizer and UndefinedBehaviorSanitizer, with LC_NUMERIC
 # set to the decimal comma inside every test (as a library may do at any time).
 "$root/scripts/sanitized-tests.sh"
-stage_done "the build of the test programs in build-fuzz/ and their run under the sanitizers"
+stage_done "the test programs' run under the sanitizers"
