@@ -15,7 +15,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/UITypes.h"
+
+class TControl;
+class TCustomControl;
 
 // The widget of a control, created when needed.
 QWidget* WidgetOf(TControl* control);

@@ -2,8 +2,9 @@
 // Private to the platform layer: Qt's keys, modifiers and mouse buttons in the class library's terms.
 #include <QKeyEvent>
 
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/ShortCuts.h"
+#include "platform/vcl/UITypes.h"
 
 // The Windows virtual-key code of a key event; 0 for keys that have none. Shifted digits and symbols give
 // the code of their key on a US keyboard (Shift+1 is '1').

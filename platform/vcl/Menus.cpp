@@ -1,3 +1,5 @@
+#include "platform/vcl/Menus.h"
+
 #include <algorithm>
 #include <cctype>
 

@@ -33,6 +33,8 @@
 class EMenuError : public Exception { using Exception::Exception; };
 
 class TMenuItem;
+// The Qt side of an item (MenusQt.h).
+struct TMenuItemQt;
 
 // `Item->Items[i]`: the children of an item.
 class TMenuItemList {
@@ -85,7 +87,6 @@ public:
     // The first item of this subtree, in menu order, whose shortcut is `shortCut`; null when none.
     TMenuItem* FindShortCut(TShortCut shortCut);
 
-    struct TMenuItemQt;
     TMenuItemQt& Qt() const { return *FQt; }
 
 private:

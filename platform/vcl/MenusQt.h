@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <memory>
 
-#include "platform/vcl/Menus.h"
+class TMainMenu;
+class TPopupMenu;
 
-struct TMenuItem::TMenuItemQt {
+struct TMenuItemQt {
     // What shows the item in its parent's menu. The item owns it.
     std::unique_ptr<QAction> Action = std::make_unique<QAction>();
     // What shows the item's children: a QMenu made with the first child, or the bar of a main menu. The item

@@ -1,6 +1,6 @@
 #pragma once
 // Values shared by forms, dialogs and message boxes: modal results, message dialog types and buttons, the
-// Win32 message box flags and answers, and cursors.
+// Win32 message box flags and answers, cursors, mouse buttons and the shift state.
 #include "platform/vcl/Set.h"
 
 // ---- Modal results -------------------------------------------------------------------------------
@@ -93,3 +93,8 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 constexpr TCursor crSize = crSizeAll;
+
+// ---- Mouse buttons and the shift state -----------------------------------------------------------
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
