@@ -2,15 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <cmath>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
-#include "platform/vcl/TextQt.h"
 
 namespace {
 
@@ -24,41 +21,6 @@ double RelativeLuminance(TColor color)
 {
     const TColor rgb = ColorToRGB(color);
     return 0.2126 * Channel(rgb & 0xFF) + 0.7152 * Channel((rgb >> 8) & 0xFF) + 0.0722 * Channel((rgb >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor& color)
-{
-    return static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16));
-}
-
-QString TextOf(QWidget* widget)
-{
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        return button->text();
-    if (auto* group = qobject_cast<QGroupBox*>(widget))
-        return group->title();
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text();
-    return {};
-}
-
-void Collect(TControl* control, std::vector<TextOnBackground>& texts)
-{
-    if (!control->Visible || !control->Enabled)
-        return;
-    QWidget* widget = WidgetOf(control);
-    const QString text = TextOf(widget);
-    if (!text.trimmed().isEmpty()) {
-        const TColor foreground = FromQColor(widget->palette().color(QPalette::Active, widget->foregroundRole()));
-        const TColor background = FromQColor(TextBackgroundOf(widget));
-        texts.push_back({control, ToString(text), foreground, background, ContrastRatio(foreground, background)});
-    }
-    if (auto* parent = dynamic_cast<TWinControl*>(control)) {
-        for (int i = 0; i < parent->ControlCount(); ++i)
-            Collect(parent->Controls(i), texts);
-    }
 }
 
 } // namespace
@@ -128,11 +90,4 @@ TColor ClosedTextColor(TColor text, TColor background, TColor closed)
     for (const int shift : {0, 8, 16})
         faded |= ((((a >> shift) & 0xFF) + ((b >> shift) & 0xFF) + 1) / 2) << shift;
     return ContrastRatio(closed, background) >= ContrastRatio(faded, background) ? ColorToRGB(closed) : faded;
-}
-
-std::vector<TextOnBackground> TextsOnBackgrounds(TControl* root)
-{
-    std::vector<TextOnBackground> texts;
-    Collect(root, texts);
-    return texts;
 }

@@ -1,9 +1,7 @@
 #pragma once
 // Whether texts can be read on what is drawn behind them, by the contrast ratio of the accessibility
 // guidelines: (L1 + 0.05) / (L2 + 0.05) of the relative luminances, from 1 (same colour) to 21.
-#include <vector>
-
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
 
 // The least ratio a text needs to be read.
 constexpr double ReadableContrast = 4.5;
@@ -28,15 +26,3 @@ TColor HoverFaceColor(TColor text, TColor background);
 // `closed` text colour, or `text` faded halfway into the background where that shows better (the style's grey
 // may vanish on a fill of the control's own).
 TColor ClosedTextColor(TColor text, TColor background, TColor closed);
-
-struct TextOnBackground {
-    TControl* Control;
-    String Text;
-    TColor TextColor;
-    TColor Background; // what the control's text is drawn on: its own fill, or the nearest filled parent's
-    double Ratio;
-};
-
-// Every visible, enabled text of the control and the controls inside it, with the colour it is drawn in and
-// the colour behind it, as the widgets show them now.
-std::vector<TextOnBackground> TextsOnBackgrounds(TControl* root);

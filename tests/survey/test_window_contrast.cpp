@@ -6,6 +6,7 @@
 #include "tests/survey/WindowShot.h"
 
 #include "platform/vcl/TextContrast.h"
+#include "platform/vcl/TextsOnBackgrounds.h"
 
 namespace {
 

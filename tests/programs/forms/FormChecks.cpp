@@ -15,6 +15,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ShownTexts.h"
 #include "platform/vcl/TextContrast.h"
+#include "platform/vcl/TextsOnBackgrounds.h"
 #include "platform/vcl/Themes.h"
 
 namespace form_checks {
