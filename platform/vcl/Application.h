@@ -6,6 +6,8 @@
 // the first becomes the main form. Run shows the main form and runs the message loop until Terminate or
 // until the main form closes, then frees the forms it owns (their OnDestroy runs) while everything they use
 // still lives. Forms of a program that never runs are freed by their code, or not at all.
+// Its work with the windows above it (the run, the hints, the messages) is in ApplicationWindows.cpp, so that
+// the forms and controls below can reach the application object.
 #include <functional>
 #include <new>
 
