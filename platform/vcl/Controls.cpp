@@ -12,14 +12,12 @@
 #include <algorithm>
 
 #include "platform/vcl/Application.h"
-#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ControlHost.h"
 #include "platform/vcl/ControlsQt.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/KeyDelivery.h"
 #include "platform/vcl/KeysQt.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/TextContrast.h"
 
 namespace {
@@ -37,39 +35,6 @@ public:
 
 // Alt was pressed and no other key since: its release calls the menu bar.
 bool AltAlone = false;
-
-// The menu-bar keys (F10, Alt alone, Alt with a letter) of a form's own menu: its main menu's bar, or a tool bar
-// that shows its main menu. False for a form without a menu.
-bool OwnMenuKey(TCustomForm* form, WORD key, TShiftState shift, bool& hasMenu)
-{
-    hasMenu = form->Menu;
-    if (form->Menu)
-        return form->Menu->MenuKey(key, shift);
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-        if (auto* bar = dynamic_cast<TToolBar*>(form->Components(i)); bar && bar->Menu) {
-            hasMenu = true;
-            if (bar->MenuKey(key, shift))
-                return true;
-        }
-    }
-    return false;
-}
-
-// The menu-bar keys of the form; a window without a menu of its own (a tool window) passes them to the main
-// form's, the program's menu, but for a modal one: never typed into the edit that has the focus.
-bool MenuBarKey(TCustomForm* form, WORD key, TShiftState shift)
-{
-    if (!form)
-        return false;
-    bool hasMenu = false;
-    const bool opened = OwnMenuKey(form, key, shift, hasMenu);
-    if (hasMenu)
-        return opened;
-    TCustomForm* main = Application->MainForm;
-    if (!main || main == form || form->Modal() || !main->Visible || !main->Enabled || QApplication::activeModalWidget())
-        return false;
-    return OwnMenuKey(main, key, shift, hasMenu);
-}
 
 } // namespace
 
@@ -457,8 +422,9 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
         return false;
     WORD key = VirtualKeyOf(*event);
     const TShiftState shift = ShiftStateOf(event->modifiers(), QApplication::mouseButtons());
-    TCustomForm* form = GetParentForm(win);
-    TWinControl* preview = form && form != win && form->KeyPreview ? form : nullptr;
+    TControlHost& host = ControlHost();
+    TWinControl* form = host.FormOf(win);
+    TWinControl* preview = form && form != win && host.PreviewsKeys(form) ? form : nullptr;
     DispatchScope scope;
     QPointer<TControlQt> self(this);
     // A handler that fails or frees the control ends the key, as one that sets it to 0 does.
@@ -472,7 +438,7 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
         if (failedOrFreed(win, [&] { win->KeyUp(key, shift); }) || key == 0)
             return true;
         // Not when the Alt went with a key that opened a menu (a menu bar's access key never reaches here).
-        return altAlone && !QApplication::activePopupWidget() && MenuBarKey(form, key, shift);
+        return altAlone && !QApplication::activePopupWidget() && host.MenuBarKey(form, key, shift);
     }
     AltAlone = key == VK_MENU;
     // Qt moves the focus on after the filters: its chain is put in the class library's order first.
@@ -481,32 +447,16 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
     if (key != 0) {
         // Menu shortcuts come first: the pop-up menus of the control and its parents, then the form's menu,
         // then the main form's, so that its commands work from every window of the program but a modal one.
-        if (const TShortCut shortCut = ShortCutOf(key, shift)) {
-            for (TControl* c = win; c; c = c->Parent) {
-                if (c->PopupMenu && c->PopupMenu->IsShortCut(shortCut))
-                    return true;
-            }
-            if (form && form->Menu && form->Menu->IsShortCut(shortCut))
-                return true;
-            TCustomForm* main = Application->MainForm;
-            if (main && main != form && main->Menu && main->Enabled && !QApplication::activeModalWidget() &&
-                main->Menu->IsShortCut(shortCut))
-                return true;
-        }
+        if (const TShortCut shortCut = ShortCutOf(key, shift); shortCut && host.MenuShortCut(win, shortCut))
+            return true;
         if (preview && (failedOrFreed(preview, [&] { preview->KeyDown(key, shift); }) || key == 0))
             return true;
         if (failedOrFreed(win, [&] { win->KeyDown(key, shift); }) || key == 0)
             return true;
-        // Ctrl+Tab and its kin go to the innermost page control around the control.
-        for (TControl* c = win; c; c = c->Parent) {
-            if (auto* pages = dynamic_cast<TPageControl*>(c)) {
-                if (pages->UserPageKey(key, shift))
-                    return true;
-                break;
-            }
-        }
+        if (host.PageKey(win, key, shift))
+            return true;
         // Alt calls the menu bar when it is released alone.
-        if (key != VK_MENU && MenuBarKey(form, key, shift))
+        if (key != VK_MENU && host.MenuBarKey(form, key, shift))
             return true;
     }
     wchar_t ch = 0;
@@ -519,17 +469,9 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
 
 bool TControlQt::ContextMenuEvent(QContextMenuEvent* event)
 {
-    for (TControl* c = Control; c; c = c->Parent) {
-        if (c->PopupMenu && c->PopupMenu->AutoPopup) {
-            DispatchScope scope;
-            TPopupMenu* menu = c->PopupMenu;
-            menu->PopupComponent = c;
-            const QPoint global = event->globalPos();
-            RunGuarded(menu, [&] { menu->Popup(global.x(), global.y()); });
-            return true;
-        }
-    }
-    return false;
+    DispatchScope scope;
+    const QPoint global = event->globalPos();
+    return ControlHost().PopupMenuAt(Control, global.x(), global.y());
 }
 
 void TControlCanvas::Prepare()
@@ -610,15 +552,6 @@ QImage RenderControl(TControl* control)
 {
     QWidget* widget = WidgetOf(control);
     return widget->grab().toImage();
-}
-
-TCustomForm* GetParentForm(const TControl* control)
-{
-    for (const TControl* c = control; c; c = c->Parent) {
-        if (auto* form = dynamic_cast<const TCustomForm*>(c))
-            return const_cast<TCustomForm*>(form);
-    }
-    return nullptr;
 }
 
 // ---- TControl ------------------------------------------------------------------------------------

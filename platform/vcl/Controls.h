@@ -44,7 +44,6 @@
 #include "platform/vcl/UITypes.h"
 
 class TWinControl;
-class TCustomForm;
 class TPopupMenu;
 struct TControlQt;
 
@@ -223,6 +222,3 @@ private:
     friend struct TControlQt;
     TCanvas* MakeCanvas();
 };
-
-// The form that holds a control, or null.
-TCustomForm* GetParentForm(const TControl* control);

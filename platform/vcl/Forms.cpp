@@ -962,6 +962,15 @@ int TitleBarWidth(const TCustomForm& form)
     return form.BorderStyle == bsNone ? 0 : TitleBarWidth(form.Caption);
 }
 
+TCustomForm* GetParentForm(const TControl* control)
+{
+    for (const TControl* c = control; c; c = c->Parent) {
+        if (auto* form = dynamic_cast<const TCustomForm*>(c))
+            return const_cast<TCustomForm*>(form);
+    }
+    return nullptr;
+}
+
 bool PlaceIsClear(const TCustomForm& form, const TRect& Bounds)
 {
     const TPoint frame = form.FrameExtent();

@@ -174,6 +174,9 @@ public:
     explicit TForm(TComponent* AOwner);
 };
 
+// The form that holds a control, or null.
+TCustomForm* GetParentForm(const TControl* control);
+
 // Whether `Bounds` (a place for the form as its Left, Top, Width and Height) puts the form's whole frame on a
 // monitor's work area, clear of the main window's menu, tool bars and status bar: a stored place that the form
 // may go back to.
