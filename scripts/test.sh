@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, headless: the fuzz targets for a bounded
-# time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), the start and close of every program under the
-# sanitizers, the whole test suite one test a process, again in a decimal-comma locale, each program on an X
-# desktop with a window manager (the sanitizer tree's test programs building meanwhile), then each test program
-# whole, in a shuffled order, under the sanitizers.
+# Installs what is missing, checks the include graph, builds everything and runs every test, headless: the fuzz
+# targets for a bounded time (XQM_FUZZ_SECONDS each, 60 by default; 0 skips them), the start and close of every
+# program under the sanitizers, the whole test suite one test a process, again in a decimal-comma locale, each
+# program on an X desktop with a window manager (the sanitizer tree's test programs building meanwhile), then each
+# test program whole, in a shuffled order, under the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The two build trees take about 5 GB; what the disk has free is said first, for a run that runs out.
@@ -16,6 +16,10 @@ stage_done() {
   stage_start=$SECONDS
 }
 "$root/scripts/install-deps.sh"
+# The include graph before the build: an include up the layers or a loop of units fails the command, each named.
+python3 "$root/scripts/check-includes.py" \
+  || { echo "an include runs up the layers or units include each other (named above)" >&2; exit 1; }
+stage_done "install-deps and the include check"
 "$root/scripts/build.sh"
 stage_done "the build of build/"
 export QT_QPA_PLATFORM=offscreen
