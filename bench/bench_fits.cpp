@@ -86,6 +86,75 @@ struct TFitCase {
     std::function<bool(const TCellGrid&)> Fit;
 };
 
+// The fit of a grid of `points` in a child process of its own.
+bench::TRun RunFit(const TFitCase& fit, int points)
+{
+    TCellGrid grid;
+    return bench::OurRun([&] { grid = Grid(points, fit.Point); },
+                         [&] {
+                             // A refusal is what a fit of too many points must give.
+                             try {
+                                 return fit.Fit(grid);
+                             } catch (const Exception& e) {
+                                 std::printf("    refused: %s\n", e.Message.c_str());
+                                 std::fflush(stdout);
+                                 return grid.RowCount() - 1 > MaxFitPoints;
+                             }
+                         });
+}
+
+struct TWindowCase {
+    const char* Name;
+    int Points;
+    double Bound;
+    std::array<String, 7> (*Point)(int);
+    TStringGrid* (*Grid)();
+    TCheckBox* (*Box)();
+    TSpeedButton* (*Button)();
+};
+
+// The window: the grid filled, the tab's estimate clicked with its "Report" box ticked, as the user first meets it;
+// timed until the report window shows and until it is closed again.
+bench::TRun RunWindow(const TWindowCase& shown)
+{
+    return bench::OurRun(
+        [&] {
+            Application->Initialize();
+            Answerer::UseScript();
+            CreateZentovaForms();
+            GeoForm->Show();
+            TStringGrid* grid = shown.Grid();
+            grid->RowCount = shown.Points + 1;
+            for (int i = 0; i < shown.Points; ++i) {
+                const std::array<String, 7> point = shown.Point(i);
+                for (int col = 0; col < grid->ColCount; ++col)
+                    grid->Cells[col][i + 1] = point[static_cast<size_t>(col)];
+            }
+            shown.Box()->Checked = true;
+            Application->ProcessMessages();
+        },
+        [&] {
+            const auto start = bench::Clock::now();
+            bool reported = false;
+            Answerer::SetResponder([&](const TDialogRequest& request) -> TDialogAnswer {
+                if (request.Kind == TDialogKind::ModalForm && !reported) {
+                    Application->ProcessMessages();
+                    reported = true;
+                    std::printf("    report window shown after %.3f s\n", bench::SecondsSince(start));
+                    std::fflush(stdout);
+                    return {mrCancel};
+                }
+                if (request.Kind == TDialogKind::Message && request.Text == "The data will be lost. Save it now?")
+                    return {mrNo};
+                std::printf("    unexpected: %s\n", request.Text.c_str());
+                return Answerer::CancelAnswer(request);
+            });
+            shown.Button()->Click();
+            Application->ProcessMessages();
+            return reported;
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,15 +173,6 @@ int main(int argc, char** argv)
     const TSize sizes[] = {{20000, 1.0}, {MaxFitPoints, 10.0}, {1000000, 10.0}};
     const size_t sizeCount = windowsAlone ? 0 : std::size(sizes);
     std::vector<std::vector<double>> seconds(fits.size() * sizeCount), perPoint(fits.size() * sizeCount);
-    struct TWindowCase {
-        const char* Name;
-        int Points;
-        double Bound;
-        std::array<String, 7> (*Point)(int);
-        TStringGrid* (*Grid)();
-        TCheckBox* (*Box)();
-        TSpeedButton* (*Button)();
-    };
     const std::vector<TWindowCase> windowCases = {
         {"affine", 20000, 1.0, PlanePoint, [] { return GeoForm->AffineGr; }, [] { return GeoForm->ChkBoxAfn; },
          [] { return GeoForm->SpeedButton17; }},
@@ -128,18 +188,7 @@ int main(int argc, char** argv)
     for (int round = 1; round <= rounds; ++round) {
         for (size_t s = 0; s < sizeCount; ++s)
             for (size_t f = 0; f < fits.size(); ++f) {
-                TCellGrid grid;
-                const bench::TRun run = bench::OurRun([&] { grid = Grid(sizes[s].Points, fits[f].Point); },
-                                                      [&] {
-                                                          // A refusal is what a fit of too many points must give.
-                                                          try {
-                                                              return fits[f].Fit(grid);
-                                                          } catch (const Exception& e) {
-                                                              std::printf("    refused: %s\n", e.Message.c_str());
-                                                              std::fflush(stdout);
-                                                              return grid.RowCount() - 1 > MaxFitPoints;
-                                                          }
-                                                      });
+                const bench::TRun run = RunFit(fits[f], sizes[s].Points);
                 ok = ok && run.Ok;
                 const size_t c = s * fits.size() + f;
                 seconds[c].push_back(run.Seconds);
@@ -150,47 +199,9 @@ int main(int argc, char** argv)
                             sizes[s].Bound, run.RiseBytes / 1e6, perPoint[c].back(), run.Ok ? "" : " FAILED",
                             bench::LoadText().c_str());
             }
-        // The windows: the grid filled, the tab's estimate clicked with its "Report" box ticked, as the user first
-        // meets it; timed until the report window shows and until it is closed again.
         for (size_t w = 0; w < windowCases.size(); ++w) {
             const TWindowCase& shown = windowCases[w];
-            const bench::TRun run = bench::OurRun(
-                [&] {
-                    Application->Initialize();
-                    Answerer::UseScript();
-                    CreateZentovaForms();
-                    GeoForm->Show();
-                    TStringGrid* grid = shown.Grid();
-                    grid->RowCount = shown.Points + 1;
-                    for (int i = 0; i < shown.Points; ++i) {
-                        const std::array<String, 7> point = shown.Point(i);
-                        for (int col = 0; col < grid->ColCount; ++col)
-                            grid->Cells[col][i + 1] = point[static_cast<size_t>(col)];
-                    }
-                    shown.Box()->Checked = true;
-                    Application->ProcessMessages();
-                },
-                [&] {
-                    const auto start = bench::Clock::now();
-                    bool reported = false;
-                    Answerer::SetResponder([&](const TDialogRequest& request) -> TDialogAnswer {
-                        if (request.Kind == TDialogKind::ModalForm && !reported) {
-                            Application->ProcessMessages();
-                            reported = true;
-                            std::printf("    report window shown after %.3f s\n", bench::SecondsSince(start));
-                            std::fflush(stdout);
-                            return {mrCancel};
-                        }
-                        if (request.Kind == TDialogKind::Message &&
-                            request.Text == "The data will be lost. Save it now?")
-                            return {mrNo};
-                        std::printf("    unexpected: %s\n", request.Text.c_str());
-                        return Answerer::CancelAnswer(request);
-                    });
-                    shown.Button()->Click();
-                    Application->ProcessMessages();
-                    return reported;
-                });
+            const bench::TRun run = RunWindow(shown);
             ok = ok && run.Ok;
             window[w].push_back(run.Seconds);
             windowCpu[w].push_back(run.CpuSeconds);
