@@ -84,6 +84,45 @@ String SounderLog(int lines)
     return text;
 }
 
+// The steps one by one: the engine's (load, split, merge and write), then the window's (the logs into their memos,
+// "Process").
+void TimeSteps(const String& ggaFile, const String& sounderFile, const String& mergedFile)
+{
+    String ggaText, sounderText;
+    Time("load both logs (search strings $GPGGA, DPT)", [&] {
+        ggaText = LoadLogLines(ggaFile, "$GPGGA").Text;
+        sounderText = LoadLogLines(sounderFile, "DPT").Text;
+    });
+    TStringList gga, sonar;
+    Time("split into lines", [&] {
+        gga.SetText(ggaText);
+        sonar.SetText(sounderText);
+    });
+    TMergeSettings settings;
+    settings.GapLimit = 3 * 200;
+    settings.SensorType = "DPT";
+    TMergeCounts counts;
+    Time("merge, written as made", [&] {
+        WriteMergedFile(mergedFile, MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false), sonar, gga,
+                        settings, counts);
+    });
+    std::printf("%d records, %.1f MB\n", counts.Points, std::filesystem::file_size(mergedFile.c_str()) / 1e6);
+
+    CreateZentovaForms();
+    GeoForm->Show();
+    Application->ProcessMessages();
+    GeoForm->SensorFormatString->Text = "DPT";
+    GeoForm->GPSIntervalEdit->Text = "200";
+    Time("window: both logs into their memos", [&] {
+        GeoForm->GPSMemo->Text = ggaText;
+        GeoForm->SonarMemo->Text = sounderText;
+    });
+    Answerer::QueueAnswer({mrOk, ggaFile});
+    GeoForm->dlg1->Execute();
+    Time("window: Process (merge and write)", [&] { GeoForm->bConvertUTMClick(nullptr); });
+    std::printf("merged file %.1f MB\n", std::filesystem::file_size(mergedFile.c_str()) / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,40 +221,7 @@ int main(int argc, char** argv)
                     run.PeakBytes / inputBytes, run.Ok ? "" : "; FAILED");
     }
 
-    String ggaText, sounderText;
-    Time("load both logs (search strings $GPGGA, DPT)", [&] {
-        ggaText = LoadLogLines(ggaFile, "$GPGGA").Text;
-        sounderText = LoadLogLines(sounderFile, "DPT").Text;
-    });
-    TStringList gga, sonar;
-    Time("split into lines", [&] {
-        gga.SetText(ggaText);
-        sonar.SetText(sounderText);
-    });
-    TMergeSettings settings;
-    settings.GapLimit = 3 * 200;
-    settings.SensorType = "DPT";
-    TMergeCounts counts;
-    Time("merge, written as made", [&] {
-        WriteMergedFile(mergedFile, MergeHeader(DateTimeToStr(Now()), "0.00", "0.00", "1500.00", false), sonar, gga,
-                        settings, counts);
-    });
-    std::printf("%d records, %.1f MB\n", counts.Points, std::filesystem::file_size(mergedFile.c_str()) / 1e6);
-
-    CreateZentovaForms();
-    GeoForm->Show();
-    Application->ProcessMessages();
-    GeoForm->SensorFormatString->Text = "DPT";
-    GeoForm->GPSIntervalEdit->Text = "200";
-    Time("window: both logs into their memos", [&] {
-        GeoForm->GPSMemo->Text = ggaText;
-        GeoForm->SonarMemo->Text = sounderText;
-    });
-    Answerer::QueueAnswer({mrOk, ggaFile});
-    GeoForm->dlg1->Execute();
-    Time("window: Process (merge and write)", [&] { GeoForm->bConvertUTMClick(nullptr); });
-    std::printf("merged file %.1f MB\n", std::filesystem::file_size(mergedFile.c_str()) / 1e6);
-
+    TimeSteps(ggaFile, sounderFile, mergedFile);
     delete GeoForm;
     GeoForm = nullptr;
     std::filesystem::remove_all(folder);
