@@ -121,6 +121,113 @@ protected:
             FNav->ZGPS1->NoDataTimer->OnTimer(FNav->ZGPS1->NoDataTimer);
     }
 
+    // The track: from the first tick's position, one segment whenever the vessel moved 1 m or more, on the
+    // layer of the fix quality of that tick.
+    void ExpectTrackOf(const std::vector<TTick>& ticks)
+    {
+        std::vector<const TQLine*> track;
+        const int fix = FNav->fcad->LayerFindByName("track_fix");
+        const int floating = FNav->fcad->LayerFindByName("track_float");
+        for (const auto& shape : FNav->fcad->Shapes)
+            if (shape->LayerId == fix || shape->LayerId == floating)
+                track.push_back(dynamic_cast<const TQLine*>(shape.get()));
+        std::vector<std::pair<TTick, int>> expected;
+        TTick last = ticks.front();
+        for (size_t i = 1; i < ticks.size(); ++i) {
+            if (std::hypot(ticks[i].Easting - last.Easting, ticks[i].Northing - last.Northing) >= 1) {
+                expected.push_back({ticks[i], ticks[i].Quality == 4 ? fix : floating});
+                last = ticks[i];
+            }
+        }
+        ASSERT_EQ(track.size(), expected.size());
+        ASSERT_GE(track.size(), 3u);
+        int fixed = 0;
+        for (size_t i = 0; i < track.size(); ++i) {
+            ASSERT_NE(track[i], nullptr);
+            EXPECT_EQ(track[i]->LayerId, expected[i].second);
+            EXPECT_DOUBLE_EQ(track[i]->X1, expected[i].first.Easting);
+            EXPECT_DOUBLE_EQ(track[i]->Y1, expected[i].first.Northing);
+            if (i > 0) {
+                EXPECT_DOUBLE_EQ(track[i]->X2, track[i - 1]->X1);
+                EXPECT_GE(std::hypot(track[i]->X1 - track[i]->X2, track[i]->Y1 - track[i]->Y2), 1.0);
+            }
+            fixed += track[i]->LayerId == fix;
+        }
+        EXPECT_GE(fixed, 1) << "the RTK part of the capture";
+    }
+
+    // Each sounding: the grid position of the tick before it, PROJ's for the row's own latitude and longitude;
+    // the depth corrected by the sound velocity and the draft; the simple log holds the same soundings.
+    void ExpectSoundingsOf(const std::vector<std::string>& depths, size_t sounderLines)
+    {
+        const auto coordinates = CsvRows(std::string(DataPaths.CoordinatesPath));
+        const auto xyz = CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv");
+        ASSERT_EQ(coordinates.size(), sounderLines);
+        ASSERT_EQ(xyz.size(), coordinates.size());
+        std::vector<std::pair<double, double>> sounded;
+        for (const auto& row : coordinates) {
+            ASSERT_GE(row.size(), 18u);
+            sounded.push_back({CNumber(row[2]), CNumber(row[1])});
+        }
+        const std::vector<survey_test::TGridPoint> soundedGrid =
+            survey_test::Cs2cs("+proj=utm +zone=15 +ellps=WGS84", sounded);
+        ASSERT_EQ(soundedGrid.size(), coordinates.size());
+        for (size_t i = 0; i < coordinates.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i + 1));
+            const auto& row = coordinates[i];
+            EXPECT_NEAR(CNumber(row[3]), soundedGrid[i].E, 0.01);
+            EXPECT_NEAR(CNumber(row[4]), soundedGrid[i].N, 0.01);
+            const double raw = CNumber(Fields(depths[i])[1]);
+            EXPECT_DOUBLE_EQ(CNumber(row[9]), raw);
+            EXPECT_NEAR(CNumber(row[7]), raw * 1480 / 1500 + 0.5, 0.005);
+            EXPECT_EQ(row[11], "NMEA DPT");
+            EXPECT_EQ(xyz[i][0], row[3]);
+            EXPECT_EQ(xyz[i][1], row[4]);
+            EXPECT_EQ(xyz[i][2], row[5]) << "elevation: tide minus true depth";
+        }
+    }
+
+    // A fault on the rig: what spoils the rig before the start and what the run surveys, with what it leaves.
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;  // before the start
+        std::function<void()> survey; // while realtime runs
+        bool starts;
+        size_t rows;
+        double rowLatitude;           // of the rows, when there are some
+        const char* message;          // said in the message window, or nullptr for none
+    };
+
+    // A run from a clean LOG folder with the case's fault: its rows in both logs and what the message window says.
+    void RunOnTheRig(const Case& c, const std::filesystem::path& logFolder)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(logFolder);
+        std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
+        std::filesystem::create_directories(logFolder);
+        FMsg->Msg->Lines->Clear();
+        FGPS->Port->Text = "COM9";
+        Offsets->SV->Text = "1480";
+        FGPS->cSBESMessage->Text = "NMEA DPT";
+        FGPS->cSBESMessageChange(FGPS);
+        c.spoil();
+        FNav->Realtime->Click();
+        ASSERT_EQ(FNav->RealtimeRunning, c.starts ? 1 : 0);
+        c.survey();
+        if (FNav->RealtimeRunning)
+            FNav->Realtime->Click();
+        const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
+        EXPECT_EQ(rows.size(), c.rows);
+        for (const auto& row : rows)
+            EXPECT_NEAR(CNumber(row[1]), c.rowLatitude, 1e-9);
+        EXPECT_EQ(CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv").size(), c.rows);
+        const std::string said = FMsg->Msg->Text;
+        if (c.message)
+            EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        else
+            EXPECT_EQ(said.find("not"), std::string::npos) << said;
+    }
+
     survey_test::TSerialDevice Gnss{9, &TFNav::ZGPS1};
     survey_test::TSerialDevice Sounder{10, &TFNav::ZSENSOR};
 };
@@ -194,65 +301,9 @@ TEST_F(RealtimeEndToEnd, SurveyRunThroughTwoPortsAndACaster)
         EXPECT_NEAR(ticks[i].Northing, grid[i].N, 0.01);
     }
 
-    // The track: from the first tick's position, one segment whenever the vessel moved 1 m or more, on the
-    // layer of the fix quality of that tick.
-    std::vector<const TQLine*> track;
-    const int fix = FNav->fcad->LayerFindByName("track_fix");
-    const int floating = FNav->fcad->LayerFindByName("track_float");
-    for (const auto& shape : FNav->fcad->Shapes)
-        if (shape->LayerId == fix || shape->LayerId == floating)
-            track.push_back(dynamic_cast<const TQLine*>(shape.get()));
-    std::vector<std::pair<TTick, int>> expected;
-    TTick last = ticks.front();
-    for (size_t i = 1; i < ticks.size(); ++i) {
-        if (std::hypot(ticks[i].Easting - last.Easting, ticks[i].Northing - last.Northing) >= 1) {
-            expected.push_back({ticks[i], ticks[i].Quality == 4 ? fix : floating});
-            last = ticks[i];
-        }
-    }
-    ASSERT_EQ(track.size(), expected.size());
-    ASSERT_GE(track.size(), 3u);
-    int fixed = 0;
-    for (size_t i = 0; i < track.size(); ++i) {
-        ASSERT_NE(track[i], nullptr);
-        EXPECT_EQ(track[i]->LayerId, expected[i].second);
-        EXPECT_DOUBLE_EQ(track[i]->X1, expected[i].first.Easting);
-        EXPECT_DOUBLE_EQ(track[i]->Y1, expected[i].first.Northing);
-        if (i > 0) {
-            EXPECT_DOUBLE_EQ(track[i]->X2, track[i - 1]->X1);
-            EXPECT_GE(std::hypot(track[i]->X1 - track[i]->X2, track[i]->Y1 - track[i]->Y2), 1.0);
-        }
-        fixed += track[i]->LayerId == fix;
-    }
-    EXPECT_GE(fixed, 1) << "the RTK part of the capture";
+    ASSERT_NO_FATAL_FAILURE(ExpectTrackOf(ticks));
 
-    // Each sounding: the grid position of the tick before it, PROJ's for the row's own latitude and longitude;
-    // the depth corrected by the sound velocity and the draft; the simple log holds the same soundings.
-    const auto coordinates = CsvRows(std::string(DataPaths.CoordinatesPath));
-    const auto xyz = CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv");
-    ASSERT_EQ(coordinates.size(), sounderLines);
-    ASSERT_EQ(xyz.size(), coordinates.size());
-    std::vector<std::pair<double, double>> sounded;
-    for (const auto& row : coordinates) {
-        ASSERT_GE(row.size(), 18u);
-        sounded.push_back({CNumber(row[2]), CNumber(row[1])});
-    }
-    const std::vector<survey_test::TGridPoint> soundedGrid =
-        survey_test::Cs2cs("+proj=utm +zone=15 +ellps=WGS84", sounded);
-    ASSERT_EQ(soundedGrid.size(), coordinates.size());
-    for (size_t i = 0; i < coordinates.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i + 1));
-        const auto& row = coordinates[i];
-        EXPECT_NEAR(CNumber(row[3]), soundedGrid[i].E, 0.01);
-        EXPECT_NEAR(CNumber(row[4]), soundedGrid[i].N, 0.01);
-        const double raw = CNumber(Fields(depths[i])[1]);
-        EXPECT_DOUBLE_EQ(CNumber(row[9]), raw);
-        EXPECT_NEAR(CNumber(row[7]), raw * 1480 / 1500 + 0.5, 0.005);
-        EXPECT_EQ(row[11], "NMEA DPT");
-        EXPECT_EQ(xyz[i][0], row[3]);
-        EXPECT_EQ(xyz[i][1], row[4]);
-        EXPECT_EQ(xyz[i][2], row[5]) << "elevation: tide minus true depth";
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSoundingsOf(depths, sounderLines));
 
     const std::string events = survey_test::ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
     const size_t started = events.find("Realtime STARTED");
@@ -282,15 +333,6 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
     ASSERT_FALSE(saabVtg.empty());
     const std::filesystem::path logFolder = std::string(ExcludeTrailingPathDelimiter(DataPaths.LogFolder));
 
-    struct Case {
-        const char* name;
-        std::function<void()> spoil;  // before the start
-        std::function<void()> survey; // while realtime runs
-        bool starts;
-        size_t rows;
-        double rowLatitude;           // of the rows, when there are some
-        const char* message;          // said in the message window, or nullptr for none
-    };
     const std::vector<Case> cases{
         {"GNSS sentences with a wrong checksum, said once", [] {},
          [&] {
@@ -367,33 +409,8 @@ TEST_F(RealtimeEndToEnd, FaultsOnTheRig)
          },
          true, 0, 0, "cannot read are skipped"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(logFolder);
-        std::filesystem::remove_all(std::string(DataPaths.XyzFolder));
-        std::filesystem::create_directories(logFolder);
-        FMsg->Msg->Lines->Clear();
-        FGPS->Port->Text = "COM9";
-        Offsets->SV->Text = "1480";
-        FGPS->cSBESMessage->Text = "NMEA DPT";
-        FGPS->cSBESMessageChange(FGPS);
-        c.spoil();
-        FNav->Realtime->Click();
-        ASSERT_EQ(FNav->RealtimeRunning, c.starts ? 1 : 0);
-        c.survey();
-        if (FNav->RealtimeRunning)
-            FNav->Realtime->Click();
-        const auto rows = CsvRows(std::string(DataPaths.CoordinatesPath));
-        EXPECT_EQ(rows.size(), c.rows);
-        for (const auto& row : rows)
-            EXPECT_NEAR(CNumber(row[1]), c.rowLatitude, 1e-9);
-        EXPECT_EQ(CsvRows(std::string(DataPaths.XyzFolder) + "2025-03-07 Simple XYZ.csv").size(), c.rows);
-        const std::string said = FMsg->Msg->Text;
-        if (c.message)
-            EXPECT_NE(said.find(c.message), std::string::npos) << said;
-        else
-            EXPECT_EQ(said.find("not"), std::string::npos) << said;
-    }
+    for (const Case& c : cases)
+        ASSERT_NO_FATAL_FAILURE(RunOnTheRig(c, logFolder));
 }
 
 // A row table through the real handlers: each row's Easting and Northing are PROJ's for the row's own latitude
