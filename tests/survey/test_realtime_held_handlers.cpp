@@ -89,6 +89,64 @@ protected:
         });
     }
 
+    // Each line's write to its device: the time before it began and after it ended.
+    struct TWrite {
+        TDateTime Began = 0, Ended = 0;
+        // The line was read within `seconds` of its write.
+        bool ReadWithin(TDateTime read, double seconds) const
+        {
+            return read >= Began - 0.001 / 86400 && read <= Ended + seconds / 86400;
+        }
+    };
+
+    // The fix current then: the last one read by the row's time. The file keeps whole milliseconds, so the
+    // row was read within the millisecond it names, and a fix read inside that millisecond may or may not be
+    // its fix.
+    void ExpectFixesCurrentThen(const std::vector<std::vector<std::string>>& rows,
+                                const std::vector<TDateTime>& rowTimes, const std::vector<TDateTime>& fixRead,
+                                const std::vector<TWrite>& fixWritten, const std::vector<TWrite>& written)
+    {
+        const TDateTime millisecond = 0.001 / 86400;
+        size_t wrong = 0, measured = 0;
+        for (size_t i = 0; i < rows.size() && wrong <= 5; ++i) {
+            SCOPED_TRACE("row " + std::to_string(i));
+            ASSERT_EQ(rows[i].size(), 18u);
+            const TDateTime stamp = rowTimes[i];
+            size_t surely = 0, perhaps = 0;
+            while (surely < fixRead.size() && fixRead[surely] <= stamp)
+                ++surely;
+            for (perhaps = surely; perhaps < fixRead.size() && fixRead[perhaps] < stamp + millisecond;)
+                ++perhaps;
+            bool placed = false;
+            for (size_t fixes = surely; fixes <= perhaps && !placed; ++fixes) {
+                if (fixes == 0) {
+                    placed = rows[i][1].empty() && rows[i][2].empty();
+                    continue;
+                }
+                const int fix = static_cast<int>(fixes - 1);
+                placed = !rows[i][1].empty() && !rows[i][2].empty() &&
+                         std::fabs(CNumber(rows[i][1]) - Latitude(fix)) < 1e-7 &&
+                         std::fabs(CNumber(rows[i][2]) - Longitude(fix)) < 1e-7;
+            }
+            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " after fix " << surely;
+            if (surely > 0) {
+                EXPECT_EQ(rows[i][14], "4");
+            }
+            wrong += !placed;
+            // Seen from the devices: a sounding read after its fix and before the next fix was written carries its
+            // own fix.
+            const size_t own = i;
+            if (fixRead[own] < written[own].Began &&
+                (own + 1 == rows.size() || stamp + millisecond < fixWritten[own + 1].Began)) {
+                ++measured;
+                EXPECT_TRUE(std::fabs(CNumber(rows[i][1]) - Latitude(static_cast<int>(own))) < 1e-7)
+                    << "not its own fix " << rows[i][1];
+            }
+        }
+        // Most pairs are read so even on a loaded machine; without them the check above proves nothing.
+        EXPECT_GE(measured, rows.size() / 2);
+    }
+
     static double Latitude(int i) { return 41.0 + i * 1e-4; }
     static double Longitude(int i) { return 29.5 + i * 1e-4; }
 
@@ -189,15 +247,6 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
         FNav->Realtime->Click();
         ASSERT_EQ(FNav->RealtimeRunning, 1);
         ASSERT_TRUE(FNav->ZGPS1->Active && FNav->ZSENSOR->Active);
-        // Each line's write to its device: the time before it began and after it ended.
-        struct TWrite {
-            TDateTime Began = 0, Ended = 0;
-            // The line was read within `seconds` of its write.
-            bool ReadWithin(TDateTime read, double seconds) const
-            {
-                return read >= Began - 0.001 / 86400 && read <= Ended + seconds / 86400;
-            }
-        };
         std::vector<TWrite> fixWritten(Lines), written(Lines);
         std::atomic<bool> sent{false};
         std::thread devices([&] {
@@ -251,48 +300,7 @@ TEST_F(RealtimeHeldHandlers, EveryRowHasItsLinesTimeAndTheFixCurrentThen)
         for (const std::vector<std::string>& row : rows)
             rowTimes.push_back(RowTime(row.at(0)));
         readInTime(written, rowTimes);
-        // The fix current then: the last one read by the row's time. The file keeps whole milliseconds, so the
-        // row was read within the millisecond it names, and a fix read inside that millisecond may or may not be
-        // its fix.
-        const TDateTime millisecond = 0.001 / 86400;
-        size_t wrong = 0, measured = 0;
-        for (size_t i = 0; i < rows.size() && wrong <= 5; ++i) {
-            SCOPED_TRACE("row " + std::to_string(i));
-            ASSERT_EQ(rows[i].size(), 18u);
-            const TDateTime stamp = rowTimes[i];
-            size_t surely = 0, perhaps = 0;
-            while (surely < fixRead.size() && fixRead[surely] <= stamp)
-                ++surely;
-            for (perhaps = surely; perhaps < fixRead.size() && fixRead[perhaps] < stamp + millisecond;)
-                ++perhaps;
-            bool placed = false;
-            for (size_t fixes = surely; fixes <= perhaps && !placed; ++fixes) {
-                if (fixes == 0) {
-                    placed = rows[i][1].empty() && rows[i][2].empty();
-                    continue;
-                }
-                const int fix = static_cast<int>(fixes - 1);
-                placed = !rows[i][1].empty() && !rows[i][2].empty() &&
-                         std::fabs(CNumber(rows[i][1]) - Latitude(fix)) < 1e-7 &&
-                         std::fabs(CNumber(rows[i][2]) - Longitude(fix)) < 1e-7;
-            }
-            EXPECT_TRUE(placed) << rows[i][1] << " " << rows[i][2] << " after fix " << surely;
-            if (surely > 0) {
-                EXPECT_EQ(rows[i][14], "4");
-            }
-            wrong += !placed;
-            // Seen from the devices: a sounding read after its fix and before the next fix was written carries its
-            // own fix.
-            const size_t own = i;
-            if (fixRead[own] < written[own].Began &&
-                (own + 1 == rows.size() || stamp + millisecond < fixWritten[own + 1].Began)) {
-                ++measured;
-                EXPECT_TRUE(std::fabs(CNumber(rows[i][1]) - Latitude(static_cast<int>(own))) < 1e-7)
-                    << "not its own fix " << rows[i][1];
-            }
-        }
-        // Most pairs are read so even on a loaded machine; without them the check above proves nothing.
-        EXPECT_GE(measured, static_cast<size_t>(Lines) / 2);
+        ASSERT_NO_FATAL_FAILURE(ExpectFixesCurrentThen(rows, rowTimes, fixRead, fixWritten, written));
     }
 }
 
