@@ -87,6 +87,59 @@ protected:
     static std::vector<std::string> Rows(const std::string& path) { return SplitLines(ReadBytes(path)); }
     static std::vector<std::string> CoordinatesRows() { return Rows(std::string(DataPaths.CoordinatesPath)); }
     static std::string Messages() { return std::string(FMsg->Msg->Text); }
+
+    // The GNSS receiver on COM9 and the sounder on COM10, as the settings file would give them, the raw logs on.
+    static void UsePortsWithRawLogs()
+    {
+        FGPS->Port->Text = "COM9";
+        FGPS->SPort->Text = "COM10";
+        for (const bool sounder : {false, true}) {
+            (sounder ? FGPS->SBaudRate : FGPS->BaudRate)->Text = "9600";
+            (sounder ? FGPS->SDataWidth : FGPS->DataWidth)->Text = "8";
+            (sounder ? FGPS->SStopBits : FGPS->StopBits)->Text = "1";
+            (sounder ? FGPS->SParity : FGPS->Parity)->Text = "None";
+            (sounder ? FGPS->SDelay : FGPS->Delay)->Text = "5";
+            (sounder ? FGPS->SNMEALog : FGPS->NMEALog)->Text = "True";
+            (sounder ? FGPS->SLogTime : FGPS->LogTime)->Text = "False";
+        }
+    }
+
+    // One start and one end of the message window per spell of a full disk, each naming every raw log.
+    static void ExpectOneStartAndEndPerSpell(const std::vector<std::string>& logs, size_t spells)
+    {
+        size_t starts = 0, ends = 0;
+        for (int i = 0; i < FMsg->Msg->Lines->Count(); ++i) {
+            const std::string said = FMsg->Msg->Lines->Strings(i);
+            const bool start = said.find("NOT RECORDING since") == 0, end = said.find("Recording again:") == 0;
+            starts += start;
+            ends += end;
+            for (const std::string& log : logs) {
+                if (start) {
+                    EXPECT_NE(said.find(" The raw log " + log + " cannot be written: No space left on device."),
+                              std::string::npos)
+                        << said;
+                }
+                if (end) {
+                    EXPECT_NE(said.find(" The raw log " + log + " is written; the "), std::string::npos) << said;
+                }
+            }
+        }
+        EXPECT_EQ(starts, spells) << Messages();
+        EXPECT_EQ(ends, spells) << Messages();
+    }
+
+    // The lines of a raw log lost at the close are said, with their count, the file and the system's reason.
+    static void ExpectLossSaid(const std::string& shown, const std::string& log, const std::vector<std::string>& sent)
+    {
+        const size_t lost = sent.size() - Rows(log).size();
+        EXPECT_GT(lost, 0u);
+        EXPECT_NE(shown.find("NOT RECORDED: the " + std::to_string(lost) + " lines kept since "), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find(" are lost as the program ends. The raw log " + log +
+                             " cannot be written: No space left on device.\n"),
+                  std::string::npos)
+            << shown;
+    }
 };
 
 // Each message type reads its values; the depths are corrected with the offsets' sound velocity and draft,
@@ -527,18 +580,7 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
     gnss.MapPort(9);
     TPtyPair sounder;
     sounder.MapPort(10);
-    FGPS->Port->Text = "COM9";
-    FGPS->SPort->Text = "COM10";
-    // Port settings as the settings file would give them, the raw logs on.
-    for (const bool sounder : {false, true}) {
-        (sounder ? FGPS->SBaudRate : FGPS->BaudRate)->Text = "9600";
-        (sounder ? FGPS->SDataWidth : FGPS->DataWidth)->Text = "8";
-        (sounder ? FGPS->SStopBits : FGPS->StopBits)->Text = "1";
-        (sounder ? FGPS->SParity : FGPS->Parity)->Text = "None";
-        (sounder ? FGPS->SDelay : FGPS->Delay)->Text = "5";
-        (sounder ? FGPS->SNMEALog : FGPS->NMEALog)->Text = "True";
-        (sounder ? FGPS->SLogTime : FGPS->LogTime)->Text = "False";
-    }
+    UsePortsWithRawLogs();
     size_t handled = 0;
     for (TQuarexSerialGPS* component : {FNav->ZGPS1, FNav->ZSENSOR}) {
         auto handler = component->OnNewCommand;
@@ -598,26 +640,7 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
 
     EXPECT_EQ(Rows(gnssLog), gnssSent);
     EXPECT_EQ(Rows(sounderLog), sounderSent);
-    // One start and one end per spell, each naming both raw logs.
-    size_t starts = 0, ends = 0;
-    for (int i = 0; i < FMsg->Msg->Lines->Count(); ++i) {
-        const std::string said = FMsg->Msg->Lines->Strings(i);
-        const bool start = said.find("NOT RECORDING since") == 0, end = said.find("Recording again:") == 0;
-        starts += start;
-        ends += end;
-        for (const std::string& log : {gnssLog, sounderLog}) {
-            if (start) {
-                EXPECT_NE(said.find(" The raw log " + log + " cannot be written: No space left on device."),
-                          std::string::npos)
-                    << said;
-            }
-            if (end) {
-                EXPECT_NE(said.find(" The raw log " + log + " is written; the "), std::string::npos) << said;
-            }
-        }
-    }
-    EXPECT_EQ(starts, 2u) << Messages();
-    EXPECT_EQ(ends, 2u) << Messages();
+    ExpectOneStartAndEndPerSpell({gnssLog, sounderLog}, 2);
 
     // Lines still waiting when the run ends get one more try at the Stop...
     FNav->Realtime->Click();
@@ -638,16 +661,8 @@ TEST_F(NavigationSounder, RawLogsKeepEveryLineThroughAFullDiskTwice)
         if (Answerer::Requests()[i].Kind == TDialogKind::Message)
             shown += std::string(Answerer::Requests()[i].Text) + "\n";
     release();
-    for (const auto& [log, sent] : {std::pair{gnssLog, gnssSent}, std::pair{sounderLog, sounderSent}}) {
-        const size_t lost = sent.size() - Rows(log).size();
-        EXPECT_GT(lost, 0u);
-        EXPECT_NE(shown.find("NOT RECORDED: the " + std::to_string(lost) + " lines kept since "), std::string::npos)
-            << shown;
-        EXPECT_NE(shown.find(" are lost as the program ends. The raw log " + log +
-                             " cannot be written: No space left on device.\n"),
-                  std::string::npos)
-            << shown;
-    }
+    ExpectLossSaid(shown, gnssLog, gnssSent);
+    ExpectLossSaid(shown, sounderLog, sounderSent);
     if (mounted) {
         ASSERT_EQ(::umount(logFolder.c_str()), 0);
         mounted = false;
