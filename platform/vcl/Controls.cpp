@@ -453,6 +453,7 @@ bool TControlQt::KeyEvent(QKeyEvent* event)
             return true;
         if (failedOrFreed(win, [&] { win->KeyDown(key, shift); }) || key == 0)
             return true;
+        // Ctrl+Tab and its kin go to the innermost page control around the control.
         if (host.PageKey(win, key, shift))
             return true;
         // Alt calls the menu bar when it is released alone.
