@@ -9,7 +9,6 @@
 #include "platform/os/LineSettingsText.h"
 #include "platform/vcl/ExceptionRoute.h"
 #include "platform/vcl/HandlerGuard.h"
-#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -20,12 +19,6 @@ constexpr int DefaultNoDataPeriod = 10000;
 constexpr size_t PartialLineLimit = 4097;
 constexpr size_t PartialLineKept = 2048;
 constexpr double KilometresPerNauticalMile = 1.852;
-
-// " (<the system's words>)" for an error number the device left; "" for none.
-String SystemReason(int error)
-{
-    return error != 0 ? " (" + SysErrorMessage(error) + ")" : String();
-}
 
 // A decimal field with the process-wide number format; 0 when it is not a number.
 double NumberField(const AnsiString& field)
@@ -81,7 +74,7 @@ void TQuarexSerialGPS::Open()
     TSerialState state;
     errno = 0;
     if (!FPort || !FPort->GetCommState(state))
-        return AbandonOpen("the line settings cannot be read" + SystemReason(errno));
+        return AbandonOpen(LineSettingsUnread(errno));
     state.BaudRate = BaudRate;
     state.ByteSize = DataWidth + 4;
     if (Parity >= NOPARITY && Parity <= SPACEPARITY)
@@ -91,11 +84,9 @@ void TQuarexSerialGPS::Open()
     state.ParityCheck = Parity != 0;
     state.DtrEnabled = EnableDTR;
     state.RtsEnabled = EnableRTS;
-    if (const String fault = LineSettingsFault(state); !fault.empty())
-        return AbandonOpen("line settings refused: " + fault);
     errno = 0;
     if (!FPort->SetCommState(state))
-        return AbandonOpen("line settings refused: " + LineSettingsText(state) + SystemReason(errno));
+        return AbandonOpen(LineSettingsRefusal(state, errno));
 
     // Reads return at once with what is queued; a write may take a second.
     TSerialTimeouts timeouts;

@@ -1,5 +1,6 @@
 #include "platform/os/LineSettingsText.h"
 
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace {
@@ -10,6 +11,12 @@ const char* const StopBitNames[] = {"1 stop bit", "1.5 stop bits", "2 stop bits"
 void Add(String& faults, const String& fault)
 {
     faults += faults.empty() ? fault : "; " + fault;
+}
+
+// " (<the system's words>)" for an error number; "" for none.
+String SystemReason(int error)
+{
+    return error != 0 ? " (" + SysErrorMessage(error) + ")" : String();
 }
 
 }  // namespace
@@ -35,4 +42,15 @@ String LineSettingsFault(const TSerialState& state)
     if (state.StopBits < ONESTOPBIT || state.StopBits > TWOSTOPBITS)
         Add(faults, "stop-bit code " + IntToStr(state.StopBits) + " (a line knows 0 to 2)");
     return faults;
+}
+
+String LineSettingsRefusal(const TSerialState& state, int error)
+{
+    const String fault = LineSettingsFault(state);
+    return "line settings refused: " + (fault.empty() ? LineSettingsText(state) + SystemReason(error) : fault);
+}
+
+String LineSettingsUnread(int error)
+{
+    return "the line settings cannot be read" + SystemReason(error);
 }
