@@ -6,6 +6,7 @@
 #include "gnss/sentences/NmeaChecksum.h"
 #include "gnss/sentences/NmeaFields.h"
 #include "gnss/sentences/GgaSentence.h"
+#include "platform/os/LineSettingsText.h"
 #include "platform/vcl/ExceptionRoute.h"
 #include "platform/vcl/HandlerGuard.h"
 #include "platform/vcl/SysUtils.h"
@@ -71,8 +72,9 @@ void TQuarexSerialGPS::Open()
         return;
     FPort = SerialPortOf(Handle);
     TSerialState state;
+    errno = 0;
     if (!FPort || !FPort->GetCommState(state))
-        return AbandonOpen();
+        return AbandonOpen(LineSettingsUnread(errno));
     state.BaudRate = BaudRate;
     state.ByteSize = DataWidth + 4;
     if (Parity >= NOPARITY && Parity <= SPACEPARITY)
@@ -82,8 +84,9 @@ void TQuarexSerialGPS::Open()
     state.ParityCheck = Parity != 0;
     state.DtrEnabled = EnableDTR;
     state.RtsEnabled = EnableRTS;
+    errno = 0;
     if (!FPort->SetCommState(state))
-        return AbandonOpen();
+        return AbandonOpen(LineSettingsRefusal(state, errno));
 
     // Reads return at once with what is queued; a write may take a second.
     TSerialTimeouts timeouts;
@@ -114,9 +117,9 @@ void TQuarexSerialGPS::Open()
         OnConnect(this, Port);
 }
 
-void TQuarexSerialGPS::AbandonOpen()
+void TQuarexSerialGPS::AbandonOpen(const String& reason)
 {
-    OpenError = "line settings refused";
+    OpenError = reason;
     FPort.reset();
     SerialClose(Handle);
     Handle = INVALID_HANDLE_VALUE;

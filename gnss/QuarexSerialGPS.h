@@ -116,8 +116,9 @@ public:
     // Read by the host (the NTRIP client writes corrections through Handle); set by Open and Close only.
     THandle Handle = INVALID_HANDLE_VALUE;
     bool Active = false;
-    // Why the last Open left the port closed, in words for the user ("in use by another program"); empty after
-    // one that opened it.
+    // Why the last Open left the port closed, in words for the user ("in use by another program", "line settings
+    // refused: 4 data bits (a line has 5 to 8)", with the system's reason where the device gave one); empty
+    // after one that opened it.
     String OpenError;
 
     // Configuration, set by the host before Open; read at the next Open.
@@ -177,7 +178,8 @@ private:
     void ParseRMC(const std::vector<AnsiString>& Fields);
     void ParseVTG(const std::vector<AnsiString>& Fields);
     void ChangeSpeed(double Speed);
-    void AbandonOpen();
+    // Closes the port the line settings could not be put on, with why for OpenError.
+    void AbandonOpen(const String& reason);
 
     const TSerialGPSBuild FBuild;
     std::shared_ptr<ISerialPort> FPort;

@@ -1,12 +1,15 @@
 #include "gnss/uNTRIPSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "gnss/NTRIPProfiles.h"
 #include "gnss/RtcmReport.h"
 #include "gnss/uRTCMParsing.h"
+#include "platform/os/LineSettingsText.h"
 #include "platform/os/PrivateFile.h"
+#include "platform/os/SerialPort.h"
 #include "platform/os/SerialPortNames.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/IniFiles.h"
@@ -608,14 +611,22 @@ void TfrmNTRIPSettings::OpenOutputPort()
     const String portName = boxOutputPort->Items->Strings(index);
     OutputHandle = SerialOpen(portName);
     if (OutputHandle == INVALID_HANDLE_VALUE) {
-        OutputPortFailed("Failed to open output port: " + portName);
+        OutputPortFailed("Failed to open output port: " + portName + ": " + SerialOpenError());
         return;
     }
     const int baudIndex = boxOutputBaud->ItemIndex;
     const int baud = baudIndex >= 0 && baudIndex <= 5 ? BaudRates[baudIndex] : 115200;
     const std::shared_ptr<ISerialPort> port = SerialPortOf(OutputHandle);
+    // A port that cannot take the line settings is let go, with why (the reason read before the close).
+    const auto unconfigured = [&](const String& reason) {
+        SerialClose(OutputHandle);
+        OutputHandle = INVALID_HANDLE_VALUE;
+        OutputPortFailed("Failed to configure output port " + portName + ": " + reason);
+    };
     TSerialState state;
-    bool configured = port && port->GetCommState(state);
+    errno = 0;
+    if (!port || !port->GetCommState(state))
+        return unconfigured(LineSettingsUnread(errno));
     state.BaudRate = baud;
     state.ByteSize = 8;
     state.Parity = NOPARITY;
@@ -624,13 +635,9 @@ void TfrmNTRIPSettings::OpenOutputPort()
     state.ParityCheck = false;
     state.DtrEnabled = true;
     state.RtsEnabled = true;
-    configured = configured && port->SetCommState(state);
-    if (!configured) {
-        SerialClose(OutputHandle);
-        OutputHandle = INVALID_HANDLE_VALUE;
-        OutputPortFailed("Failed to configure output port");
-        return;
-    }
+    errno = 0;
+    if (!port->SetCommState(state))
+        return unconfigured(LineSettingsRefusal(state, errno));
     TSerialTimeouts timeouts;
     timeouts.ReadIntervalTimeout = 50;
     timeouts.ReadTotalTimeoutMultiplier = 10;

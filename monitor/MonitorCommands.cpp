@@ -43,6 +43,7 @@ void TfIOMonitor::BackColor1Click(TObject*)
 void TfIOMonitor::ShowControls1Click(TObject*)
 {
     pSettings->Visible = !pSettings->Visible;
+    ArrangeSettings();
 }
 
 void TfIOMonitor::OpenLogFolder1Click(TObject*)

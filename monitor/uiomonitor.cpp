@@ -16,6 +16,9 @@ namespace {
 // Width of the controls inside the settings panel's group boxes.
 constexpr int ControlWidth = 120;
 
+// The least height of the group "Transmit": its edit and its button.
+constexpr int TransmitHeight = 100;
+
 // A group box at its design place: boxes aligned to the same side stack in the order of their tops.
 TGroupBox* PlaceGroupBox(TWinControl* parent, const String& caption, TAlign align, int top, int height)
 {
@@ -72,6 +75,8 @@ TfIOMonitor::TfIOMonitor(TComponent* AOwner) : TForm(AOwner)
     Timer1->Interval = 60000;
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
 
+    // After the window's children are aligned to its new size, so that a column shown is aligned in turn.
+    OnResize = [this](TObject*) { ArrangeSettings(); };
     OnShow = [this](TObject* Sender) { FormShow(Sender); };
     OnCloseQuery = [this](TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
 
@@ -95,6 +100,11 @@ void TfIOMonitor::CreateTerminal()
     Splitter1->Left = 148;
     Splitter1->Width = 5;
     Splitter1->Align = alLeft;
+
+    pPortColumn = new TPanel(this);
+    pPortColumn->Parent = this;
+    pPortColumn->Visible = false;
+    pPortColumn->Align = alLeft;
 
     Panel4 = new TPanel(this);
     Panel4->Parent = this;
@@ -187,10 +197,33 @@ void TfIOMonitor::CreatePortSettings()
 
 void TfIOMonitor::CreateTransmit()
 {
-    GroupBox3 = PlaceGroupBox(pSettings, "Transmit", alClient, GroupBox2->Top + GroupBox2->Height, 100);
+    GroupBox3 = PlaceGroupBox(pSettings, "Transmit", alClient, GroupBox2->Top + GroupBox2->Height, TransmitHeight);
     eBroadcast = PlaceLabeledEdit(GroupBox3, "Broadcast", 34);
     Button1 = PlaceButton(GroupBox3, "Broadcast", 8, 62, ControlWidth);
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
+}
+
+void TfIOMonitor::ArrangeSettings()
+{
+    const int oneColumn = GroupBox1->Height + GroupBox2->Height + TransmitHeight;
+    const bool apart = pSettings->Visible && pSettings->ClientHeight < oneColumn;
+    if (apart == pPortColumn->Visible)
+        return;
+    if (apart) {
+        // Between the panel and the splitter, as wide as the panel.
+        pPortColumn->Width = pSettings->Width;
+        pPortColumn->Left = Splitter1->Left - 1;
+        GroupBox2->Parent = pPortColumn;
+        GroupBox2->Top = 0;
+        pPortColumn->Visible = true;
+    } else {
+        pPortColumn->Visible = false;
+        GroupBox2->Parent = pSettings;
+        GroupBox2->Top = GroupBox1->Top + GroupBox1->Height;
+    }
+    // Laid out again in its new parent, above the group "Transmit" there.
+    GroupBox2->Align = alNone;
+    GroupBox2->Align = alTop;
 }
 
 void TfIOMonitor::CreateMenus()

@@ -35,6 +35,8 @@ public:
     TQuarexSerialGPS* zSerial;
 
     TPanel* pSettings;
+    // The port settings' own column beside pSettings, shown while the window is too low for one column.
+    TPanel* pPortColumn;
     TSplitter* Splitter1;
     TPanel* Panel4;
     TMemo* mTerminal;
@@ -137,6 +139,9 @@ private:
     void CreatePortSettings();
     void CreateTransmit();
     void CreateMenus();
+    // The settings in one column while the panel is high enough for them, else the port settings in a column
+    // of their own, so that no setting or button is out of reach (a low screen, a large scale).
+    void ArrangeSettings();
     // Scans, scales and averages a line that passed the search (steps of zSerialNewCommand).
     void TakeValue(const AnsiString& Line);
     // Says once per connection, in the terminal, that the terminal log cannot be written.

@@ -141,13 +141,16 @@ void TFGPS::ReadDisplaySections(const TIniFile& ini)
 
     cbShowDepthLabels->Checked = ini.ReadBool(DepthLabelSection, "ShowDepthLabels", true);
     edDepthLabelSpacing->Text = ini.ReadString(DepthLabelSection, "LabelSpacing", "10");
-    // A stored spacing that is no number leaves the number shown before.
+    // A stored spacing that is no number leaves the number shown before, and says so.
     for (TLabeledEdit* edit : {edGridSpacingX, edGridSpacingY, edDepthLabelSpacing}) {
         double value = 0;
-        if (TryStrToFloat(edit->Text, value))
+        if (TryStrToFloat(edit->Text, value)) {
             FAcceptedSpacings.at(edit) = edit->Text;
-        else
-            edit->Text = FAcceptedSpacings.at(edit);
+            continue;
+        }
+        SaySettingsFailure(edit->EditLabel->Caption + " '" + edit->Text + "' in the settings file " +
+                           ini.FileName() + " is not a number; " + FAcceptedSpacings.at(edit) + " is used.");
+        edit->Text = FAcceptedSpacings.at(edit);
     }
     edDepthLabelFontName->Text = ini.ReadString(DepthLabelSection, "FontName", "Arial");
     edDepthLabelFontSize->Text = ini.ReadString(DepthLabelSection, "FontSize", "12");

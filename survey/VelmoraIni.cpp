@@ -32,18 +32,22 @@ String VelmoraIniFileName()
     return ProgramIniFileName(Application->ExeName);
 }
 
+void SaySettingsFailure(const String& text)
+{
+    if (!Said().insert(text).second)
+        return;
+    TNavigationHost* host = NavigationHost();
+    if (host && host->CanReport())
+        host->ReportFailureOnce(text);
+    else
+        Waiting().push_back(text);
+}
+
 void KeepVelmoraSettingsForRun()
 {
     KeepUnwritableIniForRun([](const String& fileName, const String& reason) {
-        const String text = "The settings file " + fileName + " cannot be written: " + reason +
-                            ". The settings are used for this run; they are not saved.";
-        if (!Said().insert(text).second)
-            return;
-        TNavigationHost* host = NavigationHost();
-        if (host && host->CanReport())
-            host->ReportFailureOnce(text);
-        else
-            Waiting().push_back(text);
+        SaySettingsFailure("The settings file " + fileName + " cannot be written: " + reason +
+                           ". The settings are used for this run; they are not saved.");
     });
 }
 

@@ -10,6 +10,9 @@ String VelmoraIniFileName();
 // for the run and the failure is said once, naming the file and the system's reason, in the message window
 // and the events log (when the main window is not there yet, as soon as it shows).
 void KeepVelmoraSettingsForRun();
+// A failure of the settings file said as KeepVelmoraSettingsForRun says its own: once in the run, in the
+// message window and the events log, as soon as the main window shows.
+void SaySettingsFailure(const String& text);
 // Says what failed before the main window showed.
 void SaySettingsFailuresWaiting();
 // The run is over (the main window goes): writes raise again, and what was kept for the run is dropped.

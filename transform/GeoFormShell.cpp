@@ -47,9 +47,16 @@ void TGeoForm::Show1Click(TObject*)
 
 void TGeoForm::CloseToTray1Click(TObject*)
 {
-    TIniFile ini(ZentovaIniFileName());
+    // The choice serves the run whether or not the settings file takes it.
     CloseToTray1->Checked = !CloseToTray1->Checked;
-    ini.WriteString("CloseToTray", "CloseToTray", CloseToTray1->Checked ? "1" : "0");
+    try {
+        TIniFile ini(ZentovaIniFileName());
+        ini.WriteString("CloseToTray", "CloseToTray", CloseToTray1->Checked ? "1" : "0");
+    } catch (const EIniFileException& e) {
+        MessageDlg("The \"Close To Tray\" setting could not be saved:\n" + e.Message +
+                       "\nIt is used until Zentova ends.",
+                   mtWarning, mbOK, 0);
+    }
 }
 
 // ---- Help and the small windows ---------------------------------------------------------------------------

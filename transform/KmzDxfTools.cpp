@@ -350,6 +350,7 @@ void TGeoForm::bKMZtoDXFClick(TObject*)
         return;
     }
     RequireTmParameters();
+    RequirePlacemarkNumbers(rows);
     const String output = KmzSourcePath + ".dxf";
     const TKmzDatumTexts texts = ComposeSelectorTexts(eDatum7);
     const TGridProjector project = [&](long double lat, long double lon) {
@@ -368,12 +369,12 @@ void TGeoForm::bKMZtoDXFClick(TObject*)
     ShowInFolder(output);
 
     TCadListWriter preview(CadXList, CadYList, CadKindList, CadIdList, CadMinX, CadMaxX, CadMinY, CadMaxY);
-    for (const TPlacemarkRow& row : rows) {
-        long double lon = 0, lat = 0;
-        if (!IsFeatureKind(row[0]) || !TryStrToFloat(row[3], lon) || !TryStrToFloat(row[4], lat))
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!IsFeatureKind(rows[i][0]))
             continue;
-        if (const auto grid = project(lat, lon))
-            preview.Append(grid->first, grid->second, Trim(row[0]), row[2]);
+        const TPlacemarkPosition position = PlacemarkPosition(rows[i], static_cast<int>(i) + 1);
+        if (const auto grid = project(position.Latitude, position.Longitude))
+            preview.Append(grid->first, grid->second, Trim(rows[i][0]), rows[i][2]);
     }
     pbCAD->Invalidate();
 }

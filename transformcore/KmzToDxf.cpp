@@ -4,6 +4,7 @@
 
 #include "canvas/DxfCodePage.h"
 #include "platform/vcl/SysUtils.h"
+#include "transformcore/TypedNumbers.h"
 
 namespace {
 
@@ -87,6 +88,20 @@ String DxfTextValue(const String& text, int codePage)
     return EncodeInCodePage(plain, codePage);
 }
 
+TPlacemarkPosition PlacemarkPosition(const TPlacemarkRow& row, int gridRow)
+{
+    const String at = "Row " + IntToStr(gridRow) + ", ";
+    return {TypedNumber(at + "Longitude", row[3]), TypedNumber(at + "Latitude", row[4]),
+            TypedNumber(at + "Altitude", row[5])};
+}
+
+void RequirePlacemarkNumbers(const std::vector<TPlacemarkRow>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (IsFeatureKind(rows[i][0]))
+            PlacemarkPosition(rows[i], static_cast<int>(i) + 1);
+}
+
 String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProjector& project,
                         TDxfFeatureCounts& counts)
 {
@@ -104,7 +119,8 @@ String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProje
     counts = {};
     TFeature pending;
     int lastNumber = -1;
-    for (const TPlacemarkRow& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TPlacemarkRow& row = rows[i];
         const int number = StrToIntDef(row[2], -1);
         if (number != lastNumber) {
             WriteFeature(dxf, pending, codePage, counts);
@@ -115,13 +131,9 @@ String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProje
         lastNumber = number;
         pending.Kind = Trim(row[0]);
         pending.Name = Trim(row[1]);
-        long double lon = 0, lat = 0, alt = 0;
-        if (!TryStrToFloat(row[3], lon) || !TryStrToFloat(row[4], lat))
-            continue;
-        if (!TryStrToFloat(row[5], alt))
-            alt = 0;
-        if (const auto grid = project(lat, lon))
-            pending.Vertices.push_back({grid->first, grid->second, static_cast<double>(alt)});
+        const TPlacemarkPosition position = PlacemarkPosition(row, static_cast<int>(i) + 1);
+        if (const auto grid = project(position.Latitude, position.Longitude))
+            pending.Vertices.push_back({grid->first, grid->second, position.Altitude});
     }
     WriteFeature(dxf, pending, codePage, counts);
     dxf += "0\r\nENDSEC\r\n0\r\nEOF\r\n";

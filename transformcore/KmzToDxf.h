@@ -23,10 +23,25 @@ struct TDxfFeatureCounts {
 // True when the kind (trimmed) is "POINT", "LINE" or "POLYGON".
 bool IsFeatureKind(const String& kind);
 
-// The drawing of the rows in order, consecutive rows with one feature number forming one feature. A row whose
-// longitude or latitude is not a number, or whose projection fails, gives no vertex; a feature without
-// vertices is left out. An altitude that is not a number is 0. Coordinates carry three decimals. The labels
-// are in the code page that holds them (DrawingCodePage). Lines end with CR LF.
+// Longitude, latitude (degrees) and altitude (metres) of a placemark row.
+struct TPlacemarkPosition {
+    double Longitude = 0;
+    double Latitude = 0;
+    double Altitude = 0;
+};
+
+// The numbers of the row `gridRow` (1 for the first after the titles) as typed numbers are read: ETypedNumber
+// `Row <gridRow>, <column title> "<text>" <fault>` for a text that is no number finite as a double.
+TPlacemarkPosition PlacemarkPosition(const TPlacemarkRow& row, int gridRow);
+
+// Every feature row read as PlacemarkPosition reads it, the first row after the titles being rows[0]: the
+// first that holds no number is refused before anything is projected or written.
+void RequirePlacemarkNumbers(const std::vector<TPlacemarkRow>& rows);
+
+// The drawing of the rows in order (RequirePlacemarkNumbers holding), consecutive rows with one feature number
+// forming one feature. A row whose projection fails gives no vertex; a feature without vertices is left out.
+// Coordinates carry three decimals. The labels are in the code page that holds them (DrawingCodePage). Lines
+// end with CR LF.
 String PlacemarkRowsDxf(const std::vector<TPlacemarkRow>& rows, const TGridProjector& project,
                         TDxfFeatureCounts& counts);
 

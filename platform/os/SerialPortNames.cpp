@@ -1,6 +1,7 @@
 #include "platform/os/SerialPortNames.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +13,6 @@
 
 #include "platform/os/DataRoot.h"
 #include "platform/vcl/SysUtils.h"
-
-extern char** environ;
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "platform/os/TermiosLineSettings.h"
 
+#include "platform/os/LineSettingsText.h"
+
 bool ValidLineSettings(const TSerialState& state)
 {
-    return state.BaudRate > 0 && state.ByteSize >= 5 && state.ByteSize <= 8 && state.Parity >= NOPARITY &&
-           state.Parity <= SPACEPARITY && state.StopBits >= ONESTOPBIT && state.StopBits <= TWOSTOPBITS;
+    return LineSettingsFault(state).empty();
 }
 
 void ApplyLineSettings(const TSerialState& state, termios2& t)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include "gnss/uNTRIPSettings.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/SilentSerialPort.h"
 
 namespace {
 
@@ -530,6 +533,60 @@ TEST_F(NTRIPSettingsTest, SeparateOutputPortGetsEveryChunk)
     Restart();
     EXPECT_EQ(Form->boxOutputPort->Text, "COM12");
     EXPECT_EQ(Form->boxOutputBaud->ItemIndex, 1);
+}
+
+// An output port that cannot be opened or does not take its line settings is said with the port and why, and
+// the corrections go on to the GPS port.
+TEST_F(NTRIPSettingsTest, OutputPortThatFailsIsSaidWithThePortAndWhy)
+{
+    struct TRefusingPort : TSilentSerialPort {
+        int GetError = 0;
+        bool GetCommState(TSerialState&) override
+        {
+            errno = GetError;
+            return GetError == 0;
+        }
+        bool SetCommState(const TSerialState&) override
+        {
+            errno = EINVAL;
+            return false;
+        }
+    };
+    TPtyPair pty;
+    pty.MapPort(12);
+    Start();
+    const struct {
+        int OpenError; // the open fails with it; 0: opened
+        int GetError;
+        std::string Said;
+    } cases[] = {
+        {EBUSY, 0, "Failed to open output port: COM12: in use by another program"},
+        {0, ENOTTY,
+         "Failed to configure output port COM12: the line settings cannot be read (" + SysErrorMessage(ENOTTY) + ")"},
+        {0, 0,
+         "Failed to configure output port COM12: line settings refused: 9600 baud, 8 data bits, no parity, 1 stop "
+         "bit (" + SysErrorMessage(EINVAL) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Said);
+        SetSerialPortFactory([&c](const String&) -> std::unique_ptr<ISerialPort> {
+            errno = c.OpenError;
+            if (c.OpenError != 0)
+                return nullptr;
+            auto port = std::make_unique<TRefusingPort>();
+            port->GetError = c.GetError;
+            return port;
+        });
+        Form->boxOutputPort->ItemIndex = Form->boxOutputPort->Items->IndexOf("COM12");
+        Form->boxOutputBaud->ItemIndex = 1;
+        Form->chkOutputPort->Checked = true;
+        SetSerialPortFactory({});
+        EXPECT_TRUE(LogHas(c.Said)) << LastLog();
+        EXPECT_EQ(LastLog(), "Corrections go to the GPS port");
+        EXPECT_FALSE(Form->chkOutputPort->Checked);
+        EXPECT_FALSE(Form->OutputOpen);
+        EXPECT_TRUE(Form->Client->ForwardToSerial.load());
+    }
 }
 
 TEST_F(NTRIPSettingsTest, LostFeedShowsTheHiddenWindow)

@@ -12,8 +12,10 @@
 
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/HandlerGuard.h"
+#include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/SerialGPSFixture.h"
+#include "tests/support/SilentSerialPort.h"
 
 namespace {
 
@@ -62,18 +64,23 @@ TEST_F(SerialGPSTest, OpenAndCloseRaiseTheirEventsOnce)
     EXPECT_EQ(Events.back(), SpeedText(18.52)) << "the speed was cleared by Close";
 }
 
-// A failed open is silent and leaves the port free for the next try.
-TEST_F(SerialGPSTest, FailedOpenStaysClosedWithoutEvents)
+// A failed open raises no event, says why with the setting refused and its value, and leaves the port free
+// for the next try.
+TEST_F(SerialGPSTest, FailedOpenStaysClosedWithoutEventsAndSaysWhy)
 {
     const struct {
         const char* What;
         int Port;
         int DataWidth;
         int BaudRate;
+        const char* Why;
     } cases[] = {
-        {"no device behind the name", 19, 4, 9600},
-        {"a byte size no line has", PortNumber, 5, 9600},
-        {"a rate of 0", PortNumber, 4, 0},
+        {"no device behind the name", 19, 4, 9600, "no such device"},
+        {"a byte size no line has", PortNumber, 5, 9600, "line settings refused: 9 data bits (a line has 5 to 8)"},
+        {"no byte size chosen", PortNumber, 0, 9600, "line settings refused: 4 data bits (a line has 5 to 8)"},
+        {"a rate of 0", PortNumber, 4, 0, "line settings refused: 0 baud (a line needs a rate above 0)"},
+        {"both", PortNumber, -1, -9600,
+         "line settings refused: -9600 baud (a line needs a rate above 0); 3 data bits (a line has 5 to 8)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -87,9 +94,48 @@ TEST_F(SerialGPSTest, FailedOpenStaysClosedWithoutEvents)
         EXPECT_EQ(gps->Handle, INVALID_HANDLE_VALUE);
         EXPECT_FALSE(gps->PollTimer->Enabled);
         EXPECT_TRUE(Events.empty());
+        EXPECT_EQ(gps->OpenError, c.Why);
         auto next = MakeGps();
         next->Open();
         EXPECT_TRUE(next->Active) << "the failed open let the port go";
+        EXPECT_EQ(next->OpenError, "");
+    }
+}
+
+// A device that does not take settings a line can have (an adapter without the rate) is named with all of them
+// and the system's reason.
+TEST_F(SerialGPSTest, SettingsTheDeviceRefusesAreNamedWithTheSystemsReason)
+{
+    struct TRefusingPort : TSilentSerialPort {
+        int GetError = 0;
+        bool GetCommState(TSerialState&) override
+        {
+            errno = GetError;
+            return GetError == 0;
+        }
+        bool SetCommState(const TSerialState&) override
+        {
+            errno = EINVAL;
+            return false;
+        }
+    };
+    for (const int getError : {0, ENOTTY}) {
+        SetSerialPortFactory([getError](const String&) {
+            auto port = std::make_unique<TRefusingPort>();
+            port->GetError = getError;
+            return port;
+        });
+        auto gps = MakeGps();
+        gps->BaudRate = 230400;
+        gps->Parity = 2;
+        gps->StopBits = 3;
+        gps->Open();
+        SetSerialPortFactory({});
+        EXPECT_FALSE(gps->Active);
+        EXPECT_EQ(gps->OpenError,
+                  getError == 0 ? "line settings refused: 230400 baud, 8 data bits, even parity, 2 stop bits (" +
+                                      SysErrorMessage(EINVAL) + ")"
+                                : "the line settings cannot be read (" + SysErrorMessage(ENOTTY) + ")");
     }
 }
 

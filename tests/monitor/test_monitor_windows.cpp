@@ -47,6 +47,37 @@ TEST_F(MonitorTest, PortSettingLabelsKeepClearOfTheirBoxes)
     }
 }
 
+// However low the window (a low screen, a large scale), every setting and button of the panel lies within the
+// window and left of the terminal; hidden and shown again, the panel brings them all back.
+TEST_F(MonitorTest, SettingsStayWithinReachOfALowWindow)
+{
+    Start();
+    TfIOMonitor& w = *fIOMonitor;
+    w.WindowState = wsNormal;
+    const std::vector<TControl*> controls{w.eSearcString, w.eValue, w.Port, w.EnableRTS, w.bConnect, w.bPause,
+                                          w.eBroadcast,   w.Button1};
+    const auto allWithin = [&](const char* when) {
+        const TPoint origin = w.ClientToScreen(TPoint(0, 0));
+        const int terminalLeft = w.Panel4->ClientToScreen(TPoint(0, 0)).X;
+        for (TControl* control : controls) {
+            const TPoint at = control->ClientToScreen(TPoint(0, 0));
+            EXPECT_GE(at.Y, origin.Y) << when;
+            EXPECT_LE(at.Y + control->Height, origin.Y + w.ClientHeight) << when;
+            EXPECT_LE(at.X + control->Width, terminalLeft) << when;
+        }
+    };
+    for (const int height : {700, 480, 400, 900}) {
+        w.ClientHeight = height;
+        allWithin(("client height " + std::to_string(height)).c_str());
+    }
+    w.ClientHeight = 480;
+    w.ShowControls1Click(&w);
+    EXPECT_FALSE(w.pPortColumn->Visible);
+    w.ShowControls1Click(&w);
+    allWithin("shown again");
+    EXPECT_EQ(w.pSettings->Width, 148);
+}
+
 TEST_F(MonitorTest, AverageOpensWholeOnTheScreenAwayFromItsCorner)
 {
     Start();

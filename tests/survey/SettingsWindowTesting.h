@@ -30,6 +30,8 @@ protected:
     void TearDown() override
     {
         Window.reset();
+        // What the window would have said to a main window, which these tests do not make.
+        EndVelmoraSettingsRun();
         FGPSLinks = {};
         DepthLabelSettings = {};
         GridSettings = {};

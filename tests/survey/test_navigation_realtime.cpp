@@ -138,8 +138,13 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
          "0.00335281066474748; realtime not started."},
         {"flattening of 1", [] { FGPS->edIF->Text = "1"; }, "Flattening '1' is not between 0 and 1;"},
         {"no axis", [] { FGPS->edSMA->Text = "0"; }, "Semi-major axis '0' is not above 0 m"},
+        // A text of none of the selector's items chooses no byte size.
+        {"data width of no item", [] { FGPS->DataWidth->Text = "9"; },
+         "GPS port COM9 could not be opened: line settings refused: 4 data bits (a line has 5 to 8); realtime "
+         "not started."},
     };
     const String flattening = FGPS->edIF->Text;
+    const String dataWidth = FGPS->DataWidth->Text;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TPtyPair gnss;
@@ -148,6 +153,7 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
         Offsets->SV->Text = "1500";
         FGPS->edSMA->Text = "6378137";
         FGPS->edIF->Text = flattening;
+        FGPS->DataWidth->Text = dataWidth;
         FMsg->Msg->Lines->Clear();
         c.spoil();
         FNav->Realtime->Click();

@@ -396,6 +396,36 @@ TEST_F(VelmoraStart, UnwritableSettingsStopNothingAndAreSaidOnce)
     }
 }
 
+// A stored grid or label spacing that is no number is said once, with its caption, the text and the file, in
+// the message window and the events log; the spacing before it serves the map.
+TEST_F(VelmoraStart, StoredSpacingThatIsNoNumberIsSaidWithTheValueInUse)
+{
+    {
+        TIniFile ini = Ini();
+        ini.WriteString("GRID_SETTINGS", "AutoGrid", "0");
+        ini.WriteString("GRID_SETTINGS", "GridSpacingX", "wide");
+        ini.WriteString("GRID_SETTINGS", "GridSpacingY", "40");
+        ini.WriteString("DEPTH_LABEL_SETTINGS", "LabelSpacing", "1e999");
+    }
+    Start();
+    EXPECT_EQ(String(FGPS->edGridSpacingX->Text), "100");
+    EXPECT_EQ(String(FGPS->edDepthLabelSpacing->Text), "10");
+    EXPECT_EQ(FNav->fcad->GridSpacingX, 100);
+    EXPECT_EQ(FNav->fcad->GridSpacingY, 40);
+    EXPECT_EQ(DepthLabelSettings.Spacing, 10);
+    const std::string ini = VelmoraIniFileName();
+    const std::string messages = FMsg->Msg->Text;
+    const std::string events = ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
+    for (const std::string& said :
+         {"Grid Spacing X 'wide' in the settings file " + ini + " is not a number; 100 is used.",
+          "Label Spacing (m) '1e999' in the settings file " + ini + " is not a number; 10 is used."}) {
+        EXPECT_EQ(survey_test::Split(messages, said).size(), 2u) << messages;
+        EXPECT_EQ(survey_test::Split(events, said).size(), 2u) << events;
+    }
+    EXPECT_EQ(messages.find("Grid Spacing Y"), std::string::npos) << messages;
+    EXPECT_TRUE(Answerer::Requests().empty());
+}
+
 TEST_F(VelmoraStart, ExitSavesThenClosesTheMainWindow)
 {
     Start();

@@ -85,13 +85,12 @@ TEST_F(KmzToDxf, FeatureKindsPassEzdxfAuditAndOgrinfo)
 {
     const std::string kml = ReadSite(
         "<Placemark><name>P1</name><Point><coordinates>27.5,41.0,12.5</coordinates></Point></Placemark>"
-        "<Placemark><Point><coordinates>27.6,41.1,abc</coordinates></Point></Placemark>"
+        "<Placemark><Point><coordinates>27.6,41.1</coordinates></Point></Placemark>"
         "<Placemark><name>Road</name><LineString><coordinates>27.0,41.0 27.1,41.1,3 27.2,41.2</coordinates>"
         "</LineString></Placemark>"
         "<Placemark><name>Quay \"B\" &amp; 2\r\nnorth</name><Polygon><outerBoundaryIs><LinearRing><coordinates>"
         "26.0,40.0 26.1,40.0 26.1,40.1 26.0,40.1 26.0,40.0</coordinates></LinearRing></outerBoundaryIs></Polygon>"
-        "</Placemark>"
-        "<Placemark><Point><coordinates>x,41.0</coordinates></Point></Placemark>");
+        "</Placemark>");
     GeoForm->bKMZtoDXF->Click();
     const std::string dxf = kml + ".dxf";
     ASSERT_TRUE(FileExists(dxf));
@@ -109,7 +108,7 @@ TEST_F(KmzToDxf, FeatureKindsPassEzdxfAuditAndOgrinfo)
     EXPECT_EQ(drawing[1].substr(0, 13), "POINT POINTS ");
     EXPECT_EQ(drawing[1].substr(drawing[1].size() - 7), " 12.500");
     EXPECT_EQ(drawing[2], "TEXT LABELS " + drawing[1].substr(13) + " 2.0 P1");
-    EXPECT_EQ(drawing[3].substr(drawing[3].size() - 6), " 0.000"); // altitude "abc"
+    EXPECT_EQ(drawing[3].substr(drawing[3].size() - 6), " 0.000"); // no altitude in the tuple
     EXPECT_EQ(drawing[4].substr(0, 19), "POLYLINE LINES open");
     EXPECT_EQ(std::count(drawing[4].begin(), drawing[4].end(), ','), 6); // three vertices
     EXPECT_EQ(drawing[5].substr(0, 12), "TEXT LABELS ");
@@ -140,6 +139,52 @@ TEST_F(KmzToDxf, VerticesAgreeWithCs2csWithinAMillimetre)
         EXPECT_EQ((*GeoForm->CadKindList)[i], "POINT");
         EXPECT_EQ((*GeoForm->CadIdList)[i], IntToStr(i + 1));
     }
+}
+
+// A longitude, latitude or altitude that is no number finite as a double refuses the drawing with its row, its
+// column and why, before anything is written or drawn; a row of another kind is not read.
+TEST_F(KmzToDxf, APlacemarkNumberThatIsNoFiniteDoubleRefusesTheDrawingWithItsRow)
+{
+    const struct {
+        const char* Tuple;
+        const char* Refusal;
+    } cases[] = {
+        {"1e400,41.0", "Row 3, Longitude \"1e400\" is not a number."},
+        {"27.5,-1e999", "Row 3, Latitude \"-1e999\" is not a number."},
+        {"27.5,41.0,1e309", "Row 3, Altitude \"1e309\" is not a number."},
+        {"27.5,41.0,abc", "Row 3, Altitude \"abc\" is not a number."},
+        {"x,41.0", "Row 3, Longitude \"x\" is not a number."},
+        {"nan,41.0", "Row 3, Longitude \"nan\" is not a number."},
+        {"27.5,inf", "Row 3, Latitude \"inf\" is not a number."},
+        {"0x1B,41.0", "Row 3, Longitude \"0x1B\" is not a number."},
+        {"27.5,41.0,", "Row 3, Altitude \"\" is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tuple);
+        const std::string kml =
+            ReadSite("<Placemark><name>Road</name><LineString><coordinates>27.0,41.0 27.1,41.1</coordinates>"
+                     "</LineString></Placemark><Placemark><Point><coordinates>" +
+                     std::string(c.Tuple) + "</coordinates></Point></Placemark>");
+        GeoForm->bKMZtoDXF->Click();
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.Refusal});
+        EXPECT_FALSE(FileExists(kml + ".dxf"));
+        EXPECT_EQ(GeoForm->CadXList->Count(), 0);
+        EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text.Get(), kml);
+    }
+    EXPECT_TRUE(Launched.empty());
+
+    // The grid's title row and the rows of no feature kind hold no coordinates to read.
+    const std::string kml =
+        ReadSite("<Placemark><Point><coordinates>27.5,41.0,-12.25</coordinates></Point></Placemark>");
+    GeoForm->grdKMZ->RowCount = 3;
+    GeoForm->grdKMZ->Cells[0][2] = "NOTE";
+    GeoForm->grdKMZ->Cells[3][2] = "x";
+    GeoForm->bKMZtoDXF->Click();
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("DXF file created: " + kml + ".dxf\n1 point, 0 lines, 0 polygons", 0), 0u)
+        << messages[0];
+    EXPECT_EQ(GeoForm->CadXList->Count(), 1);
 }
 
 TEST_F(KmzToDxf, RefusalsAndTheKeptSourcePath)

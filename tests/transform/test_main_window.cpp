@@ -299,6 +299,29 @@ TEST_F(ZentovaStart, CloseToTrayMenuItemIsStoredAtOnce)
     EXPECT_EQ(Ini("CloseToTray", "CloseToTray"), "0");
 }
 
+// A settings file that cannot take the choice says so with the file and the reason; the choice serves the run.
+TEST_F(ZentovaStart, CloseToTrayOnAnUnwritableSettingsFileIsSaidAndServesTheRun)
+{
+    TTrayIcon::SetAvailableForTesting(false);
+    StartZentova();
+    std::filesystem::create_directories(ZentovaIniFileName()); // a folder where the file should be
+    GeoForm->CloseToTray1->Click();
+    EXPECT_TRUE(GeoForm->CloseToTray1->Checked);
+    ASSERT_EQ(Answerer::Requests().size(), 1u);
+    const TDialogRequest said = Answerer::Requests()[0];
+    EXPECT_EQ(said.Type, mtWarning);
+    EXPECT_EQ(said.Text, "The \"Close To Tray\" setting could not be saved:\nUnable to write to " +
+                             ZentovaIniFileName() + ": Is a directory\nIt is used until Zentova ends.");
+
+    GeoForm->Close();
+    EXPECT_EQ(GeoForm->WindowState, wsMinimized);
+    EXPECT_FALSE(Application->Terminated);
+    GeoForm->CloseToTray1->Click();
+    EXPECT_FALSE(GeoForm->CloseToTray1->Checked);
+    GeoForm->Close();
+    EXPECT_TRUE(Application->Terminated);
+}
+
 TEST_F(ZentovaStart, ExitWithCloseToTrayEndsTheProgramAndTheNextStartHasItChecked)
 {
     for (TMenuItem* TGeoForm::*exitItem : {&TGeoForm::Exit1, &TGeoForm::Exit2}) {
