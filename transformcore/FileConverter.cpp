@@ -327,7 +327,7 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
 // One block of the input on its way through the pipeline: its bytes, its lines, then its records and what its
 // lines gave, their numbers counted from 1 within the block.
 struct TBlock {
-    enum class TState { Free, Converting, Converted };
+    enum class TState { Free, Read, Converting, Converted };
     TState State = TState::Free;
     std::unique_ptr<char[]> Bytes;
     std::size_t Size = 0;
@@ -383,22 +383,24 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
 // Bytes read per block: a thousand lines or two, which with its records stays within a core's own cache.
 constexpr std::size_t BlockBytes = 1 << 16;
 // Blocks in flight per thread: while one thread is held up (preempted on a busy machine) the others convert
-// that many blocks each before they wait for its block to be written.
+// that many blocks each before they wait for it.
 constexpr std::size_t BlocksPerThread = 8;
 // Bytes written between the syncs that keep the final one short.
 constexpr long long SyncBytes = 1 << 20;
 
-// The pipeline of one conversion: threads that each read the next block in turn (whole chunks, no more), cut
-// and convert it on their own and put it in the ring; the thread whose block is the next one due writes it and
-// whatever follows it converted, while the others go on. The calling thread reports progress and syncs what is
-// written, so that the file's final sync has only the last part to wait for.
+// The pipeline of one conversion around a ring of blocks: a reader that only reads (whole chunks, no more, ahead
+// of the converters as far as the ring allows), converting threads that each take the next block read, cut and
+// convert it on their own; the thread whose block is the next one due writes it and whatever follows it
+// converted, while the others go on. The calling thread reports progress and syncs what is written, so that the
+// file's final sync has only the last part to wait for.
 class TPipeline {
 public:
     TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t threads)
         : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(BlocksPerThread * (threads + 1))
     {
+        FThreads.emplace_back([this] { Read(); });
         for (std::size_t i = 0; i < threads; ++i)
-            FThreads.emplace_back([this] { Work(); });
+            FThreads.emplace_back([this] { Convert(); });
     }
     ~TPipeline()
     {
@@ -472,43 +474,57 @@ private:
             FReport.Error = error;
         }
         FStopped = true;
+        FRead.notify_all();
         FFreed.notify_all();
         FCaller.notify_all();
     }
 
     TBlock& At(long long sequence) { return FBlocks[static_cast<std::size_t>(sequence) % FBlocks.size()]; }
 
-    void Work()
+    void Read()
+    {
+        for (long long sequence = 0;; ++sequence) {
+            TBlock& block = At(sequence);
+            {
+                std::unique_lock lock(FMutex);
+                FFreed.wait(lock, [&] { return FStopped || block.State == TBlock::TState::Free; });
+                if (FStopped)
+                    return;
+            }
+            // The block is this thread's until it is marked read.
+            errno = 0;
+            block.Size = FInput.Next(block.Bytes);
+            const int error = errno;
+            std::lock_guard lock(FMutex);
+            if (block.Size == 0) {
+                if (FInput.Failed())
+                    StopLocked(TConversionOutcome::CannotReadInput, error != 0 ? error : EIO);
+                FBlocksRead = sequence;
+                FReadDone = true;
+                FRead.notify_all();
+                if (DoneLocked())
+                    FCaller.notify_all();
+                return;
+            }
+            block.State = TBlock::TState::Read;
+            FRead.notify_one();
+        }
+    }
+
+    void Convert()
     {
         for (;;) {
             long long sequence = 0;
             {
-                // One thread reads at a time, each block after the one before.
-                std::lock_guard reading(FReadMutex);
-                sequence = FNextToRead;
-                TBlock& block = At(sequence);
-                {
-                    std::unique_lock lock(FMutex);
-                    FFreed.wait(lock, [&] { return FStopped || FReadDone || block.State == TBlock::TState::Free; });
-                    if (FStopped || FReadDone)
-                        return;
-                    block.State = TBlock::TState::Converting;
-                }
-                errno = 0;
-                block.Size = FInput.Next(block.Bytes);
-                if (block.Size == 0) {
-                    const int error = errno;
-                    std::lock_guard lock(FMutex);
-                    block.State = TBlock::TState::Free;
-                    if (FInput.Failed())
-                        StopLocked(TConversionOutcome::CannotReadInput, error != 0 ? error : EIO);
-                    FBlocksRead = sequence;
-                    FReadDone = true;
-                    if (DoneLocked())
-                        FCaller.notify_all();
+                std::unique_lock lock(FMutex);
+                FRead.wait(lock, [&] {
+                    return FStopped || At(FNextToConvert).State == TBlock::TState::Read ||
+                           (FReadDone && FNextToConvert >= FBlocksRead);
+                });
+                if (FStopped || At(FNextToConvert).State != TBlock::TState::Read)
                     return;
-                }
-                ++FNextToRead;
+                sequence = FNextToConvert++;
+                At(sequence).State = TBlock::TState::Converting;
             }
             ConvertBlock(FPrepared, At(sequence));
             Publish(sequence);
@@ -538,7 +554,7 @@ private:
             Account(block);
             block.State = TBlock::TState::Free;
             ++FNextToWrite;
-            FFreed.notify_all();
+            FFreed.notify_one();
         }
         FWriting = false;
         if (DoneLocked())
@@ -565,18 +581,18 @@ private:
     }
 
     const TPrepared& FPrepared;
-    std::mutex FReadMutex;
-    TLineBlocks FInput; // read under FReadMutex
+    TLineBlocks FInput; // the reader's
     TReplacingFile& FOutput; // written by the thread that writes (FWriting), synced by the calling thread
     std::vector<TBlock> FBlocks;
     std::vector<std::thread> FThreads;
 
     mutable std::mutex FMutex;
-    std::condition_variable FFreed; // a block was written, or the pipeline stopped
+    std::condition_variable FRead;   // a block was read, or the reading or the pipeline ended
+    std::condition_variable FFreed;  // a block was written, or the pipeline stopped
     std::condition_variable FCaller; // the pipeline is done, or a sync is due
     bool FStopped = false;
     bool FReadDone = false;
-    long long FNextToRead = 0;    // FReadMutex's
+    long long FNextToConvert = 0;
     long long FBlocksRead = 0;    // when FReadDone: the number of blocks read
     long long FNextToWrite = 0;
     bool FWriting = false;
