@@ -3,8 +3,9 @@
 // decimals from the same points, the two alternating in one run; medians and their ratio (goals: at least 20
 // times faster than cs2cs on 8 quiet cores, 4 times on a busy machine, 4 times on one core: run it under
 // `taskset -c 0` for that), then every record against PROJ (goal: within 1 mm) and against what the window's
-// single-point conversion writes for that point (goal: identical). Between them, the processor time a point
-// takes with one converting thread and with one per core.
+// single-point conversion writes for that point (goal: identical). Between them, the threads' scaling: the
+// wall and processor time of 1, 2, 4 ... threads and one per core, the cores they keep busy and the processor
+// time a point beside one thread's.
 //
 // Run: build/bench/bench_file_conversion [lines] [rounds]    (1,000,000 and 3 by default)
 #include <algorithm>
@@ -113,23 +114,38 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The processor time a point takes with one converting thread and with one per core: on a machine too busy
-    // to show the speed of all cores, what the threads spend beyond one says how well they would use them.
-    const auto cpuSeconds = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    double perPoint[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        TFileConversion threaded = conversion;
-        threaded.Threads = i == 0 ? 1 : static_cast<int>(UsableCores());
-        const double before = cpuSeconds();
-        ConvertCoordinateFile(threaded);
-        perPoint[i] = (cpuSeconds() - before) / static_cast<double>(lines) * 1e9;
+    // The threads' scaling: 1, 2, 4 ... threads and one per core, in alternating rounds, each the wall time and
+    // the processor time of the whole conversion (medians). Processor seconds over wall seconds is the number of
+    // cores kept busy; on a machine too busy to show the speed of all cores, the processor time a point beyond
+    // one thread's says how well the threads would use them.
+    std::vector<int> threadCounts;
+    for (int n = 1; n < static_cast<int>(UsableCores()); n *= 2)
+        threadCounts.push_back(n);
+    threadCounts.push_back(static_cast<int>(UsableCores()));
+    std::vector<std::vector<double>> wall(threadCounts.size()), cpu(threadCounts.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < threadCounts.size(); ++i) {
+            TFileConversion threaded = conversion;
+            threaded.Threads = threadCounts[i];
+            const double cpuBefore = bench::CpuSeconds();
+            const auto start = bench::Clock::now();
+            ConvertCoordinateFile(threaded);
+            wall[i].push_back(bench::SecondsSince(start));
+            cpu[i].push_back(bench::CpuSeconds() - cpuBefore);
+        }
+    std::printf("threads' scaling, medians of %d rounds (%s):\n", rounds, bench::LoadText().c_str());
+    std::vector<double> perPoint(threadCounts.size());
+    for (std::size_t i = 0; i < threadCounts.size(); ++i) {
+        const double seconds = bench::Median(wall[i]);
+        const double processor = bench::Median(cpu[i]);
+        perPoint[i] = processor / static_cast<double>(lines) * 1e9;
+        std::printf("  %2d threads: %.3f s, processor %.3f s (%.0f ns a point), %.1f cores busy, %.2f times one "
+                    "thread's speed\n",
+                    threadCounts[i], seconds, processor, perPoint[i], processor / seconds,
+                    bench::Median(wall[0]) / seconds);
     }
-    std::printf("processor time a point: %.0f ns with 1 thread, %.0f ns with %zu: %.2f of one thread's (%s)\n",
-                perPoint[0], perPoint[1], UsableCores(), perPoint[1] / perPoint[0], bench::LoadText().c_str());
+    std::printf("processor time a point: %.0f ns with 1 thread, %.0f ns with %zu: %.2f of one thread's\n",
+                perPoint.front(), perPoint.back(), UsableCores(), perPoint.back() / perPoint.front());
 
     // Every record against PROJ and against the single-point conversion's texts for the same point.
     std::ifstream ours(output), theirs(projOutput);
@@ -161,7 +177,8 @@ int main(int argc, char** argv)
     double load = 0;
     getloadavg(&load, 1);
     const double goal = Goal(static_cast<int>(UsableCores()), load);
-    std::printf("goal for these cores and %s: %.1f times faster\n", bench::LoadText().c_str(), goal);
+    std::printf("converter %.2f times faster than cs2cs; goal for these cores and %s: %.1f times\n",
+                comparison.PeerSeconds / comparison.OurSeconds, bench::LoadText().c_str(), goal);
     std::printf("largest difference to PROJ  %.6f m (goal <= 0.001; PROJ writes 3 decimals too)\n", largest);
     std::printf("records unlike single point %ld (goal 0)\n", differing);
     std::filesystem::remove_all(folder);

@@ -28,6 +28,49 @@ bool HoldsBreakOrNul(std::uint64_t word)
     return (zeroByte(word ^ (Ones * '\n')) | zeroByte(word ^ (Ones * '\r')) | zeroByte(word)) != 0;
 }
 
+// The chunk at the start of `data`, whose `available` bytes end where a chunk ends: the bytes it takes, its
+// break included.
+std::size_t TakeChunkAt(const char* data, std::size_t available, std::string_view& chunk)
+{
+    const std::size_t window = std::min(available, Lookahead);
+    // The line ends at the first LF or CR; a CR and the LF right after it are one break. One pass finds the
+    // break and the first NUL before it: most lines are short, and a search each cost more than the line.
+    std::size_t at = 0;
+    // Eight bytes at a time up to the word that holds a break or a NUL, then byte by byte.
+    for (std::uint64_t word = 0; at + sizeof word <= window; at += sizeof word) {
+        std::memcpy(&word, data + at, sizeof word);
+        if (HoldsBreakOrNul(word))
+            break;
+    }
+    std::size_t nul = window;
+    for (; at < window; ++at) {
+        const char c = data[at];
+        if (c == '\n' || c == '\r')
+            break;
+        if (c == '\0' && nul == window)
+            nul = at;
+    }
+    if (at < window && at < LineChunkLimit) {
+        const bool pair = data[at] == '\r' && at + 1 < available && data[at + 1] == '\n';
+        chunk = std::string_view(data, std::min(nul, at));
+        return at + (pair ? 2 : 1);
+    }
+    const std::size_t length = std::min<std::size_t>(available, LineChunkLimit);
+    chunk = std::string_view(data, std::min(nul, length));
+    return length;
+}
+
+// How much of a block read on from a chunk's start (and not the file's last) ends where a chunk ends: up to
+// its last break (a CR LF whole: a CR only with the next byte read), or, in a line without one, the chunks of
+// the most characters.
+std::size_t WholeChunksLength(const char* data, std::size_t size)
+{
+    for (std::size_t i = size; i-- > 0;)
+        if (data[i] == '\n' || (data[i] == '\r' && i + 1 < size))
+            return i + 1;
+    return size / LineChunkLimit * LineChunkLimit;
+}
+
 // The block for reading the file: no larger than what is left of it when it is a regular file, so that a small
 // file costs a small buffer; never smaller than four lookaheads.
 std::size_t BlockFor(std::FILE* file, std::size_t blockSize)
@@ -489,69 +532,36 @@ TLineRead ReadPlaneLine(const TLineFields& fields, const TLineForms& forms, TCoo
 
 } // namespace
 
-TLineChunks::TLineChunks(std::FILE* file, std::size_t blockSize)
-    : FFile(file),
-      FSize(BlockFor(file, blockSize)),
-      FBuffer(std::make_unique_for_overwrite<char[]>(FSize))
+TLineBlocks::TLineBlocks(std::FILE* file, std::size_t blockSize) : FFile(file), FSize(BlockFor(file, blockSize))
 {
 }
 
-bool TLineChunks::Fill()
+std::size_t TLineBlocks::Next(std::unique_ptr<char[]>& block)
 {
-    if (FAtEnd)
-        return false;
-    if (FStart > 0) {
-        std::memmove(FBuffer.get(), FBuffer.get() + FStart, FEnd - FStart);
-        FEnd -= FStart;
-        FStart = 0;
-    }
-    while (FEnd < FSize) {
-        const std::size_t read = std::fread(FBuffer.get() + FEnd, 1, FSize - FEnd, FFile);
-        FEnd += read;
+    if (!block)
+        block = std::make_unique_for_overwrite<char[]>(FSize);
+    std::size_t size = FCarried.size();
+    std::memcpy(block.get(), FCarried.data(), size);
+    while (size < FSize && !FAtEnd) {
+        const std::size_t read = std::fread(block.get() + size, 1, FSize - size, FFile);
+        size += read;
         if (read == 0) {
             FAtEnd = true;
             FFailed = std::ferror(FFile) != 0;
-            break;
         }
     }
-    return true;
+    if (FFailed)
+        return 0;
+    const std::size_t length = FAtEnd ? size : WholeChunksLength(block.get(), size);
+    FCarried.assign(block.get() + length, block.get() + size);
+    return length;
 }
 
-// The chunk at FStart when enough bytes stand ahead to decide its end (or the file has ended).
-bool TLineChunks::TakeChunk(std::string_view& chunk)
+void SplitLineChunks(std::string_view block, std::vector<std::string_view>& chunks)
 {
-    const std::size_t available = FEnd - FStart;
-    if (available == 0 || (available < Lookahead && !FAtEnd))
-        return false;
-    const char* data = FBuffer.get() + FStart;
-    const std::size_t window = std::min(available, Lookahead);
-    // The line ends at the first LF or CR; a CR and the LF right after it are one break. One pass finds the
-    // break and the first NUL before it: most lines are short, and a search each cost more than the line.
-    std::size_t at = 0;
-    // Eight bytes at a time up to the word that holds a break or a NUL, then byte by byte.
-    for (std::uint64_t word = 0; at + sizeof word <= window; at += sizeof word) {
-        std::memcpy(&word, data + at, sizeof word);
-        if (HoldsBreakOrNul(word))
-            break;
-    }
-    std::size_t nul = window;
-    for (; at < window; ++at) {
-        const char c = data[at];
-        if (c == '\n' || c == '\r')
-            break;
-        if (c == '\0' && nul == window)
-            nul = at;
-    }
-    if (at < window && at < LineChunkLimit) {
-        const bool pair = data[at] == '\r' && at + 1 < available && data[at + 1] == '\n';
-        chunk = std::string_view(data, std::min(nul, at));
-        FStart += at + (pair ? 2 : 1);
-        return true;
-    }
-    const std::size_t length = std::min<std::size_t>(available, LineChunkLimit);
-    chunk = std::string_view(data, std::min(nul, length));
-    FStart += length;
-    return true;
+    std::string_view chunk;
+    for (std::size_t at = 0; at < block.size(); chunks.push_back(chunk))
+        at += TakeChunkAt(block.data() + at, block.size() - at, chunk);
 }
 
 bool TLineChunks::NextBatch(std::vector<std::string_view>& chunks)
@@ -559,25 +569,9 @@ bool TLineChunks::NextBatch(std::vector<std::string_view>& chunks)
     chunks.clear();
     FPending.clear();
     FPendingIndex = 0;
-    for (;;) {
-        std::string_view chunk;
-        while (TakeChunk(chunk))
-            chunks.push_back(chunk);
-        if (!chunks.empty())
-            return true;
-        if (!Fill())
-            return false;
-    }
-}
-
-void TLineChunks::SwapBuffer(std::unique_ptr<char[]>& spare)
-{
-    if (!spare)
-        spare = std::make_unique_for_overwrite<char[]>(FSize);
-    std::memcpy(spare.get(), FBuffer.get() + FStart, FEnd - FStart);
-    FEnd -= FStart;
-    FStart = 0;
-    std::swap(FBuffer, spare);
+    const std::size_t length = FBlocks.Next(FBlock);
+    SplitLineChunks(std::string_view(FBlock.get(), length), chunks);
+    return length > 0;
 }
 
 bool TLineChunks::Next(std::string_view& chunk)

@@ -39,35 +39,48 @@
 
 inline constexpr int LineChunkLimit = 499;
 
-// The chunks of an open file, read from its current position in large blocks (no larger than the rest of a
-// regular file).
+// The file from its current position in blocks that each end where a chunk ends, so that the chunks of a
+// block (SplitLineChunks) are the file's chunks there, whoever cuts it and in whatever order: threads cut and
+// read their own blocks while the next one is read.
+class TLineBlocks {
+public:
+    explicit TLineBlocks(std::FILE* file, std::size_t blockSize = 8 << 20);
+
+    // The most bytes a block holds: blockSize, or less for a regular file with less left.
+    std::size_t BlockSize() const { return FSize; }
+    // Reads the next block into `block` (BlockSize() bytes, allocated when empty): its length; 0 when the file
+    // has ended or reading it failed.
+    std::size_t Next(std::unique_ptr<char[]>& block);
+    // True when reading the file failed (not at its end).
+    bool Failed() const { return FFailed; }
+
+private:
+    std::FILE* FFile;
+    std::size_t FSize;
+    std::vector<char> FCarried; // read after the end of the last block
+    bool FAtEnd = false;
+    bool FFailed = false;
+};
+
+// Appends the chunks of a block of TLineBlocks.
+void SplitLineChunks(std::string_view block, std::vector<std::string_view>& chunks);
+
+// The chunks of an open file, read from its current position in large blocks.
 class TLineChunks {
 public:
-    explicit TLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20);
+    explicit TLineChunks(std::FILE* file, std::size_t blockSize = 8 << 20) : FBlocks(file, blockSize) {}
 
     // The next chunk, without its line break; false at the end. Valid until the next call of Next or NextBatch.
     bool Next(std::string_view& chunk);
     // The chunks of the next block of the file into `chunks` (replaced); false when none is left. They stay
     // valid until the next call of Next or NextBatch.
     bool NextBatch(std::vector<std::string_view>& chunks);
-    // Takes the buffer that holds the chunks of the last batch, so they stay valid while reading goes on in
-    // `spare` (empty, or a buffer taken before from this reader), without copying them.
-    void SwapBuffer(std::unique_ptr<char[]>& spare);
     // True when reading the file failed (not at its end).
-    bool Failed() const { return FFailed; }
+    bool Failed() const { return FBlocks.Failed(); }
 
 private:
-    bool Fill();
-    bool TakeChunk(std::string_view& chunk);
-
-    std::FILE* FFile;
-    std::size_t FSize;
-    // Not cleared: a large block for a small file costs only the pages it reads into.
-    std::unique_ptr<char[]> FBuffer;
-    std::size_t FStart = 0;
-    std::size_t FEnd = 0;
-    bool FAtEnd = false;
-    bool FFailed = false;
+    TLineBlocks FBlocks;
+    std::unique_ptr<char[]> FBlock;
     std::vector<std::string_view> FPending;
     std::size_t FPendingIndex = 0;
 };

@@ -324,19 +324,22 @@ bool ConvertLine(const TPrepared& p, const TCoordinateLine& line, std::string& o
     return true;
 }
 
-// One block of the input on its way through the pipeline: its bytes, its lines, then its records.
+// One block of the input on its way through the pipeline: its bytes, its lines, then its records and what its
+// lines gave, their numbers counted from 1 within the block.
 struct TBlock {
     enum class TState { Free, Read, Converting, Converted };
     TState State = TState::Free;
     std::unique_ptr<char[]> Bytes;
+    std::size_t Size = 0;
     std::vector<std::string_view> Lines; // into Bytes
-    long long FirstLine = 0;             // the number of its first line, from 1
     std::string Records;
     TBlockCounts Counts;
 };
 
 void ConvertBlock(const TPrepared& p, TBlock& block)
 {
+    block.Lines.clear();
+    SplitLineChunks(std::string_view(block.Bytes.get(), block.Size), block.Lines);
     block.Records.clear();
     block.Records.reserve(block.Lines.size() * 48);
     block.Counts = {};
@@ -344,7 +347,7 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
     TCoordinateLine line;
     String reason;
     for (std::size_t i = 0; i < block.Lines.size(); ++i) {
-        const long long number = block.FirstLine + static_cast<long long>(i);
+        const long long number = static_cast<long long>(i) + 1;
         if (findings.DecimalCommaLine == 0 && LooksLikeDecimalCommas(block.Lines[i]))
             findings.NoteDecimalCommas(number);
         const TLineRead read = ReadCoordinateLine(block.Lines[i], p.Member.Forms, line, &reason);
@@ -377,23 +380,27 @@ void ConvertBlock(const TPrepared& p, TBlock& block)
     }
 }
 
-// Bytes read per block: a thousand lines or two. The ring of blocks, their lines and their records stays within
-// the processor's caches with every thread at work; larger blocks spilled it, and eight threads then spent a
-// third more time a point than one.
+// Bytes read per block: a thousand lines or two, which with its records stays within a core's own cache.
 constexpr std::size_t BlockBytes = 1 << 16;
+// Blocks in flight per thread: while one thread is held up (preempted on a busy machine) the others convert
+// that many blocks each before they wait for it.
+constexpr std::size_t BlocksPerThread = 8;
+// Bytes written between the syncs that keep the final one short.
+constexpr long long SyncBytes = 1 << 20;
 
-// The pipeline of one conversion: a reader, the converting threads and a writer around a ring of blocks, one
-// lock and one condition for all of them.
+// The pipeline of one conversion around a ring of blocks: a reader that only reads (whole chunks, no more, ahead
+// of the converters as far as the ring allows), converting threads that each take the next block read, cut and
+// convert it on their own; the thread whose block is the next one due writes it and whatever follows it
+// converted, while the others go on. The calling thread reports progress and syncs what is written, so that the
+// file's final sync has only the last part to wait for.
 class TPipeline {
 public:
-    TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t converters)
-        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output),
-          FBlocks(2 * converters + 2) // one in work per thread, one waiting for each
+    TPipeline(const TPrepared& prepared, std::FILE* input, TReplacingFile& output, std::size_t threads)
+        : FPrepared(prepared), FInput(input, BlockBytes), FOutput(output), FBlocks(BlocksPerThread * (threads + 1))
     {
         FThreads.emplace_back([this] { Read(); });
-        for (std::size_t i = 0; i < converters; ++i)
+        for (std::size_t i = 0; i < threads; ++i)
             FThreads.emplace_back([this] { Convert(); });
-        FThreads.emplace_back([this] { Write(); });
     }
     ~TPipeline()
     {
@@ -404,31 +411,45 @@ public:
     TPipeline(const TPipeline&) = delete;
     TPipeline& operator=(const TPipeline&) = delete;
 
-    // Waits until the writer is done, calling `progress` every few hundredths of a second with the lines
-    // written; its false stops the pipeline.
+    // Waits until every block is written or the pipeline stopped, calling `progress` every few hundredths of a
+    // second with the lines written (its false stops the pipeline) and syncing what is written as it grows.
     void Run(const std::function<bool(long long)>& progress)
     {
+        const auto interval = std::chrono::milliseconds(40);
+        auto nextReport = std::chrono::steady_clock::now() + interval;
         std::unique_lock lock(FMutex);
-        while (!FWriterDone) {
-            FChanged.wait_for(lock, std::chrono::milliseconds(40));
-            if (!progress || FWriterDone)
-                continue;
-            const long long lines = FLinesWritten;
+        for (;;) {
+            FCaller.wait_until(lock, nextReport, [&] { return DoneLocked() || SyncDueLocked(); });
+            if (DoneLocked())
+                return;
+            const long long lines = FReport.Lines;
+            const long long written = FBytesWritten;
+            const bool sync = SyncDueLocked();
+            const bool report = std::chrono::steady_clock::now() >= nextReport;
             lock.unlock();
-            const bool goOn = progress(lines);
+            const bool goOn = !report || !progress || progress(lines);
+            errno = 0;
+            const bool synced = !sync || FOutput.SyncWritten();
+            const int error = errno;
             lock.lock();
+            if (report)
+                nextReport = std::chrono::steady_clock::now() + interval;
+            if (!synced)
+                StopLocked(TConversionOutcome::CannotWriteOutput, error != 0 ? error : EIO);
+            else if (sync)
+                FBytesSynced = written;
             if (!goOn)
                 StopLocked(TConversionOutcome::Stopped, 0);
         }
     }
 
-    // The report when the writer is done: counts, and the outcome of a failure or a stop.
+    // The report when the pipeline is done: counts, and the outcome of a failure or a stop.
     TConversionReport Report() const
     {
         std::lock_guard lock(FMutex);
         return FReport;
     }
-    // How the lines read, when the writer is done.
+    // How the lines read, when the pipeline is done.
     TLineWays Ways() const
     {
         std::lock_guard lock(FMutex);
@@ -442,50 +463,51 @@ private:
         StopLocked(TConversionOutcome::Stopped, 0);
     }
 
+    bool DoneLocked() const { return FStopped || (FReadDone && FNextToWrite == FBlocksRead); }
+    bool SyncDueLocked() const { return FBytesWritten - FBytesSynced >= SyncBytes; }
+
     // Ends the pipeline with `outcome` unless it ended already.
     void StopLocked(TConversionOutcome outcome, int error)
     {
-        if (!FStopped && !FWriterDone) {
+        if (!DoneLocked()) {
             FReport.Outcome = outcome;
             FReport.Error = error;
         }
         FStopped = true;
-        FChanged.notify_all();
+        FRead.notify_all();
+        FFreed.notify_all();
+        FCaller.notify_all();
     }
 
     TBlock& At(long long sequence) { return FBlocks[static_cast<std::size_t>(sequence) % FBlocks.size()]; }
 
     void Read()
     {
-        long long sequence = 0;
-        long long nextLine = 1;
-        for (;;) {
+        for (long long sequence = 0;; ++sequence) {
+            TBlock& block = At(sequence);
             {
                 std::unique_lock lock(FMutex);
-                FChanged.wait(lock, [&] { return FStopped || At(sequence).State == TBlock::TState::Free; });
+                FFreed.wait(lock, [&] { return FStopped || block.State == TBlock::TState::Free; });
                 if (FStopped)
                     return;
             }
             // The block is this thread's until it is marked read.
-            TBlock& block = At(sequence);
-            const bool more = FInput.NextBatch(block.Lines);
-            if (more) {
-                FInput.SwapBuffer(block.Bytes);
-                block.FirstLine = nextLine;
-                nextLine += static_cast<long long>(block.Lines.size());
-            }
+            errno = 0;
+            block.Size = FInput.Next(block.Bytes);
+            const int error = errno;
             std::lock_guard lock(FMutex);
-            if (!more) {
+            if (block.Size == 0) {
                 if (FInput.Failed())
-                    StopLocked(TConversionOutcome::CannotReadInput, errno != 0 ? errno : EIO);
+                    StopLocked(TConversionOutcome::CannotReadInput, error != 0 ? error : EIO);
                 FBlocksRead = sequence;
                 FReadDone = true;
-                FChanged.notify_all();
+                FRead.notify_all();
+                if (DoneLocked())
+                    FCaller.notify_all();
                 return;
             }
             block.State = TBlock::TState::Read;
-            ++sequence;
-            FChanged.notify_all();
+            FRead.notify_one();
         }
     }
 
@@ -495,9 +517,9 @@ private:
             long long sequence = 0;
             {
                 std::unique_lock lock(FMutex);
-                FChanged.wait(lock, [&] {
-                    return FStopped || At(FNextToConvert).State == TBlock::TState::Read
-                           || (FReadDone && FNextToConvert >= FBlocksRead);
+                FRead.wait(lock, [&] {
+                    return FStopped || At(FNextToConvert).State == TBlock::TState::Read ||
+                           (FReadDone && FNextToConvert >= FBlocksRead);
                 });
                 if (FStopped || At(FNextToConvert).State != TBlock::TState::Read)
                     return;
@@ -505,66 +527,77 @@ private:
                 At(sequence).State = TBlock::TState::Converting;
             }
             ConvertBlock(FPrepared, At(sequence));
-            std::lock_guard lock(FMutex);
-            At(sequence).State = TBlock::TState::Converted;
-            FChanged.notify_all();
+            Publish(sequence);
         }
     }
 
-    void Write()
+    // Marks the block converted; when it is the next one due and no thread is writing, writes it and the
+    // converted blocks after it.
+    void Publish(long long sequence)
     {
-        for (long long sequence = 0;; ++sequence) {
-            {
-                std::unique_lock lock(FMutex);
-                FChanged.wait(lock, [&] {
-                    return FStopped || At(sequence).State == TBlock::TState::Converted
-                           || (FReadDone && sequence >= FBlocksRead);
-                });
-                if (FStopped || At(sequence).State != TBlock::TState::Converted)
-                    break;
-            }
-            TBlock& block = At(sequence);
+        std::unique_lock lock(FMutex);
+        At(sequence).State = TBlock::TState::Converted;
+        if (FWriting || sequence != FNextToWrite)
+            return;
+        FWriting = true;
+        while (!FStopped && At(FNextToWrite).State == TBlock::TState::Converted) {
+            TBlock& block = At(FNextToWrite);
+            lock.unlock();
             errno = 0;
             const bool written = FOutput.Write(block.Records.data(), block.Records.size());
             const int error = errno;
-            std::lock_guard lock(FMutex);
+            lock.lock();
             if (!written) {
                 StopLocked(TConversionOutcome::CannotWriteOutput, error != 0 ? error : EIO);
                 break;
             }
-            const long long lines = static_cast<long long>(block.Lines.size());
-            FReport.Lines += lines;
-            FReport.Records += block.Counts.Records;
-            FReport.Blank += block.Counts.Blank;
-            FReport.Skipped += lines - block.Counts.Records - block.Counts.Blank;
-            FReport.BeyondSeriesWidth += block.Counts.BeyondSeriesWidth;
-            if (FReport.FirstSkippedLine == 0)
-                FReport.FirstSkippedLine = block.Counts.FirstSkippedLine;
-            FReport.Findings.Append(block.Counts.Findings);
-            FWays.Add(block.Counts.Ways);
-            FLinesWritten += lines;
+            Account(block);
             block.State = TBlock::TState::Free;
-            FChanged.notify_all();
+            ++FNextToWrite;
+            FFreed.notify_one();
         }
-        std::lock_guard lock(FMutex);
-        FWriterDone = true;
-        FChanged.notify_all();
+        FWriting = false;
+        if (DoneLocked())
+            FCaller.notify_all();
+    }
+
+    // Adds a written block's counts to the report, its line numbers after those of the blocks before it.
+    void Account(const TBlock& block)
+    {
+        const long long before = FReport.Lines;
+        const long long lines = static_cast<long long>(block.Lines.size());
+        FReport.Lines += lines;
+        FReport.Records += block.Counts.Records;
+        FReport.Blank += block.Counts.Blank;
+        FReport.Skipped += lines - block.Counts.Records - block.Counts.Blank;
+        FReport.BeyondSeriesWidth += block.Counts.BeyondSeriesWidth;
+        if (FReport.FirstSkippedLine == 0 && block.Counts.FirstSkippedLine != 0)
+            FReport.FirstSkippedLine = before + block.Counts.FirstSkippedLine;
+        FReport.Findings.Append(block.Counts.Findings, before);
+        FWays.Add(block.Counts.Ways);
+        FBytesWritten += static_cast<long long>(block.Records.size());
+        if (SyncDueLocked())
+            FCaller.notify_all();
     }
 
     const TPrepared& FPrepared;
-    TLineChunks FInput;       // the reader's
-    TReplacingFile& FOutput;  // the writer's
+    TLineBlocks FInput; // the reader's
+    TReplacingFile& FOutput; // written by the thread that writes (FWriting), synced by the calling thread
     std::vector<TBlock> FBlocks;
     std::vector<std::thread> FThreads;
 
     mutable std::mutex FMutex;
-    std::condition_variable FChanged;
+    std::condition_variable FRead;   // a block was read, or the reading or the pipeline ended
+    std::condition_variable FFreed;  // a block was written, or the pipeline stopped
+    std::condition_variable FCaller; // the pipeline is done, or a sync is due
     bool FStopped = false;
     bool FReadDone = false;
-    long long FBlocksRead = 0;    // when FReadDone: the number of blocks read
     long long FNextToConvert = 0;
-    long long FLinesWritten = 0;
-    bool FWriterDone = false;
+    long long FBlocksRead = 0;    // when FReadDone: the number of blocks read
+    long long FNextToWrite = 0;
+    bool FWriting = false;
+    long long FBytesWritten = 0;
+    long long FBytesSynced = 0;
     TConversionReport FReport;
     TLineWays FWays;
 };
@@ -594,7 +627,7 @@ TConversionReport ConvertCoordinateFile(const TFileConversion& conversion)
         report.Outcome = *refused;
         return report;
     }
-    // No more converting threads than blocks to convert.
+    // No more threads than blocks to convert.
     struct stat status {};
     const auto blocks = ::fstat(::fileno(input.get()), &status) == 0
                             ? static_cast<std::size_t>(status.st_size) / BlockBytes + 1

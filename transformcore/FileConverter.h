@@ -28,9 +28,10 @@
 // The parameters and the input are checked before anything is written; the records go to a temporary file
 // beside the output, which takes the output's name only when every record is written, so a refused, failed or
 // stopped conversion leaves an existing file as it was and no new one. Records are written in input order,
-// fields joined by the separator, CR LF after each. The work is a pipeline made once per file: one thread
-// reads blocks of lines, the converting threads take whole blocks, one thread writes them in order, so
-// reading and writing overlap the conversion; the calling thread only reports progress.
+// fields joined by the separator, CR LF after each. The work is a pipeline made once per file: one thread reads
+// blocks of whole lines ahead, each converting thread takes the next one, cuts and converts it into records of
+// its own, and the thread whose block is the next due writes the blocks in order while the others go on; the
+// calling thread reports progress and syncs the file as it grows, so that its final sync is short.
 #include <functional>
 #include <vector>
 

@@ -20,18 +20,18 @@ void TLineFindings::NoteDecimalCommas(long long line)
         DecimalCommaLine = line;
 }
 
-void TLineFindings::Append(const TLineFindings& later)
+void TLineFindings::Append(const TLineFindings& later, long long linesBefore)
 {
-    for (const auto& listed : later.Listed)
+    for (const auto& [line, reason] : later.Listed)
         if (static_cast<long long>(Listed.size()) < ListedRefusals)
-            Listed.push_back(listed);
+            Listed.emplace_back(linesBefore + line, reason);
     Refused += later.Refused;
-    for (const auto& named : later.NotGeographicalLines)
+    for (const auto& [line, reason] : later.NotGeographicalLines)
         if (static_cast<long long>(NotGeographicalLines.size()) < ListedRefusals)
-            NotGeographicalLines.push_back(named);
+            NotGeographicalLines.emplace_back(linesBefore + line, reason);
     NotGeographical += later.NotGeographical;
     if (later.DecimalCommaLine != 0)
-        NoteDecimalCommas(later.DecimalCommaLine);
+        NoteDecimalCommas(linesBefore + later.DecimalCommaLine);
 }
 
 std::vector<String> TLineFindings::Warnings() const

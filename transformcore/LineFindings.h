@@ -20,8 +20,8 @@ struct TLineFindings {
     void Refuse(long long line, const String& reason);
     void NoteNotGeographical(long long line, const String& reason);
     void NoteDecimalCommas(long long line);
-    // Adds the findings of the lines that follow these ones.
-    void Append(const TLineFindings& later);
+    // Adds the findings of the lines that follow these ones, whose numbers count from 1 after `linesBefore`.
+    void Append(const TLineFindings& later, long long linesBefore);
     // "3 lines refused:\nLine 4: latitude minutes 60 are not below 60.", the not-geographical warning naming
     // the lines beyond 90 or 180 degrees, and the decimal-comma warning, each when there is something to say.
     std::vector<String> Warnings() const;

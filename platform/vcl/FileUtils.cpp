@@ -260,6 +260,11 @@ bool TReplacingFile::Write(const char* data, std::size_t size)
     return !FFailed && FHandle >= 0;
 }
 
+bool TReplacingFile::SyncWritten()
+{
+    return FHandle >= 0 && ::fdatasync(FHandle) == 0;
+}
+
 bool TReplacingFile::Commit()
 {
     if (FHandle < 0)

@@ -26,6 +26,9 @@ public:
     bool IsOpen() const { return FHandle >= 0; }
     // Appends the bytes; false when they could not all be written (the file then fails at Commit as well).
     bool Write(const char* data, std::size_t size);
+    // Makes the bytes written so far durable, so that Commit has only the rest to wait for; another thread may
+    // call it while one writes. False (errno set) when the system could not.
+    bool SyncWritten();
     // Makes the data durable and gives the file its final name; false when any step failed.
     bool Commit();
 

@@ -1,6 +1,8 @@
 // Coordinate text files as the open-or-convert handlers and the file converters read them: the line chunks
 // (counting, long lines, line breaks) and the line forms of each kind.
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,32 @@ TEST(LineChunks, CountAcrossBlocksOfAnyLength)
     }
     EXPECT_EQ(Count(bytes), expected);
     EXPECT_EQ(static_cast<long long>(Chunks(bytes, 4096).size()), expected);
+}
+
+TEST(LineChunks, ABlockMayEndAnywhere)
+{
+    // Every kind of break and line, in an order of no pattern, cut into blocks of every length around a few
+    // chunks: each block ends where a chunk does, so the chunks are those of the file read whole.
+    const std::string pieces[] = {
+        "P1 455000 4542000 1\n",
+        "P2 455000 4542000 2\r",
+        "P3 455000 4542000 3\r\n",
+        "\r\r\n\n\r",
+        std::string(498, 'a') + "\r\n",
+        std::string(499, 'b') + "\r\n",
+        std::string(498, 'c') + "\r",
+        std::string(1200, 'd') + "\n",
+        std::string(2600, 'e') + "\r\n",
+        std::string("nul\0 in a line\r\n", 18),
+    };
+    std::string bytes;
+    std::mt19937 random(3);
+    for (int i = 0; i < 60; ++i)
+        bytes += pieces[random() % std::size(pieces)];
+    const std::vector<std::string> whole = Chunks(bytes, bytes.size() + 1);
+    for (std::size_t blockSize = 2004; blockSize < 2004 + 2 * LineChunkLimit; ++blockSize)
+        ASSERT_EQ(Chunks(bytes, blockSize), whole) << "blocks of " << blockSize;
+    ASSERT_EQ(Chunks(bytes + "no break at the end", 2100).back(), "no break at the end");
 }
 
 struct FormCase {

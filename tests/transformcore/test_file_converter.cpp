@@ -406,17 +406,29 @@ TEST_F(FileConverter, CountsTheLinesReadConvertedAndSkippedAndNamesTheFirstSkipp
         EXPECT_EQ(Lines(ReadBytes(Folder.File("out.txt"))).size(), static_cast<std::size_t>(c.records));
     }
 
-    // The line numbers run on over the blocks the threads share.
-    std::string many;
-    for (int i = 1; i <= 300000; ++i)
-        many += i == 123457 || i == 250000 ? std::string("broken line\n") : "P" + std::to_string(i) + " 455000 4542000 1\n";
-    TFileConversion c = Conversion(9, Input(many), Folder.File("out.txt"));
-    c.Threads = 4;
-    const TConversionReport report = ConvertCoordinateFile(c);
-    EXPECT_EQ(report.Lines, 300000);
-    EXPECT_EQ(report.Skipped, 2);
-    EXPECT_EQ(report.FirstSkippedLine, 123457);
-    EXPECT_EQ(ConversionCountsText(report), "300000 lines read: 299998 converted, 2 skipped (the first is line 123457).");
+    // The line numbers run on over the blocks the threads share, whichever break ends the lines: the refused
+    // lines and the decimal-comma line are named by their numbers in the file.
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        std::string many;
+        for (int i = 1; i <= 300000; ++i)
+            many += (i == 123457   ? std::string("P123457 455000 x 1")
+                     : i == 250000 ? "P250000 455000,5 4542000,5"
+                                   : "P" + std::to_string(i) + " 455000 4542000 1") +
+                    end;
+        TFileConversion c = Conversion(9, Input(many), Folder.File("out.txt"));
+        c.Threads = 4;
+        const TConversionReport report = ConvertCoordinateFile(c);
+        EXPECT_EQ(report.Lines, 300000);
+        EXPECT_EQ(report.Skipped, 2);
+        EXPECT_EQ(report.FirstSkippedLine, 123457);
+        EXPECT_EQ(ConversionCountsText(report),
+                  "300000 lines read: 299998 converted, 2 skipped (the first is line 123457).");
+        ASSERT_EQ(report.Findings.Listed.size(), 2u);
+        EXPECT_EQ(report.Findings.Listed[0].first, 123457);
+        EXPECT_EQ(report.Findings.Listed[1].first, 250000);
+        EXPECT_EQ(report.Findings.DecimalCommaLine, 250000);
+    }
 }
 
 TEST_F(FileConverter, TmMembersCountThePointsBeyondTheSeriesWidth)
