@@ -4,12 +4,14 @@
 // points grow). Then the fits through the window as the user first meets them, the "Report" box ticked: the
 // three fits of 20,000 points and Helmert of MaxFitPoints, until the report window shows and is closed, beside
 // bounds of 1 s and 3 s, with the processor seconds of the process (all its threads): on a busy machine what
-// one quiet core would take. Rounds alternate the fits; each fit runs in a child process of its own, with the
-// machine's load.
+// one quiet core would take, and the longest stretch in which the window's thread ran no event (goal about
+// 100 ms: the window answers throughout). Rounds alternate the fits; each fit runs in a child process of its own,
+// with the machine's load.
 //
 // Run: build/bench/bench_fits [rounds [windows]]    (QT_QPA_PLATFORM=offscreen; "windows": the windows alone)
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "platform/vcl/Answerer.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Timer.h"
 #include "transform/ZentovaStart.h"
 #include "transform/uGeoForm.h"
 
@@ -149,8 +152,24 @@ bench::TRun RunWindow(const TWindowCase& shown)
                 std::printf("    unexpected: %s\n", request.Text.c_str());
                 return Answerer::CancelAnswer(request);
             });
+            // The longest stretch in which the window's thread let no event run: a timer of 10 ms notes the
+            // gaps between its ticks.
+            auto last = bench::Clock::now();
+            double longest = 0;
+            const auto tick = [&] {
+                const auto now = bench::Clock::now();
+                longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+                last = now;
+            };
+            TTimer gaps(nullptr);
+            gaps.Interval = 10;
+            gaps.OnTimer = [&](TObject*) { tick(); };
             shown.Button()->Click();
             Application->ProcessMessages();
+            tick();
+            std::printf("    longest stretch without events on the window's thread: %.0f ms (goal 100)\n",
+                        longest * 1000);
+            std::fflush(stdout);
             return reported;
         });
 }

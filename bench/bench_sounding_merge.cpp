@@ -4,7 +4,7 @@
 // Debian's python3 with python3-pandas), both from the two log files to the merged file, alternating rounds with
 // the machine's load; our peak memory is set beside the size of the logs. Then the same through the window, as
 // the user merges (the logs loaded by the tab, "Process" clicked), against the same reference with the program's
-// peak memory; then the steps one by one.
+// peak memory; then the steps one by one, and a close of the program during "Process".
 //
 // Run: build/bench/bench_sounding_merge [sounder-lines [gga-lines [rounds]]]    (QT_QPA_PLATFORM=offscreen)
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Timer.h"
 #include "transformcore/LogLines.h"
 #include "transform/SVP.h"
 #include "transformcore/SoundingMerge.h"
@@ -123,6 +124,26 @@ void TimeSteps(const String& ggaFile, const String& sounderFile, const String& m
     std::printf("merged file %.1f MB\n", std::filesystem::file_size(mergedFile.c_str()) / 1e6);
 }
 
+// The program closed a tenth of a second into "Process": the time from the close request until "Process"
+// gives the window's thread back to the message loop, which then ends the program.
+void TimeCloseDuringProcess()
+{
+    std::chrono::steady_clock::time_point closedAt;
+    TTimer close(nullptr);
+    close.Interval = 100;
+    close.OnTimer = [&](TObject*) {
+        if (closedAt == std::chrono::steady_clock::time_point()) {
+            closedAt = std::chrono::steady_clock::now();
+            GeoForm->Close();
+        }
+    };
+    GeoForm->bConvertUTM->Click();
+    const bool closed = closedAt != std::chrono::steady_clock::time_point();
+    std::printf("window: closed during Process: %s %.3f s after the close request%s\n",
+                closed ? "Process ended" : "the close came after Process ended,",
+                closed ? SecondsSince(closedAt) : 0.0, Application->Terminated ? "" : "; FAILED: not closed");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -222,6 +243,8 @@ int main(int argc, char** argv)
     }
 
     TimeSteps(ggaFile, sounderFile, mergedFile);
+    TimeCloseDuringProcess();
+
     delete GeoForm;
     GeoForm = nullptr;
     std::filesystem::remove_all(folder);

@@ -22,16 +22,19 @@ private:
 };
 
 // The cells of a string grid as they stood when it was read: a fit's work on another thread reads these, never
-// the grid, whose window may paint meanwhile. Rows and columns as in the grid, row 0 the titles.
+// the grid, whose window may paint meanwhile. Rows and columns as in the grid, row 0 the titles. Made from a copy
+// of the grid's texts (TStringGrid::Texts, taken on the window's thread at once), so that the cells are put into
+// texts by the work, off the window's thread.
 class TFitPoints : public TPointGrid {
 public:
-    explicit TFitPoints(TStringGrid* grid) : FRows(grid->RowCount), FCols(grid->ColCount)
+    explicit TFitPoints(const TGridCells& texts) : FRows(texts.RowCount()), FCols(texts.ColCount())
     {
         FCells.reserve(static_cast<size_t>(FRows) * static_cast<size_t>(FCols));
         for (int row = 0; row < FRows; ++row)
             for (int col = 0; col < FCols; ++col)
-                FCells.push_back(grid->Cells[col][row]);
+                FCells.push_back(texts.Get(col, row));
     }
+    explicit TFitPoints(TStringGrid* grid) : TFitPoints(grid->Texts()) {}
 
     int RowCount() const override { return FRows; }
     int ColCount() const { return FCols; }

@@ -83,13 +83,14 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
     try {
         for (TStringGrid* list : cleared)
             ClearGrid(list);
-        const TFitPoints points(grid);
-        // x, y and X, Y of every point: the cells the estimate reads.
-        RequireNumberCells(points, 1, 4);
+        const TGridCells texts = grid->Texts();
         // The echo, the adjusted coordinates and the residuals: a line per grid row and two per point.
-        TFitReport report(3LL * points.RowCount() + 20);
+        TFitReport report(3LL * texts.RowCount() + 20);
         std::vector<ParameterLine> lines;
         report.Run([&] {
+            const TFitPoints points(texts);
+            // x, y and X, Y of every point: the cells the estimate reads.
+            RequireNumberCells(points, 1, 4);
             report.Add(title);
             report.Add("");
             report.Add("INPUT DATA; IDENTICAL CONTROL POINTS IN BOTH SYSTEM");

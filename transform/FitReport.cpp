@@ -91,10 +91,16 @@ void TFitReport::Run(const std::function<void()>& work)
     // The settings are read here, once: their providers read the precision window.
     const TScopedEngineSettings settings(SettingsReadNow());
     TProgressLoop progress(static_cast<int>(std::min<long long>(FExpectedLines, INT_MAX)), true, true);
-    RunWhilePainting(work, [&] {
-        if (!progress.Running(FLines.load()) || Application->Terminated)
-            FStopAsked = true;
-    });
+    RunWhilePainting(
+        [&] {
+            work();
+            // The text is cut into lines on this thread as well: for a long report that takes a while.
+            FReport.SetText(std::move(FText));
+        },
+        [&] {
+            if (!progress.Running(FLines.load()) || Application->Terminated)
+                FStopAsked = true;
+        });
     progress.ResetBar();
     if (FStopAsked)
         Abort();
@@ -105,7 +111,19 @@ void TFitReport::Show(TComponent* owner)
     const std::unique_ptr<TFormOutput> window(new TFormOutput(owner));
     FormOutput = window.get();
     try {
-        window->HelmertMemo->Lines->SetText(std::move(FText));
+        window->HelmertMemo->Lines->TakeLines(std::move(FReport));
+        // The window is sized to the report's widest line, measured while the windows keep answering; a close
+        // of the program meanwhile shows no report.
+        bool measured = false;
+        {
+            const int lines = window->HelmertMemo->Lines->Count();
+            TProgressLoop progress(lines, true);
+            measured = window->MeasureReport(
+                [&](int done) { return progress.Running(done) && !Application->Terminated; });
+            progress.ResetBar();
+        }
+        if (!measured)
+            Abort();
         window->ShowModal();
     } catch (...) {
         FormOutput = nullptr;

@@ -2,8 +2,10 @@
 // One estimate of the fit tabs with its report. The work (the estimate and every line of the report) runs on a
 // thread of its own while the progress window shows how far the report has come and the main window keeps
 // painting, taking no input; it reads the grid's cells as they stood at the start (TFitPoints), never a window.
-// The report's text is made whole by the work and put into a fresh report window in one step, shown modally
-// when the tab asks for it; the window is freed when the estimate ends.
+// The report's text is made whole and cut into lines by the work; a fresh report window takes the lines and is
+// sized to them while the progress window shows and the windows keep answering, then shown modally when the tab
+// asks for it; the window is freed when the estimate ends. Closing the program while it is sized shows no
+// report (Show raises EAbort).
 //
 // "Cancel" on the progress window, closing that window, or closing the program ask the work to stop: it stops
 // at its next report line, and nothing of it is used (Run raises EAbort: no label changes, no report shows).
@@ -11,6 +13,7 @@
 #include <functional>
 
 #include "geodesy/PointGrid.h"
+#include "platform/vcl/StringList.h"
 #include "transform/uFormOutput.h"
 
 class TFitReport {
@@ -31,13 +34,14 @@ public:
     // ends; raises what it raised, and EAbort when a stop was asked, also one asked after its last line.
     void Run(const std::function<void()>& work);
 
-    // Puts the text into a new report window (owned by `owner`, FormOutput while it lives), shows it modally and
-    // frees it.
+    // Puts the lines into a new report window (owned by `owner`, FormOutput while it lives), shows it modally and
+    // frees it; raises EAbort when the program is closed before the window shows.
     void Show(TComponent* owner);
 
 private:
     long long FExpectedLines;
     String FText;
+    TStringList FReport; // the text cut into lines, at the end of the work
     std::atomic<long long> FLines{0};
     std::atomic<bool> FStopAsked{false};
 };

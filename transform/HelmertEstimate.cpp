@@ -104,9 +104,7 @@ void TGeoForm::SpeedButton23Click(TObject*)
         return;
     }
     try {
-        const TFitPoints points(helmStrGrd);
-        // Both points of every pair, x, y, z and X, Y, Z: the cells the estimate reads.
-        RequireNumberCells(points, 1, 6);
+        const TGridCells texts = helmStrGrd->Texts();
         const long double a = StrToFloat(SemiM->Caption);
         const long double f = 1 / StrToFloat(IFlat->Caption);
         // Shown for the opposite direction, WGS-84 to local, to first order.
@@ -119,8 +117,11 @@ void TGeoForm::SpeedButton23Click(TObject*)
         std::vector<Shown> shown;
         std::array<String, 7> datum;
         // The echo and six lines a point in the sections after it.
-        TFitReport report(7LL * points.RowCount() + 40);
+        TFitReport report(7LL * texts.RowCount() + 40);
         report.Run([&] {
+            const TFitPoints points(texts);
+            // Both points of every pair, x, y, z and X, Y, Z: the cells the estimate reads.
+            RequireNumberCells(points, 1, 6);
             report.Add("INVERSE 3-D HELMERT SOLUTION WITH LEAST SQUARE CALCULATION REPORT");
             report.Add("");
             report.Add("INITIAL CONTROL POINTS IN CARTESIAN COORDINATE SYSTEM");

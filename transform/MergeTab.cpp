@@ -224,11 +224,16 @@ void TGeoForm::bConvertUTMClick(TObject*)
         const TStrings& gga = *GPSMemo->Lines;
         TProgressLoop progress(sonar.Count(), true);
         // The records go to the file as they are made, beside its name, and it is renamed at the end: a failed
-        // write keeps an older merge whole.
-        written = WriteMergedFile(fileName, header, sonar, gga, settings, counts,
-                                  [&](int p) { progress.ItemDone(p); });
+        // write keeps an older merge whole. Closing the program stops the merge, and no file of it is left.
+        written = WriteMergedFile(
+            fileName, header, sonar, gga, settings, counts, [&](int p) { progress.ItemDone(p); },
+            [] { return bool(Application->Terminated); });
         writeError = errno;
         progress.ResetBar();
+    }
+    if (counts.Stopped) {
+        Status->Panels->Items[2]->Text = "Process stopped, nothing written - " + fileName;
+        return;
     }
     if (!written) {
         errno = writeError;

@@ -182,14 +182,33 @@ void TFormOutput::FormShow(TObject*)
     FitToReport();
 }
 
-void TFormOutput::FitToReport()
+bool TFormOutput::MeasureReport(const std::function<bool(int linesMeasured)>& between)
 {
+    // A slice takes some milliseconds.
+    constexpr int SliceLines = 8192;
     TBitmap measure;
     measure.Canvas->Font->Assign(*HelmertMemo->Font);
     TCellWidths widths(*measure.Canvas);
     int widest = 0;
-    for (int i = 0; i < HelmertMemo->Lines->Count(); ++i)
-        widest = std::max(widest, TabbedTextWidth(widths, HelmertMemo->Lines->Strings(i)));
+    const TStrings& lines = *HelmertMemo->Lines;
+    for (int i = 0; i < lines.Count(); ++i) {
+        widest = std::max(widest, TabbedTextWidth(widths, lines.Strings(i)));
+        if ((i + 1) % SliceLines == 0 && between && !between(i + 1))
+            return false;
+    }
+    FReportWidth = widest;
+    return true;
+}
+
+void TFormOutput::FitToReport()
+{
+    if (!FReportWidth)
+        MeasureReport({});
+    const int widest = *FReportWidth;
+    // Lines changed after this are measured anew.
+    FReportWidth.reset();
+    TBitmap measure;
+    measure.Canvas->Font->Assign(*HelmertMemo->Font);
     const int lines = std::max(HelmertMemo->Lines->Count(), 1);
     const int lineHeight = measure.Canvas->TextHeight("Ag");
     // The bars, the memo's frame and its scroll bars around the text.

@@ -7,6 +7,9 @@
 // lost. Save it now?". A report saved under the text filter or with a ".txt" name is plain text (CR LF, TABs
 // kept); every other save is rich text. A save that fails says why, keeps the file that was there and keeps the
 // text unsaved; when it was meant to make room for a close or an open, that close or open does not happen.
+#include <functional>
+#include <optional>
+
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -43,8 +46,13 @@ public:
     // Marks the text modified and sizes the window for the report (FitToReport).
     void FormShow(TObject* Sender);
     // Sizes the window so that the whole report shows, never below its designed 485 x 236 nor beyond nine
-    // tenths of the screen's work area.
+    // tenths of the screen's work area. Uses the width that MeasureReport found, else measures the lines now.
     void FitToReport();
+    // Measures the report's widest line ahead of FitToReport, some thousand lines at a time: a long report
+    // would keep the window's thread busy for a long while. After each slice `between(lines measured)` runs
+    // (the messages may run there; the lines must not change); a false from it leaves the measuring unfinished
+    // and gives false.
+    bool MeasureReport(const std::function<bool(int linesMeasured)>& between);
     // The save prompt: with unsaved text asks whether to save it. Yes saves (a cancelled or failed save ends
     // the calling action silently, after the failure's message), No empties the text, Cancel ends the calling
     // action (EAbort).
@@ -62,6 +70,8 @@ public:
 private:
     // Runs SaveDialog and saves the text; false when the dialog was cancelled or the save failed (said).
     bool SaveReport();
+
+    std::optional<int> FReportWidth; // the widest line measured ahead, for the next FitToReport
 };
 
 extern TFormOutput* FormOutput;

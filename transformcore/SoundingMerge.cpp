@@ -244,14 +244,22 @@ String MergeCountsText(const TMergeCounts& counts)
 }
 
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
-                            const TMergeWrite& write, const std::function<void(int)>& progress)
+                            const TMergeWrite& write, const std::function<void(int)>& progress,
+                            const TMergeStop& stop)
 {
     TMergeCounts counts;
+    const auto stopAsked = [&](int line) {
+        if (stop && line % MergeStopBlockLines == 0 && stop())
+            counts.Stopped = true;
+        return counts.Stopped;
+    };
     // Every GGA line that can take part in a bracket, read once. A line without a usable fix (no position, a
     // field missing, quality 0) is passed over, so the fixes on either side of it still bracket.
     std::vector<TStampedFix> fixes;
     fixes.reserve(gga.Count());
     for (int i = 0; i < gga.Count(); ++i) {
+        if (stopAsked(i))
+            return counts;
         TStampedFix fix{0, i};
         TGgaFix position;
         const String reason = GgaLineUnusable(gga.Strings(i), fix.Time, position);
@@ -281,6 +289,8 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
     String fixText;
     size_t k = 0;
     for (int p = 0; p < sonar.Count(); ++p) {
+        if (stopAsked(p))
+            return counts;
         if (progress)
             progress(p);
         const String line = sonar.Strings(p);
@@ -377,12 +387,14 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
 }
 
 bool WriteMergedFile(const String& fileName, const String& header, const TStrings& sonar, const TStrings& gga,
-                     const TMergeSettings& settings, TMergeCounts& counts, const std::function<void(int)>& progress)
+                     const TMergeSettings& settings, TMergeCounts& counts, const std::function<void(int)>& progress,
+                     const TMergeStop& stop)
 {
     return WriteFileAtomically(fileName, [&](const TWritePiece& write) {
         if (!write(header))
             return false;
-        counts = MergeSoundings(sonar, gga, settings, write, progress);
-        return counts.Written;
+        counts = MergeSoundings(sonar, gga, settings, write, progress, stop);
+        // A stopped merge is no file: the records written so far are dropped with it.
+        return counts.Written && !counts.Stopped;
     });
 }

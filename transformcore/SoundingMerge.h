@@ -79,7 +79,8 @@ struct TMergeLogCounts : TLoadCounts {
 // counts the fixes that took part in the bracket search.
 struct TMergeCounts : TMergeLogCounts {
     TMergeLogCounts Gga;
-    bool Written = true; // false: the merge stopped where a piece could not be written
+    bool Written = true;  // false: the merge stopped where a piece could not be written
+    bool Stopped = false; // true: the merge was asked to stop and ended before its last line
 };
 
 // "3 records written, 5 sounder lines read, 2 passed over (first: line 2, no usable GGA fix after it); 40 GGA
@@ -94,10 +95,15 @@ String MergeCountsText(const TMergeCounts& counts);
 // receiver repeats a stale position) takes no part in the bracket search: the usable fixes on either side of it
 // bracket, within the gap limit. The sounder lines are taken to be in time order. `progress` (when given) is
 // told each sounder line's index before it is merged. A false from `write` stops the merge there; `Written` of
-// the counts says whether every piece was taken. Returns the counts of both logs.
+// the counts says whether every piece was taken. `stop` (when given) is asked before each block of
+// MergeStopBlockLines lines of either log: true ends the merge there, nothing more handed to `write`, and
+// `Stopped` of the counts says so. Returns the counts of both logs.
 using TMergeWrite = std::function<bool(std::string_view piece)>;
+using TMergeStop = std::function<bool()>;
+constexpr int MergeStopBlockLines = 4096;
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
-                            const TMergeWrite& write, const std::function<void(int)>& progress = {});
+                            const TMergeWrite& write, const std::function<void(int)>& progress = {},
+                            const TMergeStop& stop = {});
 
 // The same with the records appended to `output`.
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
@@ -105,7 +111,8 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
 
 // Writes the merged file whole or not at all (WriteFileAtomically): `header`, then the records as the merge
 // makes them, so the file is never held whole in memory. False when the file could not be written, errno then
-// saying why. `counts` become those of the merge.
+// saying why, and when the merge was stopped (`Stopped` of the counts): then no file of it is left, and a file
+// that was there before stays as it was. `counts` become those of the merge.
 bool WriteMergedFile(const String& fileName, const String& header, const TStrings& sonar, const TStrings& gga,
                      const TMergeSettings& settings, TMergeCounts& counts,
-                     const std::function<void(int)>& progress = {});
+                     const std::function<void(int)>& progress = {}, const TMergeStop& stop = {});

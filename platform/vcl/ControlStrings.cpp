@@ -79,6 +79,12 @@ void TControlStrings::SetText(String&& text)
     TStringList::SetText(std::move(text));
 }
 
+void TControlStrings::TakeLines(TStringList&& lines)
+{
+    NewText();
+    TStringList::TakeLines(std::move(lines));
+}
+
 void TControlStrings::Clear()
 {
     NewText();

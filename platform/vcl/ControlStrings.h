@@ -38,6 +38,7 @@ public:
     void SaveToFile(const String& fileName) const override;
     using TStringList::SetText;
     void SetText(String&& text) override;
+    void TakeLines(TStringList&& lines) override;
     void Clear() override;
 
 protected:

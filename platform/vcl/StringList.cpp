@@ -45,6 +45,14 @@ void TStrings::Assign(const TStrings& other)
     EndUpdate();
 }
 
+void TStrings::TakeLines(TStringList&& lines)
+{
+    if (&lines == this)
+        return;
+    Assign(lines);
+    lines.Clear();
+}
+
 void TStrings::Exchange(int index1, int index2)
 {
     const String first = Get(index1);
@@ -325,6 +333,19 @@ void TStringList::SetText(String&& text)
     }
     FItems.Assign(std::move(text));
     Changed();
+}
+
+void TStringList::TakeLines(TStringList&& lines)
+{
+    // A sorted list places each line, and may drop duplicates.
+    if (FSorted || &lines == this) {
+        TStrings::TakeLines(std::move(lines));
+        return;
+    }
+    FItems = std::move(lines.FItems);
+    lines.FItems.Clear();
+    Changed();
+    lines.Changed();
 }
 
 void TStringList::Clear()

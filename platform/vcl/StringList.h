@@ -5,6 +5,8 @@
 #include "platform/vcl/Object.h"
 #include "platform/vcl/Types.h"
 
+class TStringList;
+
 // A list of lines behind a virtual interface, so that a control's lines (a memo's, a combo box's items) can be
 // a TStrings that passes every change to its widget. A descendant implements GetCount, Get, Insert, Delete and
 // Clear, and may override Put, Changed, Text/SetText for speed; everything else is built on those.
@@ -30,6 +32,9 @@ public:
     void AddStrings(const TStrings& other);
     // Replaces the lines by a copy of the other list's.
     void Assign(const TStrings& other);
+    // Replaces the lines by those of `lines`, which an unsorted list takes over whole instead of copying them
+    // (lines split on another thread), and empties `lines`. One change.
+    virtual void TakeLines(TStringList&& lines);
     void Exchange(int index1, int index2);
     // Index of the first line equal to s ignoring ASCII case; -1 when none.
     virtual int IndexOf(const String& s) const;
@@ -109,6 +114,7 @@ public:
     int IndexOf(const String& s) const override;
     void SetText(const String& text) override;
     void SetText(String&& text) override;
+    void TakeLines(TStringList&& lines) override;
     // The bytes of the lines without their line ends.
     std::size_t LineBytes() const { return FItems.LiveBytes(); }
     // A line without a copy, good until the list changes. The index must be in range.

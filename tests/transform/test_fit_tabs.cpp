@@ -515,3 +515,28 @@ TEST_F(FitTabs, CancelOrCloseDuringAnEstimateStopsItAndUsesNothingOfIt)
         EXPECT_EQ(bool(Application->Terminated), c.closes);
     }
 }
+
+// Closing the program while the report window is sized to a long report (the estimate done, the progress
+// window back without "Cancel") stops the sizing: no report shows, nothing is said, and the close goes on.
+TEST_F(FitTabs, CloseWhileTheReportIsSizedShowsNoReport)
+{
+    // Lines enough for the sizing to let the messages run between its slices.
+    Fill(GeoForm->SimilarityGrd, NoisyAffinePoints(4000));
+    bool closed = false;
+    TTimer tick(nullptr);
+    tick.Interval = 1;
+    tick.OnTimer = [&](TObject*) {
+        if (fProgressBar->Visible && !fProgressBar->bCancel->Visible && !closed) {
+            closed = true;
+            GeoForm->Close();
+        }
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    GeoForm->SpeedButton20->Click();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(Reports.empty());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(fProgressBar->Visible);
+    EXPECT_TRUE(GeoForm->Enabled);
+    EXPECT_TRUE(Application->Terminated);
+}

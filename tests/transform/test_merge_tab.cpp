@@ -16,6 +16,7 @@
 #include "platform/vcl/UserInput.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/uProgressBar.h"
+#include "transformcore/SoundingMerge.h"
 
 using namespace transform_test;
 
@@ -270,6 +271,57 @@ TEST_F(MergeTab, RefusedOrFailedRunKeepsTheOldFile)
     EXPECT_EQ(Answerer::Requests().back().Text,
               "Cannot write output file \"" + MergedFile() + "\": No space left on device");
     EXPECT_TRUE(Launched.empty());
+    EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
+    for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "gps.log" || name == "sonar.log" || name == "gps.log+SENSOR.log.csv" ||
+                    entry.path().extension() == ".INI")
+            << name << " left behind";
+    }
+}
+
+// Closing the program while "Process" runs stops the merge: no merged file is left (an earlier merge's file
+// stays as it was), nothing is shown or opened, the status bar says the run stopped, and the close goes on.
+TEST_F(MergeTab, CloseDuringProcessStopsTheMergeAndLeavesNoFile)
+{
+    // Some blocks of soundings at 10 Hz between fixes at 1 Hz, so the merge has blocks left after the close.
+    String gga, sonar;
+    // From 09:00 on, the milliseconds of the minute after the minutes of the hour: hhnnsszzz.
+    const auto stamp = [](long long ms) {
+        return "2024-03-01 " + Format("%09lld", 90000000 + ms / 60000 * 100000 + ms % 60000) + " ";
+    };
+    const String fix = NmeaSentenceOf("GPGGA,093015.00,4100.1000,S,02900.2000,W,4,12,0.8,35.2,M,20.1,M,,");
+    for (long long ms = 0; ms <= 2000000; ms += 1000)
+        gga += stamp(ms) + fix + "\r\n";
+    int soundings = 0;
+    for (long long ms = 50; ms < 2000000; ms += 100, ++soundings)
+        sonar += stamp(ms) + NmeaSentenceOf("SDDPT,12.34,0.5") + "\r\n";
+    ASSERT_GT(soundings, 4 * MergeStopBlockLines);
+    WriteBytes(GGALog, gga);
+    WriteBytes(SonarLog, sonar);
+    LoadBothLogs();
+    ASSERT_EQ(GeoForm->SonarMemo->Lines->Count(), soundings);
+    WriteBytes(MergedFile(), "the merge before\r\n");
+    const size_t asked = Answerer::Requests().size();
+
+    bool closed = false;
+    TTimer tick(nullptr);
+    tick.Interval = 1;
+    tick.OnTimer = [&](TObject*) {
+        if (fProgressBar->Visible && !closed) {
+            closed = true;
+            GeoForm->Close();
+        }
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    GeoForm->bConvertUTM->Click();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(Application->Terminated);
+    EXPECT_EQ(ReadBytes(MergedFile()), "the merge before\r\n");
+    EXPECT_EQ(GeoForm->Status->Panels->Items[2]->Text, "Process stopped, nothing written - " + MergedFile());
+    EXPECT_EQ(Answerer::Requests().size(), asked);
+    EXPECT_TRUE(Launched.empty());
+    EXPECT_FALSE(fProgressBar->Visible);
     EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
     for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {
         const std::string name = entry.path().filename().string();

@@ -242,6 +242,45 @@ TEST_F(ReportWindow, WidthFollowsTheWidestLineOfManyAlike)
     }
 }
 
+// A long report measured ahead, a slice of lines at a time with the messages free to run between slices, sizes
+// the window as one measured when it shows; measuring that was broken off leaves the window to measure the lines
+// when it shows.
+TEST_F(ReportWindow, ReportMeasuredInSlicesSizesTheWindowAsOneMeasuredAtOnce)
+{
+    Window->Hide();
+    Window->HelmertMemo->Lines->Clear();
+    // The widest line among the last ones, past the first slices.
+    for (int i = 1; i <= 20000; ++i)
+        Window->HelmertMemo->Lines->Add("P" + IntToStr(i) + "\t" + String(size_t(i / 200), '8') + "\t1.5");
+    Window->Show();
+    const int width = Window->ClientWidth, height = Window->ClientHeight;
+    ASSERT_GT(width, 485);
+
+    struct Case {
+        const char* name;
+        int stopAfter; // slices; 0: measured to the end
+        bool measured;
+    };
+    for (const Case& c : {Case{"whole", 0, true}, Case{"broken off", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        Window->Hide();
+        Window->ClientWidth = 485;
+        Window->ClientHeight = 236;
+        std::vector<int> slices;
+        EXPECT_EQ(Window->MeasureReport([&](int done) {
+            slices.push_back(done);
+            Application->ProcessMessages();
+            return c.stopAfter == 0 || int(slices.size()) < c.stopAfter;
+        }),
+                  c.measured);
+        EXPECT_EQ(slices.size(), c.measured ? size_t(20000 / 8192) : size_t(c.stopAfter));
+        EXPECT_EQ(slices.front(), 8192);
+        Window->Show();
+        EXPECT_EQ(Window->ClientWidth, width);
+        EXPECT_EQ(Window->ClientHeight, height);
+    }
+}
+
 TEST_F(ReportWindow, ReportAndNewDatumWindowsDraw)
 {
     auto* enterData = new TFormEnterData(GeoForm);

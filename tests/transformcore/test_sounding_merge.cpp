@@ -958,4 +958,63 @@ TEST(SoundingMerge, MergeLongerThanItsPieceIsWrittenAsTheMergeOfItsParts)
     std::filesystem::remove(path);
 }
 
+// A merge asked to stop ends within the block of lines it was in: no sounder line past that block is merged,
+// the counts say it stopped, and no merged file is left behind: a file of an earlier merge at the name stays
+// as it was, and without one the folder stays empty.
+TEST(SoundingMerge, StoppedMergeLeavesNoFinishedLookingFile)
+{
+    TStringList sonar, gga;
+    const long long start = 9 * 3600000LL;
+    for (int s = 0; s <= 1500; ++s)
+        gga.Add(StampOfDay(start + s * 1000LL) + " " +
+                NmeaSentenceOf("GPGGA,093015.00,41" + FixedText(10 + s * 0.001, 4) + ",N,029" +
+                               FixedText(20 + s * 0.002, 4) + ",E,4,12,0.8,35.2,M,20.1,M,,"));
+    for (long long t = start + 50; t < start + 1500000; t += 100)
+        sonar.Add(StampOfDay(t) + " " + NmeaSentenceOf("SDDPT," + FixedText(5 + t % 997 * 0.01, 2) + ",0.5"));
+    ASSERT_GT(sonar.Count(), 3 * MergeStopBlockLines);
+    const String header = MergeHeader("01/03/2024 12:00:00", "0.50", "0.30", "1500.00", false);
+    const String earlier = header + "an earlier merge\r\n";
+    struct Case {
+        const char* name;
+        int askedAfter; // the sounder line merged before the stop is asked; -1: asked before any
+        bool earlierFile;
+    };
+    const Case cases[] = {
+        {"asked before the first line", -1, false},
+        {"asked in the third block, over an earlier merge", 2 * MergeStopBlockLines + 10, true},
+        {"asked in the third block", 2 * MergeStopBlockLines + 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = testing::TempDir() + "merge-stopped-" + std::to_string(::getpid());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const String path = (folder / "gps.log+SENSOR.log.csv").string();
+        if (c.earlierFile) {
+            ASSERT_TRUE(WriteFileAtomically(path, earlier));
+        }
+        int last = -1;
+        TMergeCounts counts;
+        const bool written = WriteMergedFile(
+            path, header, sonar, gga, DptSettings(), counts, [&](int p) { last = p; },
+            [&] { return last >= c.askedAfter; });
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(counts.Stopped);
+        EXPECT_LT(last, (c.askedAfter / MergeStopBlockLines + 1) * MergeStopBlockLines);
+        EXPECT_LT(counts.Lines, sonar.Count());
+        std::vector<std::filesystem::path> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            left.push_back(entry.path());
+        if (c.earlierFile) {
+            ASSERT_EQ(left.size(), 1u);
+            String file;
+            ASSERT_TRUE(ReadFileBytes(path, file));
+            EXPECT_EQ(file, earlier);
+        } else {
+            EXPECT_TRUE(left.empty()) << left.front();
+        }
+        std::filesystem::remove_all(folder);
+    }
+}
+
 } // namespace

@@ -151,6 +151,37 @@ TEST(StringList, CopiesLinesButNotTheHandler)
     EXPECT_EQ(changes, 1);
 }
 
+// Lines taken from another list replace the list's own in one change and leave the other list empty; a sorted
+// list places them as it places added lines.
+TEST(StringList, TakesTheLinesOfAnotherListInOneChange)
+{
+    TStringList plain, sorted;
+    sorted.SetSorted(true);
+    struct Case {
+        const char* name;
+        TStringList* list;
+        std::vector<String> lines;
+    };
+    for (const Case& c : {Case{"plain", &plain, {"pear", "", "Apple", "pear"}},
+                          Case{"sorted", &sorted, {"", "Apple", "pear"}}}) {
+        SCOPED_TRACE(c.name);
+        c.list->SetText("old\nlines");
+        int changes = 0, sourceChanges = 0;
+        c.list->OnChange = [&](TObject*) { ++changes; };
+        TStringList source;
+        source.SetText("pear\r\n\r\nApple\npear\n");
+        source.OnChange = [&](TObject*) { ++sourceChanges; };
+        c.list->TakeLines(std::move(source));
+        EXPECT_EQ(Lines(*c.list), c.lines);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(source.Count(), 0);
+        EXPECT_EQ(source.LineBytes(), 0u);
+        EXPECT_EQ(sourceChanges, 1);
+        c.list->TakeLines(std::move(*c.list));
+        EXPECT_EQ(Lines(*c.list), c.lines) << "taking its own lines keeps them";
+    }
+}
+
 // Lines standing in for a control's: every change goes through the virtual interface.
 class WidgetLines : public TStrings {
 public:
@@ -208,6 +239,9 @@ TEST(Strings, ADescendantGetsTheWholeApiFromItsInterface)
     lines.Assign(source);
     EXPECT_EQ(lines.Shown, (std::vector<String>{"x", "y"}));
     EXPECT_THROW(lines[2], EStringListError);
+    lines.TakeLines(std::move(source));
+    EXPECT_EQ(lines.Shown, (std::vector<String>{"x", "y"}));
+    EXPECT_EQ(source.Count(), 0);
 }
 
 class StringListFileTest : public TempFolderTest {};
