@@ -3,8 +3,10 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -337,6 +339,9 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
     const QRgb plainRgb = penRgb | 0xFF000000u;
     auto segment = [&](TPoint a, TPoint b) {
         if (plain) {
+            if (line_raster::FillInside(a, b, clip, reinterpret_cast<QRgb*>(bits),
+                                        static_cast<std::ptrdiff_t>(stride / sizeof(QRgb)), plainRgb))
+                return;
             line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) {
                 reinterpret_cast<QRgb*>(bits + y * stride)[x] = plainRgb;
             });
@@ -684,8 +689,108 @@ void TQtCanvas::DrawText(const TRect* clip, int x, int y, const String& text)
     });
 }
 
+namespace {
+// The pixels of a caption in one font, as offsets from the top-left of its text cell, and the cell's size.
+struct TTextStamp {
+    bool Usable = false;
+    int Width = 0; // the advance, which the pen moves by
+    int Height = 0;
+    struct TOffset {
+        int16_t X, Y;
+    };
+    std::vector<TOffset> Ink;
+};
+// Captions up to this many bytes are stamped: the depths and labels of a chart, drawn by the hundred in a rebuild.
+constexpr size_t MaxStampedTextBytes = 64;
+// Cells placed further out are drawn by the painter: the offsets of a stamp added to them stay within int.
+constexpr int MaxStampedTextPosition = 1 << 30;
+// The stamps start over when this many are kept.
+constexpr size_t MaxTextStamps = 4096;
+} // namespace
+
+// Unantialiased text at whole pixels comes out the same wherever it is drawn, so each caption is drawn once per
+// font on a scratch image, in white on black with a margin all round, and its pixels are then written straight
+// into the image. A caption whose pixels are not all of the one colour, or reach the margin, is drawn as before.
+bool TQtCanvas::StampText(int x, int y, const String& text)
+{
+    if (!FImage || FPainter || !IsDirectFormat(FImage->format()) || Font->Orientation % 3600 != 0 ||
+        (Brush->Style != bsClear && Brush->Style != bsSolid) || text.empty() || text.size() > MaxStampedTextBytes ||
+        std::abs(x) > MaxStampedTextPosition || std::abs(y) > MaxStampedTextPosition)
+        return false;
+    const TFontStyles styles = Font->Style;
+    int styleBits = 0;
+    for (TFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+        styleBits = styleBits * 2 + (styles.Contains(style) ? 1 : 0);
+    std::string key = Font->Name.Get();
+    key += '\0';
+    key += std::to_string(Font->PixelSize()) + ' ' + std::to_string(styleBits) + ' ' +
+           std::to_string(FImage->dotsPerMeterX()) + ' ' + std::to_string(FImage->dotsPerMeterY());
+    key += '\0';
+    key += text;
+
+    thread_local std::unordered_map<std::string, TTextStamp> stamps;
+    if (stamps.size() >= MaxTextStamps)
+        stamps.clear();
+    auto [entry, made] = stamps.try_emplace(std::move(key));
+    TTextStamp& stamp = entry->second;
+    if (made) {
+        stamp.Width = TextWidth(text);
+        stamp.Height = TextHeight(text);
+        const int margin = std::max(Font->PixelSize(), 1);
+        if (stamp.Width + 2 * margin > INT16_MAX || stamp.Height + 2 * margin > INT16_MAX)
+            return false;
+        QImage scratch(stamp.Width + 2 * margin, stamp.Height + 2 * margin, QImage::Format_RGB32);
+        scratch.setDotsPerMeterX(FImage->dotsPerMeterX());
+        scratch.setDotsPerMeterY(FImage->dotsPerMeterY());
+        scratch.fill(Qt::black);
+        TQtCanvas painter(&scratch);
+        painter.Font->Assign(*Font);
+        painter.Font->Color = clWhite;
+        painter.Brush->Style = bsClear;
+        painter.DrawText(nullptr, margin, margin, text);
+        const QRgb ink = ToQColor(clWhite).rgb();
+        const QRgb background = QColor(0, 0, 0).rgb();
+        stamp.Usable = true;
+        for (int py = 0; py < scratch.height() && stamp.Usable; ++py)
+            for (int px = 0; px < scratch.width(); ++px) {
+                const QRgb pixel = scratch.pixel(px, py);
+                if (pixel == background)
+                    continue;
+                const bool edge = px == 0 || py == 0 || px == scratch.width() - 1 || py == scratch.height() - 1;
+                if (pixel != ink || edge) {
+                    stamp.Usable = false;
+                    break;
+                }
+                stamp.Ink.push_back({static_cast<int16_t>(px - margin), static_cast<int16_t>(py - margin)});
+            }
+        if (!stamp.Usable)
+            stamp.Ink = {};
+    }
+    if (!stamp.Usable)
+        return false;
+
+    if (Brush->Style == bsSolid)
+        FillRect(Rect(x, y, x + stamp.Width, y + stamp.Height));
+    uchar* bits = FImage->bits();
+    if (FLocked && bits != FLockedBits)
+        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
+    const qsizetype stride = FImage->bytesPerLine();
+    const int width = FImage->width();
+    const int height = FImage->height();
+    const QRgb rgb = OpaqueRgb(Font->Color);
+    for (const TTextStamp::TOffset& o : stamp.Ink) {
+        const int px = x + o.X, py = y + o.Y;
+        if (px >= 0 && px < width && py >= 0 && py < height)
+            reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+    }
+    PenPos = {x + stamp.Width, y};
+    return true;
+}
+
 void TQtCanvas::TextOut(int x, int y, const String& text)
 {
+    if (StampText(x, y, text))
+        return;
     DrawText(nullptr, x, y, text);
     PenPos = {x + TextWidth(text), y};
 }

@@ -78,6 +78,9 @@ private:
     void DrawBoxFigure(int x1, int y1, int x2, int y2, Shape&& shape);
     // A small solid ellipse copied from the pixels drawn once for its box size; false when it does not qualify.
     bool StampEllipse(int x1, int y1, int x2, int y2);
+    // An upright text copied from the pixels drawn once for its font and caption, the pen moved past it; false
+    // when it does not qualify.
+    bool StampText(int x, int y, const String& text);
 
     QImage* FImage = nullptr;
     QPainter* FPainter = nullptr;
