@@ -204,6 +204,7 @@ QFont ToQFont(const TFont& font)
 void TQtCanvas::AttachImage(QImage* image)
 {
     EndLockedPainter();
+    FDirect = {};
     FImage = image;
     FPainter = nullptr;
 }
@@ -211,6 +212,7 @@ void TQtCanvas::AttachImage(QImage* image)
 void TQtCanvas::AttachPainter(QPainter* painter)
 {
     EndLockedPainter();
+    FDirect = {};
     FPainter = painter;
     FImage = nullptr;
 }
@@ -218,6 +220,7 @@ void TQtCanvas::AttachPainter(QPainter* painter)
 void TQtCanvas::Detach()
 {
     EndLockedPainter();
+    FDirect = {};
     FImage = nullptr;
     FPainter = nullptr;
 }
@@ -253,6 +256,28 @@ QPainter* TQtCanvas::LockedPainter()
     ResetPainter(*FLocked);
     FLockedBits = FImage->constBits();
     return FLocked.get();
+}
+
+// A new picture, resized or copied on write, gets a new cache key (every bits() call, painter and detach moves
+// it on); a shared one would need copying before it is written, which bits() does.
+const TQtCanvas::TDirectPixels* TQtCanvas::DirectPixels()
+{
+    if (!FImage)
+        return nullptr;
+    if (FDirect.Bits && FImage->cacheKey() == FDirectKey && FImage->isDetached())
+        return &FDirect;
+    FDirect = {};
+    if (FImage->isNull() || !IsDirectFormat(FImage->format()))
+        return nullptr;
+    uchar* bits = FImage->bits();
+    if (FLocked && bits != FLockedBits)
+        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
+    FDirect.Bits = reinterpret_cast<QRgb*>(bits);
+    FDirect.Stride = FImage->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    FDirect.Width = FImage->width();
+    FDirect.Height = FImage->height();
+    FDirectKey = FImage->cacheKey();
+    return &FDirect;
 }
 
 QImage* TQtCanvas::TargetImage() const
@@ -322,16 +347,12 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
         return;
     }
     const std::span<const int> runs = DashRuns(Pen->Style);
-    const TRect clip = ClipRect();
     // Each pixel of the walk is visited once, so it may be written at once: straight into a 32-bit image
     // (also under the locked painter, which paints on the same pixels), else collected for a painter.
-    const bool direct = FImage && IsDirectFormat(FImage->format());
+    const TDirectPixels* direct = DirectPixels();
+    const TRect clip = direct ? TRect{0, 0, direct->Width, direct->Height} : ClipRect();
     const QRgb penRgb = OpaqueRgb(Pen->Color);
     const TPenMode mode = Pen->Mode;
-    uchar* bits = direct ? FImage->bits() : nullptr;
-    const qsizetype stride = direct ? FImage->bytesPerLine() : 0;
-    if (direct && FLocked && FImage->constBits() != FLockedBits)
-        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
     std::vector<QPoint> pixels;
     int64_t along = 0;
     // The common solid copying pen: each pixel just takes the pen colour.
@@ -339,19 +360,16 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
     const QRgb plainRgb = penRgb | 0xFF000000u;
     auto segment = [&](TPoint a, TPoint b) {
         if (plain) {
-            if (line_raster::FillInside(a, b, clip, reinterpret_cast<QRgb*>(bits),
-                                        static_cast<std::ptrdiff_t>(stride / sizeof(QRgb)), plainRgb))
+            if (line_raster::FillInside(a, b, clip, direct->Bits, direct->Stride, plainRgb))
                 return;
-            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) {
-                reinterpret_cast<QRgb*>(bits + y * stride)[x] = plainRgb;
-            });
+            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) { direct->Row(y)[x] = plainRgb; });
             return; // no dash pattern to keep in step
         }
         line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
             if (!DashOn(runs, along + i))
                 return;
             if (direct) {
-                auto* pixel = reinterpret_cast<QRgb*>(bits + y * stride) + x;
+                QRgb* pixel = direct->Row(y) + x;
                 *pixel = Rop2(mode, penRgb, *pixel);
             } else {
                 pixels.emplace_back(x, y);
@@ -475,14 +493,17 @@ constexpr int StampMargin = 2;
 // once on a scratch image and its pixels are then written straight into the image.
 bool TQtCanvas::StampEllipse(int x1, int y1, int x2, int y2)
 {
-    if (!FImage || FPainter || !IsDirectFormat(FImage->format()) || Pen->Style != psSolid || Pen->Width > 1 ||
-        Pen->Mode != pmCopy || (Brush->Style != bsClear && Brush->Style != bsSolid))
+    if (Pen->Style != psSolid || Pen->Width > 1 || Pen->Mode != pmCopy ||
+        (Brush->Style != bsClear && Brush->Style != bsSolid))
+        return false;
+    const TDirectPixels* direct = DirectPixels();
+    if (!direct)
         return false;
     if (!NormalizeBox(x1, y1, x2, y2))
         return true; // nothing to draw, as for any figure
     const int w = x2 - x1, h = y2 - y1;
     if (w > MaxStampSize || h > MaxStampSize || x1 < StampMargin || y1 < StampMargin ||
-        x2 > FImage->width() - StampMargin || y2 > FImage->height() - StampMargin)
+        x2 > direct->Width - StampMargin || y2 > direct->Height - StampMargin)
         return false;
 
     thread_local std::unordered_map<int, TEllipseStamp> stamps;
@@ -510,14 +531,10 @@ bool TQtCanvas::StampEllipse(int x1, int y1, int x2, int y2)
             }
     }
 
-    uchar* bits = FImage->bits();
-    if (FLocked && bits != FLockedBits)
-        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
-    const qsizetype stride = FImage->bytesPerLine();
     auto write = [&](const std::vector<TEllipseStamp::TOffset>& offsets, TColor color) {
         const QRgb rgb = OpaqueRgb(color);
         for (const auto& o : offsets)
-            reinterpret_cast<QRgb*>(bits + (y1 + o.Y) * stride)[x1 + o.X] = rgb;
+            direct->Row(y1 + o.Y)[x1 + o.X] = rgb;
     };
     if (Brush->Style == bsSolid)
         write(stamp.Interior, Brush->Color);
@@ -566,34 +583,36 @@ void TQtCanvas::FillRect(const TRect& r)
         return;
     // A solid fill of a 32-bit image is written row by row: the same pixels a painter gives, far cheaper
     // for the many small squares of a drawing's soundings.
-    if (Brush->Style == bsSolid && FImage && !FPainter && IsDirectFormat(FImage->format())) {
-        const int left = std::max(r.Left, 0), right = std::min(r.Right, FImage->width());
-        const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, FImage->height());
+    const TDirectPixels* direct = Brush->Style == bsSolid ? DirectPixels() : nullptr;
+    if (direct) {
+        const int left = std::max(r.Left, 0), right = std::min(r.Right, direct->Width);
+        const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, direct->Height);
         if (left >= right || top >= bottom)
             return;
         const QRgb color = OpaqueRgb(Brush->Color);
-        uchar* bits = FImage->bits();
-        if (FLocked && bits != FLockedBits)
-            EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
-        const qsizetype stride = FImage->bytesPerLine();
-        // A wide fill: the first row is filled pixel by pixel and copied into the others, which a block copy does
-        // faster. A narrow one (a sounding's square) is filled in place: a copy call a row costs more there.
-        QRgb* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
         const int columns = right - left;
-        std::fill(first, first + columns, color);
-        const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(columns);
+        if (columns > NarrowFillColumns) {
+            // A wide fill: the first row is filled pixel by pixel and copied into the others, which a block copy
+            // does faster.
+            QRgb* first = direct->Row(top) + left;
+            std::fill(first, first + columns, color);
+            const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(columns);
+            for (int y = top + 1; y < bottom; ++y)
+                std::memcpy(direct->Row(y) + left, first, rowBytes);
+            return;
+        }
+        // A narrow one (a sounding's square) is filled in place, where a copy call a row costs more: four pixels a
+        // store, the last store ending at the row's end.
         const QRgb quad[4] = {color, color, color, color};
-        for (int y = top + 1; y < bottom; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
-            if (columns > NarrowFillColumns) {
-                std::memcpy(row, first, rowBytes);
+        for (int y = top; y < bottom; ++y) {
+            QRgb* row = direct->Row(y) + left;
+            if (columns < 4) {
+                std::fill(row, row + columns, color);
                 continue;
             }
-            // Four pixels a store.
-            int x = 0;
-            for (; x + 4 <= columns; x += 4)
+            for (int x = 0; x < columns - 4; x += 4)
                 std::memcpy(row + x, quad, sizeof quad);
-            std::fill(row + x, row + columns, color);
+            std::memcpy(row + columns - 4, quad, sizeof quad);
         }
         return;
     }
@@ -713,7 +732,8 @@ constexpr size_t MaxTextStamps = 4096;
 // into the image. A caption whose pixels are not all of the one colour, or reach the margin, is drawn as before.
 bool TQtCanvas::StampText(int x, int y, const String& text)
 {
-    if (!FImage || FPainter || !IsDirectFormat(FImage->format()) || Font->Orientation % 3600 != 0 ||
+    const TDirectPixels* direct = DirectPixels();
+    if (!direct || Font->Orientation % 3600 != 0 ||
         (Brush->Style != bsClear && Brush->Style != bsSolid) || text.empty() || text.size() > MaxStampedTextBytes ||
         std::abs(x) > MaxStampedTextPosition || std::abs(y) > MaxStampedTextPosition)
         return false;
@@ -771,17 +791,11 @@ bool TQtCanvas::StampText(int x, int y, const String& text)
 
     if (Brush->Style == bsSolid)
         FillRect(Rect(x, y, x + stamp.Width, y + stamp.Height));
-    uchar* bits = FImage->bits();
-    if (FLocked && bits != FLockedBits)
-        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
-    const qsizetype stride = FImage->bytesPerLine();
-    const int width = FImage->width();
-    const int height = FImage->height();
     const QRgb rgb = OpaqueRgb(Font->Color);
     for (const TTextStamp::TOffset& o : stamp.Ink) {
         const int px = x + o.X, py = y + o.Y;
-        if (px >= 0 && px < width && py >= 0 && py < height)
-            reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
+        if (px >= 0 && px < direct->Width && py >= 0 && py < direct->Height)
+            direct->Row(py)[px] = rgb;
     }
     PenPos = {x + stamp.Width, y};
     return true;
