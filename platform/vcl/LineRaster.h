@@ -96,7 +96,7 @@ bool FillInside(TPoint a, TPoint b, const TRect& clip, Pixel* origin, std::ptrdi
     };
     if (!inside(a) || !inside(b))
         return false;
-    // Both ends lie inside, so every coordinate, difference and doubled difference fits in int.
+    // Both ends lie inside the clip, an image's size, so every difference and doubled difference fits in int.
     const int dx = b.X - a.X;
     const int dy = b.Y - a.Y;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
