@@ -3,8 +3,10 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -202,6 +204,7 @@ QFont ToQFont(const TFont& font)
 void TQtCanvas::AttachImage(QImage* image)
 {
     EndLockedPainter();
+    FDirect = {};
     FImage = image;
     FPainter = nullptr;
 }
@@ -209,6 +212,7 @@ void TQtCanvas::AttachImage(QImage* image)
 void TQtCanvas::AttachPainter(QPainter* painter)
 {
     EndLockedPainter();
+    FDirect = {};
     FPainter = painter;
     FImage = nullptr;
 }
@@ -216,6 +220,7 @@ void TQtCanvas::AttachPainter(QPainter* painter)
 void TQtCanvas::Detach()
 {
     EndLockedPainter();
+    FDirect = {};
     FImage = nullptr;
     FPainter = nullptr;
 }
@@ -251,6 +256,28 @@ QPainter* TQtCanvas::LockedPainter()
     ResetPainter(*FLocked);
     FLockedBits = FImage->constBits();
     return FLocked.get();
+}
+
+// A new picture, resized or copied on write, gets a new cache key (every bits() call, painter and detach moves
+// it on); a shared one would need copying before it is written, which bits() does.
+const TQtCanvas::TDirectPixels* TQtCanvas::DirectPixels()
+{
+    if (!FImage)
+        return nullptr;
+    if (FDirect.Bits && FImage->cacheKey() == FDirectKey && FImage->isDetached())
+        return &FDirect;
+    FDirect = {};
+    if (FImage->isNull() || !IsDirectFormat(FImage->format()))
+        return nullptr;
+    uchar* bits = FImage->bits();
+    if (FLocked && bits != FLockedBits)
+        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
+    FDirect.Bits = reinterpret_cast<QRgb*>(bits);
+    FDirect.Stride = FImage->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    FDirect.Width = FImage->width();
+    FDirect.Height = FImage->height();
+    FDirectKey = FImage->cacheKey();
+    return &FDirect;
 }
 
 QImage* TQtCanvas::TargetImage() const
@@ -320,16 +347,12 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
         return;
     }
     const std::span<const int> runs = DashRuns(Pen->Style);
-    const TRect clip = ClipRect();
     // Each pixel of the walk is visited once, so it may be written at once: straight into a 32-bit image
     // (also under the locked painter, which paints on the same pixels), else collected for a painter.
-    const bool direct = FImage && IsDirectFormat(FImage->format());
+    const TDirectPixels* direct = DirectPixels();
+    const TRect clip = direct ? TRect{0, 0, direct->Width, direct->Height} : ClipRect();
     const QRgb penRgb = OpaqueRgb(Pen->Color);
     const TPenMode mode = Pen->Mode;
-    uchar* bits = direct ? FImage->bits() : nullptr;
-    const qsizetype stride = direct ? FImage->bytesPerLine() : 0;
-    if (direct && FLocked && FImage->constBits() != FLockedBits)
-        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
     std::vector<QPoint> pixels;
     int64_t along = 0;
     // The common solid copying pen: each pixel just takes the pen colour.
@@ -337,16 +360,16 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
     const QRgb plainRgb = penRgb | 0xFF000000u;
     auto segment = [&](TPoint a, TPoint b) {
         if (plain) {
-            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) {
-                reinterpret_cast<QRgb*>(bits + y * stride)[x] = plainRgb;
-            });
+            if (line_raster::FillInside(a, b, clip, direct->Bits, direct->Stride, plainRgb))
+                return;
+            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) { direct->Row(y)[x] = plainRgb; });
             return; // no dash pattern to keep in step
         }
         line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
             if (!DashOn(runs, along + i))
                 return;
             if (direct) {
-                auto* pixel = reinterpret_cast<QRgb*>(bits + y * stride) + x;
+                QRgb* pixel = direct->Row(y) + x;
                 *pixel = Rop2(mode, penRgb, *pixel);
             } else {
                 pixels.emplace_back(x, y);
@@ -470,14 +493,17 @@ constexpr int StampMargin = 2;
 // once on a scratch image and its pixels are then written straight into the image.
 bool TQtCanvas::StampEllipse(int x1, int y1, int x2, int y2)
 {
-    if (!FImage || FPainter || !IsDirectFormat(FImage->format()) || Pen->Style != psSolid || Pen->Width > 1 ||
-        Pen->Mode != pmCopy || (Brush->Style != bsClear && Brush->Style != bsSolid))
+    if (Pen->Style != psSolid || Pen->Width > 1 || Pen->Mode != pmCopy ||
+        (Brush->Style != bsClear && Brush->Style != bsSolid))
+        return false;
+    const TDirectPixels* direct = DirectPixels();
+    if (!direct)
         return false;
     if (!NormalizeBox(x1, y1, x2, y2))
         return true; // nothing to draw, as for any figure
     const int w = x2 - x1, h = y2 - y1;
     if (w > MaxStampSize || h > MaxStampSize || x1 < StampMargin || y1 < StampMargin ||
-        x2 > FImage->width() - StampMargin || y2 > FImage->height() - StampMargin)
+        x2 > direct->Width - StampMargin || y2 > direct->Height - StampMargin)
         return false;
 
     thread_local std::unordered_map<int, TEllipseStamp> stamps;
@@ -505,14 +531,10 @@ bool TQtCanvas::StampEllipse(int x1, int y1, int x2, int y2)
             }
     }
 
-    uchar* bits = FImage->bits();
-    if (FLocked && bits != FLockedBits)
-        EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
-    const qsizetype stride = FImage->bytesPerLine();
     auto write = [&](const std::vector<TEllipseStamp::TOffset>& offsets, TColor color) {
         const QRgb rgb = OpaqueRgb(color);
         for (const auto& o : offsets)
-            reinterpret_cast<QRgb*>(bits + (y1 + o.Y) * stride)[x1 + o.X] = rgb;
+            direct->Row(y1 + o.Y)[x1 + o.X] = rgb;
     };
     if (Brush->Style == bsSolid)
         write(stamp.Interior, Brush->Color);
@@ -561,34 +583,36 @@ void TQtCanvas::FillRect(const TRect& r)
         return;
     // A solid fill of a 32-bit image is written row by row: the same pixels a painter gives, far cheaper
     // for the many small squares of a drawing's soundings.
-    if (Brush->Style == bsSolid && FImage && !FPainter && IsDirectFormat(FImage->format())) {
-        const int left = std::max(r.Left, 0), right = std::min(r.Right, FImage->width());
-        const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, FImage->height());
+    const TDirectPixels* direct = Brush->Style == bsSolid ? DirectPixels() : nullptr;
+    if (direct) {
+        const int left = std::max(r.Left, 0), right = std::min(r.Right, direct->Width);
+        const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, direct->Height);
         if (left >= right || top >= bottom)
             return;
         const QRgb color = OpaqueRgb(Brush->Color);
-        uchar* bits = FImage->bits();
-        if (FLocked && bits != FLockedBits)
-            EndLockedPainter(); // bits() copied pixels shared with another image: the painter has the old ones
-        const qsizetype stride = FImage->bytesPerLine();
-        // A wide fill: the first row is filled pixel by pixel and copied into the others, which a block copy does
-        // faster. A narrow one (a sounding's square) is filled in place: a copy call a row costs more there.
-        QRgb* first = reinterpret_cast<QRgb*>(bits + top * stride) + left;
         const int columns = right - left;
-        std::fill(first, first + columns, color);
-        const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(columns);
+        if (columns > NarrowFillColumns) {
+            // A wide fill: the first row is filled pixel by pixel and copied into the others, which a block copy
+            // does faster.
+            QRgb* first = direct->Row(top) + left;
+            std::fill(first, first + columns, color);
+            const size_t rowBytes = sizeof(QRgb) * static_cast<size_t>(columns);
+            for (int y = top + 1; y < bottom; ++y)
+                std::memcpy(direct->Row(y) + left, first, rowBytes);
+            return;
+        }
+        // A narrow one (a sounding's square) is filled in place, where a copy call a row costs more: four pixels a
+        // store, the last store ending at the row's end.
         const QRgb quad[4] = {color, color, color, color};
-        for (int y = top + 1; y < bottom; ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + left;
-            if (columns > NarrowFillColumns) {
-                std::memcpy(row, first, rowBytes);
+        for (int y = top; y < bottom; ++y) {
+            QRgb* row = direct->Row(y) + left;
+            if (columns < 4) {
+                std::fill(row, row + columns, color);
                 continue;
             }
-            // Four pixels a store.
-            int x = 0;
-            for (; x + 4 <= columns; x += 4)
+            for (int x = 0; x < columns - 4; x += 4)
                 std::memcpy(row + x, quad, sizeof quad);
-            std::fill(row + x, row + columns, color);
+            std::memcpy(row + columns - 4, quad, sizeof quad);
         }
         return;
     }
@@ -684,8 +708,103 @@ void TQtCanvas::DrawText(const TRect* clip, int x, int y, const String& text)
     });
 }
 
+namespace {
+// The pixels of a caption in one font, as offsets from the top-left of its text cell, and the cell's size.
+struct TTextStamp {
+    bool Usable = false;
+    int Width = 0; // the advance, which the pen moves by
+    int Height = 0;
+    struct TOffset {
+        int16_t X, Y;
+    };
+    std::vector<TOffset> Ink;
+};
+// Captions up to this many bytes are stamped: the depths and labels of a chart, drawn by the hundred in a rebuild.
+constexpr size_t MaxStampedTextBytes = 64;
+// Cells placed further out are drawn by the painter: the offsets of a stamp added to them stay within int.
+constexpr int MaxStampedTextPosition = 1 << 30;
+// The stamps start over when this many are kept.
+constexpr size_t MaxTextStamps = 4096;
+} // namespace
+
+// Unantialiased text at whole pixels comes out the same wherever it is drawn, so each caption is drawn once per
+// font on a scratch image, in white on black with a margin all round, and its pixels are then written straight
+// into the image. A caption whose pixels are not all of the one colour, or reach the margin, is drawn as before.
+bool TQtCanvas::StampText(int x, int y, const String& text)
+{
+    const TDirectPixels* direct = DirectPixels();
+    if (!direct || Font->Orientation % 3600 != 0 ||
+        (Brush->Style != bsClear && Brush->Style != bsSolid) || text.empty() || text.size() > MaxStampedTextBytes ||
+        std::abs(x) > MaxStampedTextPosition || std::abs(y) > MaxStampedTextPosition)
+        return false;
+    const TFontStyles styles = Font->Style;
+    int styleBits = 0;
+    for (TFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+        styleBits = styleBits * 2 + (styles.Contains(style) ? 1 : 0);
+    std::string key = Font->Name.Get();
+    key += '\0';
+    key += std::to_string(Font->PixelSize()) + ' ' + std::to_string(styleBits) + ' ' +
+           std::to_string(FImage->dotsPerMeterX()) + ' ' + std::to_string(FImage->dotsPerMeterY());
+    key += '\0';
+    key += text;
+
+    thread_local std::unordered_map<std::string, TTextStamp> stamps;
+    if (stamps.size() >= MaxTextStamps)
+        stamps.clear();
+    auto [entry, made] = stamps.try_emplace(std::move(key));
+    TTextStamp& stamp = entry->second;
+    if (made) {
+        stamp.Width = TextWidth(text);
+        stamp.Height = TextHeight(text);
+        const int margin = std::max(Font->PixelSize(), 1);
+        if (stamp.Width + 2 * margin > INT16_MAX || stamp.Height + 2 * margin > INT16_MAX)
+            return false;
+        QImage scratch(stamp.Width + 2 * margin, stamp.Height + 2 * margin, QImage::Format_RGB32);
+        scratch.setDotsPerMeterX(FImage->dotsPerMeterX());
+        scratch.setDotsPerMeterY(FImage->dotsPerMeterY());
+        scratch.fill(Qt::black);
+        TQtCanvas painter(&scratch);
+        painter.Font->Assign(*Font);
+        painter.Font->Color = clWhite;
+        painter.Brush->Style = bsClear;
+        painter.DrawText(nullptr, margin, margin, text);
+        const QRgb ink = ToQColor(clWhite).rgb();
+        const QRgb background = QColor(0, 0, 0).rgb();
+        stamp.Usable = true;
+        for (int py = 0; py < scratch.height() && stamp.Usable; ++py)
+            for (int px = 0; px < scratch.width(); ++px) {
+                const QRgb pixel = scratch.pixel(px, py);
+                if (pixel == background)
+                    continue;
+                const bool edge = px == 0 || py == 0 || px == scratch.width() - 1 || py == scratch.height() - 1;
+                if (pixel != ink || edge) {
+                    stamp.Usable = false;
+                    break;
+                }
+                stamp.Ink.push_back({static_cast<int16_t>(px - margin), static_cast<int16_t>(py - margin)});
+            }
+        if (!stamp.Usable)
+            stamp.Ink = {};
+    }
+    if (!stamp.Usable)
+        return false;
+
+    if (Brush->Style == bsSolid)
+        FillRect(Rect(x, y, x + stamp.Width, y + stamp.Height));
+    const QRgb rgb = OpaqueRgb(Font->Color);
+    for (const TTextStamp::TOffset& o : stamp.Ink) {
+        const int px = x + o.X, py = y + o.Y;
+        if (px >= 0 && px < direct->Width && py >= 0 && py < direct->Height)
+            direct->Row(py)[px] = rgb;
+    }
+    PenPos = {x + stamp.Width, y};
+    return true;
+}
+
 void TQtCanvas::TextOut(int x, int y, const String& text)
 {
+    if (StampText(x, y, text))
+        return;
     DrawText(nullptr, x, y, text);
     PenPos = {x + TextWidth(text), y};
 }

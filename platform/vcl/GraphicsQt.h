@@ -78,11 +78,29 @@ private:
     void DrawBoxFigure(int x1, int y1, int x2, int y2, Shape&& shape);
     // A small solid ellipse copied from the pixels drawn once for its box size; false when it does not qualify.
     bool StampEllipse(int x1, int y1, int x2, int y2);
+    // An upright text copied from the pixels drawn once for its font and caption, the pen moved past it; false
+    // when it does not qualify.
+    bool StampText(int x, int y, const String& text);
+
+    // The pixels of the attached image to be written directly: a 32-bit opaque image of its own, not drawn on
+    // through a painter of the caller's.
+    struct TDirectPixels {
+        QRgb* Bits = nullptr;
+        qsizetype Stride = 0; // pixels from one row to the next
+        int Width = 0;
+        int Height = 0;
+        QRgb* Row(int y) const { return Bits + y * Stride; }
+    };
+    // Those pixels, null when the canvas has none. Asking the image for them costs more than writing a small
+    // figure, so they are kept while the image has neither changed nor been shared since.
+    const TDirectPixels* DirectPixels();
 
     QImage* FImage = nullptr;
     QPainter* FPainter = nullptr;
     std::unique_ptr<QPainter> FLocked;
     const uchar* FLockedBits = nullptr; // the pixels FLocked paints on: a replaced image needs a new painter
+    TDirectPixels FDirect;              // valid while FDirect.Bits is set and the image's cache key is FDirectKey
+    qint64 FDirectKey = 0;
 };
 
 // The Qt application that fonts and widgets need, created on first use (offscreen when there is no display)

@@ -2,6 +2,7 @@
 // The pixels of a one-pixel line as Windows draws them, clipped before they are walked so that a line with
 // far-away ends costs no more than its visible part.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -82,6 +83,44 @@ void ForEachPixel(TPoint a, TPoint b, const TRect& clip, Visit&& visit)
             --quotient;
         }
     }
+}
+
+// The pixels ForEachPixel visits, each set to `value` in the rows of `origin` (`stride` elements apart), for a
+// line that lies wholly inside clip; false, with nothing written, for one that does not. The walk steps a
+// pointer instead of checking and placing every pixel: most lines of a drawing are short and inside.
+template <class Pixel>
+bool FillInside(TPoint a, TPoint b, const TRect& clip, Pixel* origin, std::ptrdiff_t stride, Pixel value)
+{
+    const auto inside = [&](TPoint p) {
+        return p.X >= clip.Left && p.X < clip.Right && p.Y >= clip.Top && p.Y < clip.Bottom;
+    };
+    if (!inside(a) || !inside(b))
+        return false;
+    // Both ends lie inside the clip, an image's size, so every difference and doubled difference fits in int.
+    const int dx = b.X - a.X;
+    const int dy = b.Y - a.Y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int n = xMajor ? std::abs(dx) : std::abs(dy);
+    const int minorDelta = xMajor ? dy : dx;
+    const std::ptrdiff_t majorStep = xMajor ? (dx > 0 ? 1 : -1) : (dy > 0 ? stride : -stride);
+    const std::ptrdiff_t minorUnit = xMajor ? stride : 1;
+    // ForEachPixel's remainder r starts at n and moves by 2 minorDelta, carrying when it leaves 0..2n-1. For a
+    // falling minor coordinate 2n - 1 - r is walked instead: it rises by -2 minorDelta and carries together.
+    const std::ptrdiff_t minorStep = minorDelta >= 0 ? minorUnit : -minorUnit;
+    const int denominator = 2 * n;
+    const int step = 2 * std::abs(minorDelta);
+    int remainder = minorDelta >= 0 ? n : n - 1;
+    Pixel* pixel = origin + a.Y * stride + a.X;
+    for (int i = 0; i < n; ++i) {
+        *pixel = value;
+        pixel += majorStep;
+        remainder += step;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            pixel += minorStep;
+        }
+    }
+    return true;
 }
 
 } // namespace line_raster

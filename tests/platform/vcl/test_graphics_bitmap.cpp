@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/vcl/GraphicsQt.h"
 #include "tests/platform/vcl/GraphicsTesting.h"
@@ -46,6 +47,52 @@ TEST_F(BitmapFileTest, AssignTellsTheOwnerOnceThePixelsAreCopied)
     glyph.Assign(Bitmap);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), clRed);
+}
+
+// The figures written straight into the pixels keep what they learnt of the image between calls. A copy of the
+// bitmap taken between two drawings shares its pixels until one is written, so it must keep the picture it
+// was taken with; and a bitmap that grew must be drawn on to its new edges. Locked or not.
+TEST_F(BitmapFileTest, DirectDrawingNeitherReachesACopyNorMissesANewSize)
+{
+    const std::pair<const char*, std::function<void(TCanvas&, int)>> figures[] = {
+        {"fill", [](TCanvas& c, int at) { c.FillRect(Rect(at, at, at + 5, at + 4)); }},
+        {"line", [](TCanvas& c, int at) { c.MoveTo(at, at); c.LineTo(at + 6, at + 3); }},
+        {"ellipse", [](TCanvas& c, int at) { c.Ellipse(at, at, at + 6, at + 6); }},
+        {"text", [](TCanvas& c, int at) { c.TextOut(at, at, "8"); }},
+    };
+    for (const auto& [name, draw] : figures)
+        for (bool locked : {false, true}) {
+            Bitmap.SetSize(0, 0);
+            Bitmap.SetSize(40, 30);
+            Canvas().Brush->Color = clRed;
+            Canvas().Pen->Color = clRed;
+            Canvas().Font->Color = clRed;
+            if (locked)
+                Canvas().Lock();
+            draw(Canvas(), 3);
+            ASSERT_FALSE(Painted().empty()) << name;
+            TBitmap copy;
+            copy.Assign(Bitmap);
+            const auto taken = Snapshot();
+            draw(Canvas(), 20);
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(copy.Canvas->Pixels[x][y], taken[static_cast<size_t>(y * 40 + x)])
+                        << name << (locked ? " locked" : "") << " at " << x << "," << y;
+            EXPECT_NE(Snapshot(), taken) << name;
+            if (locked)
+                Canvas().Unlock(); // a locked surface keeps its size
+            Bitmap.SetSize(90, 70);
+            if (locked)
+                Canvas().Lock();
+            draw(Canvas(), 60);
+            int beyond = 0;
+            for (const TPoint& p : Painted())
+                beyond += (p.X >= 40 || p.Y >= 30) && At(p.X, p.Y) == clRed;
+            EXPECT_GT(beyond, 0) << name << (locked ? " locked" : "");
+            if (locked)
+                Canvas().Unlock();
+        }
 }
 
 TEST_F(BitmapFileTest, PngSavesAndLoadsEveryPixel)

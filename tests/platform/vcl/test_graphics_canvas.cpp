@@ -146,6 +146,36 @@ TEST_F(CanvasPixelsTest, LinePixelsAreTheExactLineRounded)
     }
 }
 
+// A solid copying pen writes a line that lies inside the image without placing each pixel; whatever its
+// slope, direction and length, it must give the pixels of the walk that pmMerge on black takes.
+TEST_F(CanvasPixelsTest, LinesInsideTheImageAreThePixelsOfTheWalk)
+{
+    std::vector<TPoint> ends;
+    for (int x : {0, 1, 7, 19, 20, 33, 39})
+        for (int y : {0, 2, 11, 15, 28, 29})
+            ends.push_back({x, y});
+    TBitmap walked;
+    for (const TPoint& from : ends)
+        for (const TPoint& to : ends)
+            for (TBitmap* bitmap : {&Bitmap, &walked}) {
+                bitmap->SetSize(0, 0);
+                bitmap->SetSize(40, 30);
+                TCanvas& c = *bitmap->Canvas;
+                c.Brush->Color = clBlack;
+                c.FillRect(Rect(0, 0, 40, 30));
+                c.Pen->Color = clWhite;
+                c.Pen->Mode = bitmap == &Bitmap ? pmCopy : pmMerge;
+                c.MoveTo(from.X, from.Y);
+                c.LineTo(to.X, to.Y);
+                if (bitmap != &walked)
+                    continue;
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        ASSERT_EQ(At(x, y), walked.Canvas->Pixels[x][y])
+                            << from.X << "," << from.Y << " -> " << to.X << "," << to.Y << " at " << x << "," << y;
+            }
+}
+
 TEST_F(CanvasPixelsTest, DottedPenDrawsThreeOnThreeOff)
 {
     Canvas().Pen->Style = psDot;
@@ -316,6 +346,64 @@ TEST_F(CanvasTextTest, TransparentTextLeavesTheBackground)
     EXPECT_LE(bounds.Bottom, 20 + cell.cy);
     for (const TPoint& p : Painted(clBlue))
         EXPECT_EQ(At(p.X, p.Y), clBlack);
+}
+
+// Upright text is written from the pixels drawn once for its font and caption. Wherever it lies, partly off the
+// image too, and in whatever colour, it must be what the painter draws (TextRect over the whole image, which is
+// never stamped), with the cell painted under an opaque brush and the pen moved past it.
+TEST_F(CanvasTextTest, TextIsWhatThePainterDrawsWhereverItLies)
+{
+    struct Case {
+        const char* Font;
+        int Size;
+        TFontStyles Style;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {"Arial", 10, TFontStyles(), "12.3"},
+        {"Arial", 10, TFontStyles(), "Hg"},
+        {"Tahoma", 8, TFontStyles() << fsBold, "Wreck 7"},
+        {"Courier New", 14, TFontStyles() << fsItalic << fsUnderline, "Ärger_j"},
+        {"Times New Roman", 30, TFontStyles() << fsStrikeOut, "fW"},
+    };
+    const TPoint places[] = {{10, 20}, {3, 50}, {-7, -4}, {100, 70}, {60, 30}};
+    TBitmap painted;
+    for (const Case& c : cases)
+        for (const TPoint& at : places)
+            for (TBrushStyle brush : {bsClear, bsSolid}) {
+                TSize cell;
+                TPoint penPos;
+                for (TBitmap* bitmap : {&Bitmap, &painted}) {
+                    bitmap->SetSize(0, 0);
+                    bitmap->SetSize(120, 80);
+                    TCanvas& canvas = *bitmap->Canvas;
+                    canvas.Brush->Color = clBlue;
+                    canvas.Brush->Style = bsSolid;
+                    canvas.FillRect(Rect(0, 0, 120, 80));
+                    canvas.Font->Name = c.Font;
+                    canvas.Font->Size = c.Size;
+                    canvas.Font->Style = c.Style;
+                    canvas.Font->Color = at.X < 50 ? clWhite : RGB(200, 30, 90);
+                    canvas.Brush->Color = clYellow;
+                    canvas.Brush->Style = brush;
+                    if (bitmap == &Bitmap) {
+                        canvas.TextOut(at.X, at.Y, c.Caption);
+                        cell = canvas.TextExtent(c.Caption);
+                        penPos = canvas.PenPos;
+                        continue;
+                    }
+                    if (brush == bsSolid)
+                        canvas.FillRect(Rect(at.X, at.Y, at.X + cell.cx, at.Y + cell.cy));
+                    canvas.Brush->Style = bsClear;
+                    canvas.TextRect(Rect(0, 0, 120, 80), at.X, at.Y, c.Caption);
+                }
+                EXPECT_EQ(penPos, Point(at.X + cell.cx, at.Y));
+                for (int y = 0; y < 80; ++y)
+                    for (int x = 0; x < 120; ++x)
+                        ASSERT_EQ(At(x, y), painted.Canvas->Pixels[x][y])
+                            << c.Font << " \"" << c.Caption << "\" at " << at.X << "," << at.Y << " brush "
+                            << int(brush) << ": pixel " << x << "," << y;
+            }
 }
 
 TEST_F(CanvasTextTest, OrientationRotatesCounterClockwiseAboutTheOrigin)
