@@ -52,6 +52,42 @@ double Goal(int cores, double load)
     return load < cores / 4.0 ? 20 : 4;
 }
 
+// The threads' scaling: 1, 2, 4 ... threads and one per core, in alternating rounds, each the wall time and
+// the processor time of the whole conversion (medians). Processor seconds over wall seconds is the number of
+// cores kept busy; on a machine too busy to show the speed of all cores, the processor time a point beyond
+// one thread's says how well the threads would use them.
+void PrintThreadScaling(const TFileConversion& conversion, long lines, int rounds)
+{
+    std::vector<int> threadCounts;
+    for (int n = 1; n < static_cast<int>(UsableCores()); n *= 2)
+        threadCounts.push_back(n);
+    threadCounts.push_back(static_cast<int>(UsableCores()));
+    std::vector<std::vector<double>> wall(threadCounts.size()), cpu(threadCounts.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < threadCounts.size(); ++i) {
+            TFileConversion threaded = conversion;
+            threaded.Threads = threadCounts[i];
+            const double cpuBefore = bench::CpuSeconds();
+            const auto start = bench::Clock::now();
+            ConvertCoordinateFile(threaded);
+            wall[i].push_back(bench::SecondsSince(start));
+            cpu[i].push_back(bench::CpuSeconds() - cpuBefore);
+        }
+    std::printf("threads' scaling, medians of %d rounds (%s):\n", rounds, bench::LoadText().c_str());
+    std::vector<double> perPoint(threadCounts.size());
+    for (std::size_t i = 0; i < threadCounts.size(); ++i) {
+        const double seconds = bench::Median(wall[i]);
+        const double processor = bench::Median(cpu[i]);
+        perPoint[i] = processor / static_cast<double>(lines) * 1e9;
+        std::printf("  %2d threads: %.3f s, processor %.3f s (%.0f ns a point), %.1f cores busy, %.2f times one "
+                    "thread's speed\n",
+                    threadCounts[i], seconds, processor, perPoint[i], processor / seconds,
+                    bench::Median(wall[0]) / seconds);
+    }
+    std::printf("processor time a point: %.0f ns with 1 thread, %.0f ns with %zu: %.2f of one thread's\n",
+                perPoint.front(), perPoint.back(), UsableCores(), perPoint.back() / perPoint.front());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,38 +150,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The threads' scaling: 1, 2, 4 ... threads and one per core, in alternating rounds, each the wall time and
-    // the processor time of the whole conversion (medians). Processor seconds over wall seconds is the number of
-    // cores kept busy; on a machine too busy to show the speed of all cores, the processor time a point beyond
-    // one thread's says how well the threads would use them.
-    std::vector<int> threadCounts;
-    for (int n = 1; n < static_cast<int>(UsableCores()); n *= 2)
-        threadCounts.push_back(n);
-    threadCounts.push_back(static_cast<int>(UsableCores()));
-    std::vector<std::vector<double>> wall(threadCounts.size()), cpu(threadCounts.size());
-    for (int round = 0; round < rounds; ++round)
-        for (std::size_t i = 0; i < threadCounts.size(); ++i) {
-            TFileConversion threaded = conversion;
-            threaded.Threads = threadCounts[i];
-            const double cpuBefore = bench::CpuSeconds();
-            const auto start = bench::Clock::now();
-            ConvertCoordinateFile(threaded);
-            wall[i].push_back(bench::SecondsSince(start));
-            cpu[i].push_back(bench::CpuSeconds() - cpuBefore);
-        }
-    std::printf("threads' scaling, medians of %d rounds (%s):\n", rounds, bench::LoadText().c_str());
-    std::vector<double> perPoint(threadCounts.size());
-    for (std::size_t i = 0; i < threadCounts.size(); ++i) {
-        const double seconds = bench::Median(wall[i]);
-        const double processor = bench::Median(cpu[i]);
-        perPoint[i] = processor / static_cast<double>(lines) * 1e9;
-        std::printf("  %2d threads: %.3f s, processor %.3f s (%.0f ns a point), %.1f cores busy, %.2f times one "
-                    "thread's speed\n",
-                    threadCounts[i], seconds, processor, perPoint[i], processor / seconds,
-                    bench::Median(wall[0]) / seconds);
-    }
-    std::printf("processor time a point: %.0f ns with 1 thread, %.0f ns with %zu: %.2f of one thread's\n",
-                perPoint.front(), perPoint.back(), UsableCores(), perPoint.back() / perPoint.front());
+    PrintThreadScaling(conversion, lines, rounds);
 
     // Every record against PROJ and against the single-point conversion's texts for the same point.
     std::ifstream ours(output), theirs(projOutput);

@@ -243,6 +243,39 @@ String MergeCountsText(const TMergeCounts& counts)
     return text;
 }
 
+namespace {
+
+// What a merged record says of its sounding besides the two raw lines.
+struct TMergedValues {
+    long double Latitude, Longitude;
+    double Reduced, Depth;
+    float Velocity;
+    int Fix;
+};
+
+void AppendMergedRecord(String& piece, const TMergedValues& values, const TMergeSettings& settings,
+                        const String& sounderLine, const String& ggaLine)
+{
+    piece += FormatMergeCoordinate(DegreesToDdmm(values.Latitude), settings.DegreeDecimals);
+    piece += ' ';
+    piece += FormatMergeCoordinate(DegreesToDdmm(values.Longitude), settings.DegreeDecimals);
+    piece += ' ';
+    piece += FixedText(values.Reduced, settings.DistanceDecimals);
+    piece += ' ';
+    piece += FixedText(values.Depth, settings.DistanceDecimals);
+    piece += ' ';
+    piece += FixedText(values.Velocity, settings.DistanceDecimals);
+    piece += " Fix ";
+    piece += std::to_string(values.Fix);
+    piece += ",Raw_SBES_Begin->,";
+    piece += sounderLine;
+    piece += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
+    piece += ggaLine;
+    piece += ",<-Raw_GPS_End\r\n";
+}
+
+} // namespace
+
 TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TMergeSettings& settings,
                             const TMergeWrite& write, const std::function<void(int)>& progress,
                             const TMergeStop& stop)
@@ -342,27 +375,12 @@ TMergeCounts MergeSoundings(const TStrings& sonar, const TStrings& gga, const TM
             velocity = static_cast<float>(profiled);
         const double reduced = (settings.Tide - settings.Draft) - depth * velocity / 1500;
 
-        piece += FormatMergeCoordinate(DegreesToDdmm(latitude), settings.DegreeDecimals);
-        piece += ' ';
-        piece += FormatMergeCoordinate(DegreesToDdmm(longitude), settings.DegreeDecimals);
-        piece += ' ';
-        piece += FixedText(reduced, settings.DistanceDecimals);
-        piece += ' ';
-        piece += FixedText(depth, settings.DistanceDecimals);
-        piece += ' ';
-        piece += FixedText(velocity, settings.DistanceDecimals);
         // A fix brackets several soundings in turn: its line is read from the list once.
         if (fixLine != first.Line) {
             fixLine = first.Line;
             fixText = gga.Strings(fixLine);
         }
-        piece += " Fix ";
-        piece += std::to_string(from.Fix);
-        piece += ",Raw_SBES_Begin->,";
-        piece += line;
-        piece += ",<-Raw_SBES_End,Raw_GPS_Begin->,";
-        piece += fixText;
-        piece += ",<-Raw_GPS_End\r\n";
+        AppendMergedRecord(piece, {latitude, longitude, reduced, depth, velocity, from.Fix}, settings, line, fixText);
         counts.Take(String());
         if (piece.size() >= PieceBytes) {
             if (!write(piece)) {
