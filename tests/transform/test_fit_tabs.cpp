@@ -19,7 +19,7 @@
 #include "transform/GridFileReaders.h"
 #include "transform/uProgressBar.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -515,3 +515,5 @@ TEST_F(FitTabs, CancelOrCloseDuringAnEstimateStopsItAndUsesNothingOfIt)
         EXPECT_EQ(bool(Application->Terminated), c.closes);
     }
 }
+
+} // namespace transform_test

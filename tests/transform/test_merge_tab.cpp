@@ -17,7 +17,7 @@
 #include "tests/transform/ZentovaShown.h"
 #include "transform/uProgressBar.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -459,3 +459,5 @@ TEST_F(MergeTab, ProfileGivesEachDepthItsOwnVelocityOrIsRefusedWithItsLine)
 }
 
 } // namespace
+
+} // namespace transform_test

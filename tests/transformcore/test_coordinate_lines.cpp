@@ -8,7 +8,7 @@
 #include "tests/transformcore/FileTesting.h"
 #include "transformcore/CoordinateLines.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -288,3 +288,5 @@ TEST(CoordinateLines, DegreesCarryTheSignOfTheirFieldOrHemisphere)
 }
 
 } // namespace
+
+} // namespace transform_test
