@@ -26,15 +26,19 @@ function(xqm_use_pch target donor)
   endif()
 endfunction()
 
-# A test program: its tests listed to ctest one a test, each run in a process of its own. Line tables only (-g1)
-# in its own sources, which compile a fifth faster so; its failures and crashes still name function, file and
-# line. The libraries it links keep their whole debug information. The plain signature of target_link_libraries,
-# as a folder's CMakeLists.txt adds to it.
-function(xqm_test_target target)
-  target_link_libraries(${target} ${ARGN} xqm_test_support GTest::gtest GTest::gmock)
+# A test program's sources: line tables only (-g1), which compile a fifth faster so; its failures and crashes
+# still name function, file and line. The libraries it links keep their whole debug information. The plain
+# signature of target_link_libraries, as a folder's CMakeLists.txt adds to it.
+function(xqm_test_sources target)
+  target_link_libraries(${target} ${ARGN} GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -g1)
   target_compile_definitions(${target} PRIVATE XQM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   xqm_use_pch(${target} xqm_test_pch)
+endfunction()
+
+# A test program: its tests listed to ctest one a test, each run in a process of its own.
+function(xqm_test_target target)
+  xqm_test_sources(${target} ${ARGN} xqm_test_support)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${target})
