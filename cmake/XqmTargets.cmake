@@ -26,9 +26,9 @@ function(xqm_use_pch target donor)
   endif()
 endfunction()
 
-# A test program or one test file's objects: line tables only (-g1) in its own sources, which compile a fifth
-# faster so; its failures and crashes still name function, file and line. The libraries it links keep their whole
-# debug information. The plain signature of target_link_libraries, as a folder's CMakeLists.txt adds to it.
+# A test program's sources: line tables only (-g1), which compile a fifth faster so; its failures and crashes
+# still name function, file and line. The libraries it links keep their whole debug information. The plain
+# signature of target_link_libraries, as a folder's CMakeLists.txt adds to it.
 function(xqm_test_sources target)
   target_link_libraries(${target} ${ARGN} GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -g1)
@@ -44,33 +44,34 @@ function(xqm_test_target target)
   set_property(GLOBAL APPEND PROPERTY XQM_TEST_PROGRAMS ${target})
 endfunction()
 
-# A unity build of TARGET: its sources compiled XQM_UNITY_BATCH at a time, each batch parsing the headers they
-# share once. What a source keeps to itself would meet the sources after it in its batch, so every source that
-# declares a name another one declares too, or leaks a `using namespace` or a macro, is compiled alone
-# (scripts/unity-names.py). They are read again whenever one of them or a header they include changes (the tree
-# is configured again), so an edit that makes two of them meet takes them out before they are compiled together.
+# A unity build of TARGET: its sources compiled in batches of XQM_UNITY_BATCH at most, each batch parsing the
+# headers they share once. What a source keeps to itself meets the sources after it in its batch, so two sources
+# that declare one name (or one declares a name of a header only the other includes) are put in different batches,
+# and a source that leaks a `using namespace` or a macro is compiled alone (scripts/unity-names.py). They are read
+# again whenever one of them or a header they include changes (the tree is configured again), so an edit that
+# makes two of them meet parts them before they are compiled together.
 function(xqm_unity target)
   if(NOT XQM_UNITY_BATCH GREATER 1)
     return()
   endif()
   get_target_property(_sources ${target} SOURCES)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity-names.py ${_sources}
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/unity-names.py ${XQM_UNITY_BATCH}
+                          ${_sources}
                   OUTPUT_VARIABLE _lines RESULT_VARIABLE _status)
   if(NOT _status EQUAL 0)
     message(FATAL_ERROR "scripts/unity-names.py could not read the sources of ${target}")
   endif()
   string(REPLACE "\n" ";" _lines "${_lines}")
-  set(_alone ${_lines})
-  list(FILTER _alone INCLUDE REGEX "^alone ")
-  list(TRANSFORM _alone REPLACE "^alone " "")
-  set(_read ${_lines})
-  list(FILTER _read INCLUDE REGEX "^read ")
-  list(TRANSFORM _read REPLACE "^read " "")
-  if(_alone)
-    set_source_files_properties(${_alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_read} ${CMAKE_SOURCE_DIR}/scripts/unity-names.py)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${XQM_UNITY_BATCH})
+  foreach(_line ${_lines})
+    if(_line MATCHES "^(batch[0-9]+) (.*)$")
+      set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+    elseif(_line MATCHES "^read (.*)$")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/unity-names.py)
+  # A source in no batch is compiled alone.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # One library per folder: every .cpp of the folder (not of its sub-folders) belongs to it, built as a unity.
@@ -113,34 +114,33 @@ function(xqm_help_document program source output)
 endfunction()
 
 # One test program per test folder: linking the whole suite is the dearest step of a test program's build, so a
-# folder's test files share one link. The program is named after the folder: tests/geodesy/ -> geodesy_tests.
-# Each file's objects are a target of their own, named after the folder and the file
-# (tests/geodesy/test_ecef.cpp -> geodesy_test_ecef), so a folder's CMakeLists.txt gives one file its libraries,
-# definitions and dependencies there. A test file keeps its own names in an anonymous namespace: the files of a
-# folder are linked together. One file's tests run with the program's --gtest_filter (scripts/test-filter.sh) or
-# ctest -R. A file whose tests need a process without the others' (state of the process before any set-up) is
-# named after ALONE: it is a program of its own, named as its objects would be. Every test program is listed in
-# the global property XQM_TEST_PROGRAMS (the target unit_tests builds them all).
+# folder's test files share one link, and they compile as a unity build (xqm_unity) like a library. The program
+# is named after the folder: tests/geodesy/ -> geodesy_tests; a folder's CMakeLists.txt gives it more libraries,
+# definitions and dependencies there. A test file keeps its own names in an anonymous namespace (or one of its
+# folder's test namespaces, never brought in with `using namespace`, which would leave that file alone in its
+# batch). One file's tests run with the program's --gtest_filter (scripts/test-filter.sh) or ctest -R. A file
+# whose tests need a process without the others' (state of the process before any set-up) is named after ALONE:
+# it is a program of its own, named after the folder and the file (tests/geodesy/test_lcc_initial_set_up.cpp ->
+# geodesy_test_lcc_initial_set_up). Every test program is listed in the global property XQM_TEST_PROGRAMS (the
+# target unit_tests builds them all).
 #   xqm_tests(PREFIX LIBRARY... [ALONE test_NAME...])
 function(xqm_tests prefix)
   cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "ALONE")
   set(_libraries ${_arg_UNPARSED_ARGUMENTS})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  set(_program ${prefix}_tests)
-  add_executable(${_program})
+  set(_together)
   foreach(_src ${_tests})
     get_filename_component(_stem ${_src} NAME_WE)
-    set(_objects ${prefix}_${_stem})
     if(_stem IN_LIST _arg_ALONE)
-      add_executable(${_objects} ${_src})
-      xqm_test_target(${_objects} ${_libraries})
+      add_executable(${prefix}_${_stem} ${_src})
+      xqm_test_target(${prefix}_${_stem} ${_libraries})
     else()
-      add_library(${_objects} OBJECT ${_src})
-      xqm_test_sources(${_objects} ${_libraries} xqm_test_support)
-      target_link_libraries(${_program} ${_objects})
+      list(APPEND _together ${_src})
     endif()
   endforeach()
-  xqm_test_target(${_program} ${_libraries})
+  add_executable(${prefix}_tests ${_together})
+  xqm_test_target(${prefix}_tests ${_libraries})
+  xqm_unity(${prefix}_tests)
 endfunction()
 
 # One benchmark program per bench source file.

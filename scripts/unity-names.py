@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""The sources of one unity target that must be compiled alone.
+"""The unity batches of one target's sources.
 
 A unity build compiles a target's sources as one: what one source keeps to itself (a name of its anonymous
-namespace, a `static` function or variable, a `using namespace`, a macro) meets the sources after it. Two such
-names that are the same declaration fail to compile, but two functions of one name with other parameters become
-overloads, and a call may silently take the other file's. So every source that declares, at namespace scope, a
-name another source of the target declares too, or a header another source includes (and it does not), is named
-here, and so is every source with a `using namespace` or
-a `#define` at file scope (they change what later sources read). CMake compiles those alone.
+namespace, a `static` function or variable, a using-declaration, a `using namespace`, a macro) meets the sources
+after it. Two such names that are the same declaration fail to compile, but two functions of one name with other
+parameters become overloads, and a call may silently take the other file's. So two sources that declare one name
+at namespace scope, or where one declares a name of a header only the other includes, go to different batches;
+a source with a `using namespace` or a `#define` at namespace scope (they change what later sources read) is in
+none, and CMake compiles it alone.
 
-    python3 scripts/unity-names.py SOURCE...      # prints "alone SOURCE" for each source to keep out, then
-                                                  # "read FILE" for each source and header it read
-    python3 scripts/unity-names.py -v SOURCE...   # and why, on standard error
+    python3 scripts/unity-names.py SIZE SOURCE...     # prints "batchN SOURCE" for each source in a batch (of
+                                                      # SIZE at most), then "read FILE" for each source and
+                                                      # header it read
+    python3 scripts/unity-names.py -v SIZE SOURCE...  # and why a source is alone or apart, on standard error
 """
 import os
 import re
@@ -90,30 +91,40 @@ def declared_name(statement):
 
 
 def names_of(path):
-    """The names a source declares at file or namespace scope (outside functions and classes), and what it leaks
-    to the sources after it (using namespace, macros)."""
+    """The names a source declares at file or namespace scope (outside functions and classes), each with what it
+    names: its qualified name, or for a using-declaration the name it brings in; and what the source leaks to the
+    sources after it (using namespace, macros)."""
     text = strip(open(path, encoding='utf-8', errors='replace').read())
-    names, leaks = set(), []
+    names, leaks = {}, []
     for m in re.finditer(r'^\s*#\s*define\s+([A-Za-z_][A-Za-z0-9_]*)', text, re.M):
         if not re.search(r'^\s*#\s*undef\s+' + m.group(1) + r'\b', text, re.M):
             leaks.append('#define ' + m.group(1))
     text = re.sub(r'^\s*#.*?(?<!\\)$', '', text, flags=re.M | re.S)
-    # A stack of open braces: True for a namespace's (its body is namespace scope), False for any other.
+    # A stack of open braces: a namespace's name ('' for a linkage block; its body is namespace scope too), None
+    # for any other.
     stack = []
     statement = ''
     i = 0
+
+    def declare(name):
+        scope = '::'.join(part for part in stack if part)
+        names.setdefault(name, set()).add(('declared', scope + '::' + name if scope else name))
+
     while i < len(text):
         c = text[i]
-        at_scope = all(stack)
+        at_scope = None not in stack
         if c == '{':
             head = statement.strip()
-            is_namespace = re.search(r'(^|\s)namespace(\s+[A-Za-z_:][A-Za-z0-9_:]*)?\s*$', head) is not None
+            namespace = re.search(r'(^|\s)namespace(\s+[A-Za-z_:][A-Za-z0-9_:]*)?\s*$', head)
             is_linkage = re.search(r'extern\s*""\s*$', head) is not None
-            if at_scope and not is_namespace and not is_linkage and head:
+            if at_scope and not namespace and not is_linkage and head:
                 name = declared_name(head)
                 if name:
-                    names.add(name)
-            stack.append(is_namespace or is_linkage)
+                    declare(name)
+            if namespace:
+                stack.append((namespace.group(2) or '(anonymous)').strip())
+            else:
+                stack.append('' if is_linkage else None)
             statement = ''
         elif c == '}':
             if stack:
@@ -124,10 +135,15 @@ def names_of(path):
                 head = statement.strip()
                 if re.match(r'using\s+namespace\b', head):
                     leaks.append(head)
-                elif head and not re.match(r'(using\s+[A-Za-z_:]+::|extern\b|friend\b)', head):
+                elif re.match(r'using\s+[A-Za-z_:]+::', head):
+                    # A using-declaration brings the name into this scope, where another source's function of
+                    # that name would overload it; the same name brought in again is no other.
+                    used = re.sub(r'^using\s+(::)?', '', head).replace(' ', '')
+                    names.setdefault(IDENT.findall(used)[-1], set()).add(('used', used))
+                elif head and not re.match(r'(extern\b|friend\b)', head):
                     name = declared_name(head)
                     if name and not head.startswith('namespace'):
-                        names.add(name)
+                        declare(name)
             statement = ''
         else:
             statement += c
@@ -152,37 +168,65 @@ def included(path, seen):
     return seen
 
 
-def main(argv):
-    verbose = argv[:1] == ['-v']
-    sources = argv[1:] if verbose else argv
+def meetings(sources):
+    """For each source, the other sources it must not share a batch with, each with why; and the sources that
+    leak to every source after them."""
     declared = {path: names_of(path) for path in sources}
     headers = {path: included(path, set()) for path in sources}
-    header_names = {header: names_of(header)[0] for header in set().union(*headers.values())}
-    owners = {}
-    for path, (names, _) in declared.items():
-        for name in names:
-            owners.setdefault(name, []).append(path)
-    alone = {}
-    for name, paths in owners.items():
-        if len(paths) > 1:
-            for path in paths:
-                alone.setdefault(path, []).append(name + ' (also in ' + ', '.join(p for p in paths if p != path) + ')')
-    # A header another source includes brings its names too: one this source declares, and does not meet already
-    # through its own includes, meets it in the batch.
-    for path, (names, _) in declared.items():
+    # What a name stands for: a header's declaration, or what a using-declaration brings in, is the same thing
+    # wherever it is met; what a source declares itself is its own.
+    header_names = {header: {name: {what for _, what in whats} for name, whats in names_of(header)[0].items()}
+                    for header in set().union(*headers.values())}
+    source_names = {path: {name: {what if kind == 'used' else (path, what) for kind, what in whats}
+                           for name, whats in declared[path][0].items()} for path in sources}
+    meet = {path: {} for path in sources}
+    for path in sources:
+        names = source_names[path]
         for other in sources:
-            for header in headers[other] - headers[path]:
-                for name in sorted(names & header_names[header]):
-                    alone.setdefault(path, []).append(name + ' (also in ' + header + ', included by ' + other + ')')
-    for path, (_, leaks) in declared.items():
-        if leaks:
-            alone.setdefault(path, []).extend(leaks)
-    for path in sorted(alone):
-        print('alone ' + path)
-        if verbose:
-            print(path + ': ' + '; '.join(sorted(alone[path])), file=sys.stderr)
+            if other == path:
+                continue
+            shared = [name for name in sorted(names.keys() & source_names[other].keys())
+                      if len(names[name] | source_names[other][name]) > 1]
+            # A header the other source includes brings its names too, where this one does not meet them already
+            # through its own includes.
+            for header in sorted(headers[other] - headers[path]):
+                shared += [name + ' of ' + os.path.relpath(header, ROOT)
+                           for name in sorted(names.keys() & header_names[header].keys())
+                           if len(names[name] | header_names[header][name]) > 1]
+            if shared:
+                meet[path][other] = shared
+                meet[other].setdefault(path, shared)
+    leaking = {path: leaks for path, (_, leaks) in declared.items() if leaks}
+    return meet, leaking, set(sources).union(*headers.values())
+
+
+def main(argv):
+    verbose = argv[:1] == ['-v']
+    if verbose:
+        argv = argv[1:]
+    size, sources = int(argv[0]), argv[1:]
+    meet, leaking, read = meetings(sources)
+    # Batches filled in the sources' order, each source in the first one with room where it meets no other.
+    batches = []
+    for path in sorted(sources):
+        if path in leaking:
+            if verbose:
+                print(path + ': alone, ' + '; '.join(leaking[path]), file=sys.stderr)
+            continue
+        for batch in batches:
+            if len(batch) < size and not any(other in meet[path] for other in batch):
+                batch.append(path)
+                break
+        else:
+            batches.append([path])
+        if verbose and meet[path]:
+            print(path + ': apart from ' + '; '.join(os.path.relpath(o, ROOT) + ' (' + ', '.join(why) + ')'
+                                                    for o, why in sorted(meet[path].items())), file=sys.stderr)
+    for number, batch in enumerate(batches):
+        for path in batch:
+            print('batch%d %s' % (number, path))
     # What the answer depends on: the build asks again when one of them changes.
-    for path in sorted(set(sources).union(*headers.values())):
+    for path in sorted(read):
         print('read ' + path)
     return 0
 

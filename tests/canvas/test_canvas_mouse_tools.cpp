@@ -121,7 +121,6 @@ struct TToolCase {
     const char* State;
     int ToolAfter;
 };
-} // namespace
 
 TEST(MouseToolTable, ToolStateMachine)
 {
@@ -407,7 +406,6 @@ TEST_F(MouseTools, APolylineFinishedAfterTheIdsRestartedTakesAFreshId)
 }
 
 // ---- Rubber band -------------------------------------------------------------------------------------
-namespace {
 struct TBandCase {
     const char* Name;
     int Tool;
@@ -416,7 +414,6 @@ struct TBandCase {
     std::vector<int> Args;
     std::vector<TPoint> Points;
 };
-} // namespace
 
 TEST(RubberBand, EachToolPreviewsItsShapeInXor)
 {
@@ -493,3 +490,5 @@ TEST_F(MouseTools, DrawnShapesTakeTheCurrentLayerOrDefaultWhenItIsGone)
     EXPECT_EQ(canvas.GetShapeOnLayer(4), 0);
     EXPECT_EQ(canvas.CurrentLayer, 0);
 }
+
+} // namespace

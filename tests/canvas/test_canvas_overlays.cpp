@@ -35,7 +35,6 @@ protected:
     TQuarexCanvas canvas{nullptr};
     TRecordingCanvas recorder; // 8 pixels per character, 16 per line
 };
-} // namespace
 
 TEST_F(Overlays, DepthAndSpeedBoxText)
 {
@@ -356,3 +355,5 @@ TEST_F(Overlays, HitTestOfTheGnssBoxMatchesTheDrawnBox)
     GGAStatusText.clear();
     EXPECT_FALSE(canvas.IsPointInGGAOverlay(5, 5));
 }
+
+} // namespace

@@ -25,7 +25,6 @@ protected:
 
     TQuarexCanvas canvas{nullptr};
 };
-} // namespace
 
 TEST_F(OneToOneCanvas, DefaultPointPaintsAnEightPixelSquare)
 {
@@ -289,7 +288,6 @@ TEST(CanvasGrid, NiceGridStepIsOneTwoOrFiveTimesAPowerOfTen)
     }
 }
 
-namespace {
 std::vector<String> Labels(const TRecordingCanvas& recorder)
 {
     std::vector<String> texts;
@@ -297,7 +295,6 @@ std::vector<String> Labels(const TRecordingCanvas& recorder)
         texts.push_back(call.Text);
     return texts;
 }
-} // namespace
 
 TEST(CanvasGrid, AutomaticStepLinesAndLabels)
 {
@@ -368,3 +365,5 @@ TEST(CanvasGrid, DegenerateSpacingsEndTheLoops)
     far.DrawGrid(&nan);
     EXPECT_TRUE(nan.CallsOf("LineTo").empty());
 }
+
+} // namespace

@@ -31,7 +31,6 @@ std::vector<TWorldPoint> Square(double x0, double y0, double x1, double y1)
 {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
-} // namespace
 
 TEST_F(Selection, SelectingTwiceListsTwiceButFlagsOnce)
 {
@@ -357,3 +356,5 @@ TEST(SelectionHighlight, AppearsAndDisappearsOnScreenWithoutOtherChanges)
     canvas.Paint();
     EXPECT_EQ(shown(), clRed);
 }
+
+} // namespace

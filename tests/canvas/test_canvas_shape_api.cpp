@@ -22,7 +22,6 @@ protected:
 };
 
 const TPointPairVector TwoPoints{{0, 0}, {10, 5}};
-} // namespace
 
 TEST_F(ShapeApi, IdsCountFromOneAndARefusalUsesNoneUp)
 {
@@ -428,3 +427,5 @@ TEST_F(ShapeApi, PointSizeMovesTheBoundsWithIt)
     EXPECT_LE(canvas.WorldLeft, shape.MinX);
     EXPECT_GE(canvas.WorldRight, shape.MaxX);
 }
+
+} // namespace

@@ -112,8 +112,6 @@ protected:
     TempFolder folder;
 };
 
-} // namespace
-
 TEST_F(DxfWriter, FixedDrawingIsWrittenAsTheGoldenFile)
 {
     TQuarexCanvas canvas(nullptr);
@@ -422,8 +420,6 @@ TEST_F(DxfWriter, OwnImportReadsTheExportBack)
                           {17, {1.5, 2.5}},
                       }));
 }
-
-namespace {
 
 // Characters beyond ASCII go as "\U+XXXX" escapes, the R12 form: ezdxf (its reader for drawings from
 // elsewhere, which decodes them) and the own import read the text and the layer name back as they were. GDAL

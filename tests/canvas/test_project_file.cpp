@@ -34,7 +34,6 @@ class ProjectFile : public testing::Test {
 protected:
     TempFolder folder;
 };
-} // namespace
 
 TEST_F(ProjectFile, FixedDrawingIsWrittenAsTheGoldenText)
 {
@@ -444,7 +443,6 @@ TEST_F(ProjectFile, RecordsAcrossTheInflatedPiecesLoadAsFromPlainText)
     EXPECT_EQ(caption->Caption, "Tief\xC3\xA9 \xC3\xBC");
 }
 
-namespace {
 // A drawing whose compressed file is many kilobytes: random points do not compress well.
 void DrawBigDrawing(TQuarexCanvas& canvas)
 {
@@ -453,7 +451,6 @@ void DrawBigDrawing(TQuarexCanvas& canvas)
     for (int i = 0; i < 5000; ++i)
         canvas.DrawPoint(coordinate(random), coordinate(random), 0);
 }
-} // namespace
 
 TEST_F(ProjectFile, FailedSaveKeepsThePreviousFile)
 {
@@ -564,3 +561,5 @@ TEST_F(ProjectFile, LoadTellsItsProgress)
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_LE(told.back(), 1);
 }
+
+} // namespace

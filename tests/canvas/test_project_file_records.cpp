@@ -34,7 +34,6 @@ protected:
     TQuarexCanvas canvas{nullptr};
     TQuarexCanvas loaded{nullptr};
 };
-} // namespace
 
 TEST_F(ProjectRecord, LayerNamesWithBlanksSurvive)
 {
@@ -264,3 +263,5 @@ TEST_F(ProjectRecord, NumbersWithoutALayerRecordKeepTheirMeaning)
     EXPECT_EQ(loaded.Shapes[2]->LayerId, loaded.LayerFindByName("A"));
     EXPECT_EQ(loaded.CurrentLayer, 0) << "the line's fallback opened Default";
 }
+
+} // namespace

@@ -84,7 +84,6 @@ protected:
     TempFolder folder;
     TQuarexCanvas canvas{nullptr};
 };
-} // namespace
 
 TEST(XyzLines, OnlyLinesStartingWithThreeNumbersArePoints)
 {
@@ -398,3 +397,5 @@ TEST_F(XyzLoad, SampleFilesLoadAsCellsAndAsPoints)
     EXPECT_EQ(points[0]->Value, 24.27);
     EXPECT_EQ(points[0]->PenColor, DepthRampColor(24.27, 0, 30));
 }
+
+} // namespace

@@ -7,7 +7,7 @@
 #include "geodesy/Distances.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -55,3 +55,5 @@ TEST(PointDistance, IsThePlaneDistance)
 }
 
 } // namespace
+
+} // namespace geodesy_test

@@ -7,7 +7,7 @@
 #include "geodesy/Dms.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -64,3 +64,5 @@ TEST(FormatDms, RoundingCarriesIntoTheNextUnit)
 }
 
 } // namespace
+
+} // namespace geodesy_test

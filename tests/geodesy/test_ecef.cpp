@@ -8,7 +8,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -125,3 +125,5 @@ TEST(EcefToGeodetic, VelmoraFormWritesEightAndTwoDecimalsAndGuardsThePole)
 }
 
 } // namespace
+
+} // namespace geodesy_test

@@ -18,7 +18,7 @@
 #include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/GridTesting.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -313,3 +313,5 @@ TEST(Fits, MoreThanTheMostPointsAreRefusedUnread)
 }
 
 } // namespace
+
+} // namespace geodesy_test

@@ -11,7 +11,7 @@
 #include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/GridTesting.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -213,3 +213,5 @@ TEST(GridAppliers, BadCellStopsAtItsRow)
 }
 
 } // namespace
+
+} // namespace geodesy_test

@@ -13,7 +13,7 @@
 #include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/GridTesting.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -160,3 +160,5 @@ TEST(HelmertFit, CollinearPointsRaise)
 }
 
 } // namespace
+
+} // namespace geodesy_test

@@ -6,7 +6,7 @@
 #include "geodesy/PointChains.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -156,3 +156,5 @@ TEST(DatumChains, OneDatumKeepsThePoint)
 }
 
 } // namespace
+
+} // namespace geodesy_test

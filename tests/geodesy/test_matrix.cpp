@@ -7,7 +7,7 @@
 #include "tests/geodesy/GeodesyTestSupport.h"
 #include "tests/geodesy/MatrixTesting.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -154,3 +154,5 @@ TEST(MatrixAllocate, StartsAtZeroAndFreesEmptyTables)
 }
 
 } // namespace
+
+} // namespace geodesy_test

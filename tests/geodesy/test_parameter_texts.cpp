@@ -5,7 +5,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -88,3 +88,5 @@ TEST(ComposeTmParameters, ReadsTheAnglesAsDDmOrDmsAndPassesTheRestAsTyped)
 }
 
 } // namespace
+
+} // namespace geodesy_test

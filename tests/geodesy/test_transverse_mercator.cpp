@@ -8,7 +8,7 @@
 #include "geodesy/TransverseMercator.h"
 #include "tests/geodesy/GeodesyTestSupport.h"
 
-using namespace geodesy_test;
+namespace geodesy_test {
 
 namespace {
 
@@ -193,3 +193,5 @@ TEST(GridToGeo, InvertsGeoToGridAcrossTwoDatums)
 }
 
 } // namespace
+
+} // namespace geodesy_test

@@ -5,9 +5,8 @@
 
 #include "tests/gnss/RtcmTesting.h"
 
+namespace rtcm_test {
 namespace {
-
-using namespace rtcm_test;
 
 using TCounts = std::map<int, int>;
 
@@ -180,3 +179,5 @@ TEST(Rtcm3Framer, FalsePreambleHeldBackDoesNotHideTheFramesBehindIt)
 }
 
 }  // namespace
+
+}  // namespace rtcm_test

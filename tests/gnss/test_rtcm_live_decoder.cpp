@@ -4,9 +4,8 @@
 #include "gnss/RtcmLiveDecoder.h"
 #include "tests/gnss/RtcmTesting.h"
 
+namespace rtcm_test {
 namespace {
-
-using namespace rtcm_test;
 
 class LiveDecoder : public TScratchRoot {
 protected:
@@ -141,3 +140,5 @@ TEST(BaseStationEventLog, EntryText)
 }
 
 }  // namespace
+
+}  // namespace rtcm_test

@@ -4,9 +4,8 @@
 #include "platform/vcl/Answerer.h"
 #include "tests/gnss/RtcmTesting.h"
 
+namespace rtcm_test {
 namespace {
-
-using namespace rtcm_test;
 
 class ParsingWindow : public TScratchRoot {
 protected:
@@ -120,3 +119,5 @@ TEST_F(ParsingWindow, ControlsKeepTheirDistancesToTheEdges)
 }
 
 }  // namespace
+
+}  // namespace rtcm_test

@@ -9,9 +9,8 @@
 #include "tests/gnss/RtcmTesting.h"
 #include "tests/support/RunCommand.h"
 
+namespace rtcm_test {
 namespace {
-
-using namespace rtcm_test;
 
 const TDateTime ReportTime = EncodeDate(2025, 3, 7) + EncodeTime(14, 23, 5, 0);
 
@@ -300,3 +299,5 @@ TEST(RtcmReportZone, GmtOffsetText)
 }
 
 }  // namespace
+
+}  // namespace rtcm_test

@@ -6,9 +6,8 @@
 #include "gnss/RtcmStation.h"
 #include "tests/gnss/RtcmTesting.h"
 
+namespace rtcm_test {
 namespace {
-
-using namespace rtcm_test;
 
 // Tolerances: the coordinates are sent in 0.0001 m; the table gives 8 decimals of degree and 3 of metre.
 constexpr double EcefTolerance = 0.00005;
@@ -180,3 +179,5 @@ TEST(BaseStation, LogText)
 }
 
 }  // namespace
+
+}  // namespace rtcm_test

@@ -4,8 +4,6 @@
 
 namespace {
 
-using namespace std::string_literals;
-
 struct TLineCase {
     const char* What;
     std::vector<std::string> Reads;
@@ -26,7 +24,7 @@ TEST_F(SerialGPSTest, CutsReadsIntoTrimmedLines)
         {"CR alone ends a line", {"$SDDPT,1.2\r$SDDPT,1.3\r"}, {"$SDDPT,1.2", "$SDDPT,1.3"}},
         {"CR and LF of one line end in different reads", {"$GPZDA,1\r", "\n$GPZDA,2\r", "\n"}, {"$GPZDA,1", "$GPZDA,2"}},
         {"CR within a line read with LF", {"A\rB\n"}, {"A", "B"}},
-        {"a NUL drops the rest of its read", {"ABC\0DEF\n"s, "GHI\n"}, {"ABCGHI"}},
+        {"a NUL drops the rest of its read", {std::string("ABC\0DEF\n", 8), "GHI\n"}, {"ABCGHI"}},
         {"bytes above 127 are not trimmed", {"Tiefe 12\xC2\xB0\r\n"}, {"Tiefe 12\xC2\xB0"}},
     };
     for (const TLineCase& c : cases) {

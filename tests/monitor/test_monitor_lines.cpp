@@ -3,7 +3,7 @@
 #include "gnss/PortSettings.h"
 #include "tests/monitor/MonitorTesting.h"
 
-using namespace monitor_test;
+namespace monitor_test {
 
 namespace {
 
@@ -398,3 +398,5 @@ TEST_F(MonitorTest, MenuCommands)
 }
 
 } // namespace
+
+} // namespace monitor_test

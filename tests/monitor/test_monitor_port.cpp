@@ -7,7 +7,7 @@
 #include "tests/monitor/MonitorTesting.h"
 #include "tests/support/Unprivileged.h"
 
-using namespace monitor_test;
+namespace monitor_test {
 
 namespace {
 
@@ -121,3 +121,5 @@ TEST_F(MonitorPortTest, SavedPortThatVanishedOpensNothing)
 }
 
 } // namespace
+
+} // namespace monitor_test

@@ -4,7 +4,7 @@
 #include "platform/vcl/Themes.h"
 #include "tests/monitor/MonitorTesting.h"
 
-using namespace monitor_test;
+namespace monitor_test {
 
 namespace {
 
@@ -268,3 +268,5 @@ TEST_F(MonitorTest, ThemeStyleOfTheApplicationSection)
 }
 
 } // namespace
+
+} // namespace monitor_test

@@ -2,7 +2,7 @@
 // average window opens whole on the screen, over the main window and not in the screen's corner over its menu.
 #include "tests/monitor/MonitorTesting.h"
 
-using namespace monitor_test;
+namespace monitor_test {
 
 namespace {
 
@@ -92,3 +92,5 @@ TEST_F(MonitorTest, AverageOpensWholeOnTheScreenAwayFromItsCorner)
 }
 
 } // namespace
+
+} // namespace monitor_test

@@ -635,10 +635,6 @@ TEST_F(KmzLoader, EachLoadStartsAfresh)
     EXPECT_EQ(Loader.Placemarks.size(), 1u);
 }
 
-} // namespace
-
-namespace {
-
 // "name: point 1" per feature of ogrinfo's reading of a KML file, as Summary gives it for the loader.
 std::vector<std::string> OgrinfoSummary(const std::string& path)
 {
@@ -668,8 +664,6 @@ std::vector<std::string> OgrinfoSummary(const std::string& path)
     }
     return features;
 }
-
-} // namespace
 
 // A file as GDAL's LIBKML driver writes it (every start tag `<Placemark id="...">`), and the same file as
 // UTF-16 with its byte order mark, read as ogrinfo reads them.
@@ -736,3 +730,5 @@ TEST_F(KmzLoader, Utf16TextsOfEitherByteOrder)
     ASSERT_TRUE(Loader.LoadFile((Folder / "u.kml").string()));
     EXPECT_EQ(Loader.Placemarks[0].Name, "a\xEF\xBF\xBD");
 }
+
+} // namespace

@@ -20,10 +20,12 @@
 #include "transformcore/KmzExport.h"
 #include "transform/UnitOutput.h"
 
-using namespace conversion_test;
-using namespace transform_test;
+namespace conversion_test {
 
 namespace {
+
+using transform_test::ReadBytes;
+using transform_test::WriteBytes;
 
 // Datum B "LOCAL" as PROJ writes it: the rotations of the coordinate frame convention change sign in PROJ's
 // position vector convention of +towgs84.
@@ -705,3 +707,5 @@ TEST_F(CoordinateFilePaths, ThePointTravelsWholeThroughClipboardSaveAndDepthReco
 }
 
 } // namespace
+
+} // namespace conversion_test

@@ -7,7 +7,7 @@
 #include "platform/vcl/Themes.h"
 #include "tests/transform/ConversionTesting.h"
 
-using namespace conversion_test;
+namespace conversion_test {
 
 namespace {
 
@@ -183,3 +183,5 @@ TEST_F(SelectorControls, AngleToggleLettersAndConversionArrowsReadInEveryStyle)
 }
 
 } // namespace
+
+} // namespace conversion_test

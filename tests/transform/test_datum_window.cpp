@@ -9,7 +9,7 @@
 #include "tests/transform/TransformTesting.h"
 #include "transform/ParameterBuilders.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -207,3 +207,5 @@ TEST_F(DatumWindow, ClosingWarnsOnlyAboutEqualNames)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -6,7 +6,7 @@
 #include "tests/transform/ZentovaShown.h"
 #include "transformcore/DepthRecords.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -169,3 +169,5 @@ TEST_F(DepthTab, CellsKeepEveryDigitOfTheRecordsWhateverThePrecision)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -8,7 +8,7 @@
 #include "tests/transform/KmzDxfTesting.h"
 #include "transformcore/DxfPreview.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -458,3 +458,5 @@ TEST_F(DxfPreview, TabShowsTheRowsAndTheDrawing)
 }
 
 } // namespace
+
+} // namespace transform_test

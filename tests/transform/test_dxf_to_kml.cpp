@@ -14,7 +14,7 @@
 #include "tests/transform/KmzDxfTesting.h"
 #include "transformcore/DxfToKml.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -324,3 +324,5 @@ TEST_F(DxfToKml, CancelInTheProgressWindowLeavesNoFile)
 }
 
 } // namespace
+
+} // namespace transform_test

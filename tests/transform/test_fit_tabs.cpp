@@ -19,7 +19,7 @@
 #include "transform/GridFileReaders.h"
 #include "transform/uProgressBar.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -540,3 +540,4 @@ TEST_F(FitTabs, CloseWhileTheReportIsSizedShowsNoReport)
     EXPECT_TRUE(GeoForm->Enabled);
     EXPECT_TRUE(Application->Terminated);
 }
+} // namespace transform_test

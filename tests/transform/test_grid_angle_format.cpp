@@ -7,7 +7,7 @@
 #include "transform/PointNumbering.h"
 #include "transform/ShownAngles.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -165,3 +165,5 @@ TEST_F(GridAngleFormat, RenumberingWritesRowNumbers)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -7,7 +7,7 @@
 #include "tests/transform/ConversionTesting.h"
 #include "transform/CoordinateConversion.h"
 
-using namespace conversion_test;
+namespace conversion_test {
 
 namespace {
 
@@ -306,3 +306,5 @@ TEST_F(GridConversions, ConvertedTabsDraw)
 }
 
 } // namespace
+
+} // namespace conversion_test

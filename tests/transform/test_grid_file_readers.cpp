@@ -10,7 +10,7 @@
 #include "transform/GridTextFiles.h"
 #include "platform/vcl/Application.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -489,3 +489,5 @@ TEST_F(GridFileReaders, FileReadAgainKeepsNoCellOfTheFirstReading)
     EXPECT_EQ(Points(again), loaded);
     delete again;
 }
+
+} // namespace transform_test

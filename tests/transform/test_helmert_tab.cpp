@@ -11,7 +11,7 @@
 #include "tests/transform/FitTabTesting.h"
 #include "transform/uFormEnterData.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -399,3 +399,5 @@ TEST_F(NewDatumWindow, TakenOverDatumBringsTheLocalPointsOntoWgs84)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -7,7 +7,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/transform/ZentovaShown.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -36,3 +36,5 @@ TEST_F(HelpDocument, TellsEveryTabTheFilesAndTheLimits)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -13,7 +13,7 @@
 #include "tests/transform/KmzDxfTesting.h"
 #include "transformcore/KmlPlacemarks.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -523,3 +523,5 @@ TEST_F(KmlReader, FilesWithoutKmlAreSaidWithTheFileAndWhy)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -11,7 +11,7 @@
 #include "tests/transform/KmzDxfTesting.h"
 #include "transformcore/KmzExport.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -277,3 +277,5 @@ TEST_F(KmzExport, TmTabExportsUtmDms)
 }
 
 } // namespace
+
+} // namespace transform_test

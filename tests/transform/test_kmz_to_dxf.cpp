@@ -12,7 +12,7 @@
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -337,3 +337,5 @@ TEST_F(KmzToDxf, LabelsBeyondAsciiReadBackByEzdxfAndOgrinfo)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -20,7 +20,7 @@
 #include "transform/uAbout.h"
 #include "transform/uGeoForm.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -672,3 +672,5 @@ TEST_F(ZentovaStart, EveryTabDraws)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -12,7 +12,7 @@
 #include "transform/GridTitles.h"
 #include "transform/uGeoForm.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -423,3 +423,5 @@ TEST_F(MainWindowGrids, LoadedGridsDraw)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -18,7 +18,7 @@
 #include "transform/uProgressBar.h"
 #include "transformcore/SoundingMerge.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -511,3 +511,5 @@ TEST_F(MergeTab, ProfileGivesEachDepthItsOwnVelocityOrIsRefusedWithItsLine)
 }
 
 } // namespace
+
+} // namespace transform_test

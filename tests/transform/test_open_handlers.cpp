@@ -18,7 +18,7 @@
 #include "transform/uProgressBar.h"
 #include "transform/SVP.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -496,3 +496,5 @@ TEST_F(OpenHandlers, OpenButtonsDraw)
 }
 
 } // namespace
+
+} // namespace transform_test

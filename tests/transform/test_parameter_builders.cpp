@@ -12,7 +12,7 @@
 #include "transform/uDatumDef.h"
 #include "transform/uTMParameters.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -248,3 +248,5 @@ TEST_F(TmSettings, MissingKeysEmptyTheirEdits)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -9,7 +9,7 @@
 #include "tests/support/RunCommand.h"
 #include "tests/transform/ConversionTesting.h"
 
-using namespace conversion_test;
+namespace conversion_test {
 
 namespace {
 
@@ -450,3 +450,5 @@ TEST_F(PointConversions, APointConvertsFromTheKeyboardAlone)
 }
 
 } // namespace
+
+} // namespace conversion_test

@@ -10,7 +10,7 @@
 #include "tests/transform/FitTabTesting.h"
 #include "transform/uFormEnterData.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -297,3 +297,5 @@ TEST_F(ReportWindow, ReportAndNewDatumWindowsDraw)
 }
 
 } // namespace
+
+} // namespace transform_test

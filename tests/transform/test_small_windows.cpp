@@ -10,7 +10,7 @@
 #include "tests/transform/TransformTesting.h"
 #include "transform/ProgressLoop.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -183,3 +183,5 @@ TEST_F(ZentovaWindows, ProgressLoopMovesTheBarAtItsStepsAndHidesTheWindow)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -10,7 +10,7 @@
 #include "tests/transform/TransformTesting.h"
 #include "transform/SVP.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -139,3 +139,5 @@ TEST_F(ProfileWindow, Draws)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -7,7 +7,7 @@
 #include "transform/SpacedSave.h"
 #include "transformcore/TypedNumbers.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -149,3 +149,5 @@ TEST_F(SpacedSave, FailedWriteKeepsTheOldSpacedFile)
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -12,7 +12,7 @@
 #include "tests/transform/ZentovaShown.h"
 #include "transform/ZentovaIni.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -165,3 +165,5 @@ TEST_F(TmParameterLabel, UnwritableSettingsFileIsSaidAndTheParametersServeTheRun
 }
 
 } // namespace
+
+} // namespace transform_test

@@ -5,7 +5,7 @@
 
 #include "tests/transform/ConversionTesting.h"
 
-using namespace conversion_test;
+namespace conversion_test {
 
 namespace {
 
@@ -172,3 +172,5 @@ TEST_F(TypedNumbers, DatumWindowValuesOutOfTheirRangesAreRefused)
 }
 
 } // namespace
+
+} // namespace conversion_test

@@ -10,7 +10,7 @@
 #include "tests/transformcore/FileTesting.h"
 #include "transformcore/CoordinateLines.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -316,3 +316,5 @@ TEST(CoordinateLines, DegreesCarryTheSignOfTheirFieldOrHemisphere)
 }
 
 } // namespace
+
+} // namespace transform_test

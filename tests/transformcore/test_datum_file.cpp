@@ -7,7 +7,7 @@
 #include "tests/transformcore/FileTesting.h"
 #include "transformcore/DatumFile.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -147,3 +147,5 @@ TEST(DatumFile, FailuresRaiseTheFileErrors)
 }
 
 } // namespace
+
+} // namespace transform_test

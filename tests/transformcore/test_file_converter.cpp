@@ -21,7 +21,7 @@
 #include "transformcore/FileConverter.h"
 #include "transformcore/FieldSeparators.h"
 
-using namespace transform_test;
+namespace transform_test {
 
 namespace {
 
@@ -593,3 +593,5 @@ TEST_F(FileConverter, AgreesWithProjThroughASevenParameterDatum)
 }
 
 } // namespace
+
+} // namespace transform_test

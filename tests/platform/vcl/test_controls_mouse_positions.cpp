@@ -69,8 +69,6 @@ protected:
     TPositionControl* Control = nullptr;
 };
 
-} // namespace
-
 TEST_F(ControlsMousePositions, ButtonsAndMovesArriveWithTheirClientPixel)
 {
     Mouse(QEvent::MouseButtonPress, QPoint(30, 40), Qt::MiddleButton, Qt::MiddleButton, Qt::ShiftModifier);
@@ -90,3 +88,5 @@ TEST_F(ControlsMousePositions, WheelPositionIsOnTheScreenAndMapsBackToTheClient)
     SendWheel(ClientWidgetOf(Control), QPointF(100, 75), QPoint(0, -120));
     EXPECT_EQ(Control->Log, (std::vector<String>{"wheel -120 at 100,75"}));
 }
+
+} // namespace

@@ -423,10 +423,6 @@ TEST_F(CanvasTextTest, TextRectClipsAndPaintsTheWholeRectangle)
     EXPECT_EQ(PaintedBounds(clBlue), Rect(10, 10, 16, 40));
 }
 
-} // namespace
-
-namespace {
-
 // Every kind of drawing call, with pen modes, widths, brushes, texts with clips and rotation, and reads of
 // pixels in between.
 void DrawEverything(TCanvas& c)
@@ -469,8 +465,6 @@ void DrawEverything(TCanvas& c)
     c.Polyline(polygon);
 }
 
-} // namespace
-
 // A locked canvas shares one painter across its calls and gives every pixel exactly as unlocked.
 TEST_F(CanvasPixelsTest, LockedCanvasDrawsTheSamePixels)
 {
@@ -490,3 +484,5 @@ TEST_F(CanvasPixelsTest, LockedCanvasDrawsTheSamePixels)
         for (int x = 0; x < 120; ++x)
             ASSERT_EQ(locked.Canvas->Pixels[x][y], At(x, y)) << x << "," << y;
 }
+
+} // namespace
