@@ -466,7 +466,6 @@ TEST_F(GridFileReaders, ShownGridTakesAFileWithoutPoints)
     Application->ProcessMessages();
     EXPECT_EQ(Grid->RowCount, 1);
 }
-} // namespace
 
 // A file read again in the way its other lines settle keeps no cell of the first reading: a row without an ID
 // or a height has none, and the saved grid reads back the same (a case the fuzzer found).
@@ -490,4 +489,5 @@ TEST_F(GridFileReaders, FileReadAgainKeepsNoCellOfTheFirstReading)
     delete again;
 }
 
+} // namespace
 } // namespace transform_test
