@@ -19,7 +19,10 @@ stage_done() {
 # The include graph before the build: an include up the layers or a loop of units fails the command, each named.
 python3 "$root/scripts/check-includes.py" \
   || { echo "an include runs up the layers or units include each other (named above)" >&2; exit 1; }
-stage_done "install-deps and the include check"
+# A function longer than a maintainer reads at once fails it too.
+python3 "$root/scripts/check-function-length.py" \
+  || { echo "a function is longer than its bound (named above)" >&2; exit 1; }
+stage_done "install-deps and the source checks"
 "$root/scripts/build.sh"
 stage_done "the build of build/"
 export QT_QPA_PLATFORM=offscreen

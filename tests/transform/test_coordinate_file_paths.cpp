@@ -176,6 +176,39 @@ std::pair<std::string, std::vector<TMixedLine>> PointFile(int count)
     return {file, points};
 }
 
+// What a grid load said of the lines it refused, one warning a line.
+String LoadWarnings(const TGridLoad& load)
+{
+    String said;
+    for (const String& warning : load.Warnings)
+        said += warning + "\n";
+    return said;
+}
+
+// The rows of a loaded geographic grid as the "KMZ" button reads them.
+TGridPointSource KmzRowsOf(TStringGrid* grid)
+{
+    return [grid](long long row, TGridPointTexts& texts) {
+        const int r = static_cast<int>(row) + 1;
+        if (r >= grid->RowCount)
+            return false;
+        texts = {grid->Cells[0][r], Trim(grid->Cells[1][r]), Trim(grid->Cells[2][r]), grid->Cells[3][r]};
+        return true;
+    };
+}
+
+// A reader of a tab's files: its grid and how it loads, converts and shows them.
+struct TTabReader {
+    int member;
+    TStringGrid* TGeoForm::*grid;
+    TGridLoad (*load)(const String&, TStringGrid*);
+    ConversionChain chain;
+    TEdit* TGeoForm::*input;
+    TEdit* TGeoForm::*output;
+    TSpeedButton* TGeoForm::*button; // the grid's conversion
+    TStringGrid* TGeoForm::*target;
+};
+
 class CoordinateFilePaths : public ConversionTabs {
 protected:
     void SetPrecision(const char* degrees, const char* distance)
@@ -362,9 +395,7 @@ TEST_F(CoordinateFilePaths, ATypedNumberGivesOnePointOrOneRefusalOnEveryPath)
         ClearGrid(GeoForm->ecefDMSgrd);
         ClearGrid(GeoForm->ecefECEFgrd);
         const TGridLoad load = LoadGeographicFile(file, GeoForm->ecefDMSgrd);
-        String loadSays;
-        for (const String& warning : load.Warnings)
-            loadSays += warning + "\n";
+        const String loadSays = LoadWarnings(load);
         Answerer::UseScript();
         GeoForm->SpeedButton3->Click();
         const String gridSays = loadSays + (Messages().empty() ? String() : Messages()[0]);
@@ -404,15 +435,7 @@ TEST_F(CoordinateFilePaths, ATypedNumberGivesOnePointOrOneRefusalOnEveryPath)
         }
 
         // The KMZ export of the loaded grid, as the "KMZ" button reads it.
-        const TGridPointSource rows = [](long long row, TGridPointTexts& texts) {
-            TStringGrid* grid = GeoForm->ecefDMSgrd;
-            const int r = static_cast<int>(row) + 1;
-            if (r >= grid->RowCount)
-                return false;
-            texts = {grid->Cells[0][r], Trim(grid->Cells[1][r]), Trim(grid->Cells[2][r]), grid->Cells[3][r]};
-            return true;
-        };
-        const TKmzExportResult kmz = ExportPointsToKmz(rows, Folder->File("points.txt"));
+        const TKmzExportResult kmz = ExportPointsToKmz(KmzRowsOf(GeoForm->ecefDMSgrd), Folder->File("points.txt"));
         if (c.taken || std::string(c.what).find("ID, latitude") == 0) {
             EXPECT_EQ(kmz.Outcome, TKmzOutcome::Written);
             EXPECT_EQ(kmz.Points, 1);
@@ -474,29 +497,19 @@ TEST_F(CoordinateFilePaths, ToggledGridConvertsThePointsOfTheFile)
 // form settle, or refused with both readings named; the grid and the direct conversion take and refuse the same.
 TEST_F(CoordinateFilePaths, ALineThatReadsTwoWaysIsReadTheSameOnEveryReader)
 {
-    struct Reader {
-        int member;
-        TStringGrid* TGeoForm::*grid;
-        TGridLoad (*load)(const String&, TStringGrid*);
-        ConversionChain chain;
-        TEdit* TGeoForm::*input;
-        TEdit* TGeoForm::*output;
-        TSpeedButton* TGeoForm::*button; // the grid's conversion
-        TStringGrid* TGeoForm::*target;
-    };
-    const Reader projected{6, &TGeoForm::utmEN, LoadProjectedFile, ConversionChain::GridToGeographic,
-                           &TGeoForm::Datum6, &TGeoForm::Datum5, &TGeoForm::SpeedButton12, &TGeoForm::utmDMS};
-    const Reader ecef{2, &TGeoForm::ecefECEFgrd, LoadEcefFile, ConversionChain::EcefToGeographic, &TGeoForm::Datum2,
-                      &TGeoForm::Datum1, &TGeoForm::SpeedButton4, &TGeoForm::ecefDMSgrd};
-    const Reader geographic{5, &TGeoForm::utmDMS, LoadGeographicFile, ConversionChain::GeographicToGrid,
-                            &TGeoForm::Datum5, &TGeoForm::Datum6, &TGeoForm::SpeedButton11, &TGeoForm::utmEN};
+    const TTabReader projected{6, &TGeoForm::utmEN, LoadProjectedFile, ConversionChain::GridToGeographic,
+                               &TGeoForm::Datum6, &TGeoForm::Datum5, &TGeoForm::SpeedButton12, &TGeoForm::utmDMS};
+    const TTabReader ecef{2, &TGeoForm::ecefECEFgrd, LoadEcefFile, ConversionChain::EcefToGeographic, &TGeoForm::Datum2,
+                          &TGeoForm::Datum1, &TGeoForm::SpeedButton4, &TGeoForm::ecefDMSgrd};
+    const TTabReader geographic{5, &TGeoForm::utmDMS, LoadGeographicFile, ConversionChain::GeographicToGrid,
+                                &TGeoForm::Datum5, &TGeoForm::Datum6, &TGeoForm::SpeedButton11, &TGeoForm::utmEN};
     struct Point {
         const char* id; // "" for a line without one
         const char* first; // the first coordinate's cell
     };
     struct Case {
         const char* what;
-        const Reader& reader;
+        const TTabReader& reader;
         std::string file;
         std::vector<Point> points;
         const char* refusal = ""; // what the load and the conversion say of the refused line
@@ -539,9 +552,7 @@ TEST_F(CoordinateFilePaths, ALineThatReadsTwoWaysIsReadTheSameOnEveryReader)
         TStringGrid* grid = GeoForm->*c.reader.grid;
         ClearGrid(grid);
         const TGridLoad load = (c.reader.load)(file, grid);
-        String loadSays;
-        for (const String& warning : load.Warnings)
-            loadSays += warning + "\n";
+        const String loadSays = LoadWarnings(load);
         ASSERT_EQ(load.Points, static_cast<int>(c.points.size())) << loadSays;
         for (std::size_t i = 0; i < c.points.size(); ++i) {
             EXPECT_EQ(grid->Cells[0][static_cast<int>(i) + 1].Text(), c.points[i].id) << "row " << i + 1;
