@@ -540,8 +540,10 @@ std::size_t TLineBlocks::Next(std::unique_ptr<char[]>& block)
 {
     if (!block)
         block = std::make_unique_for_overwrite<char[]>(FSize);
+    // What the last block left after its last whole line starts this one (nothing at first: no copy).
     std::size_t size = FCarried.size();
-    std::memcpy(block.get(), FCarried.data(), size);
+    if (size > 0)
+        std::memcpy(block.get(), FCarried.data(), size);
     while (size < FSize && !FAtEnd) {
         const std::size_t read = std::fread(block.get() + size, 1, FSize - size, FFile);
         size += read;
