@@ -94,7 +94,7 @@ TEST(LineChunks, ABlockMayEndAnywhere)
         std::string(498, 'c') + "\r",
         std::string(1200, 'd') + "\n",
         std::string(2600, 'e') + "\r\n",
-        std::string("nul\0 in a line\r\n", 18),
+        std::string("nul\0 in a line\r\n", 16),
     };
     std::string bytes;
     std::mt19937 random(3);
