@@ -169,7 +169,8 @@ QPointF BezierPoint(const TPoint* p, double t)
 // taken once per line or fill, by the ten thousand in a rebuild.
 QRgb OpaqueRgb(TColor color)
 {
-    const TColor rgb = ColorToRGB(color);
+    // A plain 0x00BBGGRR colour, nearly every shape's, needs no look-up.
+    const TColor rgb = (color & ~0xFFFFFF) == 0 ? color : ColorToRGB(color);
     return qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
@@ -346,25 +347,21 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
         });
         return;
     }
-    const std::span<const int> runs = DashRuns(Pen->Style);
     // Each pixel of the walk is visited once, so it may be written at once: straight into a 32-bit image
     // (also under the locked painter, which paints on the same pixels), else collected for a painter.
     const TDirectPixels* direct = DirectPixels();
+    // The common solid copying pen, most lines of a drawing: each pixel just takes the pen colour.
+    if (direct && Pen->Mode == pmCopy && DashRuns(Pen->Style).empty()) {
+        StrokePlain(*direct, points, closed);
+        return;
+    }
+    const std::span<const int> runs = DashRuns(Pen->Style);
     const TRect clip = direct ? TRect{0, 0, direct->Width, direct->Height} : ClipRect();
     const QRgb penRgb = OpaqueRgb(Pen->Color);
     const TPenMode mode = Pen->Mode;
     std::vector<QPoint> pixels;
     int64_t along = 0;
-    // The common solid copying pen: each pixel just takes the pen colour.
-    const bool plain = direct && runs.empty() && mode == pmCopy;
-    const QRgb plainRgb = penRgb | 0xFF000000u;
     auto segment = [&](TPoint a, TPoint b) {
-        if (plain) {
-            if (line_raster::FillInside(a, b, clip, direct->Bits, direct->Stride, plainRgb))
-                return;
-            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) { direct->Row(y)[x] = plainRgb; });
-            return; // no dash pattern to keep in step
-        }
         line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t i) {
             if (!DashOn(runs, along + i))
                 return;
@@ -389,6 +386,20 @@ void TQtCanvas::StrokePath(std::span<const TPoint> points, bool closed)
         painter.setPen(QPen(ink.Color, 1));
         painter.drawPoints(pixels.data(), static_cast<int>(pixels.size()));
     });
+}
+
+void TQtCanvas::StrokePlain(const TDirectPixels& direct, std::span<const TPoint> points, bool closed)
+{
+    const TRect clip{0, 0, direct.Width, direct.Height};
+    const QRgb rgb = OpaqueRgb(Pen->Color) | 0xFF000000u;
+    const auto segment = [&](TPoint a, TPoint b) {
+        if (!line_raster::FillInside(a, b, clip, direct.Bits, direct.Stride, rgb))
+            line_raster::ForEachPixel(a, b, clip, [&](int x, int y, int64_t) { direct.Row(y)[x] = rgb; });
+    };
+    for (size_t i = 1; i < points.size(); ++i)
+        segment(points[i - 1], points[i]);
+    if (closed)
+        segment(points.back(), points.front());
 }
 
 // The interior of a figure: the brush under the pen mode; a clear brush leaves it.
@@ -601,18 +612,25 @@ void TQtCanvas::FillRect(const TRect& r)
                 std::memcpy(direct->Row(y) + left, first, rowBytes);
             return;
         }
-        // A narrow one (a sounding's square) is filled in place, where a copy call a row costs more: four pixels a
-        // store, the last store ending at the row's end.
-        const QRgb quad[4] = {color, color, color, color};
-        for (int y = top; y < bottom; ++y) {
-            QRgb* row = direct->Row(y) + left;
-            if (columns < 4) {
+        // A narrow one (a sounding's square) is filled in place, where a copy call a row costs more: eight
+        // pixels a store (four below eight), the last store ending at the row's end.
+        const QRgb octet[8] = {color, color, color, color, color, color, color, color};
+        QRgb* row = direct->Row(top) + left;
+        const QRgb* const end = direct->Row(bottom) + left;
+        if (columns < 4) {
+            for (; row != end; row += direct->Stride)
                 std::fill(row, row + columns, color);
-                continue;
+        } else if (columns < 8) {
+            for (; row != end; row += direct->Stride) {
+                std::memcpy(row, octet, 4 * sizeof(QRgb));
+                std::memcpy(row + columns - 4, octet, 4 * sizeof(QRgb));
             }
-            for (int x = 0; x < columns - 4; x += 4)
-                std::memcpy(row + x, quad, sizeof quad);
-            std::memcpy(row + columns - 4, quad, sizeof quad);
+        } else {
+            for (; row != end; row += direct->Stride) {
+                for (int x = 0; x < columns - 8; x += 8)
+                    std::memcpy(row + x, octet, sizeof octet);
+                std::memcpy(row + columns - 8, octet, sizeof octet);
+            }
         }
         return;
     }

@@ -94,6 +94,8 @@ private:
     // Those pixels, null when the canvas has none. Asking the image for them costs more than writing a small
     // figure, so they are kept while the image has neither changed nor been shared since.
     const TDirectPixels* DirectPixels();
+    // A one-pixel solid copying pen straight into those pixels.
+    void StrokePlain(const TDirectPixels& direct, std::span<const TPoint> points, bool closed);
 
     QImage* FImage = nullptr;
     QPainter* FPainter = nullptr;

@@ -19,6 +19,14 @@ TEST_F(CanvasPixelsTest, FillRectLeavesOutRightColumnAndBottomRow)
         {Rect(7, 9, 2, 3), Rect(0, 0, 0, 0)}, // inverted: nothing, as Windows FillRect
         {Rect(5, 5, 5, 9), Rect(0, 0, 0, 0)},
         {Rect(-5, -5, 3, 2), Rect(0, 0, 3, 2)},
+        // Each width of the narrow fills, which store several pixels at a time, and a wide one.
+        {Rect(1, 1, 5, 4), Rect(1, 1, 5, 4)},
+        {Rect(3, 2, 10, 6), Rect(3, 2, 10, 6)},
+        {Rect(4, 4, 12, 12), Rect(4, 4, 12, 12)},
+        {Rect(2, 20, 13, 22), Rect(2, 20, 13, 22)},
+        {Rect(5, 7, 37, 8), Rect(5, 7, 37, 8)},
+        {Rect(3, 25, 36, 28), Rect(3, 25, 36, 28)},
+        {Rect(30, 10, 50, 14), Rect(30, 10, 40, 14)},
     };
     for (const Case& c : cases) {
         Bitmap.SetSize(0, 0);
