@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "geodesy/EngineSettings.h"
 #include "geodesy/GridAppliers.h"
 #include "geodesy/TransformationFits.h"
 #include "transform/ConversionGrid.h"
@@ -64,8 +65,8 @@ struct ParameterLine {
 
 // Estimates with `estimate` and writes the report off the window's thread, then empties the `cleared` grids
 // (their points belong to the parameters being replaced), sets the labels and shows the report. Nothing
-// changes before the whole report was written: a refused or stopped estimate leaves the grids and labels as
-// they were. Every failure shows a message: the engine's own for points that do not determine the
+// changes before the whole report was written: a refused estimate, or one stopped before, leaves the grids and
+// labels as they were. Every failure shows a message: the engine's own for points that do not determine the
 // transformation, a cell's own refusal for a cell that holds no number, `badData` for anything else. A stopped
 // estimate says nothing.
 template <class Fit, class Estimate, class Parameters>
@@ -122,9 +123,9 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
 
 // Applies the labels' parameters over the grid `read` into the grid `written` with the progress window shown;
 // `apply` gets the two as point grids, `written` emptied at the applier's first write. A grid without a point
-// says so and changes nothing. Refusals change nothing either: a cell of `read` that holds no number shows its
-// own message, a transformation that has no inverse the engine's, a parameter that is no number the message to
-// estimate and load first.
+// says so and changes nothing. Refusals change nothing either: a cell of `read` that holds no number and
+// distance decimals the precision window cannot give show their own message, a transformation that has no
+// inverse the engine's, a parameter that is no number the message to estimate and load first.
 template <class Apply>
 void RunApply(TStringGrid* read, TStringGrid* written, Apply apply)
 {
@@ -135,8 +136,9 @@ void RunApply(TStringGrid* read, TStringGrid* written, Apply apply)
     fProgressBar->Show();
     try {
         TStringPointGrid readPoints(read);
-        // x and y of every point, before the other grid is touched.
+        // x and y of every point and the decimals they are written with, before the other grid is touched.
         RequireNumberCells(readPoints, 1, 2);
+        static_cast<void>(DistanceDecimals());
         TWrittenPointGrid writtenPoints(written);
         TProgressBarProgress progress(fProgressBar->progbar);
         apply(&progress, readPoints, writtenPoints);

@@ -381,6 +381,53 @@ TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndA
         }
 }
 
+// Distance decimals the Units window cannot give are the user's to mend: every fit and every apply says so
+// before it changes anything, the lists of points and the labels stay as they were.
+TEST_F(FitTabs, DecimalsTheUnitsWindowCannotGiveAreRefusedBeforeAnyGridChanges)
+{
+    GeoForm->A0->Caption = "0";
+    GeoForm->A1->Caption = "1";
+    GeoForm->A2->Caption = "0";
+    GeoForm->B0->Caption = "0";
+    GeoForm->B1->Caption = "0";
+    GeoForm->B2->Caption = "1";
+    GeoForm->aa0->Caption = "0";
+    GeoForm->aa1->Caption = "0";
+    GeoForm->bb0->Caption = "0";
+    GeoForm->bb1->Caption = "1";
+    Fill(GeoForm->AffineGr, ShiftedSquare);
+    Fill(GeoForm->SimilarityGrd, ShiftedSquare);
+    FormUnits->UDist->Text = "x";
+    const struct {
+        const char* Name;
+        TSpeedButton* Button;
+    } doors[] = {
+        {"affine fit", GeoForm->SpeedButton17},     {"similarity fit", GeoForm->SpeedButton20},
+        {"affine forward", GeoForm->SpeedButton18}, {"affine backward", GeoForm->SpeedButton19},
+        {"similarity forward", GeoForm->SpeedButton21}, {"similarity backward", GeoForm->SpeedButton22},
+    };
+    TStringGrid* const lists[] = {GeoForm->affInput, GeoForm->affOutput, GeoForm->SimilSourGrd,
+                                  GeoForm->SimilTargGrd};
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.Name);
+        for (TStringGrid* list : lists)
+            Fill(list, {{"K1", "10", "20", ""}, {"K2", "30", "40", "5"}});
+        const size_t before = Messages().size();
+        door.Button->Click();
+        ASSERT_EQ(Messages().size(), before + 1);
+        EXPECT_EQ(Messages().back(), "Units: Distance \"x\" is not a number.\n"
+                                     "Mend it in the Units window (Settings > Output Presicion...).");
+        for (TStringGrid* list : lists) {
+            EXPECT_EQ(list->Cells[0][1], "K1");
+            EXPECT_EQ(list->Cells[2][2], "40");
+        }
+        EXPECT_EQ(GeoForm->A1->Caption, "1");
+        EXPECT_EQ(GeoForm->bb1->Caption, "1");
+        EXPECT_TRUE(Reports.empty());
+        EXPECT_FALSE(fProgressBar->Visible);
+    }
+}
+
 // A grid without a point is said, as the conversions say it, and the other grid keeps its points: on each of the
 // four applies, with the parameters there or not.
 TEST_F(FitTabs, ApplyingToAGridWithoutAPointSaysSoAndKeepsTheOtherGrid)
