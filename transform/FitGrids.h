@@ -6,6 +6,7 @@
 #include "geodesy/PointGrid.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
+#include "transform/ConversionGrid.h"
 
 // A string grid as a point grid: row 0 the titles, every further row one point, Cells[col][row].
 class TStringPointGrid : public TPointGrid {
@@ -19,6 +20,36 @@ public:
 
 private:
     TStringGrid* FGrid;
+};
+
+// The grid an applier writes: emptied (ClearGrid) at the applier's first change to it. The appliers refuse
+// their parameters (a text that is not a number, a transformation without inverse) before they write, so a
+// refused apply leaves the user's points in the grid.
+class TWrittenPointGrid : public TStringPointGrid {
+public:
+    explicit TWrittenPointGrid(TStringGrid* grid) : TStringPointGrid(grid), FGrid(grid) {}
+
+    void SetRowCount(int rows) override
+    {
+        ClearOnce();
+        TStringPointGrid::SetRowCount(rows);
+    }
+    void SetCell(int col, int row, const String& text) override
+    {
+        ClearOnce();
+        TStringPointGrid::SetCell(col, row, text);
+    }
+
+private:
+    void ClearOnce()
+    {
+        if (!FCleared)
+            ClearGrid(FGrid);
+        FCleared = true;
+    }
+
+    TStringGrid* FGrid;
+    bool FCleared = false;
 };
 
 // The cells of a string grid as they stood when it was read: a fit's work on another thread reads these, never

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "geodesy/EngineSettings.h"
 #include "geodesy/GridAppliers.h"
 #include "geodesy/TransformationFits.h"
 #include "transform/ConversionGrid.h"
@@ -62,11 +63,12 @@ struct ParameterLine {
     long double Value;
 };
 
-// Estimates with `estimate` and writes the report off the window's thread, then sets the labels and shows the
-// report; the labels change only when the whole report was written. Every failure shows a message: the
-// engine's own for points that do not determine the transformation, a cell's own refusal for a cell that holds
-// no number, `badData` for anything else. A stopped
-// estimate says nothing and changes nothing more.
+// Estimates with `estimate` and writes the report off the window's thread, then empties the `cleared` grids
+// (their points belong to the parameters being replaced), sets the labels and shows the report. Nothing
+// changes before the whole report was written: a refused estimate, or one stopped before, leaves the grids and
+// labels as they were. Every failure shows a message: the engine's own for points that do not determine the
+// transformation, a cell's own refusal for a cell that holds no number, `badData` for anything else. A stopped
+// estimate says nothing.
 template <class Fit, class Estimate, class Parameters>
 void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fewPoints, const String& badData,
             std::initializer_list<TStringGrid*> cleared, const char* title, TCheckBox* reportBox, Estimate estimate,
@@ -81,8 +83,6 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
         return;
     }
     try {
-        for (TStringGrid* list : cleared)
-            ClearGrid(list);
         const TGridCells texts = grid->Texts();
         // The echo, the adjusted coordinates and the residuals: a line per grid row and two per point.
         TFitReport report(3LL * texts.RowCount() + 20);
@@ -104,6 +104,8 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
             for (const ParameterLine& line : lines)
                 report.Add(String(line.Prefix) + "\t" + FloatToStr(line.Value));
         });
+        for (TStringGrid* list : cleared)
+            ClearGrid(list);
         for (const ParameterLine& line : lines)
             line.Label->Caption = FloatToStr(line.Value);
         if (reportBox->Checked)
@@ -119,9 +121,11 @@ void RunFit(TGeoForm* form, TStringGrid* grid, int minimumRows, const String& fe
     }
 }
 
-// Applies the labels' parameters over the grid `read` into the grid `written` with the progress window shown.
-// A grid without a point says so and changes nothing. A transformation that has no inverse shows the engine's
-// message, a refused typed number its own; every other failure the message to estimate and load first.
+// Applies the labels' parameters over the grid `read` into the grid `written` with the progress window shown;
+// `apply` gets the two as point grids, `written` emptied at the applier's first write. A grid without a point
+// says so and changes nothing. Refusals change nothing either: a cell of `read` that holds no number and
+// distance decimals the precision window cannot give show their own message, a transformation that has no
+// inverse the engine's, a parameter that is no number the message to estimate and load first.
 template <class Apply>
 void RunApply(TStringGrid* read, TStringGrid* written, Apply apply)
 {
@@ -131,11 +135,13 @@ void RunApply(TStringGrid* read, TStringGrid* written, Apply apply)
     }
     fProgressBar->Show();
     try {
-        // x and y of every point, before the other grid is touched.
-        RequireNumberCells(TStringPointGrid(read), 1, 2);
-        ClearGrid(written);
+        TStringPointGrid readPoints(read);
+        // x and y of every point and the decimals they are written with, before the other grid is touched.
+        RequireNumberCells(readPoints, 1, 2);
+        static_cast<void>(DistanceDecimals());
+        TWrittenPointGrid writtenPoints(written);
         TProgressBarProgress progress(fProgressBar->progbar);
-        apply(&progress);
+        apply(&progress, readPoints, writtenPoints);
     } catch (const ETypedNumber& e) {
         ShowMessage(e.Message);
     } catch (const EConvertError&) {
@@ -174,10 +180,10 @@ void TGeoForm::SpeedButton20Click(TObject*)
         });
 }
 
+// Forward the SOURCE grid is read and the TARGET grid written; backward the other way round.
 void TGeoForm::SpeedButton18Click(TObject*)
 {
-    RunApply(affInput, affOutput, [this](TGridProgress* progress) {
-        TStringPointGrid source(affInput), target(affOutput);
+    RunApply(affInput, affOutput, [this](TGridProgress* progress, TPointGrid& source, TPointGrid& target) {
         ApplyAffineToGrid(12, progress, source, target, A0->Caption, A1->Caption, A2->Caption, B0->Caption,
                           B1->Caption, B2->Caption);
     });
@@ -185,8 +191,7 @@ void TGeoForm::SpeedButton18Click(TObject*)
 
 void TGeoForm::SpeedButton19Click(TObject*)
 {
-    RunApply(affOutput, affInput, [this](TGridProgress* progress) {
-        TStringPointGrid source(affInput), target(affOutput);
+    RunApply(affOutput, affInput, [this](TGridProgress* progress, TPointGrid& target, TPointGrid& source) {
         ApplyAffineToGrid(21, progress, source, target, A0->Caption, A1->Caption, A2->Caption, B0->Caption,
                           B1->Caption, B2->Caption);
     });
@@ -194,16 +199,14 @@ void TGeoForm::SpeedButton19Click(TObject*)
 
 void TGeoForm::SpeedButton21Click(TObject*)
 {
-    RunApply(SimilSourGrd, SimilTargGrd, [this](TGridProgress* progress) {
-        TStringPointGrid source(SimilSourGrd), target(SimilTargGrd);
+    RunApply(SimilSourGrd, SimilTargGrd, [this](TGridProgress* progress, TPointGrid& source, TPointGrid& target) {
         ApplySimilarityToGrid(12, progress, source, target, aa0->Caption, aa1->Caption, bb0->Caption, bb1->Caption);
     });
 }
 
 void TGeoForm::SpeedButton22Click(TObject*)
 {
-    RunApply(SimilTargGrd, SimilSourGrd, [this](TGridProgress* progress) {
-        TStringPointGrid source(SimilSourGrd), target(SimilTargGrd);
+    RunApply(SimilTargGrd, SimilSourGrd, [this](TGridProgress* progress, TPointGrid& target, TPointGrid& source) {
         ApplySimilarityToGrid(21, progress, source, target, aa0->Caption, aa1->Caption, bb0->Caption, bb1->Caption);
     });
 }

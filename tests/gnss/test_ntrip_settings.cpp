@@ -21,7 +21,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/ScriptedCaster.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/SilentSerialPort.h"
+#include "tests/support/RefusingSerialPort.h"
 
 namespace {
 
@@ -539,19 +539,6 @@ TEST_F(NTRIPSettingsTest, SeparateOutputPortGetsEveryChunk)
 // the corrections go on to the GPS port.
 TEST_F(NTRIPSettingsTest, OutputPortThatFailsIsSaidWithThePortAndWhy)
 {
-    struct TRefusingPort : TSilentSerialPort {
-        int GetError = 0;
-        bool GetCommState(TSerialState&) override
-        {
-            errno = GetError;
-            return GetError == 0;
-        }
-        bool SetCommState(const TSerialState&) override
-        {
-            errno = EINVAL;
-            return false;
-        }
-    };
     TPtyPair pty;
     pty.MapPort(12);
     Start();

@@ -15,7 +15,7 @@
 #include "platform/vcl/SysError.h"
 #include "platform/vcl/SysUtils.h"
 #include "tests/gnss/SerialGPSFixture.h"
-#include "tests/support/SilentSerialPort.h"
+#include "tests/support/RefusingSerialPort.h"
 
 namespace {
 
@@ -106,19 +106,6 @@ TEST_F(SerialGPSTest, FailedOpenStaysClosedWithoutEventsAndSaysWhy)
 // and the system's reason.
 TEST_F(SerialGPSTest, SettingsTheDeviceRefusesAreNamedWithTheSystemsReason)
 {
-    struct TRefusingPort : TSilentSerialPort {
-        int GetError = 0;
-        bool GetCommState(TSerialState&) override
-        {
-            errno = GetError;
-            return GetError == 0;
-        }
-        bool SetCommState(const TSerialState&) override
-        {
-            errno = EINVAL;
-            return false;
-        }
-    };
     for (const int getError : {0, ENOTTY}) {
         SetSerialPortFactory([getError](const String&) {
             auto port = std::make_unique<TRefusingPort>();

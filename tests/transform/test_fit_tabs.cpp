@@ -271,51 +271,56 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
     EXPECT_EQ(Messages().back(), "Warning: There is no solution; \nThe minimum control points required are 3.");
     EXPECT_EQ(GeoForm->affInput->Cells[0][1], "S1");
 
-    // Collinear points: the engine's message, no label takes a value.
+    // Collinear points: the engine's message, no label takes a value, the lists keep their points.
     Fill(GeoForm->AffineGr, {{"1", "0", "0", "0", "0"}, {"2", "1", "1", "1", "1"}, {"3", "2", "2", "2", "2"},
                              {"4", "3", "3", "3", "3"}});
     GeoForm->SpeedButton17->Click();
     EXPECT_EQ(Messages().back(), ControlPointGeometryMessage);
     EXPECT_EQ(GeoForm->A0->Caption, "5");
     EXPECT_EQ(GeoForm->A1->Caption, "");
+    EXPECT_EQ(GeoForm->affInput->Cells[0][1], "S1");
 
-    // A cell that is not a number: the cell's own refusal, the lists already emptied.
-    Fill(GeoForm->affInput, {{"S1", "1", "2", ""}});
+    // A cell that is not a number: the cell's own refusal, the lists keep their points.
     Fill(GeoForm->AffineGr, ShiftedSquare);
     GeoForm->AffineGr->Cells[3][2] = "12o";
     GeoForm->SpeedButton17->Click();
     EXPECT_EQ(Messages().back(), "Row 2, column 3 \"12o\" is not a number.");
-    EXPECT_EQ(GeoForm->affInput->Cells[0][1], "");
+    EXPECT_EQ(GeoForm->affInput->Cells[0][1], "S1");
     EXPECT_EQ(GeoForm->A0->Caption, "5");
     EXPECT_TRUE(Reports.empty());
     EXPECT_EQ(FormOutput, nullptr);
 
     // Collinear similarity points (all at one place).
+    Fill(GeoForm->SimilTargGrd, {{"T1", "1", "2", ""}});
     Fill(GeoForm->SimilarityGrd, {{"1", "5", "5", "0", "0"}, {"2", "5", "5", "1", "1"}});
     GeoForm->SpeedButton20->Click();
     EXPECT_EQ(Messages().back(), ControlPointGeometryMessage);
     EXPECT_EQ(GeoForm->bb1->Caption, "");
+    EXPECT_EQ(GeoForm->SimilTargGrd->Cells[0][1], "T1");
 
-    // Apply with labels missing, and backward through a map without inverse.
+    // Apply with labels missing, and backward through a map without inverse: the grid written keeps its points.
     const size_t before = Messages().size();
     Fill(GeoForm->affInput, {{"S1", "1", "2", ""}});
+    Fill(GeoForm->affOutput, {{"T1", "1", "2", ""}});
     GeoForm->SpeedButton18->Click();
     EXPECT_EQ(Messages().back(), applyFirst);
+    EXPECT_EQ(GeoForm->affOutput->Cells[0][1], "T1");
     GeoForm->A0->Caption = "0";
     GeoForm->A1->Caption = "1";
     GeoForm->A2->Caption = "2";
     GeoForm->B0->Caption = "0";
     GeoForm->B1->Caption = "2";
     GeoForm->B2->Caption = "4";
-    Fill(GeoForm->affOutput, {{"T1", "1", "2", ""}});
     GeoForm->SpeedButton19->Click();
     EXPECT_NE(Messages().back().find("cannot be inverted"), String::npos) << Messages().back();
+    EXPECT_EQ(GeoForm->affInput->Cells[0][1], "S1");
     EXPECT_EQ(Messages().size(), before + 2);
     EXPECT_FALSE(fProgressBar->Visible);
 }
 
 // A cell that holds no number stops a fit or an apply with its row, its column and why, as every typed number
-// is refused: the labels keep their values and an apply leaves the other grid as it was.
+// is refused: the labels keep their values, a fit leaves both lists of points to transform as they were and an
+// apply the other grid.
 TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndApply)
 {
     GeoForm->A0->Caption = "0";
@@ -336,16 +341,18 @@ TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndA
         TSpeedButton* Button;
         std::vector<std::vector<String>> Rows;
         int Col;
-        const char* Title; // the column's title in the grid
-        TStringGrid* Kept; // the grid an apply writes, or none
+        const char* Title;              // the column's title in the grid
+        std::vector<TStringGrid*> Kept; // the grids a fit empties or an apply writes
     };
     const Door doors[] = {
-        {"affine fit", GeoForm->AffineGr, GeoForm->SpeedButton17, ShiftedSquare, 4, "column 4", nullptr},
-        {"similarity fit", GeoForm->SimilarityGrd, GeoForm->SpeedButton20, ShiftedSquare, 1, "column 1", nullptr},
+        {"affine fit", GeoForm->AffineGr, GeoForm->SpeedButton17, ShiftedSquare, 4, "column 4",
+         {GeoForm->affInput, GeoForm->affOutput}},
+        {"similarity fit", GeoForm->SimilarityGrd, GeoForm->SpeedButton20, ShiftedSquare, 1, "column 1",
+         {GeoForm->SimilSourGrd, GeoForm->SimilTargGrd}},
         {"affine apply", GeoForm->affInput, GeoForm->SpeedButton18, {{"S1", "1", "2", ""}, {"S2", "3", "4", ""}}, 2,
-         "Northing", GeoForm->affOutput},
+         "Northing", {GeoForm->affOutput}},
         {"similarity apply", GeoForm->SimilSourGrd, GeoForm->SpeedButton21,
-         {{"S1", "1", "2", "7.5"}, {"S2", "3", "4", "7.5"}}, 1, "Easting", GeoForm->SimilTargGrd},
+         {{"S1", "1", "2", "7.5"}, {"S2", "3", "4", "7.5"}}, 1, "Easting", {GeoForm->SimilTargGrd}},
     };
     const std::pair<const char*, const char*> texts[] = {
         {"12,5", "looks like a number written with a decimal comma: write the decimals with '.'."},
@@ -356,8 +363,8 @@ TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndA
     for (const Door& door : doors)
         for (const auto& [text, reason] : texts) {
             SCOPED_TRACE(std::string(door.Name) + " " + text);
-            if (door.Kept)
-                Fill(door.Kept, {{"K1", "10", "20", ""}});
+            for (TStringGrid* kept : door.Kept)
+                Fill(kept, {{"K1", "10", "20", ""}, {"K2", "30", "40", "5"}});
             Fill(door.Grid, door.Rows);
             door.Grid->Cells[door.Col][2] = text;
             const size_t before = Messages().size();
@@ -367,10 +374,58 @@ TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndA
             EXPECT_EQ(GeoForm->A1->Caption, "1");
             EXPECT_EQ(GeoForm->bb1->Caption, similarityLabel);
             EXPECT_EQ(Reports.size(), reports);
-            if (door.Kept) {
-                EXPECT_EQ(door.Kept->Cells[0][1], "K1");
+            for (TStringGrid* kept : door.Kept) {
+                EXPECT_EQ(kept->Cells[0][1], "K1");
+                EXPECT_EQ(kept->Cells[2][2], "40");
             }
         }
+}
+
+// Distance decimals the Units window cannot give are the user's to mend: every fit and every apply says so
+// before it changes anything, the lists of points and the labels stay as they were.
+TEST_F(FitTabs, DecimalsTheUnitsWindowCannotGiveAreRefusedBeforeAnyGridChanges)
+{
+    GeoForm->A0->Caption = "0";
+    GeoForm->A1->Caption = "1";
+    GeoForm->A2->Caption = "0";
+    GeoForm->B0->Caption = "0";
+    GeoForm->B1->Caption = "0";
+    GeoForm->B2->Caption = "1";
+    GeoForm->aa0->Caption = "0";
+    GeoForm->aa1->Caption = "0";
+    GeoForm->bb0->Caption = "0";
+    GeoForm->bb1->Caption = "1";
+    Fill(GeoForm->AffineGr, ShiftedSquare);
+    Fill(GeoForm->SimilarityGrd, ShiftedSquare);
+    FormUnits->UDist->Text = "x";
+    const struct {
+        const char* Name;
+        TSpeedButton* Button;
+    } doors[] = {
+        {"affine fit", GeoForm->SpeedButton17},     {"similarity fit", GeoForm->SpeedButton20},
+        {"affine forward", GeoForm->SpeedButton18}, {"affine backward", GeoForm->SpeedButton19},
+        {"similarity forward", GeoForm->SpeedButton21}, {"similarity backward", GeoForm->SpeedButton22},
+    };
+    TStringGrid* const lists[] = {GeoForm->affInput, GeoForm->affOutput, GeoForm->SimilSourGrd,
+                                  GeoForm->SimilTargGrd};
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.Name);
+        for (TStringGrid* list : lists)
+            Fill(list, {{"K1", "10", "20", ""}, {"K2", "30", "40", "5"}});
+        const size_t before = Messages().size();
+        door.Button->Click();
+        ASSERT_EQ(Messages().size(), before + 1);
+        EXPECT_EQ(Messages().back(), "Units: Distance \"x\" is not a number.\n"
+                                     "Mend it in the Units window (Settings > Output Presicion...).");
+        for (TStringGrid* list : lists) {
+            EXPECT_EQ(list->Cells[0][1], "K1");
+            EXPECT_EQ(list->Cells[2][2], "40");
+        }
+        EXPECT_EQ(GeoForm->A1->Caption, "1");
+        EXPECT_EQ(GeoForm->bb1->Caption, "1");
+        EXPECT_TRUE(Reports.empty());
+        EXPECT_FALSE(fProgressBar->Visible);
+    }
 }
 
 // A grid without a point is said, as the conversions say it, and the other grid keeps its points: on each of the
@@ -490,7 +545,7 @@ TEST_F(FitTabs, AnEstimateRunsOffTheWindowsThreadAndGivesWhatTheEngineGives)
 }
 
 // "Cancel" on the progress window, or closing the program, while an estimate runs stops it at once: no report
-// shows, no label changes, no message; the program's close goes on.
+// shows, no label or grid changes, no message; the program's close goes on.
 TEST_F(FitTabs, CancelOrCloseDuringAnEstimateStopsItAndUsesNothingOfIt)
 {
     struct Case {
@@ -505,9 +560,11 @@ TEST_F(FitTabs, CancelOrCloseDuringAnEstimateStopsItAndUsesNothingOfIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(GeoForm->SimilarityGrd, NoisyAffinePoints(3000));
+        Fill(GeoForm->SimilSourGrd, {{"S1", "1", "2", ""}});
         GeoForm->aa0->Caption = "kept";
         ASSERT_TRUE(WhileTheEstimateRuns(GeoForm->SpeedButton20, c.stop));
         EXPECT_EQ(GeoForm->aa0->Caption, "kept");
+        EXPECT_EQ(GeoForm->SimilSourGrd->Cells[0][1], "S1");
         EXPECT_TRUE(Reports.empty());
         EXPECT_TRUE(Messages().empty());
         EXPECT_FALSE(fProgressBar->Visible);
