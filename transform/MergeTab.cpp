@@ -83,11 +83,12 @@ void TGeoForm::BuildMergeTab()
 
     TPanel* gps = PlaceAlignedPanel(GGAPanel, alLeft, 540);
     TPanel* gpsStrip = PlaceAlignedPanel(gps, alTop, 66);
+    // Each edit clear of its caption in the font shown: the row fits half of a window 900 pixels wide.
     SpeedButton55 = PlaceSpeedButton(gpsStrip, "NMEA GGA", 4, 4, 100);
-    PlaceLabel(gpsStrip, "Search String", 112, 9);
-    GGAFormat = PlaceEdit(gpsStrip, 196, 5, 110, "$GPGGA");
-    PlaceLabel(gpsStrip, "Interval (ms)", 318, 9);
-    GPSIntervalEdit = PlaceEdit(gpsStrip, 400, 5, 70, "1000");
+    TLabel* ggaKey = PlaceLabel(gpsStrip, "Search String", 112, 9);
+    GGAFormat = PlaceEdit(gpsStrip, RightOfLabels({ggaKey}), 5, 90, "$GPGGA");
+    TLabel* interval = PlaceLabel(gpsStrip, "Interval (ms)", StripEnd(gpsStrip, 12), 9);
+    GPSIntervalEdit = PlaceEdit(gpsStrip, RightOfLabels({interval}), 5, 50, "1000");
     SpeedButton58 = PlaceSpeedButton(gpsStrip, "Clean Fix :", 4, 36, 100);
     FixKind = PlaceComboBox(gpsStrip, 112, 37, 100,
                             {",,,,,", ",E,1,", ",E,2,", ",E,3,", ",E,4,", ",E,5,", ",E,6,", ",E,7,", ",E,8,", ",E,9,"},
@@ -104,8 +105,8 @@ void TGeoForm::BuildMergeTab()
     TPanel* sensor = PlaceAlignedPanel(GGAPanel, alClient);
     TPanel* sensorStrip = PlaceAlignedPanel(sensor, alTop, 66);
     SpeedButton56 = PlaceSpeedButton(sensorStrip, "NMEA SENSOR", 4, 4, 110);
-    PlaceLabel(sensorStrip, "Search String", 122, 9);
-    SensorFormatString = PlaceComboBox(sensorStrip, 206, 5, 100,
+    TLabel* sensorKey = PlaceLabel(sensorStrip, "Search String", 122, 9);
+    SensorFormatString = PlaceComboBox(sensorStrip, RightOfLabels({sensorKey}), 5, 100,
                                        {" 1 ", " 2 ", " 3 ", "DBT", "DPT", "DBK", "DBS", "HDT", "SMT"}, " 3 ");
     SpeedButton60 = PlaceSpeedButton(sensorStrip, "Clean '0' depth", 4, 36, 110);
     ZeroDepth = PlaceComboBox(sensorStrip, 122, 37, 100,
