@@ -1,7 +1,5 @@
 #include "transform/LogTabLayout.h"
 
-#include <algorithm>
-
 #include "platform/vcl/ControlPlacement.h"
 
 namespace {
@@ -11,6 +9,15 @@ constexpr int StripRowHeight = 32;
 constexpr int StripMargin = 4;
 constexpr int GroupGap = 12;
 constexpr int ControlGap = 8;
+
+// The width of a group's controls side by side.
+int GroupWidth(const std::vector<TControl*>& group)
+{
+    int width = 0;
+    for (size_t i = 0; i < group.size(); ++i)
+        width += group[i]->Width + (i == 0 ? 0 : dynamic_cast<TLabel*>(group[i - 1]) ? LabelGap : ControlGap);
+    return width;
+}
 
 } // namespace
 
@@ -70,8 +77,17 @@ TGroupBox* PlaceLogMemo(TWinControl* parent, const String& caption, const String
     return box;
 }
 
-void FlowStrip(TPanel* strip, const std::vector<std::vector<TControl*>>& groups)
+void FlowStrip(TPanel* strip, const std::vector<std::vector<TControl*>>& wholeGroups)
 {
+    // A group wider than a row goes a control a row.
+    std::vector<std::vector<TControl*>> groups;
+    for (const std::vector<TControl*>& group : wholeGroups) {
+        if (GroupWidth(group) <= strip->ClientWidth - 2 * StripMargin)
+            groups.push_back(group);
+        else
+            for (TControl* control : group)
+                groups.push_back({control});
+    }
     int row = 0;
     int left = StripMargin;
     for (const std::vector<TControl*>& group : groups) {
@@ -81,10 +97,7 @@ void FlowStrip(TPanel* strip, const std::vector<std::vector<TControl*>>& groups)
             left = StripMargin;
             continue;
         }
-        int width = 0;
-        for (size_t i = 0; i < group.size(); ++i)
-            width += group[i]->Width + (i == 0 ? 0 : dynamic_cast<TLabel*>(group[i - 1]) ? LabelGap : ControlGap);
-        if (left > StripMargin && left + width > strip->ClientWidth - StripMargin) {
+        if (left > StripMargin && left + GroupWidth(group) > strip->ClientWidth - StripMargin) {
             ++row;
             left = StripMargin;
         }
