@@ -151,10 +151,10 @@ void TfrmNTRIPSettings::CreateControls()
 
     lblBytesReceived = PlaceLabel(this, "Bytes Received", 8, 434);
     // Room for a counter of a long connection ("999,999,999,999").
-    lblBytesReceivedValue = PlaceLabel(this, "0", 94, 434);
+    lblBytesReceivedValue = PlaceLabel(this, "0", RightOfLabels({lblBytesReceived}, 94), 434);
     lblBytesReceivedValue->Font->Color = clGreen;
     lblBytesSent = PlaceLabel(this, "Bytes Sent", 192, 434);
-    lblBytesSentValue = PlaceLabel(this, "0", 260, 434);
+    lblBytesSentValue = PlaceLabel(this, "0", RightOfLabels({lblBytesSent}, 260), 434);
     lblBytesSentValue->Font->Color = clGreen;
 
     btnConnect = PlaceButton(this, "Connect", 8, 462, 68);

@@ -129,10 +129,11 @@ void TfIOMonitor::CreateValueSearch()
     GroupBox1 = PlaceGroupBox(pSettings, "Quick Value Search", alTop, 0, 185);
     eSearcString = PlaceLabeledEdit(GroupBox1, "Search String", 34);
     eFormatIdentifier = PlaceLabeledEdit(GroupBox1, "Scan Format Identifier", 76);
+    // "ax + b" as a formula: each edit clear of the text before it, the row as wide as the controls above.
     Label12 = PlaceLabel(GroupBox1, "ax", 8, 107);
-    eAX = PlaceEdit<TEdit>(GroupBox1, 24, 104, 40);
-    Label13 = PlaceLabel(GroupBox1, "+b", 68, 107);
-    eB = PlaceEdit<TEdit>(GroupBox1, 88, 104, 40);
+    eAX = PlaceEdit<TEdit>(GroupBox1, RightOfLabels({Label12}), 104, 40);
+    Label13 = PlaceLabel(GroupBox1, "+b", RightOfLabels({eAX}), 107);
+    eB = PlaceEdit<TEdit>(GroupBox1, RightOfLabels({Label13}), 104, 8 + ControlWidth - RightOfLabels({Label13}));
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu11 = AddMenuItem(this, PopupMenu1->Items, "Average", [this](TObject* S) { PopupMenu11Click(S); });
@@ -179,12 +180,9 @@ void TfIOMonitor::CreatePortSettings()
     EnableRTS = combo(Label11, "Enable RTS", {"True", "False"}, "True");
     // The boxes start clear of the widest label (the font decides) and end at the group's inner edge, so that
     // their texts keep as much room as the labels leave.
-    constexpr int LabelGap = 4;
     const int BoxRight = std::max(140, GroupBox2->ClientWidth - 4);
-    int labelsRight = 0;
-    for (const TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
-        labelsRight = std::max(labelsRight, label->Left + label->Width);
-    const int boxLeft = std::max<int>(Port->Left, labelsRight + LabelGap);
+    const int boxLeft = RightOfLabels(
+        {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11}, Port->Left);
     for (TComboBox* box : {Port, BaudRate, DataWidth, StopBits, Parity, Priority, Delay, NMEALog, LogTime, EnableDTR,
                            EnableRTS})
         box->SetBounds(boxLeft, box->Top, BoxRight - boxLeft, box->Height);

@@ -11,6 +11,8 @@ namespace {
 
 // Enough grid lines for any paint box; a step lost in the rounding of huge coordinates stops sooner.
 constexpr int MaxGridLines = 1000;
+// Pixels between two grid labels side by side, so that their numbers do not run into one.
+constexpr int LabelSpacing = 6;
 
 // The grid step for a visible span: a power of ten giving about five to eight lines, doubled above eight.
 double GridStep(double visible)
@@ -69,8 +71,12 @@ void TGeoForm::DrawCadGrid(TCanvas* canvas, int W, int H)
         canvas->Font->Color = RGB(128, 128, 128);
         canvas->Brush->Style = bsSolid;
         canvas->Brush->Color = clWhite;
+        // The easting labels in a row along the bottom, the northing labels in a column at the left above that
+        // row: a label is drawn only whole inside the box and clear of the one drawn before it on its axis.
+        const int rowTop = H - canvas->TextHeight("0") - 3;
         if (xs > 0 && std::isfinite(xs)) {
             int lines = 0;
+            int lastRight = 1 - LabelSpacing;
             for (double x = std::floor((view.Cx - halfW) / xs) * xs; x <= view.Cx + halfW && lines < MaxGridLines;
                  ++lines) {
                 const int px = view.Column(x);
@@ -78,7 +84,12 @@ void TGeoForm::DrawCadGrid(TCanvas* canvas, int W, int H)
                     canvas->MoveTo(px, 0);
                     canvas->LineTo(px, H);
                     const String label = WholeUnits(x);
-                    canvas->TextOut(px - canvas->TextWidth(label) / 2, H - 15, label);
+                    const int left = px - canvas->TextWidth(label) / 2;
+                    const int right = left + canvas->TextWidth(label);
+                    if (left >= lastRight + LabelSpacing && right < W && rowTop >= 0) {
+                        canvas->TextOut(left, rowTop, label);
+                        lastRight = right;
+                    }
                 }
                 const double next = x + xs;
                 if (!(next > x))
@@ -88,6 +99,8 @@ void TGeoForm::DrawCadGrid(TCanvas* canvas, int W, int H)
         }
         if (ys > 0 && std::isfinite(ys)) {
             int lines = 0;
+            // Northings grow upwards: each label stands above the one before it.
+            int lastTop = rowTop;
             for (double y = std::floor((view.Cy - halfH) / ys) * ys; y <= view.Cy + halfH && lines < MaxGridLines;
                  ++lines) {
                 const int py = view.Row(y);
@@ -95,7 +108,12 @@ void TGeoForm::DrawCadGrid(TCanvas* canvas, int W, int H)
                     canvas->MoveTo(0, py);
                     canvas->LineTo(W, py);
                     const String label = WholeUnits(y);
-                    canvas->TextOut(2, py - canvas->TextHeight(label) / 2, label);
+                    const int top = py - canvas->TextHeight(label) / 2;
+                    const int bottom = top + canvas->TextHeight(label);
+                    if (top > 0 && bottom <= lastTop - LabelSpacing / 2 && 2 + canvas->TextWidth(label) < W) {
+                        canvas->TextOut(2, top, label);
+                        lastTop = top;
+                    }
                 }
                 const double next = y + ys;
                 if (!(next > y))

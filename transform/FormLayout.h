@@ -7,3 +7,10 @@ TEdit* PlaceEdit(TWinControl* parent, int left, int top, int width, const String
 
 // A group box at the given bounds with its caption.
 TGroupBox* PlaceGroupBox(TWinControl* parent, const String& caption, int left, int top, int width, int height);
+
+// The width `caption` takes in the control's font.
+int CaptionWidth(const TControl* control, const String& caption);
+
+// Where the next control of a strip placed left to right starts: `gap` pixels right of the far edge of the
+// controls already in it (`gap` from its left edge when it is empty).
+int StripEnd(const TWinControl* strip, int gap);

@@ -108,14 +108,16 @@ TGroupBox* PlaceGridBox(TWinControl* pane, const String& caption, TPopupMenu* me
     return box;
 }
 
-// A flat button of a grid's strip, placed after the ones before it.
+// Room a strip's flat button keeps around its caption, and the least width of one.
+constexpr int ButtonCaptionRoom = 20;
+constexpr int LeastStripButton = 40;
+
+// A flat button of a grid's strip, placed after the ones before it and as wide as its caption needs.
 TSpeedButton* PlaceStripButton(TPanel* strip, const String& caption, const String& hint)
 {
-    int left = 2;
-    for (int i = 0; i < strip->ControlCount(); ++i)
-        left = std::max(left, strip->Controls(i)->Left + strip->Controls(i)->Width + 2);
-    auto* button = Place<TSpeedButton>(strip, left, 2, caption.size() > 3 ? 80 : 40, 23);
+    auto* button = Place<TSpeedButton>(strip, StripEnd(strip, 2), 2, LeastStripButton, 23);
     button->Caption = caption;
+    button->Width = std::max(LeastStripButton, CaptionWidth(button, caption) + ButtonCaptionRoom);
     button->Hint = hint;
     button->ShowHint = !hint.empty();
     return button;
@@ -468,9 +470,11 @@ void TGeoForm::BuildUtmTab()
     Grutm02 = PlaceGridBox(TMPanel2, "Projected Coordinates", MenuAllCellTransform, strip);
     Save6 = PlaceStripButton(strip, "Save", "Save the points");
     SpeedButton80 = PlaceStripButton(strip, "1,2,3", "Renumerate point IDs");
-    cSpacing = Place<TCheckBox>(strip, 176, 5, 130, 17);
+    cSpacing = Place<TCheckBox>(strip, StripEnd(strip, 8), 5, 130, 17);
     cSpacing->Caption = "Save with spacing";
-    eSpacing = PlaceEdit(strip, 310, 3, 60, "0");
+    // The check mark and its spacing beside the caption.
+    cSpacing->Width = CaptionWidth(cSpacing, cSpacing->Caption) + 2 * ButtonCaptionRoom;
+    eSpacing = PlaceEdit(strip, StripEnd(strip, 4), 3, 60, "0");
 }
 
 void TGeoForm::BuildXyzTab()

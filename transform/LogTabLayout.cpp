@@ -2,6 +2,25 @@
 
 #include "platform/vcl/ControlPlacement.h"
 
+namespace {
+
+// The height of a row of a flowed strip, the room around it and between its groups.
+constexpr int StripRowHeight = 32;
+constexpr int StripMargin = 4;
+constexpr int GroupGap = 12;
+constexpr int ControlGap = 8;
+
+// The width of a group's controls side by side.
+int GroupWidth(const std::vector<TControl*>& group)
+{
+    int width = 0;
+    for (size_t i = 0; i < group.size(); ++i)
+        width += group[i]->Width + (i == 0 ? 0 : dynamic_cast<TLabel*>(group[i - 1]) ? LabelGap : ControlGap);
+    return width;
+}
+
+} // namespace
+
 TPanel* PlaceAlignedPanel(TWinControl* parent, TAlign align, int size)
 {
     auto* panel = new TPanel(parent);
@@ -56,4 +75,43 @@ TGroupBox* PlaceLogMemo(TWinControl* parent, const String& caption, const String
     memo->ScrollBars = ssBoth;
     memo->WordWrap = false;
     return box;
+}
+
+void FlowStrip(TPanel* strip, const std::vector<std::vector<TControl*>>& wholeGroups)
+{
+    // A group wider than a row goes a control a row.
+    std::vector<std::vector<TControl*>> groups;
+    for (const std::vector<TControl*>& group : wholeGroups) {
+        if (GroupWidth(group) <= strip->ClientWidth - 2 * StripMargin)
+            groups.push_back(group);
+        else
+            for (TControl* control : group)
+                groups.push_back({control});
+    }
+    int row = 0;
+    int left = StripMargin;
+    for (const std::vector<TControl*>& group : groups) {
+        // An empty group ends the row.
+        if (group.empty()) {
+            ++row;
+            left = StripMargin;
+            continue;
+        }
+        if (left > StripMargin && left + GroupWidth(group) > strip->ClientWidth - StripMargin) {
+            ++row;
+            left = StripMargin;
+        }
+        for (size_t i = 0; i < group.size(); ++i) {
+            TControl* control = group[i];
+            if (i > 0)
+                left += dynamic_cast<TLabel*>(group[i - 1]) ? LabelGap : ControlGap;
+            control->SetBounds(left, StripMargin + row * StripRowHeight + (StripRowHeight - control->Height) / 2,
+                               control->Width, control->Height);
+            left += control->Width;
+        }
+        left += GroupGap;
+    }
+    const int height = 2 * StripMargin + (row + 1) * StripRowHeight;
+    if (strip->Height != height)
+        strip->Height = height;
 }

@@ -2,6 +2,7 @@
 // Placing the controls of the main window's two log tabs ("Merge Position" and "Depth"): a strip of buttons
 // and fields above a memo of log lines with its count label below.
 #include <initializer_list>
+#include <vector>
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -25,3 +26,9 @@ TLabeledEdit* PlaceLabeledEdit(TWinControl* parent, const String& caption, int l
 // and below it the count label showing `countCaption`.
 TGroupBox* PlaceLogMemo(TWinControl* parent, const String& caption, const String& countCaption, TMemo*& memo,
                         TLabel*& count);
+
+// Lays out a strip's groups of controls (a caption and its edit, a button and its box) left to right in rows as
+// wide as the strip, a group going to the next row where it would reach past the right edge; each control is
+// centred in its row, a label `LabelGap` before its control; an empty group ends a row. The strip takes the
+// height of its rows, so a narrow window shows every control whole.
+void FlowStrip(TPanel* strip, const std::vector<std::vector<TControl*>>& groups);

@@ -81,38 +81,48 @@ void TGeoForm::BuildMergeTab()
     cSVP->Caption = "Use SVP";
     bConvertUTM = PlaceSpeedButton(foot, "Process", 490, 26, 110);
 
+    // The strips' controls are placed by FlowStrip, in rows as wide as each log's half of the tab.
     TPanel* gps = PlaceAlignedPanel(GGAPanel, alLeft, 540);
     TPanel* gpsStrip = PlaceAlignedPanel(gps, alTop, 66);
-    SpeedButton55 = PlaceSpeedButton(gpsStrip, "NMEA GGA", 4, 4, 100);
-    PlaceLabel(gpsStrip, "Search String", 112, 9);
-    GGAFormat = PlaceEdit(gpsStrip, 196, 5, 110, "$GPGGA");
-    PlaceLabel(gpsStrip, "Interval (ms)", 318, 9);
-    GPSIntervalEdit = PlaceEdit(gpsStrip, 400, 5, 70, "1000");
-    SpeedButton58 = PlaceSpeedButton(gpsStrip, "Clean Fix :", 4, 36, 100);
-    FixKind = PlaceComboBox(gpsStrip, 112, 37, 100,
+    SpeedButton55 = PlaceSpeedButton(gpsStrip, "NMEA GGA", 0, 0, 100);
+    TLabel* ggaKey = PlaceLabel(gpsStrip, "Search String", 0, 0);
+    GGAFormat = PlaceEdit(gpsStrip, 0, 0, 90, "$GPGGA");
+    TLabel* interval = PlaceLabel(gpsStrip, "Interval (ms)", 0, 0);
+    GPSIntervalEdit = PlaceEdit(gpsStrip, 0, 0, 50, "1000");
+    SpeedButton58 = PlaceSpeedButton(gpsStrip, "Clean Fix :", 0, 0, 100);
+    FixKind = PlaceComboBox(gpsStrip, 0, 0, 100,
                             {",,,,,", ",E,1,", ",E,2,", ",E,3,", ",E,4,", ",E,5,", ",E,6,", ",E,7,", ",E,8,", ",E,9,"},
                             ",,,,,");
     FixKind->ItemIndex = 0;
-    SpeedButton59 = PlaceSpeedButton(gpsStrip, "Keep Fix :", 224, 36, 100);
-    GoodFixKind = PlaceComboBox(gpsStrip, 332, 37, 100,
+    SpeedButton59 = PlaceSpeedButton(gpsStrip, "Keep Fix :", 0, 0, 100);
+    GoodFixKind = PlaceComboBox(gpsStrip, 0, 0, 100,
                                 {",E,0,", ",E,1,", ",E,2,", ",E,3,", ",E,4,", ",E,5,", ",E,6,", ",E,7,", ",E,8,",
                                  ",E,9,"},
                                 ",E,4,");
     GoodFixKind->ItemIndex = 4;
     PlaceLogMemo(gps, "Date and Time Stamped NMEA GGA Log", GpsCountPrefix, GPSMemo, GPSCount);
+    gpsStrip->OnResize = [=, this](TObject*) {
+        FlowStrip(gpsStrip, {{SpeedButton55}, {ggaKey, GGAFormat}, {interval, GPSIntervalEdit}, {},
+                             {SpeedButton58, FixKind}, {SpeedButton59, GoodFixKind}});
+    };
+    gpsStrip->OnResize(gpsStrip);
 
     TPanel* sensor = PlaceAlignedPanel(GGAPanel, alClient);
     TPanel* sensorStrip = PlaceAlignedPanel(sensor, alTop, 66);
-    SpeedButton56 = PlaceSpeedButton(sensorStrip, "NMEA SENSOR", 4, 4, 110);
-    PlaceLabel(sensorStrip, "Search String", 122, 9);
-    SensorFormatString = PlaceComboBox(sensorStrip, 206, 5, 100,
+    SpeedButton56 = PlaceSpeedButton(sensorStrip, "NMEA SENSOR", 0, 0, 110);
+    TLabel* sensorKey = PlaceLabel(sensorStrip, "Search String", 0, 0);
+    SensorFormatString = PlaceComboBox(sensorStrip, 0, 0, 100,
                                        {" 1 ", " 2 ", " 3 ", "DBT", "DPT", "DBK", "DBS", "HDT", "SMT"}, " 3 ");
-    SpeedButton60 = PlaceSpeedButton(sensorStrip, "Clean '0' depth", 4, 36, 110);
-    ZeroDepth = PlaceComboBox(sensorStrip, 122, 37, 100,
+    SpeedButton60 = PlaceSpeedButton(sensorStrip, "Clean '0' depth", 0, 0, 110);
+    ZeroDepth = PlaceComboBox(sensorStrip, 0, 0, 100,
                               {"T,0,", "T,1,0,", "T,2,0,", "T,3,0,", "T,4,0,", "T,5,0,", "T,6,0,", "T,7,0,", "T,8,0,",
                                "T,9,0,", ""},
                               "T,0,");
     PlaceLogMemo(sensor, "Date and Time Stamped Sensor Data", SensorCountPrefix, SonarMemo, SonarCount);
+    sensorStrip->OnResize = [=, this](TObject*) {
+        FlowStrip(sensorStrip, {{SpeedButton56}, {sensorKey, SensorFormatString}, {}, {SpeedButton60, ZeroDepth}});
+    };
+    sensorStrip->OnResize(sensorStrip);
 
     // The two logs share the width between them.
     GGAPanel->OnResize = [this, gps](TObject*) { gps->Width = GGAPanel->Width / 2; };

@@ -12,6 +12,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "transform/ConversionGrid.h"
 #include "transform/CoordinateConversion.h"
+#include "transform/FormLayout.h"
 #include "transformcore/CoordinateLines.h"
 #include "transformcore/FileConverter.h"
 #include "transform/GridFileReaders.h"
@@ -132,10 +133,7 @@ void TGeoForm::BuildOpenButtons()
 {
     for (const TOpenMember& member : Members) {
         TPanel* strip = StripOf(this->*member.Box);
-        int left = 2;
-        for (int i = 0; i < strip->ControlCount(); ++i)
-            left = std::max(left, strip->Controls(i)->Left + strip->Controls(i)->Width + 4);
-        auto* button = Place<TSpeedButton>(strip, left, 2, 50, 23);
+        auto* button = Place<TSpeedButton>(strip, StripEnd(strip, 4), 2, 50, 23);
         button->Caption = "Open";
         button->Hint = "Open a coordinate file";
         button->ShowHint = true;

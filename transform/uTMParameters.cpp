@@ -24,6 +24,10 @@ TfTMParameters::TfTMParameters(TComponent* AOwner) : TForm(AOwner)
     SF = row(2, "Scale Factor:", "1", Label3);
     FE = row(3, "False Easting:", "9500000", Label4);
     FN = row(4, "False Northing:", "0", Label5);
+    // The edits start clear of the widest caption in the font shown and keep their right edge.
+    const int editLeft = RightOfLabels({Label1, Label2, Label3, Label4, Label5}, CM->Left);
+    for (TEdit* edit : {CM, RL, SF, FE, FN})
+        edit->SetBounds(editLeft, edit->Top, CM->Left + CM->Width - editLeft, edit->Height);
     KeyPreview = true;
     OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
         if (key == VK_ESCAPE) {

@@ -151,14 +151,15 @@ public:
     Property<bool> AutoHint{false};
 
     // The rectangle of panel `index` in client coordinates, as drawn: a panel whose text is wider than its
-    // Width grows to show it whole and moves the panels after it.
+    // Width grows to show it whole and moves the panels after it; the last panel's text is shown whole before
+    // the panels before it keep room beyond their texts.
     TRect PanelRect(int index) const;
 
 protected:
     void Paint() override;
 
 private:
-    int ShownWidth(int index) const;
+    std::vector<int> ShownWidths() const;
 
     TStatusPanels FPanels{this};
 };

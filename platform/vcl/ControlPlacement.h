@@ -1,5 +1,7 @@
 #pragma once
 // Windows built in code: each control created, parented and placed in one call, as the form designer would.
+#include <initializer_list>
+
 #include "platform/vcl/StdCtrls.h"
 
 // A control of class T owned by and shown on `parent` at (left, top), keeping its default size.
@@ -22,6 +24,13 @@ T* Place(TWinControl* parent, int left, int top, int width, int height)
     control->SetBounds(left, top, width, height);
     return control;
 }
+
+// Room between a label and the control beside it that it names: closer, the two read as one.
+constexpr int LabelGap = 4;
+
+// The left edge for the controls beside a column of labels: clear of the widest label (its width is its
+// text's in the label's font) by the label gap, and not left of `least`, the design's place.
+int RightOfLabels(std::initializer_list<const TControl*> labels, int least = 0);
 
 // A label showing `caption` at (left, top); it sizes itself to its text.
 TLabel* PlaceLabel(TWinControl* parent, const String& caption, int left, int top);

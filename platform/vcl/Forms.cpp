@@ -165,10 +165,12 @@ int ControlsExtent(TCustomForm* form)
 }
 
 // The least client size that shows every control of `parent` whole: the far edges of the controls placed by
-// hand, the bars stacked along its edges, and what the controls that stretch with it need inside them.
+// hand, the bars stacked along its edges, and what the controls that stretch with it need inside them. A bar
+// along the top or bottom spans the whole width, beside the columns along the left and right, not after them.
 TPoint NeededClient(const TWinControl* parent)
 {
     int placedWidth = 0, placedHeight = 0, stackedHeight = 0, stackedWidth = 0, innerWidth = 0, innerHeight = 0;
+    int barWidth = 0;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* control = parent->Controls(i);
         if (!control->Visible)
@@ -183,7 +185,7 @@ TPoint NeededClient(const TWinControl* parent)
         case alTop:
         case alBottom:
             stackedHeight += control->Height;
-            innerWidth = std::max(innerWidth, inner.X);
+            barWidth = std::max(barWidth, inner.X);
             break;
         case alLeft:
         case alRight:
@@ -196,7 +198,8 @@ TPoint NeededClient(const TWinControl* parent)
             break;
         }
     }
-    return TPoint(std::max(placedWidth, stackedWidth + innerWidth), std::max(placedHeight, stackedHeight + innerHeight));
+    return TPoint(std::max({placedWidth, barWidth, stackedWidth + innerWidth}),
+                  std::max(placedHeight, stackedHeight + innerHeight));
 }
 
 // A dialog or a tool window belongs to the main window, as on Windows: the window manager keeps it above the

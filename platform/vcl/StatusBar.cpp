@@ -77,21 +77,43 @@ void ShowHintInStatusBars(const String& hint)
     }
 }
 
-int TStatusBar::ShownWidth(int index) const
+std::vector<int> TStatusBar::ShownWidths() const
 {
-    const TStatusPanel* panel = Panels->Items[index];
     Canvas->Font->Assign(*Font);
-    return std::max<int>(panel->Width, Canvas->TextWidth(panel->Text) + 2 * PanelTextMargin);
+    std::vector<int> widths, texts;
+    for (int i = 0; i < Panels->Count(); ++i) {
+        const TStatusPanel* panel = Panels->Items[i];
+        texts.push_back(panel->Text.Get().empty() ? 0 : Canvas->TextWidth(panel->Text) + 2 * PanelTextMargin);
+        widths.push_back(std::max<int>(panel->Width, texts.back()));
+    }
+    if (widths.empty())
+        return widths;
+    // The last panel reaches the right edge; where its text would be cut there, the panels before it give up
+    // the room beyond their own texts, the first one first: a message is read whole before blank room is kept.
+    int missing = 0;
+    for (const int width : widths)
+        missing += width;
+    missing += texts.back() - widths.back() - ClientRect().Width();
+    for (size_t i = 0; i + 1 < widths.size() && missing > 0; ++i) {
+        const int spare = std::min(missing, widths[i] - std::max(texts[i], 2 * PanelTextMargin));
+        if (spare > 0) {
+            widths[i] -= spare;
+            missing -= spare;
+        }
+    }
+    return widths;
 }
 
 TRect TStatusBar::PanelRect(int index) const
 {
+    const std::vector<int> widths = ShownWidths();
     const TRect client = ClientRect();
     int left = 0;
     for (int i = 0; i < index; ++i)
-        left += ShownWidth(i);
+        left += widths[static_cast<size_t>(i)];
+    Panels->Items[index];
     const bool last = index == Panels->Count() - 1;
-    const int right = last ? std::max(client.Right, left) : left + ShownWidth(index);
+    const int right = last ? std::max(client.Right, left) : left + widths[static_cast<size_t>(index)];
     return {left, client.Top, right, client.Bottom};
 }
 

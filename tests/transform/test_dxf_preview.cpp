@@ -315,6 +315,40 @@ TEST_F(DxfPreview, OnePointSitsInTheMiddleOverALabelledFramedGrid)
     EXPECT_EQ(lines.back().Pen.Style, psSolid);
 }
 
+// Projected coordinates of seven digits over paint boxes from a small window's to a large one's: every grid
+// label lies whole inside the box, none runs into another, and both axes keep labels where there is room.
+TEST_F(DxfPreview, GridLabelsAreWholeAndApartInEveryBoxSize)
+{
+    OpenDxf(WriteDxf("track.dxf", "0\nLINE\n10\n500000\n20\n4500000\n11\n502000\n21\n4501200\n"));
+    const struct {
+        int Width, Height;
+        bool Labelled; // room for labels on both axes
+    } boxes[] = {{120, 80, false}, {200, 150, true}, {401, 301, true}, {683, 300, true}, {1200, 800, true}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(std::to_string(box.Width) + " x " + std::to_string(box.Height));
+        const auto canvas = PaintRecorded(box.Width, box.Height);
+        std::vector<TRect> labels;
+        int rows = 0, columns = 0;
+        for (const TCanvasCall& call : canvas->CallsOf("TextOut")) {
+            const TPoint at(call.Args[0], call.Args[1]);
+            const TRect r(at.X, at.Y, at.X + canvas->TextWidth(call.Text), at.Y + canvas->TextHeight(call.Text));
+            EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= box.Width && r.Bottom <= box.Height)
+                << call.Text << " at " << r.Left << ", " << r.Top;
+            for (const TRect& other : labels)
+                EXPECT_FALSE(r.Left < other.Right && other.Left < r.Right && r.Top < other.Bottom &&
+                             other.Top < r.Bottom)
+                    << call.Text << " at " << r.Left << ", " << r.Top;
+            labels.push_back(r);
+            // The northing labels stand at column 2.
+            (at.X == 2 ? rows : columns) += 1;
+        }
+        if (box.Labelled) {
+            EXPECT_GT(rows, 0);
+            EXPECT_GT(columns, 0);
+        }
+    }
+}
+
 TEST_F(DxfPreview, LinesAndPolygonsJoinTheirOwnVertices)
 {
     OpenDxf(WriteDxf("shapes.dxf", "0\nLINE\n10\n0\n20\n0\n11\n100\n21\n0\n"

@@ -11,6 +11,7 @@
 
 #include "gnss/sentences/NmeaChecksum.h"
 #include "platform/os/Shell.h"
+#include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/FileWrite.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UserInput.h"
@@ -95,6 +96,41 @@ TEST_F(MergeTab, StartsWithItsDesignTexts)
     EXPECT_EQ(GeoForm->GPSCount->Caption, "GPS Data Count: ");
     EXPECT_EQ(GeoForm->SonarCount->Caption, "Sensor Data Count: ");
     EXPECT_EQ(GeoForm->dlg2->Title, "SONAR / SENSOR LOG FILE");
+}
+
+// The window from wide to a 900 px window at scale 2: every control of the two strips lies whole in its strip,
+// none covers another and each caption stands clear of its control; wide, the strips keep their two rows.
+TEST_F(MergeTab, StripsShowEveryControlWholeAtEveryWidth)
+{
+    GeoForm->WindowState = wsNormal;
+    GeoForm->TabDatum->ActivePage = GeoForm->SMTab;
+    for (const int width : {1400, 900, 600, 450}) {
+        SCOPED_TRACE(width);
+        GeoForm->SetBounds(0, 0, width, 600);
+        Application->ProcessMessages();
+        for (TWinControl* strip : {GeoForm->SpeedButton55->Parent.Get(), GeoForm->SpeedButton56->Parent.Get()}) {
+            std::vector<TRect> placed;
+            for (int i = 0; i < strip->ControlCount(); ++i) {
+                const TControl* control = strip->Controls(i);
+                TRect r = control->BoundsRect;
+                EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= strip->ClientWidth && r.Bottom <= strip->ClientHeight)
+                    << control->Name << " at " << r.Left << ", " << r.Top << " in " << strip->ClientWidth << " x "
+                    << strip->ClientHeight;
+                if (dynamic_cast<const TLabel*>(control))
+                    r.Right += LabelGap;
+                for (const TRect& other : placed)
+                    EXPECT_FALSE(r.Left < other.Right && other.Left < r.Right && r.Top < other.Bottom &&
+                                 other.Top < r.Bottom)
+                        << control->Name << " at " << r.Left << ", " << r.Top;
+                placed.push_back(r);
+            }
+        }
+    }
+    GeoForm->SetBounds(0, 0, 1400, 600);
+    Application->ProcessMessages();
+    EXPECT_EQ(GeoForm->GPSIntervalEdit->Top, GeoForm->GGAFormat->Top);
+    EXPECT_GT(GeoForm->SpeedButton58->Top, GeoForm->SpeedButton55->Top);
+    EXPECT_EQ(GeoForm->SpeedButton59->Top, GeoForm->SpeedButton58->Top);
 }
 
 TEST_F(MergeTab, LoadersKeepTheLinesWithTheSearchString)

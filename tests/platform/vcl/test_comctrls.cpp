@@ -193,6 +193,33 @@ TEST_F(ComCtrlsTest, StatusPanelGrowsToShowItsTextWhole)
     EXPECT_EQ(bar->PanelRect(0), TRect(0, 0, 100, bar->Height));
 }
 
+// A message in the last panel of a narrow window is read whole: the panels before it give up the room beyond
+// their own texts, the first one first, and get their widths back when the message is short again.
+TEST_F(ComCtrlsTest, TheLastPanelsMessageTakesTheRoomTheOthersLeave)
+{
+    auto* bar = Make<TStatusBar>();
+    bar->Align = alNone;
+    bar->Width = 600;
+    for (const int width : {250, 88, 200})
+        bar->Panels->Add()->Width = width;
+    bar->Panels->Items[0]->Text = "Ready";
+    const String message = "1204 records written, 1300 sounder lines read, 96 passed over";
+    bar->Panels->Items[2]->Text = message;
+    bar->Canvas->Font->Assign(*bar->Font);
+    const int need = bar->Canvas->TextWidth(message);
+    ASSERT_GT(need, 600 - 250 - 88) << "the message is cut at the designed widths";
+    ASSERT_LT(need + bar->Canvas->TextWidth("Ready") + 20, 600 - 88) << "the message fits beside the first panel's text";
+    const TRect first = bar->PanelRect(0);
+    EXPECT_GT(first.Width(), bar->Canvas->TextWidth("Ready"));
+    EXPECT_LT(first.Width(), 250);
+    EXPECT_EQ(bar->PanelRect(1).Width(), 88) << "the first panel's room is enough";
+    EXPECT_GT(bar->PanelRect(2).Width(), need);
+    EXPECT_EQ(bar->PanelRect(2).Right, bar->Width);
+    bar->Panels->Items[2]->Text = "file.txt";
+    EXPECT_EQ(bar->PanelRect(0), TRect(0, 0, 250, bar->Height));
+    EXPECT_EQ(bar->PanelRect(2), TRect(338, 0, 600, bar->Height));
+}
+
 // A status bar with AutoHint shows the long hint of the control under the mouse, or of its nearest parent
 // with a hint, in its first panel; an OnHint handler of the application takes the hint instead.
 TEST_F(ComCtrlsTest, AutoHintStatusBarShowsTheHintUnderTheMouse)

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <filesystem>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ShownTexts.h"
 #include "platform/vcl/TextContrast.h"
@@ -56,6 +58,18 @@ void Walk(TWinControl* parent, const std::function<void(TControl*)>& visit)
 bool Overlap(const TRect& a, const TRect& b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// A control's bounds, widened on both sides by the room a label keeps from its neighbours (a caption that
+// touches its edit reads as one). A labelled edit's own label keeps the spacing that edit gives it.
+TRect Spaced(const TControl* control)
+{
+    TRect r = control->BoundsRect;
+    if (dynamic_cast<const TLabel*>(control) && !dynamic_cast<const TBoundLabel*>(control)) {
+        r.Left -= LabelGap;
+        r.Right += LabelGap;
+    }
+    return r;
 }
 
 bool Centred(TCustomForm* form)
@@ -145,14 +159,33 @@ Findings SiblingsApart(TCustomForm* form)
                 shown.push_back(control);
         }
         for (size_t i = 0; i < shown.size(); ++i)
-            for (size_t j = i + 1; j < shown.size(); ++j)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
                 if (Overlap(shown[i]->BoundsRect, shown[j]->BoundsRect))
                     findings.push_back(NameOf(shown[i]) + " and " + NameOf(shown[j]) + " overlap");
+                else if (Overlap(Spaced(shown[i]), shown[j]->BoundsRect) ||
+                         Overlap(shown[i]->BoundsRect, Spaced(shown[j])))
+                    findings.push_back(NameOf(shown[i]) + " and " + NameOf(shown[j]) + " are closer than " +
+                                       std::to_string(LabelGap) + " px");
+            }
     };
     check(form);
     Walk(form, [&](TControl* control) {
         if (auto* parent = dynamic_cast<TWinControl*>(control))
             check(parent);
+    });
+    return findings;
+}
+
+Findings WithinParents(TCustomForm* form)
+{
+    Findings findings;
+    Walk(form, [&](TControl* control) {
+        const TRect room = control->Parent->ClientRect();
+        const TRect r = control->BoundsRect;
+        if (control->Width > 0 && control->Height > 0 &&
+            (r.Left < room.Left || r.Top < room.Top || r.Right > room.Right || r.Bottom > room.Bottom))
+            findings.push_back(NameOf(control) + " reaches past " + NameOf(control->Parent) + " (" +
+                               std::to_string(room.Width()) + " x " + std::to_string(room.Height()) + ")");
     });
     return findings;
 }
@@ -213,11 +246,9 @@ void CheckEveryForm(const std::string& program, const std::vector<TCustomForm*>&
                 ADD_FAILURE() << program << " " << view << " (" << style << "), " << check.Name << ": " << finding;
         SaveShot(form, program + "-" + style + "-" + view + ".png");
     };
-    for (TCustomForm* form : forms) {
-        if (!form->Visible)
-            form->Show();
-        checkView(form, FormName(form));
-        // Each page of the form's page controls in turn, as the user clicks through the tabs.
+    // The form and each page of its page controls in turn, as the user clicks through the tabs.
+    const auto checkPages = [&](TCustomForm* form, const std::string& suffix) {
+        checkView(form, FormName(form) + suffix);
         std::vector<TPageControl*> pageControls;
         Walk(form, [&](TControl* control) {
             if (auto* pages = dynamic_cast<TPageControl*>(control))
@@ -229,9 +260,26 @@ void CheckEveryForm(const std::string& program, const std::vector<TCustomForm*>&
                 if (pages->Pages(i) == shown || !pages->Pages(i)->TabVisible)
                     continue;
                 pages->ActivePage = pages->Pages(i);
-                checkView(form, FormName(form) + "-" + String(pages->Pages(i)->Caption));
+                checkView(form, FormName(form) + "-" + String(pages->Pages(i)->Caption) + suffix);
             }
             pages->ActivePage = shown;
+        }
+    };
+    for (TCustomForm* form : forms) {
+        if (!form->Visible)
+            form->Show();
+        checkPages(form, "");
+        const bool sizeable = form->BorderStyle == bsSizeable || form->BorderStyle == bsSizeToolWin;
+        if (sizeable && (form->Width > SmallWindowWidth || form->Height > SmallWindowHeight)) {
+            const TWindowState state = form->WindowState;
+            const TRect bounds = form->BoundsRect;
+            form->WindowState = wsNormal;
+            form->SetBounds(form->Left, form->Top, std::min<int>(form->Width, SmallWindowWidth),
+                            std::min<int>(form->Height, SmallWindowHeight));
+            checkPages(form, "-small");
+            form->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+            form->WindowState = state;
+            Application->ProcessMessages();
         }
         if (Centred(form) && form != Application->MainForm)
             form->Hide();
