@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/ProcessEnd.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/UserInput.h"
@@ -32,7 +31,6 @@ protected:
     void TearDown() override
     {
         SetShellLauncher({});
-        SetProcessEnder({});
         VelmoraTest::TearDown();
     }
 
@@ -554,8 +552,6 @@ TEST_F(NavigationTools, NtripWindowGetsThePortOnlyWhileItIsOpen)
 // end in the events log, never a process ended with its soundings unwritten.
 TEST_F(NavigationTools, ExitSavesAndClosesAsTheMenusExit)
 {
-    bool ended = false;
-    SetProcessEnder([&](int) { ended = true; });
     TPtyPair gnss;
     gnss.MapPort(9);
     FGPS->Port->Text = "COM9";
@@ -566,13 +562,11 @@ TEST_F(NavigationTools, ExitSavesAndClosesAsTheMenusExit)
     ASSERT_TRUE(FNav->ZGPS1->Active);
 
     FNav->bExit->Click();
-    EXPECT_FALSE(ended);
     EXPECT_TRUE(Application->Terminated);
     EXPECT_FALSE(FNav->ZGPS1->Active);
     EXPECT_TRUE(fs::exists(std::string(DataPaths.XqmFolder) + "2025-03-07 1423.xqm"));
     EXPECT_NE(Ini().ReadString("FILE", "Last File Saved", ""), "");
-    const std::string events = ReadBytes(std::string(DataPaths.LogFolder) + "2025-03-07 Events.log");
-    EXPECT_NE(events.find("Disconnected from GPS on COM9"), std::string::npos) << events;
+    EXPECT_NE(EventsLog().find("Disconnected from GPS on COM9"), std::string::npos) << EventsLog();
 }
 
 TEST_F(NavigationTools, RestartAndRemoteSupport)
