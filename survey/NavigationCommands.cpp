@@ -141,6 +141,9 @@ void TFNav::ToolButton13Click(TObject*)
 
 void TFNav::ShowNumericKeypad(TWinControl* target)
 {
+    // One board at a time: one left up would type into the edit it came for, not the one the user is in.
+    if (SimpleKeyboard)
+        HideBoard(SimpleKeyboard);
     if (!NumericKeypad)
         NumericKeypad = NewBoardWindow<TQuarexNumericKeypad>(this);
     NumericKeypad->Target = target;
@@ -149,6 +152,8 @@ void TFNav::ShowNumericKeypad(TWinControl* target)
 
 void TFNav::ShowSimpleKeyboard(TWinControl* target)
 {
+    if (NumericKeypad)
+        HideBoard(NumericKeypad);
     if (!SimpleKeyboard)
         SimpleKeyboard = NewBoardWindow<TQuarexSimpleKeyboard>(this);
     SimpleKeyboard->Target = target;

@@ -8,7 +8,8 @@ class TWinControl;
 
 class TNavigationHost {
 public:
-    // The keypad, or the keyboard, typing into `target`; both hidden again when the window they type into hides.
+    // The keypad, or the keyboard, typing into `target`, the other board hidden; both hidden again when the window
+    // they type into hides.
     virtual void ShowNumericKeypad(TWinControl* target) = 0;
     virtual void ShowSimpleKeyboard(TWinControl* target) = 0;
     virtual void HideKeyboards() = 0;

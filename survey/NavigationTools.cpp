@@ -8,7 +8,6 @@
 #include "daylogs/EventLog.h"
 #include "geodesy/Distances.h"
 #include "gnss/uNTRIPSettings.h"
-#include "platform/os/ProcessEnd.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -365,9 +364,11 @@ void TFNav::bRestartClick(TObject*)
         StartProgram(Application->ExeName);
 }
 
-void TFNav::bExitClick(TObject*)
+void TFNav::bExitClick(TObject* Sender)
 {
-    EndProcess(-1);
+    // As the menu's Exit: a process ended at once would lose the soundings still waiting for their logs, the
+    // project and the run's end in the events log.
+    Exit1Click(Sender);
 }
 
 void TFNav::RemoteSupport1Click(TObject*)

@@ -167,13 +167,41 @@ TEST_F(Keyboards, KeysFitTheirBoardAndBoardsTheWindow)
 
 TEST_F(Keyboards, CloseWithTheOffsetsWindow)
 {
+    for (const bool numeric : {true, false}) {
+        SCOPED_TRACE(numeric ? "keypad" : "keyboard");
+        Offsets->Show();
+        if (numeric)
+            Offsets->NumericEditClick(Offsets->OffsetA);
+        else
+            Offsets->TextEditClick(Offsets->Location);
+        TPanel* board = numeric ? static_cast<TPanel*>(FNav->NumericKeypad) : FNav->SimpleKeyboard;
+        ASSERT_TRUE(board->Visible);
+        Offsets->Close();
+        EXPECT_FALSE(board->Visible);
+        EXPECT_FALSE(board->Parent.Get()->Visible);
+    }
+}
+
+// An edit of the other kind clicked: its board replaces the one up, whose keys would type into the edit left.
+TEST_F(Keyboards, OneBoardAtATime)
+{
     Offsets->Show();
+    Offsets->OffsetA->Text = "";
+    Offsets->Location->Text = "";
     Offsets->NumericEditClick(Offsets->OffsetA);
     Offsets->TextEditClick(Offsets->Location);
-    ASSERT_TRUE(FNav->NumericKeypad->Visible && FNav->SimpleKeyboard->Visible);
-    Offsets->Close();
     EXPECT_FALSE(FNav->NumericKeypad->Visible);
+    EXPECT_FALSE(FNav->NumericKeypad->Parent.Get()->Showing());
+    EXPECT_TRUE(FNav->SimpleKeyboard->Showing());
+    Press(FNav->SimpleKeyboard, {"1"});
+    EXPECT_EQ(Offsets->Location->Text, "1");
+    EXPECT_EQ(Offsets->OffsetA->Text, "");
+
+    Offsets->NumericEditClick(Offsets->SV);
     EXPECT_FALSE(FNav->SimpleKeyboard->Visible);
+    EXPECT_FALSE(FNav->SimpleKeyboard->Parent.Get()->Showing());
+    EXPECT_TRUE(FNav->NumericKeypad->Showing());
+    EXPECT_EQ(FNav->NumericKeypad->Target, Offsets->SV);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/survey/VelmoraTesting.h"
 
 #include "platform/vcl/TextContrast.h"
+#include "platform/vcl/UserInput.h"
 
 namespace {
 
@@ -164,6 +165,29 @@ TEST_F(NavigationRealtime, RefusedStartsAreReported)
         EXPECT_NE(LogFile(" Events.log").find(c.message), std::string::npos);
     }
     EXPECT_EQ(LogFile(" Events.log").find("Realtime STARTED"), std::string::npos);
+}
+
+// A first start: "Realtime" clicked in the offsets window, with no datum yet. The offsets window closes after
+// handing over; the message window it brought up stays on the screen with the refusal.
+TEST_F(NavigationRealtime, RefusalFromTheOffsetsWindowStaysOnTheScreen)
+{
+    FGPS->edSMA->Text = "";
+    Offsets->Show();
+    const std::pair<TEdit*, const char*> typed[] = {
+        {Offsets->OffsetA, "1.2"},       {Offsets->OffsetB, "3.4"}, {Offsets->OffsetC, "2.2"},
+        {Offsets->SV, "1500"},           {Offsets->TideHt, "0.3"},  {Offsets->Location, "Harbour"},
+        {Offsets->SurveyBoat, "Boat"},   {Offsets->Surveyor, "Ann"}};
+    for (const auto& [edit, text] : typed)
+        UserTypes(edit, text);
+    UserClicks(Offsets->BitBtn1);
+
+    const std::string message = "Semi-major axis '' is not a number; realtime not started.";
+    EXPECT_EQ(FNav->RealtimeRunning, 0);
+    EXPECT_FALSE(Offsets->Showing());
+    EXPECT_TRUE(FMsg->Visible);
+    EXPECT_TRUE(FMsg->Showing());
+    EXPECT_NE(std::string(FMsg->Msg->Text).find(message), std::string::npos) << std::string(FMsg->Msg->Text);
+    EXPECT_NE(LogFile(" Events.log").find(message), std::string::npos);
 }
 
 // Two programs on one data root: while another process records there, Start says which one and records

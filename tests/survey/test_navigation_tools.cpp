@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/ProcessEnd.h"
 #include "platform/os/Shell.h"
 #include "platform/vcl/Keys.h"
 #include "platform/vcl/UserInput.h"
@@ -32,7 +31,6 @@ protected:
     void TearDown() override
     {
         SetShellLauncher({});
-        SetProcessEnder({});
         VelmoraTest::TearDown();
     }
 
@@ -550,7 +548,28 @@ TEST_F(NavigationTools, NtripWindowGetsThePortOnlyWhileItIsOpen)
     FNav->ZGPS1->Close();
 }
 
-TEST_F(NavigationTools, ExitRestartAndRemoteSupport)
+// The tool bar's Exit ends the program as the menu's does: the project saved, the ports closed and the run's
+// end in the events log, never a process ended with its soundings unwritten.
+TEST_F(NavigationTools, ExitSavesAndClosesAsTheMenusExit)
+{
+    TPtyPair gnss;
+    gnss.MapPort(9);
+    FGPS->Port->Text = "COM9";
+    FGPS->SensorEnabled->Checked = false;
+    survey_test::UseOffsets("1500");
+    survey_test::UseWgs84Utm("27");
+    FNav->Realtime->Click();
+    ASSERT_TRUE(FNav->ZGPS1->Active);
+
+    FNav->bExit->Click();
+    EXPECT_TRUE(Application->Terminated);
+    EXPECT_FALSE(FNav->ZGPS1->Active);
+    EXPECT_TRUE(fs::exists(std::string(DataPaths.XqmFolder) + "2025-03-07 1423.xqm"));
+    EXPECT_NE(Ini().ReadString("FILE", "Last File Saved", ""), "");
+    EXPECT_NE(EventsLog().find("Disconnected from GPS on COM9"), std::string::npos) << EventsLog();
+}
+
+TEST_F(NavigationTools, RestartAndRemoteSupport)
 {
     std::vector<std::vector<String>> launched;
     bool savedFirst = false;
@@ -559,13 +578,6 @@ TEST_F(NavigationTools, ExitRestartAndRemoteSupport)
         savedFirst = !Ini().ReadString("FILE", "Last File Saved", "").empty();
         return true;
     });
-    int exitCode = 0;
-    SetProcessEnder([&](int code) { exitCode = code; });
-
-    FNav->bExit->Click();
-    EXPECT_EQ(exitCode, -1);
-    EXPECT_EQ(Ini().ReadString("FILE", "Last File Saved", ""), "") << "exit saves nothing";
-    EXPECT_FALSE(fs::exists(std::string(DataPaths.XqmFolder) + "2025-03-07 1423.xqm"));
 
     FNav->RemoteSupport1->Click();
     const String folder = ExtractFilePath(Application->ExeName);
