@@ -136,10 +136,11 @@ void TFNav::ShowPositionInStatusBar()
         return;
     const String geographic = DmsText(VesselLatitude, 'N', 'S') + ", " + DmsText(VesselLongitude, 'E', 'W');
     const String grid = "E" + FloatToStrF(GridEasting, ffFixed, 12, 2) + ", N" + FloatToStrF(GridNorthing, ffFixed, 12, 2);
-    const String texts[] = {geographic, grid};
+    StatusPositionTexts[0] = geographic;
+    StatusPositionTexts[1] = grid;
     for (int i = 0; i < 2; ++i) {
-        sStatusBar->Panels->Items[i]->Text = texts[i];
-        sStatusBar->Panels->Items[i]->Width = sStatusBar->Canvas->TextWidth(texts[i]) + 20;
+        sStatusBar->Panels->Items[i]->Text = StatusPositionTexts[i];
+        sStatusBar->Panels->Items[i]->Width = sStatusBar->Canvas->TextWidth(StatusPositionTexts[i]) + 20;
     }
 }
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+// After the status bar's position of a fix grown old.
+const char* const NoCurrentFixMark = " (no current fix)";
+
 String PortName(const TQuarexSerialGPS* serial)
 {
     return TQuarexSerialGPS::PortNumberToName(serial->Port);
@@ -80,6 +83,15 @@ void TFNav::ShowGnssStale()
     LastShownFixQuality = -1;
     if (fRealtime)
         fRealtime->ShowGnssStale();
+    // The last fix's position stays in the status bar, said to be no current fix; a hint shown there instead
+    // is left alone. The next fix's tick writes the position afresh.
+    for (int i = 0; sStatusBar && i < 2 && i < sStatusBar->Panels->Count(); ++i) {
+        TStatusPanel* panel = sStatusBar->Panels->Items[i];
+        if (StatusPositionTexts[i].empty() || panel->Text != StatusPositionTexts[i])
+            continue;
+        panel->Text = StatusPositionTexts[i] + NoCurrentFixMark;
+        panel->Width = sStatusBar->Canvas->TextWidth(panel->Text) + 20;
+    }
 }
 
 void TFNav::ShowGnssLive()

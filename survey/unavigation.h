@@ -409,7 +409,8 @@ public:
     // ---- Lost ports, old displays, corrections (NavigationPortLoss.cpp) ------------------------------
     TSerialPortRecovery* GnssRecovery = nullptr;     // reopens ZGPS1 when its device is back
     TSerialPortRecovery* SounderRecovery = nullptr;  // reopens ZSENSOR likewise
-    // The GNSS status box of the map and the realtime window's GNSS group grey: what they show is old.
+    // The GNSS status box of the map and the realtime window's GNSS group grey, the status bar's position
+    // marked: what they show is old.
     void ShowGnssStale();
     // Their live colours again, by the fix quality, at the next fix.
     void ShowGnssLive();
@@ -468,6 +469,8 @@ public:
     // clear of it. None while no position is drawn.
     std::vector<TRect> VesselArea() const;
     void ShowPositionInStatusBar();
+    // The position texts the status bar shows of the last fix, so that they can be marked when it grows old.
+    String StatusPositionTexts[2];
     void ExtendTrack();
     // The number in a settings edit, else `lastValid` (reported once); `lastValid` keeps each good number.
     double MapSettingNumber(const TCustomEdit* edit, const char* name, double& lastValid);

@@ -401,6 +401,11 @@ TEST_F(NavigationPortLoss, DisplaysAgreeWithTheRowsOnTheAgeOfTheirValues)
             ticks();
 
         EXPECT_EQ(GGAStatusStale, !c.FixLive) << GGAStatusText;
+        for (int panel : {0, 1}) {
+            const String shown = FNav->sStatusBar->Panels->Items[panel]->Text;
+            EXPECT_EQ(shown.find("(no current fix)") != String::npos, !c.FixLive) << "status bar panel " << panel
+                                                                                    << ": " << shown;
+        }
         EXPECT_EQ(fRealtime->GPSGroupBox->Color == StaleDisplayColor, !c.FixLive);
         EXPECT_EQ(fRealtime->Speed->Font->Color == StaleTextColor, !c.FixLive) << "the speed sits in the GNSS group";
         EXPECT_EQ(fRealtime->DepthFrameHi->Color == StaleDisplayColor, !c.DepthLive);
