@@ -1,6 +1,7 @@
 // The 2-D fit tabs of Zentova's main window: the affine and similarity estimates with their reports and
 // labels, and the buttons that apply the labels to the SOURCE and TARGET grids.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -37,6 +38,14 @@ std::vector<String> AdjustedLines(const std::vector<String>& report, size_t coun
         return {};
     first += 2;
     return {first, first + std::min(static_cast<std::ptrdiff_t>(count), report.end() - first)};
+}
+
+// The affine labels a0 a1 a2 / b0 b1 b2, as a fit writes them.
+void SetAffineLabels(const std::array<const char*, 6>& values)
+{
+    TLabel* const labels[] = {GeoForm->A0, GeoForm->A1, GeoForm->A2, GeoForm->B0, GeoForm->B1, GeoForm->B2};
+    for (size_t i = 0; i < values.size(); ++i)
+        labels[i]->Caption = values[i];
 }
 
 // Four points of a site in UTM and the same points shifted by (100, 200).
@@ -305,12 +314,7 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
     GeoForm->SpeedButton18->Click();
     EXPECT_EQ(Messages().back(), applyFirst);
     EXPECT_EQ(GeoForm->affOutput->Cells[0][1], "T1");
-    GeoForm->A0->Caption = "0";
-    GeoForm->A1->Caption = "1";
-    GeoForm->A2->Caption = "2";
-    GeoForm->B0->Caption = "0";
-    GeoForm->B1->Caption = "2";
-    GeoForm->B2->Caption = "4";
+    SetAffineLabels({"0", "1", "2", "0", "2", "4"});
     GeoForm->SpeedButton19->Click();
     EXPECT_NE(Messages().back().find("cannot be inverted"), String::npos) << Messages().back();
     EXPECT_EQ(GeoForm->affInput->Cells[0][1], "S1");
@@ -323,12 +327,7 @@ TEST_F(FitTabs, FailedEstimatesAndAppliesSayWhyAndKeepTheLabels)
 // apply the other grid.
 TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndApply)
 {
-    GeoForm->A0->Caption = "0";
-    GeoForm->A1->Caption = "1";
-    GeoForm->A2->Caption = "0";
-    GeoForm->B0->Caption = "0";
-    GeoForm->B1->Caption = "0";
-    GeoForm->B2->Caption = "1";
+    SetAffineLabels({"0", "1", "0", "0", "0", "1"});
     Fill(GeoForm->SimilarityGrd, ShiftedSquare);
     GeoForm->SpeedButton20->Click();
     ASSERT_TRUE(Messages().empty()) << Messages().front();
@@ -385,12 +384,7 @@ TEST_F(FitTabs, ACellThatHoldsNoNumberIsRefusedWithItsRowAndColumnOnEveryFitAndA
 // before it changes anything, the lists of points and the labels stay as they were.
 TEST_F(FitTabs, DecimalsTheUnitsWindowCannotGiveAreRefusedBeforeAnyGridChanges)
 {
-    GeoForm->A0->Caption = "0";
-    GeoForm->A1->Caption = "1";
-    GeoForm->A2->Caption = "0";
-    GeoForm->B0->Caption = "0";
-    GeoForm->B1->Caption = "0";
-    GeoForm->B2->Caption = "1";
+    SetAffineLabels({"0", "1", "0", "0", "0", "1"});
     GeoForm->aa0->Caption = "0";
     GeoForm->aa1->Caption = "0";
     GeoForm->bb0->Caption = "0";
