@@ -2,14 +2,13 @@
 // labels, and the buttons that apply the labels to the SOURCE and TARGET grids.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "geodesy/TransformationFits.h"
 #include "tests/geodesy/FitTesting.h"
+#include "tests/transform/DuringTheJob.h"
 #include "platform/vcl/Timer.h"
 #include "platform/vcl/UserInput.h"
 #include "tests/support/CNumbers.h"
@@ -479,23 +478,6 @@ std::vector<std::vector<String>> NoisyAffinePoints(int count)
     return rows;
 }
 
-// Runs `during` at the first tick of a timer while the progress window shows, from the click of `button` on.
-// True when it ran.
-bool WhileTheEstimateRuns(TSpeedButton* button, const std::function<void()>& during)
-{
-    bool ran = false;
-    TTimer tick(nullptr);
-    tick.Interval = 1;
-    tick.OnTimer = [&](TObject*) {
-        if (fProgressBar->Visible && !ran) {
-            ran = true;
-            during();
-        }
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    button->Click();
-    return ran;
-}
 
 } // namespace
 
@@ -509,7 +491,7 @@ TEST_F(FitTabs, AnEstimateRunsOffTheWindowsThreadAndGivesWhatTheEngineGives)
     Fill(GeoForm->AffineGr, NoisyAffinePoints(n));
     const AffineFit direct = EstimateAffine(TFitPoints(GeoForm->AffineGr));
     bool heldDuringFit = false;
-    ASSERT_TRUE(WhileTheEstimateRuns(GeoForm->SpeedButton17, [&] {
+    ASSERT_TRUE(ClickAndActDuringTheJob(GeoForm->SpeedButton17, [&] {
         heldDuringFit = !GeoForm->Enabled && fProgressBar->bCancel->Visible && fProgressBar->progbar->Max > n;
         UserClicks(GeoForm->SpeedButton17);
     }));
@@ -556,7 +538,7 @@ TEST_F(FitTabs, CancelOrCloseDuringAnEstimateStopsItAndUsesNothingOfIt)
         Fill(GeoForm->SimilarityGrd, NoisyAffinePoints(3000));
         Fill(GeoForm->SimilSourGrd, {{"S1", "1", "2", ""}});
         GeoForm->aa0->Caption = "kept";
-        ASSERT_TRUE(WhileTheEstimateRuns(GeoForm->SpeedButton20, c.stop));
+        ASSERT_TRUE(ClickAndActDuringTheJob(GeoForm->SpeedButton20, c.stop));
         EXPECT_EQ(GeoForm->aa0->Caption, "kept");
         EXPECT_EQ(GeoForm->SimilSourGrd->Cells[0][1], "S1");
         EXPECT_TRUE(Reports.empty());
@@ -573,17 +555,10 @@ TEST_F(FitTabs, CloseWhileTheReportIsSizedShowsNoReport)
 {
     // Lines enough for the sizing to let the messages run between its slices.
     Fill(GeoForm->SimilarityGrd, NoisyAffinePoints(4000));
-    bool closed = false;
-    TTimer tick(nullptr);
-    tick.Interval = 1;
-    tick.OnTimer = [&](TObject*) {
-        if (fProgressBar->Visible && !fProgressBar->bCancel->Visible && !closed) {
-            closed = true;
-            GeoForm->Close();
-        }
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    GeoForm->SpeedButton20->Click();
+    // The report is sized once the estimate is done, when the progress window no longer offers "Cancel".
+    const bool closed = ClickAndActDuringTheJob(
+        GeoForm->SpeedButton20, [] { GeoForm->Close(); },
+        [] { return fProgressBar->Visible && !fProgressBar->bCancel->Visible; });
     ASSERT_TRUE(closed);
     EXPECT_TRUE(Reports.empty());
     EXPECT_TRUE(Messages().empty());

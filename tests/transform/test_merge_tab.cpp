@@ -1,11 +1,9 @@
 // The tab "Merge Position": its design, the log loaders and filters, "Use SVP" and the merge run with its output
 // file.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +11,8 @@
 #include "platform/os/Shell.h"
 #include "platform/vcl/ControlPlacement.h"
 #include "platform/vcl/FileWrite.h"
-#include "platform/vcl/Timer.h"
 #include "platform/vcl/UserInput.h"
+#include "tests/transform/DuringTheJob.h"
 #include "tests/transform/ZentovaShown.h"
 #include "transform/uProgressBar.h"
 #include "transformcore/SoundingMerge.h"
@@ -68,6 +66,17 @@ protected:
     }
 
     String MergedFile() const { return GGALog + "+SENSOR.log.csv"; }
+
+    // No temporary or partial file of a merge is left in the logs' folder.
+    void ExpectOnlyTheLogsTheMergedFileAndTheSettings() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "gps.log" || name == "sonar.log" || name == "gps.log+SENSOR.log.csv" ||
+                        entry.path().extension() == ".INI")
+                << name << " left behind";
+        }
+    }
 
     std::vector<std::vector<String>> Launched;
     std::string GGALog;
@@ -210,26 +219,18 @@ TEST_F(MergeTab, ProcessWritesTheMergedFileBesideTheGgaLogAndShowsIt)
     // changes nothing of what it reads.
     const String gpsLines = GeoForm->GPSMemo->Text;
     const String sonarLines = GeoForm->SonarMemo->Text;
-    bool tickedDuringMerge = false;
-    TTimer tick(nullptr);
-    tick.Interval = 1;
-    tick.OnTimer = [&](TObject*) {
-        if (fProgressBar->Visible && !tickedDuringMerge) {
-            tickedDuringMerge = true;
-            EXPECT_FALSE(GeoForm->Enabled);
-            UserTypes(GeoForm->GPSMemo, "x");
-            UserTypes(GeoForm->SonarMemo, "x");
-            GeoForm->ZeroDepth->Text = ",12.34,";
-            GeoForm->GoodFixKind->Text = ",E,4,";
-            for (TSpeedButton* button : {GeoForm->SpeedButton55, GeoForm->SpeedButton56, GeoForm->SpeedButton58,
-                                         GeoForm->SpeedButton59, GeoForm->SpeedButton60, GeoForm->bConvertUTM})
-                UserClicks(button);
-            EXPECT_EQ(GeoForm->GPSMemo->Text, gpsLines);
-            EXPECT_EQ(GeoForm->SonarMemo->Text, sonarLines);
-        }
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    GeoForm->bConvertUTM->Click();
+    const bool tickedDuringMerge = ClickAndActDuringTheJob(GeoForm->bConvertUTM, [&] {
+        EXPECT_FALSE(GeoForm->Enabled);
+        UserTypes(GeoForm->GPSMemo, "x");
+        UserTypes(GeoForm->SonarMemo, "x");
+        GeoForm->ZeroDepth->Text = ",12.34,";
+        GeoForm->GoodFixKind->Text = ",E,4,";
+        for (TSpeedButton* button : {GeoForm->SpeedButton55, GeoForm->SpeedButton56, GeoForm->SpeedButton58,
+                                     GeoForm->SpeedButton59, GeoForm->SpeedButton60, GeoForm->bConvertUTM})
+            UserClicks(button);
+        EXPECT_EQ(GeoForm->GPSMemo->Text, gpsLines);
+        EXPECT_EQ(GeoForm->SonarMemo->Text, sonarLines);
+    });
     SetNowClock({});
     EXPECT_TRUE(tickedDuringMerge);
     EXPECT_TRUE(GeoForm->Enabled);
@@ -308,12 +309,7 @@ TEST_F(MergeTab, RefusedOrFailedRunKeepsTheOldFile)
               "Cannot write output file \"" + MergedFile() + "\": No space left on device");
     EXPECT_TRUE(Launched.empty());
     EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
-    for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "gps.log" || name == "sonar.log" || name == "gps.log+SENSOR.log.csv" ||
-                    entry.path().extension() == ".INI")
-            << name << " left behind";
-    }
+    ExpectOnlyTheLogsTheMergedFileAndTheSettings();
 }
 
 // Closing the program while "Process" runs stops the merge: no merged file is left (an earlier merge's file
@@ -340,17 +336,7 @@ TEST_F(MergeTab, CloseDuringProcessStopsTheMergeAndLeavesNoFile)
     WriteBytes(MergedFile(), "the merge before\r\n");
     const size_t asked = Answerer::Requests().size();
 
-    bool closed = false;
-    TTimer tick(nullptr);
-    tick.Interval = 1;
-    tick.OnTimer = [&](TObject*) {
-        if (fProgressBar->Visible && !closed) {
-            closed = true;
-            GeoForm->Close();
-        }
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    GeoForm->bConvertUTM->Click();
+    const bool closed = ClickAndActDuringTheJob(GeoForm->bConvertUTM, [] { GeoForm->Close(); });
     ASSERT_TRUE(closed);
     EXPECT_TRUE(Application->Terminated);
     EXPECT_EQ(ReadBytes(MergedFile()), "the merge before\r\n");
@@ -359,12 +345,7 @@ TEST_F(MergeTab, CloseDuringProcessStopsTheMergeAndLeavesNoFile)
     EXPECT_TRUE(Launched.empty());
     EXPECT_FALSE(fProgressBar->Visible);
     EXPECT_TRUE(GeoForm->bConvertUTM->Enabled);
-    for (const auto& entry : std::filesystem::directory_iterator(Folder->Path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "gps.log" || name == "sonar.log" || name == "gps.log+SENSOR.log.csv" ||
-                    entry.path().extension() == ".INI")
-            << name << " left behind";
-    }
+    ExpectOnlyTheLogsTheMergedFileAndTheSettings();
 }
 
 // "Process" without the lines of a log says which log is missing and writes nothing.
