@@ -613,6 +613,18 @@ String StampOfDay(long long ms)
     return FormatDateTime("yyyy-mm-dd hhnnsszzz", stamp);
 }
 
+// A vessel's logs of `seconds` from 09:00: a GGA a second moving north-east, a depth every 100 ms between them.
+void MovingLogs(int seconds, TStringList& sonar, TStringList& gga)
+{
+    const long long start = 9 * 3600000LL;
+    for (int s = 0; s <= seconds; ++s)
+        gga.Add(StampOfDay(start + s * 1000LL) + " " +
+                NmeaSentenceOf("GPGGA,093015.00,41" + FixedText(10 + s * 0.001, 4) + ",N,029" +
+                               FixedText(20 + s * 0.002, 4) + ",E,4,12,0.8,35.2,M,20.1,M,,"));
+    for (long long t = start + 50; t < start + seconds * 1000LL; t += 100)
+        sonar.Add(StampOfDay(t) + " " + NmeaSentenceOf("SDDPT," + FixedText(5 + t % 997 * 0.01, 2) + ",0.5"));
+}
+
 using TFieldEdit = std::function<void(int n, std::vector<std::string>& fields)>;
 
 TStampedLog StampedCapture(const std::string& name, const TFieldEdit& edit = {})
@@ -921,13 +933,7 @@ TEST(SoundingMerge, MergedFileIsTheGoldenFile)
 TEST(SoundingMerge, MergeLongerThanItsPieceIsWrittenAsTheMergeOfItsParts)
 {
     TStringList sonar, gga;
-    const long long start = 9 * 3600000LL;
-    for (int s = 0; s <= 600; ++s)
-        gga.Add(StampOfDay(start + s * 1000LL) + " " +
-                NmeaSentenceOf("GPGGA,093015.00,41" + FixedText(10 + s * 0.001, 4) + ",N,029" +
-                               FixedText(20 + s * 0.002, 4) + ",E,4,12,0.8,35.2,M,20.1,M,,"));
-    for (long long t = start + 50; t < start + 600000; t += 100)
-        sonar.Add(StampOfDay(t) + " " + NmeaSentenceOf("SDDPT," + FixedText(5 + t % 997 * 0.01, 2) + ",0.5"));
+    MovingLogs(600, sonar, gga);
     const TMergeSettings settings = DptSettings();
     String parts;
     int points = 0;
@@ -964,13 +970,7 @@ TEST(SoundingMerge, MergeLongerThanItsPieceIsWrittenAsTheMergeOfItsParts)
 TEST(SoundingMerge, StoppedMergeLeavesNoFinishedLookingFile)
 {
     TStringList sonar, gga;
-    const long long start = 9 * 3600000LL;
-    for (int s = 0; s <= 1500; ++s)
-        gga.Add(StampOfDay(start + s * 1000LL) + " " +
-                NmeaSentenceOf("GPGGA,093015.00,41" + FixedText(10 + s * 0.001, 4) + ",N,029" +
-                               FixedText(20 + s * 0.002, 4) + ",E,4,12,0.8,35.2,M,20.1,M,,"));
-    for (long long t = start + 50; t < start + 1500000; t += 100)
-        sonar.Add(StampOfDay(t) + " " + NmeaSentenceOf("SDDPT," + FixedText(5 + t % 997 * 0.01, 2) + ",0.5"));
+    MovingLogs(1500, sonar, gga);
     ASSERT_GT(sonar.Count(), 3 * MergeStopBlockLines);
     const String header = MergeHeader("01/03/2024 12:00:00", "0.50", "0.30", "1500.00", false);
     const String earlier = header + "an earlier merge\r\n";
